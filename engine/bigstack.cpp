@@ -1,0 +1,82 @@
+#include "engine/bigstack.h"
+
+#include <sys/mman.h>
+#include <ucontext.h>
+
+#include <cstddef>
+#include <exception>
+
+namespace qbl {
+namespace {
+
+// Reserved, not committed: only the pages a deep chain touches cost memory.
+constexpr std::size_t kSizes[] = {std::size_t{2} << 30, std::size_t{256} << 20};
+
+struct BigStack {
+  void* mem = nullptr;
+  std::size_t size = 0;
+  bool tried = false;
+  bool active = false;
+  ucontext_t caller{};
+  ucontext_t callee{};
+  const std::function<void()>* fn = nullptr;
+  std::exception_ptr error;
+};
+
+thread_local BigStack stack;
+
+void trampoline() {
+  try {
+    (*stack.fn)();
+  } catch (...) {
+    stack.error = std::current_exception();
+  }
+  // Returning follows uc_link back to the caller.
+}
+
+bool reserve() {
+  if (stack.tried) return stack.mem != nullptr;
+  stack.tried = true;
+  for (std::size_t size : kSizes) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                   -1, 0);
+    if (p != MAP_FAILED) {
+      stack.mem = p;
+      stack.size = size;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool onBigStack() { return stack.active; }
+
+void runOnBigStack(const std::function<void()>& fn) {
+  if (stack.active || !reserve()) {
+    fn();
+    return;
+  }
+  if (getcontext(&stack.callee) != 0) {
+    fn();
+    return;
+  }
+  stack.callee.uc_stack.ss_sp = stack.mem;
+  stack.callee.uc_stack.ss_size = stack.size;
+  stack.callee.uc_link = &stack.caller;
+  makecontext(&stack.callee, trampoline, 0);
+  stack.fn = &fn;
+  stack.error = nullptr;
+  stack.active = true;
+  swapcontext(&stack.caller, &stack.callee);
+  stack.active = false;
+  stack.fn = nullptr;
+  if (stack.error) {
+    std::exception_ptr e = stack.error;
+    stack.error = nullptr;
+    std::rethrow_exception(e);
+  }
+}
+
+}  // namespace qbl

@@ -1,0 +1,259 @@
+// Taking copies and values out of the returns: deleting a copy, clearing all
+// forms, and the helpers they share.
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace qbl {
+
+namespace {
+void appendNote(std::string& notes, const std::string& note) {
+  if (!notes.empty()) notes += "|";
+  notes += note;
+}
+
+void unlinkSpouse(FormData* c) {
+  if (!c || !c->spouseForm) return;
+  if (c->spouseForm->spouseForm == c) c->spouseForm->spouseForm = nullptr;
+  c->spouseForm = nullptr;
+}
+}  // namespace
+
+void Engine::clearFields(std::string_view form, int copyIndex) {
+  Taxpayer& t = current();
+  FormBase* f = t.form(form);
+  FormData* c = f ? f->copy(copyIndex) : nullptr;
+  if (!c) return;
+  if (t.isFiled()) {
+    if (!c->add4ReFile) appendNote(f->delFormData4ReFile, deletionNote(*c, copyIndex + 1));
+    c->add4ReFile = false;
+    c->fields4ReFile.clear();
+  }
+  if (taxpayerNumber == 2 && tp(1 - t.index).isFiled()) {
+    if (!c->spouse_add4ReFile) appendNote(f->spouse_delFormData4ReFile, deletionNote(*c, copyIndex + 1));
+    c->spouse_add4ReFile = false;
+    c->spouse_fields4ReFile.clear();
+  }
+  for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
+    FieldData* fd = c->fieldDatas.at(i);
+    if (fd->dispValue.empty() || fd->isComputed()) continue;
+    if (fd->valueType == 2 && fd->pageNum != 0) continue;
+    fd->setFieldValue("");
+  }
+  c->init_value();
+}
+
+void Engine::clearDestFields(std::string_view form, int copyIndex) {
+  FormBase* f = current().form(form);
+  FormData* c = f ? f->copy(copyIndex) : nullptr;
+  if (!c) return;
+  for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
+    FieldData* fd = c->fieldDatas.at(i);
+    const std::string key = std::string(form) + "+" + fd->fieldName;
+    for (const auto& [k, src] : fd->calculationLocal.srcField)
+      if (src && src->parent != c && src->calculation) src->calculation->destField.remove(key);
+  }
+  c->init_value();
+}
+
+void Engine::resetSrcFields(std::string_view form) {
+  FormBase* f = current().form(form);
+  if (!f || f->copyCount() < 2) return;
+  FormData* first = f->copy(0);
+  FormData* second = f->copy(1);
+  for (std::size_t i = 0; i < first->fieldDatas.size(); ++i) {
+    FieldData* fd = first->fieldDatas.at(i);
+    if (!fd->calculation || fd->calculation->destField.empty()) continue;
+    FieldData* next = second->field(fd->fieldName);
+    if (!next) continue;
+    next->calculation = fd->calculation;
+    const std::string key = std::string(form) + "+" + fd->fieldName;
+    for (const auto& [destKey, dest] : fd->calculation->destField) {
+      if (!dest) continue;
+      FormBase* dt = dest->parent->parent;
+      if (dt == f || dt->formType == "C" || dt->isChildType()) continue;
+      for (FormData* v : dt->formDatas)
+        if (FieldData* vf = v->field(dest->fieldName); vf && vf->calculationLocal.srcField.find(key))
+          vf->calculationLocal.srcField.put(key, next);
+    }
+  }
+}
+
+void Engine::removeChildCopies(FormData& c) {
+  for (FormData*& k : c.childForms) {
+    if (!k) continue;
+    FormBase* kt = k->parent;
+    if (const int j = kt->indexOf(k); j >= 0) {
+      clearFields(kt->formName, j);
+      clearDestFields(kt->formName, j);
+      kt->removeCopy(k);
+    }
+    if (auto* child = dynamic_cast<FormBaseChild*>(kt)) {
+      auto& hidden = child->hideFormDatas;
+      hidden.erase(std::remove(hidden.begin(), hidden.end(), k), hidden.end());
+    }
+    k = nullptr;
+  }
+}
+
+void Engine::deleForm(std::string_view form, int copyIndex) {
+  Taxpayer& t = current();
+  FormBase* f = t.form(form);
+  FormData* c = f ? f->copy(copyIndex) : nullptr;
+  if (!c) return;
+  const std::string name(form);
+
+  removeChildCopies(*c);
+
+  if (FormData* linked = c->spouseForm) {
+    if (getMsgBox("You have split the " + name +
+                  " with your spouse. Do you also want to delete it from your spouse return?") == 1) {
+      // A single return has no saved partner; the link can only lead to the other return.
+      const int other = getSavedTaxpayer() >= 0 ? getSavedTaxpayer() : getSpouse();
+      const FormBase* of = tp(other).form(name);
+      const int j = of ? of->indexOf(linked) : -1;
+      if (j >= 0) {
+        unlinkSpouse(c);
+        TaxpayerGuard onOther(currTaxpayer, other);
+        deleForm(name, j);
+      }
+    } else {
+      if (FieldData* pct = linked->field("percentage")) pct->setFieldValue("");
+      unlinkSpouse(c);
+    }
+  }
+
+  if (f->copyCount() < 2) {
+    formlist& list = t.formList;
+    if (const int i = list.find(name); i >= 0) {
+      clearFields(name, copyIndex);
+      list.setFormUsed(i, false);
+    }
+    if (name == "T2203") {
+      for (int i = 0; i < list.iFormcount(); ++i) {
+        const std::string& n = list.getForm(i);
+        if (n.ends_with("MJ") && n != "S5AMJ" && list.getFormUsed(i)) {
+          clearFields(n, 0);
+          list.setFormUsed(i, false);
+        }
+      }
+    }
+    currFormIndex = 0;
+    currPageIndex = 1;
+    currForm = list.forwardOne(name);
+  } else {
+    const bool wasLast = copyIndex == f->copyCount() - 1;
+    clearFields(name, copyIndex);
+    if (copyIndex == 0) {
+      resetSrcFields(name);
+      if (!f->calculationForm) f->calculationForm = c;
+    }
+    f->removeCopy(c);
+    currFormIndex = wasLast ? copyIndex - 1 : copyIndex;
+    currPageIndex = 1;
+    currForm = name;
+  }
+
+  saved = false;
+  const bool t1135 = name == "T1135" || name == "T1135A";
+  if (t1135) {
+    if (!getText("T1135Netfiled", "ID", 0).empty()) setFieldValue(todayText(), "T1135Amended", "ID", 0);
+  } else if (!getText("returnNetfiled", "ID", 0).empty()) {
+    setFieldValue(todayText(), "returnAmended", "ID", 0);
+  }
+  platform_->chartChanged();
+}
+
+void Engine::clearReturnFirstPass(int ret) {
+  currTaxpayer = ret;
+  for (const auto& f : tp(ret).allForms) {
+    f->delFormData4ReFile.clear();
+    f->spouse_delFormData4ReFile.clear();
+    const bool child = f->formType == "C" || f->isChildType();
+    for (FormData* c : std::vector<FormData*>(f->formDatas)) {
+      c->add4ReFile = false;
+      c->spouse_add4ReFile = false;
+      c->fields4ReFile.clear();
+      c->spouse_fields4ReFile.clear();
+      if (child) continue;
+      for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
+        FieldData* fd = c->fieldDatas.at(i);
+        if (fd->dispValue.empty()) continue;
+        if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2)) fd->setFieldValue("");
+      }
+      removeChildCopies(*c);
+    }
+  }
+}
+
+void Engine::clearReturnSecondPass(int ret) {
+  currTaxpayer = ret;
+  Taxpayer& t = tp(ret);
+  for (const auto& f : t.allForms) {
+    if (f->formType != "C" && !f->isChildType()) {
+      while (f->copyCount() > 0) {
+        unlinkSpouse(f->copy(f->copyCount() - 1));
+        if (f->copyCount() >= 2) {
+          FormData* second = f->copy(1);
+          f->removeCopy(second);
+          unlinkSpouse(second);
+          continue;
+        }
+        if (!f->internalField) f->copy(0)->init_value();
+        break;
+      }
+    }
+    if (const int i = t.formList.find(f->formName); i >= 0)
+      if (t.formList.getFormType(i) != "D" && t.formList.getFormUsed(i)) t.formList.setFormUsed(i, false);
+  }
+}
+
+void Engine::clearForms() {
+  clearing = true;
+  inBatch = true;
+  info("Clearing forms...");
+  // Both returns, whatever taxpayerNumber says: nothing of one client's spouse
+  // may survive into the next client's returns.
+  for (int r = 0; r < 2; ++r) clearReturnFirstPass(r);
+  for (int r = 0; r < 2; ++r) clearReturnSecondPass(r);
+  currTaxpayer = 0;
+  visitedProvince.reset();
+  for (int r = 0; r < 2; ++r) {
+    tp(r).interviewFlagsTree.clearAll();
+    tp(r).interviewPages.clearAll();
+  }
+  clearing = false;
+  platform_->restoreValue();
+  platform_->chartChanged();
+  info("");
+  inBatch = false;
+}
+
+bool Engine::formVisible(int ret, std::string_view form) const {
+  if (ret < 0 || ret > 1) return false;
+  const formlist& list = tp(ret).formList;
+  if (list.iFormcount() == 0) return false;
+  const int i = list.find(form);
+  if (i < 0) return true;
+  const std::string& kind = list.getFormType(i);
+  if (kind == "D") return true;
+  if (kind == "N" || kind == "P") return list.getFormUsed(i);
+  return false;
+}
+
+bool Engine::isAFRMsgSlip(std::string_view form) {
+  static constexpr std::string_view kSlips[] = {"T3", "T4", "T4A", "T4RSP", "T4RIF", "T5"};
+  return std::find(std::begin(kSlips), std::end(kSlips), form) != std::end(kSlips);
+}
+
+int extractNumber(std::string_view text) {
+  const auto blank = text.find(' ');
+  if (blank == std::string_view::npos) return -1;
+  const std::string_view rest = text.substr(blank);
+  const auto open = rest.find('(');
+  const auto close = rest.find(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return 0;
+  return leadingInt(rest.substr(open + 1, close - open - 1));
+}
+
+}  // namespace qbl

@@ -1,0 +1,518 @@
+#include "engine/engine.h"
+
+#include <syslog.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/validate.h"
+
+namespace qbl {
+
+// ---- VisitedProvince
+
+namespace {
+std::string upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string xmlEscape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The copy as a small XML text: root formData, one element per filled field.
+std::string defaultXmlByFormData(FormData& copy) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formData name=\"" + xmlEscape(copy.formName()) + "\">";
+  for (const FieldData* f : copy.fieldDatas) {
+    if (f->value.empty()) continue;
+    out += "<" + f->fieldName + ">" + xmlEscape(f->value) + "</" + f->fieldName + ">";
+  }
+  out += "</formData>\n";
+  return out;
+}
+}  // namespace
+
+void VisitedProvince::addProv(std::string_view code) {
+  if (code.size() != 2) return;
+  const std::string up = upperAscii(code);
+  for (int i = 0; i < count_; ++i)
+    if (provinces_[static_cast<std::size_t>(i)] == up) return;
+  if (count_ >= kSlots) return;  // full: a 21st code is not kept
+  provinces_[static_cast<std::size_t>(count_++)] = up;
+}
+
+bool VisitedProvince::found(std::string_view formName) const {
+  if (formName.empty() || formName == "ABIL" || formName == "ON-WSA") return false;
+  const std::string prefix = upperAscii(formName.substr(0, 2));
+  for (int i = 0; i < count_; ++i)
+    if (provinces_[static_cast<std::size_t>(i)] == prefix) return true;
+  return false;
+}
+
+// ---- Engine
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  nullPlatform_ = std::make_unique<NullPlatform>();
+  platform_ = config_.platform ? config_.platform : nullPlatform_.get();
+  xmlByFormData = defaultXmlByFormData;
+  taxpayers[0] = std::make_unique<Taxpayer>(*this, 0);
+  taxpayers[1] = std::make_unique<Taxpayer>(*this, 1);
+}
+
+Engine::~Engine() = default;
+
+void Engine::setPlatform(Platform* p) { platform_ = p ? p : nullPlatform_.get(); }
+
+void Engine::setSeparators(std::string group, std::string decimal) {
+  fmt.setSeparators(std::move(group), std::move(decimal));
+}
+
+std::chrono::system_clock::time_point Engine::now() const {
+  return config_.clock ? config_.clock() : std::chrono::system_clock::now();
+}
+
+std::string Engine::todayText() const {
+  const std::time_t tt = std::chrono::system_clock::to_time_t(now());
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+void Engine::startUp() {
+  nonDeleteForms = {"ID", "T1", "WS", "S1"};
+  version = subVersion = miniVersion = 1;
+  initAllForm = false;
+  syslog(LOG_INFO, "init taxpayer 0");
+  tp(0).init_taxpayer();
+  syslog(LOG_INFO, "init taxpayer 1");
+  tp(1).init_taxpayer();
+  currTaxpayer = 0;
+  tp(0).add_calculation_fields();
+  currTaxpayer = 1;
+  tp(1).add_calculation_fields();
+  calculation_inited = true;
+  tp(0).add_help();
+  tp(1).add_help();
+  currTaxpayer = 0;
+  tp(0).init_field_values();
+  currTaxpayer = 1;
+  tp(1).init_field_values();
+  currTaxpayer = 0;
+}
+
+// ---- alerts and status
+
+namespace {
+// Alert texts were format strings: a literal percent was written "%%".
+std::string literalText(std::string_view s) { return replaceAll(s, "%%", "%"); }
+}  // namespace
+
+void Engine::MsgBox(std::string_view message) { platform_->alert(AlertButtons::Ok, literalText(message), false); }
+
+void Engine::setMsgBox(std::string_view message) {
+  platform_->focusEditor();
+  std::string text = importing ? "Field validation error: " + importField + "\n\n" + std::string(message)
+                               : std::string(message);
+  text = literalText(text);
+  lastRefusal = text;
+  platform_->alert(AlertButtons::Ok, text, true);
+}
+
+int Engine::getMsgBox(std::string_view message) {
+  return platform_->alert(AlertButtons::YesNo, literalText(message), false) == AnswerYes ? 1 : 0;
+}
+
+int Engine::getMsgBox1(std::string_view message) {
+  const int a = platform_->alert(AlertButtons::YesNoCancel, literalText(message), false);
+  return a == AnswerYes ? 1 : a == AnswerCancel ? -1 : 0;
+}
+
+void Engine::info(const std::string& text) { platform_->status(text); }
+
+// ---- interview flags by name
+
+namespace {
+struct FlagTarget {
+  bool bad = false;
+  std::string base;
+  int suffix = 0;  // 0 none, 1, 2, 3
+};
+
+FlagTarget parseFlagName(std::string_view name) {
+  FlagTarget t;
+  if (name.size() >= 2 && name[name.size() - 2] == '_') {
+    const char last = name.back();
+    if (last < '1' || last > '3') {
+      t.bad = true;
+      return t;
+    }
+    t.base = std::string(name.substr(0, name.size() - 2));
+    t.suffix = last - '0';
+  } else {
+    t.base = std::string(name);
+  }
+  return t;
+}
+}  // namespace
+
+bool Engine::getFlag(std::string_view name) {
+  const FlagTarget t = parseFlagName(name);
+  if (t.bad) {
+    MsgBox("wrong flage name : " + std::string(name));
+    return false;
+  }
+  int ret = currTaxpayer;
+  if (t.suffix == 1) ret = 0;
+  if (t.suffix == 2) {
+    if (taxpayerNumber != 2) return false;
+    ret = 1;
+  }
+  const InterviewFlags* f = tp(ret).interviewFlags(t.base);
+  return f && f->flag;
+}
+
+bool Engine::getDisabled(std::string_view name) {
+  const FlagTarget t = parseFlagName(name);
+  if (t.bad) {
+    MsgBox("wrong flage name : " + std::string(name));
+    return false;
+  }
+  int ret = currTaxpayer;
+  if (t.suffix == 1) ret = 0;
+  if (t.suffix == 2) {
+    if (taxpayerNumber != 2) return false;
+    ret = 1;
+  }
+  const InterviewFlags* f = tp(ret).interviewFlags(t.base);
+  return f && f->disabled;
+}
+
+void Engine::setFlag(std::string_view name, bool value) {
+  const FlagTarget t = parseFlagName(name);
+  if (t.bad) {
+    MsgBox("wrong flage name : " + std::string(name));
+    return;
+  }
+  switch (t.suffix) {
+    case 0: setFlagChild(currTaxpayer, t.base, value); break;
+    case 1: setFlagChild(0, t.base, value); break;
+    case 2: setFlagChild(1, t.base, value); break;
+    case 3:
+      setFlagChild(0, t.base, value);
+      if (taxpayerNumber == 2) setFlagChild(1, t.base, value);
+      break;
+  }
+}
+
+namespace {
+void setDown(InterviewFlags& node, bool value) {
+  node.flag = value;
+  if (!value)
+    for (const auto& c : node.children) setDown(*c, false);
+}
+}  // namespace
+
+void Engine::setFlagChild(int ret, std::string_view name, bool value) {
+  if (ret < 0 || ret > 1) return;
+  if (InterviewFlags* f = tp(ret).interviewFlags(name)) setDown(*f, value);
+}
+
+// ---- small helpers
+
+void Engine::openURL(const std::string& url) {
+  if (isOpenableUrl(url)) platform_->openUrl(url);
+}
+
+std::string Engine::getReturnFolder() const {
+  std::string docs = config_.documentsDir;
+  if (docs.empty()) {
+    const char* home = std::getenv("HOME");
+    docs = std::string(home ? home : "") + "/Documents";
+  }
+  return docs + "/QuellbridgeLite 2017";
+}
+
+std::string Engine::getReturnFolderPrior() const {
+  std::string folder = getReturnFolder();
+  return folder.substr(0, folder.size() - 4) + "2016";
+}
+
+std::string Engine::lineFromProv(std::string_view code) {
+  static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
+      {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"}, {"QC", "line5214"},
+      {"ON", "line5215"}, {"MB", "line5216"}, {"SK", "line5217"}, {"AB", "line5218"}, {"BC", "line5219"},
+      {"NT", "line5220"}, {"YT", "line5221"}, {"NR", "line5222"}, {"NU", "line5223"}};
+  for (const auto& [c, line] : kLines)
+    if (c == code) return std::string(line);
+  return {};
+}
+
+// The postal-code test of a self-employment province; the statements' reference
+// tables install the real one.
+bool (*postalCodeProvinceFound)(std::string_view postalCode3, std::string_view province) = nullptr;
+
+bool Engine::if_self_employ_province(std::string_view code) {
+  if (code == "NR") return false;
+  static constexpr std::string_view kStatements[] = {"T2125", "T2042", "T2121", "T1163", "T1164", "T1273", "T1274"};
+  for (const auto& f : current().allForms) {
+    const std::string_view five = std::string_view(f->formName).substr(0, 5);
+    if (std::find(std::begin(kStatements), std::end(kStatements), five) == std::end(kStatements)) continue;
+    for (int c = 0; c < f->copyCount(); ++c) {
+      if (getText("netfile", f->formName, c) != "1") continue;
+      const std::string postal = getText("postal_code", f->formName, c);
+      if (postal.empty()) continue;
+      if (getText("self_employ_province", "ID", 0) != "MJ") continue;
+      if (getDisp("column2_" + std::string(code), "T2203", 0).empty()) continue;
+      if (postalCodeProvinceFound && postalCodeProvinceFound(postal.substr(0, 3), code)) return true;
+    }
+  }
+  return false;
+}
+
+// ---- direct field access
+
+FieldData* Engine::findField(std::string_view field, std::string_view form, std::optional<int> copy,
+                             std::optional<int> ret) const {
+  const int r = ret.value_or(currTaxpayer);
+  if (r < 0 || r > 1) return nullptr;
+  const FormBase* f = tp(r).form(form);
+  const FormData* c = f ? f->copy(copy.value_or(0)) : nullptr;
+  return c ? c->field(field) : nullptr;
+}
+
+Value Engine::getFieldValue(std::string_view field, std::string_view form, std::optional<int> copy,
+                            std::optional<int> ret) const {
+  const int r = ret.value_or(currTaxpayer);
+  if (r < 0 || r > 1) return Value::null();
+  const FormBase* f = tp(r).form(form);
+  if (!f) return Value::null();
+  if (f->internalField) return Value::str("");
+  const FieldData* fd = findField(field, form, copy, ret);
+  return fd ? fd->fieldValue() : Value::null();
+}
+
+std::string Engine::getDisp(std::string_view field, std::string_view form, std::optional<int> copy,
+                            std::optional<int> ret) const {
+  const FieldData* fd = findField(field, form, copy, ret);
+  return fd ? fd->dispValue : std::string();
+}
+
+void Engine::setFieldValue(std::string_view value, std::string_view field, std::string_view form,
+                           std::optional<int> copy, std::optional<int> ret) {
+  const int r = ret.value_or(currTaxpayer);
+  if (r < 0 || r > 1) return;
+  const FormBase* f = tp(r).form(form);
+  if (!f || f->internalField) return;
+  FieldData* fd = findField(field, form, copy, ret);
+  if (!fd) return;
+  const std::string old = fd->dispValue;
+  fd->setFieldValue(value);
+  if (fd->dispValue != old && !inBatch) addField4ReFile(*fd, old);
+}
+
+double Engine::getFieldSumValue(std::string_view field, std::string_view form, std::optional<int> ret) const {
+  const int r = ret.value_or(currTaxpayer);
+  const FormBase* f = r >= 0 && r <= 1 ? tp(r).form(form) : nullptr;
+  double sum = 0;
+  if (f)
+    for (const FormData* c : f->formDatas)
+      if (const FieldData* fd = c->field(field)) sum += fd->numValue;
+  return sum;
+}
+
+double Engine::getFieldCountValue(std::string_view field, std::string_view form, std::optional<int> ret) const {
+  const int r = ret.value_or(currTaxpayer);
+  const FormBase* f = r >= 0 && r <= 1 ? tp(r).form(form) : nullptr;
+  double count = 0;
+  if (f)
+    for (const FormData* c : f->formDatas) {
+      const FieldData* fd = c->field(field);
+      if (!fd) continue;
+      const Value v = fd->fieldValue();
+      if (v.isText() ? !v.text.empty() : v.num != 0) count += 1;
+    }
+  return count;
+}
+
+double Engine::getFieldMaxValue(std::string_view field, std::string_view form, std::optional<int> ret) const {
+  const int r = ret.value_or(currTaxpayer);
+  const FormBase* f = r >= 0 && r <= 1 ? tp(r).form(form) : nullptr;
+  double best = 0;
+  if (f)
+    for (const FormData* c : f->formDatas)
+      if (const FieldData* fd = c->field(field)) best = std::max(best, fd->numValue);
+  return best;
+}
+
+void Engine::setLocalTaxpayer() {
+  localTaxpayer = currTaxpayer;
+  if (currCalculationField) currTaxpayer = currCalculationField->parent->taxpayer().index;
+}
+
+void Engine::restoreLocalTaxpayer() { currTaxpayer = localTaxpayer; }
+
+bool Engine::formUsed(std::string_view form) const {
+  const formlist& list = current().formList;
+  for (int i = 0; i < list.iFormcount(); ++i)
+    if (list.getForm(i) == form && list.getFormUsed(i)) return true;
+  return false;
+}
+
+namespace {
+void appendChange(std::string& notes, const std::string& name, const std::string& oldDisplay) {
+  if (notes.empty()) {
+    notes = name + "=" + oldDisplay;
+    return;
+  }
+  // Keep only the first old value of a field.
+  std::string_view rest = notes;
+  while (!rest.empty()) {
+    const auto bar = rest.find('|');
+    const std::string_view entry = rest.substr(0, bar);
+    if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=') return;
+    rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+  }
+  notes += "|" + name + "=" + oldDisplay;
+}
+}  // namespace
+
+void Engine::addField4ReFile(FieldData& field, const std::string& oldDisplay) {
+  FormData& c = *field.parent;
+  if (field.pageNum == 0) return;
+  if (current().isFiled() && !c.add4ReFile) appendChange(c.fields4ReFile, field.fieldName, oldDisplay);
+  if (taxpayerNumber == 2 && tp(getSpouse()).isFiled() && !c.spouse_add4ReFile)
+    appendChange(c.spouse_fields4ReFile, field.fieldName, oldDisplay);
+}
+
+// ---- calculation
+
+void Engine::calExternal(std::string_view form, int copyIndex) { calExternalIn(current(), form, copyIndex); }
+
+void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
+  const FormBase* f = t.form(form);
+  FormData* c = f ? f->copy(copyIndex) : nullptr;
+  if (!c) return;
+  for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
+    FieldData* fd = c->fieldDatas.at(i);
+    const bool outside = std::any_of(fd->calculationLocal.srcField.begin(), fd->calculationLocal.srcField.end(),
+                                     [c](const auto& e) { return e.second && e.second->parent != c; });
+    if (outside) fd->calculate();
+  }
+}
+
+void Engine::recal_spouse() {
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : tp(r).allForms)
+      for (FormData* c : f->formDatas)
+        for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
+          if (FieldData* fd = c->fieldDatas.at(i); fd->spouse_field) fd->calculate();
+}
+
+bool Engine::provincialFormActive(const FormBase& form) {
+  if (clearing) return visitedProvince.found(form.formName);
+  const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
+  if (prefix == currProvince) return true;
+  if (getText("self_employ_province", "ID", 0) != "MJ") return false;
+  const std::string line = lineFromProv(prefix);
+  if (!line.empty() && getNum(line, "T2203", 0) != 0) return true;
+  return !getDisp("column2_" + std::string(prefix), "T2203", 0).empty();
+}
+
+// ---- the editor's road
+
+std::string Engine::normalizeEntered(const FieldData& field, std::string_view text) const {
+  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
+    return std::string(text);
+  std::string out = removeAll(text, groupSep());
+  if (!decimalSep().empty() && decimalSep() != ".") out = replaceAll(out, decimalSep(), ".");
+  return out;
+}
+
+namespace {
+std::string_view trimmed(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
+  // The copy shown is the field's own (a child copy is shown on its own page).
+  FormData& copy = *field.parent;
+  currTaxpayer = copy.taxpayer().index;
+  currForm = copy.formName();
+  if (const int at = copy.copyIndex(); at >= 0) currFormIndex = at;
+
+  const std::string_view t = trimmed(text);
+  if (!t.empty()) {
+    // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
+    validValue = normalizeEntered(field, text);
+    lastRefusal.clear();
+    if (!field.validate()) {
+      validationError = true;
+      return {false, lastRefusal};
+    }
+  }
+  validationError = false;
+  const std::string old = field.dispValue;
+  field.setFieldValue(normalizeEntered(field, t));
+  if (field.dispValue != old && !inBatch) addField4ReFile(field, old);
+  copy.Form_Change(field);
+  saved = false;
+  return {};
+}
+
+void Engine::addSpouseReturn() {
+  if (taxpayerNumber == 2) return;
+  taxpayerNumber = 2;
+  const int shown = currTaxpayer;
+  for (int r = 0; r < 2; ++r) {
+    currTaxpayer = r;
+    const formlist& list = tp(r).formList;
+    for (int i = 0; i < list.iFormcount(); ++i) {
+      const FormBase* f = tp(r).form(list.getForm(i));
+      if (f && f->copy(0) && f->copy(0)->spouseField) calExternal(f->formName, 0);
+    }
+  }
+  currTaxpayer = shown;
+  saved = false;
+  platform_->formListChanged();
+}
+
+void Engine::newReturn() {
+  clearForms();
+  taxpayerNumber = 1;
+  tp(0).reset_efileResults();
+  tp(1).reset_efileResults();
+  tp(0).attachments.clear();
+  tp(1).attachments.clear();
+  currTaxpayer = 0;
+  currForm = "ID";
+  currFormIndex = 0;
+  currPageIndex = 1;
+  saved = true;
+  platform_->formListChanged();
+}
+
+std::string Engine::deletionNote(FormData& copy, int position) const {
+  return std::to_string(position) + "=" + (xmlByFormData ? xmlByFormData(copy) : std::string());
+}
+
+}  // namespace qbl

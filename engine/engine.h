@@ -1,0 +1,256 @@
+// The program-wide state: both returns, the current context of the editor and
+// of the calculation, the bulk-operation flags, and the plain functions every
+// subsystem calls (alerts, direct field access, clearing, validation).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/numtext.h"
+#include "engine/taxpayer.h"
+#include "platform/platform.h"
+
+namespace qbl {
+
+// The provinces of residence met since the forms were last cleared.
+class VisitedProvince {
+ public:
+  static constexpr int kSlots = 20;
+  void reset() { count_ = 0; }
+  void addProv(std::string_view code);
+  bool found(std::string_view formName) const;
+  int count() const { return count_; }
+  const std::string& at(int i) const { return provinces_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<std::string, kSlots> provinces_;
+  int count_ = 0;
+};
+
+struct EngineConfig {
+  std::string dataDir;             // folder holding config/form.lst and the other shipped files
+  Platform* platform = nullptr;    // none: alerts answer No/OK and nothing is shown
+  std::function<std::chrono::system_clock::time_point()> clock;  // none: the system clock
+  std::string documentsDir;        // the user's Documents folder; none: $HOME/Documents
+  // Makes a form type in place of the registered one (tests plug small forms in);
+  // returning none keeps the registered type.
+  std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view name)> formFactory;
+};
+
+// What entering a text into a field did.
+struct EntryResult {
+  bool accepted = true;
+  std::string message;  // the refusal message
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Builds both returns: registry, form list, links, help links, starting values.
+  void startUp();
+
+  // --- program-wide state
+  std::array<std::unique_ptr<Taxpayer>, 2> taxpayers;
+  int currTaxpayer = 0;
+  int taxpayerNumber = 1;
+  bool initDone = false;
+  bool initAllForm = false;
+  bool calculation_inited = false;
+  int calculationFormIndex = 0;
+  bool inBatch = false;
+  bool clearing = false;
+  FormData* currInitForm = nullptr;
+  int localTaxpayer = 0;
+  bool importing = false;
+  std::string importField;
+  bool closeByUpdate = false;
+  int version = 1, subVersion = 1, miniVersion = 1;
+  static constexpr int currTaxYear = 2017;
+
+  // The editor's context.
+  std::string currForm = "ID";
+  int currFormIndex = 0;
+  int currPageIndex = 1;
+  std::string currPrintForm;
+  std::string validValue;
+  bool validationError = false;
+  std::string lastRefusal;  // the message of the last refusal alert
+
+  // The calculation.
+  std::string currProvince;
+  FieldData* currCalculationField = nullptr;
+  int counter = 0;  // nesting depth of stores
+
+  // Build switches.
+  bool EfileIsReady = true, PrintIsReady = true, CRATDDIsReady = true, ENOAIsReady = true,
+       ReFileIsReady = true, printWatermark = true, CCRAEPS = false, CRA20TEST = false,
+       CRAReFileTEST = false;
+
+  // Workbook state this engine keeps.
+  VisitedProvince visitedProvince;
+  bool saved = true;
+  std::vector<std::string> nonDeleteForms;
+  std::string ExternalIP = "0.0.0.0";
+
+  NumberFormatter fmt;  // group and decimal separators of the displays
+
+  // --- access
+  Taxpayer& tp(int i) const { return *taxpayers[static_cast<std::size_t>(i)]; }
+  Taxpayer& current() const { return tp(currTaxpayer); }
+  Platform& platform() const { return *platform_; }
+  void setPlatform(Platform* p);
+  const std::string& dataDir() const { return config_.dataDir; }
+  const EngineConfig& config() const { return config_; }
+  std::chrono::system_clock::time_point now() const;
+  const std::string& groupSep() const { return fmt.groupSep(); }
+  const std::string& decimalSep() const { return fmt.decimalSep(); }
+  // Sets the separators of the displays (the GUI passes its locale's).
+  void setSeparators(std::string group, std::string decimal);
+
+  // --- alerts and status
+  void MsgBox(std::string_view message);
+  void setMsgBox(std::string_view message);
+  int getMsgBox(std::string_view message);
+  int getMsgBox1(std::string_view message);
+  void info(const std::string& text);
+
+  // --- small helpers
+  int getSpouse() const { return currTaxpayer == 0 ? 1 : 0; }
+  int getSavedTaxpayer() const { return taxpayerNumber == 1 ? -1 : getSpouse(); }
+  bool getFlag(std::string_view name);
+  bool getDisabled(std::string_view name);
+  void setFlag(std::string_view name, bool value);
+  void setFlagChild(int ret, std::string_view name, bool value);
+  void openURL(const std::string& url);
+  std::string getReturnFolder() const;
+  std::string getReturnFolderPrior() const;
+  static std::string lineFromProv(std::string_view code);
+  bool if_self_employ_province(std::string_view code);
+  // "yyyy-MM-dd" of today (the calendar year).
+  std::string todayText() const;
+
+  // --- direct field access
+  FieldData* findField(std::string_view field, std::string_view form, std::optional<int> copy = {},
+                       std::optional<int> ret = {}) const;
+  Value getFieldValue(std::string_view field, std::string_view form, std::optional<int> copy = {},
+                      std::optional<int> ret = {}) const;
+  double getNum(std::string_view field, std::string_view form, std::optional<int> copy = {},
+                std::optional<int> ret = {}) const {
+    return getFieldValue(field, form, copy, ret).asNumber();
+  }
+  std::string getText(std::string_view field, std::string_view form, std::optional<int> copy = {},
+                      std::optional<int> ret = {}) const {
+    return getFieldValue(field, form, copy, ret).asText();
+  }
+  // The display text, "" when the field is missing.
+  std::string getDisp(std::string_view field, std::string_view form, std::optional<int> copy = {},
+                      std::optional<int> ret = {}) const;
+  void setFieldValue(std::string_view value, std::string_view field, std::string_view form,
+                     std::optional<int> copy = {}, std::optional<int> ret = {});
+  double getFieldSumValue(std::string_view field, std::string_view form, std::optional<int> ret = {}) const;
+  double getRoundSumValue(std::string_view field, std::string_view form, std::optional<int> ret = {}) const {
+    return getFieldSumValue(field, form, ret);
+  }
+  double getFieldCountValue(std::string_view field, std::string_view form, std::optional<int> ret = {}) const;
+  double getFieldMaxValue(std::string_view field, std::string_view form, std::optional<int> ret = {}) const;
+  void setLocalTaxpayer();
+  void restoreLocalTaxpayer();
+  bool formUsed(std::string_view form) const;
+
+  // The ReFILE note of a changed field (the editor's bridge keeps it).
+  void addField4ReFile(FieldData& field, const std::string& oldDisplay);
+
+  // --- calculation
+  void calExternal(std::string_view form, int copyIndex);
+  void calExternalIn(Taxpayer& t, std::string_view form, int copyIndex);
+  void recal_spouse();
+  // Whether a provincial destination form is computed now.
+  bool provincialFormActive(const FormBase& form);
+  // The nesting guard stopped a loop of stores that did not settle.
+  bool propagationStopped() const { return propagationStopped_; }
+  void resetPropagationStopped() { propagationStopped_ = false; }
+  static constexpr int kMaxNesting = 100000;
+
+  // --- clearing and deleting
+  void deleForm(std::string_view form, int copyIndex);
+  void clearForms();
+  void clearFields(std::string_view form, int copyIndex);
+  void clearDestFields(std::string_view form, int copyIndex);
+  void resetSrcFields(std::string_view form);
+  bool formVisible(int ret, std::string_view form) const;
+  static bool isAFRMsgSlip(std::string_view form);
+  // A deletion note for a copy: position "=" the copy as XML text.
+  std::string deletionNote(FormData& copy, int position) const;
+  // How xmlByFormData writes a copy; the return-file subsystem installs its own.
+  std::function<std::string(FormData&)> xmlByFormData;
+
+  // --- the editor's road: validate, store, the form's change handler
+  // Enters a text into a field of the copy shown as a user does.
+  EntryResult enterValue(FieldData& field, std::string_view text);
+  // A user's text as the store expects it: group separators out, "." decimals.
+  std::string normalizeEntered(const FieldData& field, std::string_view text) const;
+  // Adds the spouse's return as the navigation pane does.
+  void addSpouseReturn();
+  // Clears both returns as New does.
+  void newReturn();
+
+ private:
+  friend class FieldData;
+  EngineConfig config_;
+  std::unique_ptr<Platform> nullPlatform_;
+  Platform* platform_ = nullptr;
+  bool onBigStack_ = false;
+  bool propagationStopped_ = false;
+  bool stopReported_ = false;
+  void clearReturnFirstPass(int ret);
+  void clearReturnSecondPass(int ret);
+  void removeChildCopies(FormData& c);
+};
+
+// The postal-code test of a self-employment province (first three characters,
+// jurisdiction code); the statements' reference tables install it.
+extern bool (*postalCodeProvinceFound)(std::string_view postalCode3, std::string_view province);
+
+// A copy label's number in round brackets: "T4 (3)" gives 3; no blank gives -1.
+int extractNumber(std::string_view text);
+
+// Scope guards for the save/restore pairs.
+class LocalTaxpayerGuard {
+ public:
+  explicit LocalTaxpayerGuard(Engine& e) : e_(e) { e_.setLocalTaxpayer(); }
+  ~LocalTaxpayerGuard() { e_.restoreLocalTaxpayer(); }
+  LocalTaxpayerGuard(const LocalTaxpayerGuard&) = delete;
+  LocalTaxpayerGuard& operator=(const LocalTaxpayerGuard&) = delete;
+
+ private:
+  Engine& e_;
+};
+
+template <class T>
+class ValueGuard {
+ public:
+  ValueGuard(T& slot, T value) : slot_(slot), saved_(slot) { slot_ = value; }
+  ~ValueGuard() { slot_ = saved_; }
+  ValueGuard(const ValueGuard&) = delete;
+  ValueGuard& operator=(const ValueGuard&) = delete;
+
+ private:
+  T& slot_;
+  T saved_;
+};
+
+using BatchGuard = ValueGuard<bool>;          // BatchGuard g(engine.inBatch, true);
+using CalcFieldGuard = ValueGuard<FieldData*>;  // CalcFieldGuard g(engine.currCalculationField, f);
+using TaxpayerGuard = ValueGuard<int>;        // TaxpayerGuard g(engine.currTaxpayer, 1);
+
+}  // namespace qbl

@@ -1,0 +1,263 @@
+#include "engine/fielddata.h"
+
+#include <cstdio>
+
+#include "engine/bigstack.h"
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/taxpayer.h"
+#include "engine/validate.h"
+
+namespace qbl {
+
+// ---- LinkMap
+
+FieldData* LinkMap::find(std::string_view key) const {
+  for (const auto& [k, f] : entries_)
+    if (k == key) return f;
+  return nullptr;
+}
+
+FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
+  if (form.empty()) return find(field);
+  const std::size_t len = form.size() + 1 + field.size();
+  for (const auto& [k, f] : entries_) {
+    if (k.size() == len && k[form.size()] == '+' && std::string_view(k).substr(0, form.size()) == form &&
+        std::string_view(k).substr(form.size() + 1) == field)
+      return f;
+  }
+  return nullptr;
+}
+
+void LinkMap::put(std::string_view key, FieldData* f) {
+  for (auto& e : entries_) {
+    if (e.first == key) {
+      e.second = f;
+      return;
+    }
+  }
+  entries_.emplace_back(std::string(key), f);
+}
+
+bool LinkMap::remove(std::string_view key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->first == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- FieldData
+
+FieldData::FieldData(FormData* parentCopy, std::string name, int type, int subType)
+    : fieldName(std::move(name)), fieldType(type), fieldSubType(subType), parent(parentCopy) {}
+
+Engine& FieldData::engine() const { return parent->eng(); }
+
+std::string FieldData::formFieldKey() const { return parent->formName() + "+" + fieldName; }
+
+int FieldData::compare(const FieldData& other) const {
+  const int c = formFieldKey().compare(other.formFieldKey());
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::pair<std::string, int> chartRowOf(std::string_view name) {
+  if (name.size() >= 2 && isNumeric(name.substr(name.size() - 2)))
+    return {std::string(name.substr(0, name.size() - 2)), leadingInt(name.substr(name.size() - 2))};
+  if (name.empty()) return {std::string(), 0};
+  return {std::string(name.substr(0, name.size() - 1)), leadingInt(name.substr(name.size() - 1))};
+}
+
+Value FieldData::fieldValue() const {
+  switch (fieldType) {
+    case FT_MONEY:
+      return isShareApplied() ? Value::str(value) : Value::number(numValue);
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY:
+      return Value::number(numValue);
+    default:
+      return Value::str(value);
+  }
+}
+
+Value FieldData::fieldRoundValue() const {
+  switch (fieldType) {
+    case FT_MONEY:
+      return Value::number(roundValue);
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY:
+      return Value::number(numValue);
+    default:
+      return Value::str(value);
+  }
+}
+
+bool FieldData::validate() { return validate_call(engine(), *this); }
+
+void FieldData::store(std::string_view text) {
+  const Engine& e = engine();
+  StoreInput in;
+  in.fieldType = fieldType;
+  in.subType = fieldSubType;
+  in.decimals = fieldDec;
+  in.text = text;
+  if (isShareApplied()) {
+    const FieldData* share = parent->field("percentage_internal");
+    in.share = share ? share->numValue : 0.0;
+  }
+  in.noAutoClear = noAutoClear;
+  in.clearing = e.clearing;
+  in.oldNumValue = numValue;
+  in.oldRoundValue = roundValue;
+  StoredValue sv = storeText(in, e.fmt);
+  value.assign(sv.value);
+  dispValue.assign(sv.dispValue);
+  numValue = sv.numValue;
+  roundValue = sv.roundValue;
+}
+
+void FieldData::setFieldValue(std::string_view text) {
+  Engine& e = engine();
+  // The text may be this field's own value; keep it before storing over it.
+  std::string given(text);
+  if (!onBigStack()) {
+    runOnBigStack([&] { setFieldValue(given); });
+    return;
+  }
+
+  e.counter++;
+  if (e.counter == 1) {
+    e.propagationStopped_ = false;
+    e.stopReported_ = false;
+    if (e.initDone && !e.inBatch) e.info("Calculating...");
+  }
+
+  const double oldNum = numValue;
+  const std::string oldValue = value;
+  const std::string oldDisp = dispValue;
+  store(given);
+
+  if (e.calculation_inited) {
+    const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
+    const bool propagates =
+        (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum) || noAutoClear;
+    if (propagates) {
+      if (e.counter > Engine::kMaxNesting) {
+        // A loop of links whose values never settle: stop here, report once.
+        if (!e.propagationStopped_)
+          std::fprintf(stderr, "qbl: calculation stopped at %s+%s after %d nested changes\n",
+                       parent->formName().c_str(), fieldName.c_str(), e.counter);
+        e.propagationStopped_ = true;
+      } else {
+        propagate();
+      }
+    }
+  }
+
+  if (e.initDone) {
+    bool changed;
+    switch (fieldType) {
+      case FT_MONEY:
+      case FT_NUMBER:
+      case FT_PERCENT:
+      case FT_YEAR:
+      case FT_YEAR2:
+      case FT_MONTH:
+      case FT_DAY:
+        changed = numValue != oldNum || (noAutoClear && dispValue != oldDisp);
+        break;
+      default:
+        changed = value != oldValue;
+    }
+    if (changed) {
+      Taxpayer& t = parent->taxpayer();
+      t.returnReviewed = false;
+      t.reviewDone = false;
+      t.barcodeReviewDone = false;
+    }
+  }
+
+  e.counter--;
+  if (e.counter == 0) {
+    if (e.initDone && !e.inBatch) e.info("");
+    if (e.propagationStopped_ && !e.stopReported_) {
+      e.stopReported_ = true;
+      e.info("Calculation stopped: a loop of fields did not settle.");
+    }
+  }
+}
+
+void FieldData::propagate() {
+  Engine& e = engine();
+  if (!calculation) return;
+  // Destinations may be added while we walk (a form switched on mid-chain): index, don't iterate.
+  for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
+    FieldData* d = calculation->destField.at(i).second;
+    if (!d) continue;
+    if (d->parent == parent) {
+      d->calculate();
+      continue;
+    }
+    FormBase& t = *d->parent->parent;
+    const bool provincial = t.formType == "P" && !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
+    if (!provincial) {
+      if (t.formMultiFormData) {
+        const std::string name = d->fieldName;
+        for (int c = 0; c < t.copyCount(); ++c) {
+          if (FieldData* f = t.copy(c)->field(name)) f->calculate();
+        }
+      } else {
+        d->calculate();
+      }
+    } else if (e.provincialFormActive(t)) {
+      d->calculate();
+    }
+  }
+}
+
+void FieldData::resolveCalc() {
+  calcResolved_ = true;
+  const CalcTable& table = parent->calcTable();
+  if (inChart) {
+    auto [prefix, row] = chartRowOf(fieldName);
+    chartRow_ = row;
+    if (const CalcEntry* c = table.find(prefix + "_cal")) rowFn_ = c->row;
+  } else {
+    if (const CalcEntry* c = table.find(fieldName + "_cal")) calcFn_ = c->fn;
+  }
+}
+
+void FieldData::calculate() {
+  Engine& e = engine();
+  if (isShareApplied()) {
+    // No method: store the full amount again so the current share applies.
+    // The value text, not the display, so a comma-decimal display loses no cents.
+    setFieldValue(value);
+    return;
+  }
+  CalcFieldGuard guard(e.currCalculationField, this);
+  if (spouse_field && (e.taxpayerNumber == 1 || e.clearing)) return;
+  if (!calcResolved_) resolveCalc();
+  if (inChart) {
+    if (rowFn_) rowFn_(*parent, chartRow_);
+  } else if (calcFn_) {
+    calcFn_(*parent);
+  }
+}
+
+void FieldData::invoke_remote(std::string_view methodName, int row) {
+  if (const CalcEntry* c = parent->calcTable().find(methodName); c && c->row) c->row(*parent, row);
+}
+
+}  // namespace qbl

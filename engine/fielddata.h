@@ -1,0 +1,113 @@
+// One typed field of one form copy, and its calculation links.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/fieldstore.h"
+#include "engine/numtext.h"
+
+namespace qbl {
+
+class Engine;
+class FormData;
+class FieldData;
+struct FieldDef;
+
+using CalcFn = void (*)(FormData&);
+using RowCalcFn = void (*)(FormData&, int);
+
+// A small insertion-ordered map of link keys to fields. Links refer to fields
+// and own none of them.
+class LinkMap {
+ public:
+  using Entry = std::pair<std::string, FieldData*>;
+  FieldData* find(std::string_view key) const;
+  // Key "form+field", or "field" when form is empty, matched without building it.
+  FieldData* find(std::string_view form, std::string_view field) const;
+  // Stores under the key, replacing an existing entry of that key.
+  void put(std::string_view key, FieldData* f);
+  bool remove(std::string_view key);
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  const Entry& at(std::size_t i) const { return entries_[i]; }
+  Entry& at(std::size_t i) { return entries_[i]; }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// The links of one field: the sources a computed field reads, and the
+// destinations to recompute when the field changes.
+struct SrcFields {
+  LinkMap srcField;
+  LinkMap destField;
+};
+
+class FieldData {
+ public:
+  FieldData(FormData* parent, std::string name, int type, int subType);
+
+  std::string fieldName;
+  int fieldType = FT_TEXT;
+  int valueType = 0;  // 2: declared with a starting value
+  int fieldSubType = 0;
+  int fieldDec = 0;
+  std::string value;
+  std::string dispValue;
+  double numValue = 0;
+  double roundValue = 0;
+  FormData* parent = nullptr;
+  bool inChart = false;
+  int pageNum = 0;
+  bool noAutoClear = false;
+  SrcFields* calculation = nullptr;  // destinations; shared by the copies except in child forms
+  SrcFields calculationLocal;        // own sources (and a child copy's destinations)
+  bool spouse_field = false;
+  std::string helpFile;
+  const FieldDef* def = nullptr;  // printed label, line and page, when declared from a table
+
+  // Stores a text by the field's type and pushes the change through the graph.
+  void setFieldValue(std::string_view text);
+  // Recomputes the field by its copy's calculation method.
+  void calculate();
+  // Calls the row method `name` + ":" of the copy with the row number.
+  void invoke_remote(std::string_view methodName, int row);
+
+  Value fieldValue() const;
+  Value fieldRoundValue() const;
+  const std::string& fieldDispValue() const { return dispValue; }
+  // Checks the engine's pending entered text for this field.
+  bool validate();
+
+  bool isComputed() const { return !calculationLocal.srcField.empty(); }
+  bool isShareApplied() const {
+    return fieldType == FT_MONEY && (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE);
+  }
+  // "FORM+field", the key used by the field source list and compare().
+  std::string formFieldKey() const;
+  // Text order of the form-and-field keys: <0, 0, >0.
+  int compare(const FieldData& other) const;
+
+  Engine& engine() const;
+
+ private:
+  friend class Engine;
+  void store(std::string_view text);
+  void propagate();
+  void resolveCalc();
+  bool calcResolved_ = false;
+  CalcFn calcFn_ = nullptr;
+  RowCalcFn rowFn_ = nullptr;
+  int chartRow_ = 0;
+};
+
+// Splits a chart cell name into its row method prefix and row number
+// ("chart1_col3A_line12" -> "chart1_col3A_line", 12).
+std::pair<std::string, int> chartRowOf(std::string_view fieldName);
+
+}  // namespace qbl

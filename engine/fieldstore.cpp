@@ -1,0 +1,229 @@
+// The storing half of FieldData::setFieldValue (Part 1.104): how a text becomes
+// value, numValue, roundValue and dispValue, by field type, then the blank rule.
+#include "engine/fieldstore.h"
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/numtext.h"
+
+namespace qbl {
+
+namespace {
+
+// Number of UTF-16 units of the code point led by byte b (UTF-8).
+std::size_t utf8SeqLen(unsigned char b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 1;  // stray continuation or invalid byte: one unit
+}
+
+std::size_t utf16Units(unsigned char leadByte) { return utf8SeqLen(leadByte) == 4 ? 2 : 1; }
+
+// Length of s in UTF-16 units (NSString length).
+std::size_t utf16Length(std::string_view s) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    units += utf16Units(b);
+    i += utf8SeqLen(b);
+  }
+  return units;
+}
+
+// Byte offset of the code point that starts at UTF-16 unit `unit`, or npos when
+// no code point starts there.
+std::size_t byteOffsetOfUnit(std::string_view s, std::size_t unit) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    if (units == unit) return i;
+    if (units > unit) return std::string_view::npos;
+    const auto b = static_cast<unsigned char>(s[i]);
+    units += utf16Units(b);
+    i += utf8SeqLen(b);
+  }
+  return std::string_view::npos;
+}
+
+// The first `maxUnits` UTF-16 units of s (a code point that would be split is left out).
+std::string firstUnits(std::string_view s, std::size_t maxUnits) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t u = utf16Units(b);
+    if (units + u > maxUnits) break;
+    units += u;
+    i += utf8SeqLen(b);
+  }
+  if (i > s.size()) i = s.size();
+  return std::string(s.substr(0, i));
+}
+
+std::string asciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Postal code: exactly 7 characters with a blank as the fourth loses the blank;
+// then upper case.
+std::string postalCode(std::string_view text) {
+  std::string s(text);
+  if (utf16Length(s) == 7) {
+    const std::size_t at = byteOffsetOfUnit(s, 3);
+    if (at != std::string_view::npos && s[at] == ' ') s.erase(at, 1);
+  }
+  return asciiUpper(std::move(s));
+}
+
+// Amounts lose the group separator, except "." (the decimal point of "%f" texts).
+std::string removeGroupSep(std::string_view s, const NumberFormatter& fmt) {
+  const std::string& g = fmt.groupSep();
+  if (g.empty() || g == ".") return std::string(s);
+  return removeAll(s, g);
+}
+
+double whole(double v) { return roundHalfAway(v, 0); }
+
+// Saturating conversion of a whole number to a 64-bit integer.
+long long toInt64(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2e18) return LLONG_MAX;
+  if (v <= -9.2e18) return LLONG_MIN;
+  return static_cast<long long>(v);
+}
+
+// printf "%03i" (for a negative number the sign counts in the width: "-05").
+std::string pad3(long long n) {
+  std::string digits = std::to_string(n < 0 ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
+  const bool negative = n < 0;
+  const std::size_t width = negative ? 2 : 3;
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+std::string sinDisplay(double n) {
+  const long long k = toInt64(n);
+  if (k == 0) return std::string();
+  return pad3(k / 1000000) + "-" + pad3((k / 1000) % 1000) + "-" + pad3(k % 1000);
+}
+
+std::string phoneDisplay(double n) {
+  const std::string d = formatPadded(n, 10);
+  // Ten digits for every number the cleaned text can hold; longer ones keep the rest last.
+  return "(" + d.substr(0, 3) + ") " + d.substr(3, 3) + "-" + (d.size() > 6 ? d.substr(6) : "");
+}
+
+bool blankWhenZero(int type) {
+  return type == FT_MONEY || type == FT_NUMBER || type == FT_YEAR || type == FT_MONTH ||
+         type == FT_DAY || type == FT_PIN;
+}
+
+}  // namespace
+
+StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
+  StoredValue out;
+  out.numValue = in.oldNumValue;
+  out.roundValue = in.oldRoundValue;
+  const std::string_view text = in.text;
+  const int dec = in.decimals;
+
+  switch (in.fieldType) {
+    case FT_TEXT: {
+      out.value = in.subType == ST_POSTAL_CODE ? postalCode(text) : std::string(text);
+      out.dispValue = out.value;
+      break;
+    }
+    case FT_MONEY: {
+      out.value = removeAll(removeGroupSep(text, fmt), "$");
+      const double v = leadingNumber(out.value);
+      out.numValue = roundHalfAway(v, 2);
+      out.roundValue = roundHalfAway(v, dec);
+      out.dispValue = in.subType == ST_OWN_DECIMALS ? fmt.format(out.roundValue, dec)
+                                                    : fmt.format(out.numValue, 2);
+      if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
+        // value and dispValue keep the full amount.
+        out.numValue = roundHalfAway(v * in.share, 2);
+        out.roundValue = roundHalfAway(v * in.share, dec);
+      }
+      break;
+    }
+    case FT_NUMBER: {
+      out.value = removeGroupSep(text, fmt);
+      out.numValue = roundHalfAway(leadingNumber(out.value), dec);
+      out.roundValue = out.numValue;
+      out.dispValue = fmt.format(out.numValue, dec);
+      break;
+    }
+    case FT_PERCENT: {
+      out.value = removeGroupSep(removeAll(text, "%"), fmt);
+      out.numValue = roundHalfAway(leadingNumber(out.value) / 100.0, dec + 2);
+      out.dispValue = fmt.format(out.numValue * 100.0, dec) + "%";
+      break;
+    }
+    case FT_PLAIN: {
+      out.value = std::string(text);
+      out.numValue = 0;
+      out.dispValue = out.value;
+      break;
+    }
+    case FT_SIN: {
+      out.value = removeAll(text, "-");
+      out.numValue = whole(leadingNumber(out.value));
+      out.dispValue = sinDisplay(out.numValue);
+      break;
+    }
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY: {
+      out.value = std::string(text);
+      out.numValue = whole(leadingNumber(out.value));
+      out.dispValue = formatPadded(out.numValue, in.fieldType == FT_YEAR ? 4 : 2);
+      break;
+    }
+    case FT_PHONE: {
+      std::string s = removeAll(text, "(");
+      s = removeAll(s, ")");
+      s = removeAll(s, " ");
+      s = removeAll(s, "-");
+      if (utf16Length(s) > 10) s = firstUnits(s, 10);
+      out.value = std::move(s);
+      out.numValue = whole(leadingNumber(out.value));
+      out.dispValue = phoneDisplay(out.numValue);
+      break;
+    }
+    case FT_PIN: {
+      if (text.empty()) {
+        out.value.clear();
+        out.numValue = 0;
+      } else {
+        out.numValue = whole(leadingNumber(text));
+        out.value = formatPadded(out.numValue, 8);
+      }
+      out.dispValue = out.value;
+      break;
+    }
+    default: {  // 12 to 15 (and any unknown type): the text, numbers kept
+      out.value = std::string(text);
+      out.dispValue = out.value;
+      break;
+    }
+  }
+
+  // The blank rule. The postal code's changes never empty a text, so the text as
+  // handed over decides emptiness for every type.
+  bool blank = text.empty() || (blankWhenZero(in.fieldType) && out.numValue == 0);
+  if (blank && !text.empty() && in.noAutoClear && !in.clearing) blank = false;
+  if (blank) out.dispValue.clear();
+  return out;
+}
+
+}  // namespace qbl

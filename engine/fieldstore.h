@@ -1,0 +1,75 @@
+// How a text given to a field becomes its four stored values, by field type.
+// Pure: no engine, no propagation. FieldData::setFieldValue wraps it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/numtext.h"
+
+namespace qbl {
+
+enum FieldType : int {
+  FT_TEXT = 0,
+  FT_MONEY = 1,
+  FT_NUMBER = 2,
+  FT_PERCENT = 3,
+  FT_PLAIN = 4,
+  FT_SIN = 5,
+  FT_YEAR = 6,
+  FT_YEAR2 = 7,
+  FT_MONTH = 8,
+  FT_DAY = 9,
+  FT_PHONE = 10,
+  FT_PIN = 11,
+  FT_PARTNERSHIP = 12,
+  FT_PARTNERSHIP_DUAL = 13,
+  FT_BUSINESS_NUMBER = 14,
+  FT_TAX_SHELTER = 15,
+};
+
+// Subtypes that change storage or validation.
+enum FieldSubType : int {
+  ST_NONE = 0,
+  ST_NAME = 1,
+  ST_SPOUSE_NAME = 2,
+  ST_STREET = 3,
+  ST_CITY = 4,
+  ST_POSTAL_CODE = 5,
+  ST_MARK = 6,
+  ST_NEGATIVE = 7,           // money: accepts negative amounts
+  ST_SHARE = 8,              // money: share-applied amount
+  ST_SHARE_NEGATIVE = 9,     // money: share-applied, accepts negative amounts
+  ST_OWN_DECIMALS = 10,      // money: shown with the field's own decimals
+  ST_CARE_OF = 11,
+  ST_EMAIL = 12,
+  ST_US_ZIP = 13,
+  ST_INTL_PHONE = 14,
+  ST_INTL_POSTAL_CODE = 15,
+};
+
+struct StoreInput {
+  int fieldType = FT_TEXT;
+  int subType = 0;
+  int decimals = 0;
+  std::string_view text;  // the text as handed over
+  double share = 0;       // the copy's share (percentage_internal) for subtypes 8 and 9
+  bool noAutoClear = false;
+  bool clearing = false;
+  double oldNumValue = 0;    // "kept" numbers stay as they were
+  double oldRoundValue = 0;
+};
+
+struct StoredValue {
+  std::string value;
+  std::string dispValue;
+  double numValue = 0;
+  double roundValue = 0;
+};
+
+// Apply the type's clean-up, parse, round, format and the blank rule.
+// `group` is the group separator removed from amounts; when it is "." it is
+// left in place, since "%f" texts carry "." as their decimal point.
+StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
+
+}  // namespace qbl

@@ -1,0 +1,148 @@
+#include "engine/formbase.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/taxpayer.h"
+
+namespace qbl {
+
+FormBase::FormBase(Taxpayer& p, std::string name, std::string number)
+    : formName(std::move(name)), formNumber(std::move(number)), parent(&p) {}
+
+FormBase::~FormBase() = default;
+
+Engine& FormBase::eng() const { return *parent->engine; }
+
+void FormBase::init() {
+  if (hasInternalFields() && !eng().initAllForm) internalField = true;
+  add_formData();
+}
+
+std::unique_ptr<FormData> FormBase::newCopy() { return std::make_unique<FormData>(*this); }
+
+FormData* FormBase::add_formData() { return adopt(newCopy()); }
+
+FormData* FormBase::adopt(std::unique_ptr<FormData> c) {
+  FormData* raw = c.get();
+  owned_.push_back(std::move(c));
+  Engine& e = eng();
+  ValueGuard<FormData*> declaring(e.currInitForm, raw);
+  raw->add_fields();
+  formDatas.push_back(raw);
+  calculationInited = true;
+  return raw;
+}
+
+int FormBase::indexOf(const FormData* c) const {
+  auto it = std::find(formDatas.begin(), formDatas.end(), c);
+  return it == formDatas.end() ? -1 : static_cast<int>(it - formDatas.begin());
+}
+
+bool FormBase::owns(const FormData* c) const {
+  return std::any_of(owned_.begin(), owned_.end(), [c](const auto& p) { return p.get() == c; });
+}
+
+void FormBase::removeCopy(FormData* c) {
+  auto it = std::find(formDatas.begin(), formDatas.end(), c);
+  if (it != formDatas.end()) formDatas.erase(it);
+}
+
+void FormBase::add_field_src(std::string_view destName, std::string_view srcName, std::string_view srcForm) {
+  Engine& e = eng();
+  FormData* copy = this->copy(e.calculationFormIndex);
+  if (!copy) return;
+  FieldData* dest = copy->field(destName);
+  if (!dest) return;  // an inner field not built yet
+
+  FieldData* src = nullptr;
+  std::string srcKey;
+  std::string destKey;
+  const int otherReturn = 1 - parent->index;
+  if (srcForm == "parent") {
+    if (FormData* pc = copy->parentCopy()) src = pc->field(srcName);
+    srcKey = "parent+" + std::string(srcName);
+    destKey = formName + "+" + std::string(destName);
+  } else if (!srcForm.empty()) {
+    const Taxpayer& owner = dest->spouse_field ? e.tp(otherReturn) : *parent;
+    if (const FormBase* f = owner.form(srcForm); f && f->copy(0)) src = f->copy(0)->field(srcName);
+    srcKey = std::string(srcForm) + "+" + std::string(srcName);
+    destKey = formName + "+" + std::string(destName);
+  } else {
+    if (dest->spouse_field) {
+      if (const FormBase* f = e.tp(otherReturn).form(formName); f && f->copy(0)) src = f->copy(0)->field(srcName);
+    } else {
+      src = copy->field(srcName);
+    }
+    srcKey = std::string(srcName);
+    destKey = std::string(destName);
+  }
+  // A source on a form not built yet reads as nothing; its link starts with the form.
+  if (!src) return;
+
+  dest->calculationLocal.srcField.put(srcKey, src);
+  if (!e.calculation_inited || internalField) {
+    if (src->calculation) src->calculation->destField.put(destKey, dest);
+    if (src->isShareApplied()) {
+      if (FieldData* share = src->parent->field("percentage_internal")) {
+        const std::string shareKey =
+            srcForm.empty() || srcForm == "parent" ? std::string("percentage_internal")
+                                                   : std::string(srcForm) + "+percentage_internal";
+        addPercentSrcDest(*dest, *src, *share, destKey, shareKey);
+      }
+    }
+  } else if (srcForm == "parent" || (srcForm.empty() && src->parent->parent->isChildType())) {
+    if (src->calculation) src->calculation->destField.put(destKey, dest);
+  }
+}
+
+void FormBase::links(std::string_view dest, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) {
+    const auto plus = key.find('+');
+    if (plus == std::string_view::npos)
+      add_field_src(dest, key);
+    else
+      add_field_src(dest, key.substr(plus + 1), key.substr(0, plus));
+  }
+}
+
+void FormBase::addPercentSrcDest(FieldData& dest, FieldData& src, FieldData& share, std::string_view destKey,
+                                 std::string_view shareKey) {
+  dest.calculationLocal.srcField.put(shareKey, &share);
+  if (share.calculation) {
+    share.calculation->destField.put(destKey, &dest);
+    share.calculation->destField.put(src.fieldName, &src);
+  }
+}
+
+// ---- child form types
+
+std::unique_ptr<FormData> FormBaseChild::newCopy() { return std::make_unique<FormDataChild>(*this); }
+
+FormDataChild* FormBaseChild::add_hideFormData() {
+  std::unique_ptr<FormData> c = newCopy();
+  auto* child = dynamic_cast<FormDataChild*>(c.get());
+  if (!child) return nullptr;
+  owned_.push_back(std::move(c));
+  ValueGuard<FormData*> declaring(eng().currInitForm, child);
+  child->add_fields();
+  hideFormDatas.push_back(child);
+  calculationInited = true;
+  return child;
+}
+
+void FormBaseChild::add_formData(FormData* c) {
+  // A kept child copy coupled again must not be held twice.
+  if (c && indexOf(c) < 0) formDatas.push_back(c);
+}
+
+void FormBaseChild::delete_formData(FormData* c) {
+  if (!c) return;
+  if (FormData* p = c->parentCopy()) {
+    for (std::string_view name : parentFieldsFed())
+      if (FieldData* f = p->field(name)) f->setFieldValue("0");
+  }
+  removeCopy(c);
+}
+
+}  // namespace qbl

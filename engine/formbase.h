@@ -1,0 +1,100 @@
+// A form type inside one return: its copies and the links they share.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/formdata.h"
+
+namespace qbl {
+
+class Engine;
+class Taxpayer;
+
+class FormBase {
+ public:
+  FormBase(Taxpayer& parent, std::string name, std::string number = {});
+  virtual ~FormBase();
+  FormBase(const FormBase&) = delete;
+  FormBase& operator=(const FormBase&) = delete;
+
+  std::string formName;
+  std::string formAlias;
+  std::string formType;  // "D", "N", "P", "C"; set from the form list
+  std::string formNumber;
+  std::string delFormData4ReFile;
+  std::string spouse_delFormData4ReFile;
+  Taxpayer* parent;
+  bool formMultiFormData = false;
+  bool calculationInited = false;
+  bool internalField = false;  // inner fields not built yet
+  std::vector<FormData*> formDatas;  // the copies in copy order
+  std::unordered_map<std::string, std::unique_ptr<SrcFields>> calculation;
+  FormData* calculationForm = nullptr;
+  std::vector<std::unique_ptr<SrcFields>> retiredLinks;  // replaced shared links some field may still hold
+
+  // Makes copy 0 (not for child forms). Called once after construction.
+  virtual void init();
+  // Whether the form builds inner fields on first use.
+  virtual bool hasInternalFields() const { return false; }
+  virtual bool isChildType() const { return false; }
+  // A new copy of the form's copy class (the subclass's tmpForm).
+  virtual std::unique_ptr<FormData> newCopy();
+  // Makes a copy with its fields and appends it.
+  virtual FormData* add_formData();
+  // Declares the calculation links of the copy at calculationFormIndex.
+  virtual void add_cal_srcs() {}
+  virtual void add_internal_srcs() {}
+
+  // Link declarations for the copy at calculationFormIndex.
+  void add_field_src(std::string_view dest, std::string_view src, std::string_view srcForm = {});
+  // dest reads every key: "field" (same copy) or "FORM+field".
+  void links(std::string_view dest, std::initializer_list<std::string_view> keys);
+  void addPercentSrcDest(FieldData& dest, FieldData& src, FieldData& share, std::string_view destKey,
+                         std::string_view shareKey);
+
+  int copyCount() const { return static_cast<int>(formDatas.size()); }
+  FormData* copy(int i) const {
+    return i >= 0 && i < copyCount() ? formDatas[static_cast<std::size_t>(i)] : nullptr;
+  }
+  int indexOf(const FormData* c) const;
+  // Appends a copy this type owns already (a kept child copy) or adopts a new one.
+  FormData* adopt(std::unique_ptr<FormData> c);
+  // Takes the copy out of the copy list; it stays alive for links that may
+  // still point at its fields.
+  void removeCopy(FormData* c);
+  bool owns(const FormData* c) const;
+
+  Engine& eng() const;
+  bool isKind(std::string_view k) const { return formType == k; }
+
+ protected:
+  std::vector<std::unique_ptr<FormData>> owned_;  // every copy ever made, never freed before the run ends
+};
+
+// The form type of a child form: starts with no copies; keeps every child copy
+// made among its hidden copies.
+class FormBaseChild : public FormBase {
+ public:
+  using FormBase::FormBase;
+  std::vector<FormData*> hideFormDatas;
+  void init() override {}
+  bool isChildType() const override { return true; }
+  std::unique_ptr<FormData> newCopy() override;
+  // Makes a child copy with its fields among the hidden copies and returns it.
+  virtual FormDataChild* add_hideFormData();
+  // Appends a child copy to the copies (skipped when it is there already).
+  void add_formData(FormData* c);
+  using FormBase::add_formData;
+  // Sets the parent fields the child feeds to "0", then removes the copy from
+  // the copies (it stays hidden).
+  virtual void delete_formData(FormData* c);
+  // The parent copy's fields this child feeds (set to "0" when it goes).
+  virtual std::vector<std::string_view> parentFieldsFed() const { return {}; }
+};
+
+}  // namespace qbl

@@ -1,0 +1,349 @@
+#include "engine/formdata.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/taxpayer.h"
+
+namespace qbl {
+
+// ---- CalcTable
+
+CalcTable::CalcTable(std::initializer_list<CalcEntry> entries) {
+  for (const CalcEntry& e : entries) byName_.emplace(e.name, e);
+}
+
+const CalcEntry* CalcTable::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+// ---- FieldMap
+
+FieldData* FieldMap::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
+  FieldData* raw = f.get();
+  owned_.push_back(std::move(f));
+  auto it = byName_.find(raw->fieldName);
+  if (it != byName_.end()) {
+    // Declared again: the new field takes the old one's place and key.
+    auto pos = std::find(order_.begin(), order_.end(), it->second);
+    if (pos != order_.end()) *pos = raw;
+    byName_.erase(it);
+  } else {
+    order_.push_back(raw);
+  }
+  byName_.emplace(raw->fieldName, raw);
+  return raw;
+}
+
+void FieldMap::clear() {
+  // Fields stay owned: links may still refer to them.
+  order_.clear();
+  byName_.clear();
+}
+
+// ---- FormData
+
+FormData::FormData(FormBase& p) : parent(&p) {}
+FormData::~FormData() = default;
+
+const CalcTable& FormData::calcTable() const {
+  static const CalcTable empty;
+  return empty;
+}
+
+const std::string& FormData::formName() const { return parent->formName; }
+Taxpayer& FormData::taxpayer() const { return *parent->parent; }
+Engine& FormData::eng() const { return parent->eng(); }
+int FormData::copyIndex() const { return parent->indexOf(this); }
+
+void FormData::add_fields() {
+  hasChildForm = false;
+  fields4ReFile.clear();
+  spouse_fields4ReFile.clear();
+  fieldDatas.clear();
+  declareTable(FF_NONE);
+}
+
+void FormData::add_internal_fields() { declareTable(FF_INTERNAL); }
+
+void FormData::declareTable(unsigned wantInternal) {
+  for (const FieldDef& def : fieldTable()) {
+    if ((def.flags & FF_INTERNAL) == wantInternal) declare(def);
+  }
+}
+
+FieldData* FormData::declare(const FieldDef& def) {
+  pageNum = def.page;
+  FieldData* f = new_field(def.name, def.type, def.subType, def.dec, def.start, (def.flags & FF_CHART) != 0,
+                           (def.flags & FF_SPOUSE) != 0);
+  f->def = &def;
+  return f;
+}
+
+FieldData* FormData::new_field(std::string_view name, int type, int subType, int dec, const char* start,
+                               bool inChart, bool spouse) {
+  auto owned = std::make_unique<FieldData>(this, std::string(name), type, subType);
+  FieldData* f = owned.get();
+  f->pageNum = pageNum;
+  f->fieldDec = dec >= 0 ? dec : (type == FT_MONEY ? 2 : 0);
+  f->inChart = inChart;
+  f->spouse_field = spouse;
+  if (spouse) spouseField = true;
+
+  FormBase& t = *parent;
+  const bool child = t.formType == "C" || t.isChildType();
+  if (!child) {
+    if (!t.calculationInited || t.internalField) {
+      auto links = std::make_unique<SrcFields>();
+      f->calculation = links.get();
+      auto it = t.calculation.find(f->fieldName);
+      if (it != t.calculation.end()) {
+        t.retiredLinks.push_back(std::move(it->second));
+        it->second = std::move(links);
+      } else {
+        t.calculation.emplace(f->fieldName, std::move(links));
+      }
+    } else {
+      auto it = t.calculation.find(f->fieldName);
+      f->calculation = it == t.calculation.end() ? nullptr : it->second.get();
+    }
+  }
+  if (start) {
+    f->setFieldValue(start);
+    f->valueType = 2;
+  }
+  if (child) f->calculation = &f->calculationLocal;
+  return fieldDatas.put(std::move(owned));
+}
+
+// ---- readers for calculation methods
+
+Value FormData::fieldValue(std::string_view field, std::string_view form) const {
+  const FieldData* cf = eng().currCalculationField;
+  if (!cf) return Value::null();
+  const FieldData* src = cf->calculationLocal.srcField.find(form, field);
+  if (!src) return Value::null();
+  switch (src->fieldType) {
+    case FT_TEXT:
+    case FT_SIN:
+    case FT_PIN:
+    case FT_PARTNERSHIP:
+    case FT_PARTNERSHIP_DUAL:
+    case FT_BUSINESS_NUMBER:
+      return src->fieldValue();
+    default:
+      return Value::number(src->numValue);
+  }
+}
+
+namespace {
+// The form type a sum, count or maximum goes over: named, or the calculation field's own.
+const FormBase* readerForm(const Engine& e, std::string_view form) {
+  const FieldData* cf = e.currCalculationField;
+  if (!cf) return nullptr;
+  if (form.empty()) return cf->parent->parent;
+  return cf->parent->taxpayer().form(form);
+}
+}  // namespace
+
+double FormData::fieldSumValue(std::string_view field, std::string_view form) const {
+  double sum = 0;
+  if (const FormBase* t = readerForm(eng(), form))
+    for (const FormData* c : t->formDatas)
+      if (const FieldData* f = c->field(field)) sum += f->numValue;
+  return sum;
+}
+
+double FormData::fieldCountValue(std::string_view field, std::string_view form) const {
+  double count = 0;
+  if (const FormBase* t = readerForm(eng(), form))
+    for (const FormData* c : t->formDatas)
+      if (const FieldData* f = c->field(field); f && !f->value.empty()) count += 1;
+  return count;
+}
+
+double FormData::fieldMaxValue(std::string_view field, std::string_view form) const {
+  double best = 0;
+  if (const FormBase* t = readerForm(eng(), form))
+    for (const FormData* c : t->formDatas)
+      if (const FieldData* f = c->field(field)) best = std::max(best, f->numValue);
+  return best;
+}
+
+void FormData::result(double v) const {
+  if (FieldData* cf = eng().currCalculationField) cf->setFieldValue(formatF(v));
+}
+
+void FormData::resultText(std::string_view text) const {
+  if (FieldData* cf = eng().currCalculationField) cf->setFieldValue(text);
+}
+
+// ---- exclusive boxes
+
+namespace {
+bool isEmptyBox(const FieldData* f) { return f->fieldValue().asText().empty(); }
+void emptyBox(FieldData* f) {
+  if (f && !isEmptyBox(f)) f->setFieldValue("");
+}
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+void FormData::optionBox(std::string_view a, std::string_view b, FieldData& changed) {
+  if (isEmptyBox(&changed)) return;
+  if (changed.fieldName == a)
+    emptyBox(field(b));
+  else if (changed.fieldName == b)
+    emptyBox(field(a));
+}
+
+void FormData::multiOptionBox(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                              std::string_view e, std::string_view f, FieldData& changed) {
+  const std::string_view group[] = {a, b, c, d, e, f};
+  if (std::find(std::begin(group), std::end(group), changed.fieldName) == std::end(group)) return;
+  if (upper(changed.fieldValue().asText()) != "X") return;
+  for (std::string_view name : group)
+    if (!name.empty() && name != changed.fieldName) emptyBox(field(name));
+}
+
+void FormData::multiOptionBox1(FieldData& changed, std::string_view a, std::string_view b, std::string_view c,
+                               std::string_view d, std::string_view e) {
+  std::vector<std::string_view> group = {a, b};
+  for (std::string_view n : {c, d, e}) {
+    if (n.empty()) break;
+    group.push_back(n);
+  }
+  if (std::find(group.begin(), group.end(), changed.fieldName) == group.end()) return;
+  if (isEmptyBox(&changed)) return;
+  for (std::string_view name : group)
+    if (name != changed.fieldName) emptyBox(field(name));
+}
+
+void FormData::clearOption(std::string_view name, FieldData& changed) {
+  if (name == changed.fieldName) return;
+  emptyBox(field(name));
+}
+
+// ---- child forms
+
+FormData* FormData::getChildForm(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex > 2) return nullptr;
+  return childForms[static_cast<std::size_t>(slotIndex)];
+}
+
+void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view triggerValue,
+                           std::string_view parentFormName, std::string_view childFormName, int slot) {
+  Engine& e = eng();
+  Taxpayer& t = e.current();
+  FormBase* pt = t.form(parentFormName);
+  auto* ct = dynamic_cast<FormBaseChild*>(t.form(childFormName));
+  if (!pt || !ct || slot < 1 || slot > 3) return;
+  FormData* parentCopy = pt->copy(e.currFormIndex);
+  if (!parentCopy) return;
+  const std::size_t s = static_cast<std::size_t>(slot - 1);
+  FormData* k = parentCopy->childForms[s];
+  const std::string child(childFormName);
+  const int other = 1 - t.index;
+  const bool filed = t.isFiled();
+  const bool spouseFiled = e.taxpayerNumber == 2 && e.tp(other).isFiled();
+
+  if (!triggerValue.empty()) {
+    e.MsgBox("Child form " + child + " is added.");
+    bool isNew = false;
+    if (k) {
+      ct->add_formData(k);
+    } else {
+      FormDataChild* nk = ct->add_hideFormData();
+      parentCopy->childForms[s] = nk;
+      nk->parentForm = parentCopy;
+      nk->parentFormName = pt->formName;
+      ct->add_formData(nk);
+      e.calculationFormIndex = ct->copyCount() - 1;
+      ct->add_cal_srcs();
+      nk->init_value();
+      k = nk;
+      isNew = true;
+    }
+    if (filed) k->add4ReFile = true;
+    if (spouseFiled) k->spouse_add4ReFile = true;
+    if (isNew) e.calExternal(child, ct->indexOf(k));
+  } else if (k) {
+    e.MsgBox("Child form " + child + " is deleted.");
+    const int position = ct->indexOf(k) + 1;
+    ct->delete_formData(k);
+    if (filed) {
+      if (!k->add4ReFile) {
+        ct->delFormData4ReFile += (ct->delFormData4ReFile.empty() ? "" : "|") + e.deletionNote(*k, position);
+        k->fields4ReFile.clear();
+      }
+      k->add4ReFile = false;
+    }
+    if (spouseFiled) {
+      if (!k->spouse_add4ReFile) {
+        ct->spouse_delFormData4ReFile +=
+            (ct->spouse_delFormData4ReFile.empty() ? "" : "|") + e.deletionNote(*k, position);
+        k->spouse_fields4ReFile.clear();
+      }
+      k->spouse_add4ReFile = false;
+    }
+    parentCopy->childForms[s] = nullptr;
+  }
+  e.platform().formListChanged();
+}
+
+// ---- province switch
+
+void FormData::adjustSheets(std::string_view province) {
+  static constexpr std::string_view kCodes[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
+                                                "NU", "ON", "PE", "QC", "SK", "YT"};
+  static constexpr std::string_view kCredit479[] = {"ON479", "MB479", "BC479", "YT479", "NU479"};
+  Engine& e = eng();
+  Taxpayer& t = e.current();
+  formlist& list = t.formList;
+  auto switchOn = [&](int i) {
+    list.setFormUsed(i, true);
+    e.calExternalIn(t, list.getForm(i), 0);
+  };
+  auto contains = [](const auto& set, std::string_view v) {
+    return std::find(std::begin(set), std::end(set), v) != std::end(set);
+  };
+  const bool mj = e.getText("self_employ_province", "ID", 0) == "MJ";
+  for (int i = 0; i < list.iFormcount(); ++i) {
+    const std::string name = list.getForm(i);
+    const std::string_view x = std::string_view(name).substr(0, 2);
+    const bool endsMJ = name.ends_with("MJ");
+    const bool exempt = name == "ABIL" || name == "ON-WSA";
+    if (name == "S10") {
+      if (province == "QC")
+        switchOn(i);
+      else
+        list.setFormUsed(i, false);
+    } else if (x == province && !endsMJ && !exempt) {
+      switchOn(i);
+    } else if (mj && contains(kCredit479, name)) {
+      if (x == e.currProvince) continue;
+      const std::string line = Engine::lineFromProv(x);
+      const bool allocated = (!line.empty() && e.getNum(line, "T2203", 0) != 0) ||
+                             !e.getDisp("column2_" + std::string(x), "T2203", 0).empty();
+      if (allocated)
+        switchOn(i);
+      else
+        list.setFormUsed(i, false);
+    } else if (contains(kCodes, x) && !endsMJ && !exempt) {
+      list.setFormUsed(i, false);
+    }
+  }
+}
+
+}  // namespace qbl

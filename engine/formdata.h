@@ -1,0 +1,173 @@
+// One copy of a form: its fields by name, child slots, spouse link and ReFILE
+// notes, with the operations each form overrides.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/fielddata.h"
+
+namespace qbl {
+
+class Engine;
+class FormBase;
+class Taxpayer;
+
+// Flags of a field declaration.
+enum FieldFlag : unsigned {
+  FF_NONE = 0,
+  FF_CHART = 1u << 0,     // a chart cell computed by its row method
+  FF_SPOUSE = 1u << 1,    // reads the other return
+  FF_INTERNAL = 1u << 2,  // built when the form is first used
+};
+
+// One row of a form's field table: what the paper form prints (label, line,
+// page) and how the field is declared.
+struct FieldDef {
+  const char* name;
+  int type;
+  const char* label = "";  // the line's wording on the printed form
+  const char* line = "";   // the printed line or box number
+  int page = 0;            // 0: an inner field, on no page
+  int subType = 0;
+  int dec = -1;                  // decimals; -1: the type's default
+  const char* start = nullptr;   // starting value
+  unsigned flags = FF_NONE;
+};
+
+// The by-name calculation methods of a copy class, resolved once per field.
+struct CalcEntry {
+  const char* name;  // "line236_cal" or the row prefix "chart1_col3A_line_cal"
+  CalcFn fn = nullptr;
+  RowCalcFn row = nullptr;
+};
+
+class CalcTable {
+ public:
+  CalcTable() = default;
+  CalcTable(std::initializer_list<CalcEntry> entries);
+  const CalcEntry* find(std::string_view name) const;
+  std::size_t size() const { return byName_.size(); }
+
+ private:
+  std::unordered_map<std::string_view, CalcEntry> byName_;
+};
+
+// Registration lines: CALC(FormT1, line236) finds FormT1::line236_cal under
+// "line236_cal"; ROWCALC(FormGST370, chart1_col3A_line) finds
+// chart1_col3A_line_cal(int) under "chart1_col3A_line_cal".
+#define CALC(Cls, field) \
+  ::qbl::CalcEntry { #field "_cal", [](::qbl::FormData& f) { static_cast<Cls&>(f).field##_cal(); }, nullptr }
+#define ROWCALC(Cls, prefix) \
+  ::qbl::CalcEntry { #prefix "_cal", nullptr, [](::qbl::FormData& f, int r) { static_cast<Cls&>(f).prefix##_cal(r); } }
+
+// Insertion-ordered fields of a copy, looked up by name.
+class FieldMap {
+ public:
+  FieldData* find(std::string_view name) const;
+  // Enters the field, replacing an earlier field of the same name (kept alive,
+  // since links may still point at it).
+  FieldData* put(std::unique_ptr<FieldData> f);
+  std::size_t size() const { return order_.size(); }
+  FieldData* at(std::size_t i) const { return order_[i]; }
+  auto begin() const { return order_.begin(); }
+  auto end() const { return order_.end(); }
+  void clear();
+
+ private:
+  std::vector<std::unique_ptr<FieldData>> owned_;
+  std::vector<FieldData*> order_;
+  std::unordered_map<std::string_view, FieldData*> byName_;
+};
+
+class FormData {
+ public:
+  explicit FormData(FormBase& parent);
+  virtual ~FormData();
+  FormData(const FormData&) = delete;
+  FormData& operator=(const FormData&) = delete;
+
+  FormBase* parent;
+  bool hasChildForm = false;
+  bool spouseField = false;
+  FieldMap fieldDatas;
+  int pageNum = 0;
+  FormData* spouseForm = nullptr;
+  std::array<FormData*, 3> childForms{};  // slot 1 "T1139", slot 2 "T1175", slot 3 "MOTOR"
+  bool add4ReFile = false;
+  bool spouse_add4ReFile = false;
+  std::string fields4ReFile;
+  std::string spouse_fields4ReFile;
+
+  // Overridable operations.
+  // Declares the form's fields: resets the copy, then the table's rows that are
+  // not inner fields. Overrides call it first.
+  virtual void add_fields();
+  // Declares the inner fields of a lazily built form (the table's FF_INTERNAL rows).
+  virtual void add_internal_fields();
+  virtual void init_value() {}
+  virtual bool form_validate(FieldData& /*field*/) { return true; }
+  virtual int printNum() { return -1; }
+  virtual void Form_Change(FieldData& /*field*/) {}
+  virtual std::span<const FieldDef> fieldTable() const { return {}; }
+  virtual const CalcTable& calcTable() const;
+  // The parent copy of a child copy; none for other copies.
+  virtual FormData* parentCopy() const { return nullptr; }
+
+  // Field declaration.
+  FieldData* new_field(std::string_view name, int type, int subType = 0, int dec = -1,
+                       const char* start = nullptr, bool inChart = false, bool spouse = false);
+  FieldData* declare(const FieldDef& def);
+  void declareTable(unsigned wantInternal);
+
+  FieldData* field(std::string_view name) const { return fieldDatas.find(name); }
+  FormBase& formType() const { return *parent; }
+  const std::string& formName() const;
+  Taxpayer& taxpayer() const;
+  Engine& eng() const;
+  int copyIndex() const;  // position among the form type's copies, -1 when removed
+
+  // Readers for calculation methods: the declared sources of the field being computed.
+  Value fieldValue(std::string_view field, std::string_view form = {}) const;
+  double fv(std::string_view field, std::string_view form = {}) const { return fieldValue(field, form).asNumber(); }
+  std::string ftext(std::string_view field, std::string_view form = {}) const { return fieldValue(field, form).asText(); }
+  double fieldSumValue(std::string_view field, std::string_view form = {}) const;
+  double fieldCountValue(std::string_view field, std::string_view form = {}) const;
+  double fieldMaxValue(std::string_view field, std::string_view form = {}) const;
+  // Stores a calculation's result into the field being computed ("%f" text).
+  void result(double v) const;
+  void resultText(std::string_view text) const;
+
+  // Exclusive boxes, from Form_Change.
+  void optionBox(std::string_view a, std::string_view b, FieldData& changed);
+  void multiOptionBox(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                      std::string_view e, std::string_view f, FieldData& changed);
+  void multiOptionBox1(FieldData& changed, std::string_view a, std::string_view b, std::string_view c = {},
+                       std::string_view d = {}, std::string_view e = {});
+  void clearOption(std::string_view name, FieldData& changed);
+
+  // Child forms.
+  FormData* getChildForm(int slotIndex) const;
+  void coupleForms(std::string_view triggerField, std::string_view triggerValue, std::string_view parentForm,
+                   std::string_view childForm, int slot);
+
+  // Switches the current return's provincial forms and "S10" for a province.
+  void adjustSheets(std::string_view province);
+};
+
+// A copy of a child form ("T1139", "T1175", "MOTOR"), coupled to a parent copy.
+class FormDataChild : public FormData {
+ public:
+  using FormData::FormData;
+  FormData* parentForm = nullptr;
+  std::string parentFormName;
+  FormData* parentCopy() const override { return parentForm; }
+};
+
+}  // namespace qbl

@@ -1,0 +1,76 @@
+// Locale-free number reading, rounding and formatting shared by the whole core.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qbl {
+
+// The number at the start of a text: blanks skipped, optional sign, digits with
+// at most one ".", optional exponent. Anything after it is ignored; a text that
+// does not begin with a number reads 0. Never inf or nan.
+double leadingNumber(std::string_view text);
+
+// The integer part of leadingNumber ("12.9" reads 12), saturated to int.
+int leadingInt(std::string_view text);
+
+// Round half away from zero to d decimals: the product with 10^d is taken as the
+// double gives it, so 1.005 at 2 decimals is 1.00.
+double roundHalfAway(double v, int decimals);
+
+// "%f": six decimals, "." as the decimal point, whatever the process locale.
+std::string formatF(double v);
+
+// Fixed decimals, no grouping, "." as the decimal point.
+std::string formatFixed(double v, int decimals);
+
+// Digits with zero padding to a width ("0000", "00", "%010.0f"); v is rounded first.
+std::string formatPadded(double v, int width);
+
+// Number display with grouped thousands, the pattern "#,##0" or "#,##0.00...".
+// The separators are injected: the GUI passes its locale's, tests "," and ".".
+class NumberFormatter {
+ public:
+  NumberFormatter(std::string groupSep = ",", std::string decimalSep = ".")
+      : groupSep_(std::move(groupSep)), decimalSep_(std::move(decimalSep)) {}
+  void setSeparators(std::string groupSep, std::string decimalSep) {
+    groupSep_ = std::move(groupSep);
+    decimalSep_ = std::move(decimalSep);
+  }
+  const std::string& groupSep() const { return groupSep_; }
+  const std::string& decimalSep() const { return decimalSep_; }
+  // "#,##0" followed by d decimals.
+  std::string format(double v, int decimals) const;
+
+ private:
+  std::string groupSep_;
+  std::string decimalSep_;
+};
+
+// A value that is either nothing, a number or a text (the readers' results).
+struct Value {
+  enum class Kind : std::uint8_t { Null, Num, Text };
+  Kind kind = Kind::Null;
+  double num = 0;
+  std::string text;
+
+  static Value null() { return {}; }
+  static Value number(double d) { return Value{Kind::Num, d, {}}; }
+  static Value str(std::string s) { return Value{Kind::Text, 0, std::move(s)}; }
+
+  bool isNull() const { return kind == Kind::Null; }
+  bool isText() const { return kind == Kind::Text; }
+  bool isNum() const { return kind == Kind::Num; }
+  // A text reads as its leading number; nothing reads 0.
+  double asNumber() const { return kind == Kind::Num ? num : kind == Kind::Text ? leadingNumber(text) : 0.0; }
+  // A number reads as "%f"; nothing reads "".
+  std::string asText() const { return kind == Kind::Text ? text : kind == Kind::Num ? formatF(num) : std::string(); }
+};
+
+// Replace every occurrence of `what` in `s` by `with`.
+std::string replaceAll(std::string_view s, std::string_view what, std::string_view with);
+// Remove every occurrence of `what` (no-op for an empty `what`).
+std::string removeAll(std::string_view s, std::string_view what);
+
+}  // namespace qbl

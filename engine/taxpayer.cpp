@@ -1,0 +1,276 @@
+#include "engine/taxpayer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "forms/registry.h"
+
+namespace qbl {
+
+// ---- FormTypes
+
+FormBase* FormTypes::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void FormTypes::add(std::unique_ptr<FormBase> f) {
+  FormBase* raw = f.get();
+  byName_[raw->formName] = raw;
+  order_.push_back(std::move(f));
+}
+
+// ---- Taxpayer
+
+Taxpayer::Taxpayer(Engine& e, int i) : engine(&e), index(i) {
+  interviewFlagsTree.init_flags();
+  interviewPages.init_pages();
+}
+
+Taxpayer::~Taxpayer() = default;
+
+void Taxpayer::init_taxpayer() {
+  reviewDone = false;
+  barcodeReviewDone = false;
+  init_forms();
+  formList.parent = this;
+  formList.loadFormList(engine->dataDir());
+  for (int i = 0; i < formList.iFormcount(); ++i) {
+    if (FormBase* f = form(formList.getForm(i))) {
+      f->formType = formList.getFormType(i);
+      f->formMultiFormData = formList.getMulti(i) != "N";
+    }
+  }
+}
+
+void Taxpayer::init_forms() {
+  allForms = FormTypes();
+  for (const FormRegistration& reg : formRegistry()) {
+    std::unique_ptr<FormBase> f;
+    if (engine->config().formFactory) f = engine->config().formFactory(*this, reg.name);
+    if (!f) f = makeFormType(*this, reg);
+    f->init();
+    allForms.add(std::move(f));
+  }
+}
+
+void Taxpayer::add_calculation_fields() {
+  engine->calculationFormIndex = 0;
+  for (const auto& f : allForms)
+    if (f->formType != "C" && !f->isChildType()) f->add_cal_srcs();
+}
+
+void Taxpayer::init_field_values() {
+  for (const auto& f : allForms) {
+    if (f->internalField || f->formType == "C" || f->isChildType()) continue;
+    for (int c = 0; c < f->copyCount(); ++c) f->copy(c)->init_value();
+  }
+}
+
+FieldData* Taxpayer::field(std::string_view formName, std::string_view fieldName, int copy) const {
+  const FormBase* f = form(formName);
+  const FormData* c = f ? f->copy(copy) : nullptr;
+  return c ? c->field(fieldName) : nullptr;
+}
+
+bool Taxpayer::isFiled() const {
+  if (!EFileXML.empty()) return true;
+  const FieldData* refile = field("ID", "ReFile");
+  return refile && !refile->value.empty();
+}
+
+void Taxpayer::addForm(std::string_view name) {
+  Engine& e = *engine;
+  const int i = formList.find(name);
+  if (i < 0) return;
+  FormBase* f = form(name);
+  const int other = 1 - index;
+  auto marks = [&](FormData* c) {
+    if (!c) return;
+    if (isFiled()) c->add4ReFile = true;
+    if (e.taxpayerNumber == 2 && e.tp(other).isFiled()) c->spouse_add4ReFile = true;
+  };
+  if (formList.getFormType(i) == "D" || formList.getFormUsed(i)) {
+    if (!f) return;
+    FormData* c = f->add_formData();
+    const int at = f->copyCount() - 1;
+    e.calculationFormIndex = at;
+    marks(c);
+    f->add_cal_srcs();
+    c->init_value();
+    e.calExternalIn(*this, name, at);
+  } else {
+    formList.setFormUsed(i, true);
+    if (f) marks(f->copy(0));
+  }
+  if (&e.current() == this) e.platform().formListChanged();
+}
+
+InterviewFlags* Taxpayer::interviewFlags(std::string_view name) {
+  for (const auto& a : interviewFlagsTree.children) {
+    if (a->flagName == name) return a.get();
+    for (const auto& b : a->children) {
+      if (b->flagName == name) return b.get();
+      for (const auto& c : b->children)
+        if (c->flagName == name) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+struct HelpLink {
+  const char* page;
+  const char* form;
+  const char* fields;  // blank-separated
+};
+
+// Guided-entry help pages of the T1, Schedule 1 and Schedule 3 lines.
+constexpr HelpLink kHelpLinks[] = {
+    {"s3rf3", "T1", "line101 line102 line104 line457 line222"},
+    {"s3rf5", "T1", "line212"},
+    {"s3rf6", "T1", "line231"},
+    {"s3rf7", "T1", "line248"},
+    {"s3rf8", "T1", "line249"},
+    {"s3rf9", "T1", "line229 line250"},
+    {"s3rf13", "T1", "line135 line137 line139"},
+    {"s3rf14", "T1", "line141 line143"},
+    {"s3rf15", "T1", "line126 line160"},
+    {"s3rf16", "T1", "line122"},
+    {"s3rf17", "T1", "line251"},
+    {"s3rf19", "T1", "line120"},
+    {"s3rf19", "S1", "line425"},
+    {"s3rf20", "T1", "line121"},
+    {"s3rf21", "T1", "line221"},
+    {"s3rf23", "T1", "line127 line253 line217"},
+    {"s3rf24", "T1", "line254"},
+    {"s3rf26", "T1", "line129"},
+    {"s3rf27", "T1", "line115"},
+    {"s3rf28", "T1", "line113 line146 line235"},
+    {"s3rf29", "T1", "line114 line152"},
+    {"s3rf33", "T1", "line206"},
+    {"s3rf34", "T1", "line208"},
+    {"s3rf35", "T1", "line207"},
+    {"s3rf37", "T1", "line130 line232 line256"},
+    {"s3rf38", "T1", "line219"},
+    {"s3rf41", "T1", "line119"},
+    {"s3rf43", "T1", "line145"},
+    {"s3rf44", "T1", "line128 line156 line220 line230"},
+    {"s3rf45", "T1", "line215"},
+    {"s3rf46", "T1", "line214"},
+    {"s3rf47", "T1", "line255"},
+    {"s3rf48", "T1", "line252"},
+    {"s3rf49", "T1", "line117"},
+    {"s3rf53", "S3", "line192"},
+    {"s4rf3", "S1", "line300"},
+    {"s4rf4", "S1", "line301"},
+    {"s4rf5", "S1", "line316"},
+    {"s4rf6", "S1", "line323"},
+    {"s4rf7", "S1", "line319"},
+    {"s4rf8", "S1", "line303"},
+    {"s4rf9", "S1", "line305"},
+    {"s4rf10", "S1", "line307"},
+    {"s4rf11", "S1", "line304"},
+    {"s4rf12", "S1", "line326"},
+    {"s4rf13", "S1", "line318"},
+    {"s4rf14", "S1", "line324"},
+    {"s4rf15", "S1", "line330 line331"},
+    {"s4rf15", "T1", "line452"},
+    {"s4rf16", "S1", "line349"},
+    {"s4rf17", "S1", "line308"},
+    {"s4rf17", "T1", "line448"},
+    {"s4rf18", "S1", "line310"},
+    {"s4rf19", "S1", "line312 line317"},
+    {"s4rf19", "T1", "line450"},
+    {"s4rf20", "S1", "line314"},
+    {"s4rf23", "S1", "line424"},
+    {"s4rf24", "S1", "line427"},
+    {"s4rf27", "S1", "line410"},
+    {"s4rf28", "S1", "line412"},
+    {"s4rf29", "S1", "line413"},
+    {"s4rf30", "S1", "line418"},
+    {"s4rf40", "S1", "line313"},
+    {"s4rf41", "S1", "line363"},
+    {"s4rf42", "S1", "line364"},
+    {"s4rf50", "S1", "line369"},
+    {"s5rf2", "T1", "line476"},
+};
+}  // namespace
+
+void Taxpayer::add_help() {
+  for (const HelpLink& link : kHelpLinks) {
+    std::string_view fields = link.fields;
+    while (!fields.empty()) {
+      const auto blank = fields.find(' ');
+      add_field_help(link.form, fields.substr(0, blank), link.page);
+      fields = blank == std::string_view::npos ? std::string_view() : fields.substr(blank + 1);
+    }
+  }
+}
+
+void Taxpayer::add_field_help(std::string_view formName, std::string_view fieldName, std::string_view page) {
+  if (FieldData* f = field(formName, fieldName)) f->helpFile = std::string(page);
+}
+
+namespace {
+std::string stampOf(std::filesystem::file_time_type t) {
+  using namespace std::chrono;
+  const auto sys = time_point_cast<seconds>(file_clock::to_sys(t));
+  const std::time_t tt = system_clock::to_time_t(sys);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[32];
+  // Two-digit calendar year, never the week-based one.
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d", (tm.tm_year + 1900) % 100, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+}  // namespace
+
+void Taxpayer::add_attachment(const std::string& path, const std::string& attachmentFolder) {
+  namespace fs = std::filesystem;
+  const auto slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A name that would address the folder itself or its parent is not a file to keep.
+  if (name.empty() || name == "." || name == "..") return;
+  std::error_code ec;
+  if (fs::exists(fs::path(attachmentFolder) / name, ec)) {
+    const auto dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    for (int n = 1;; ++n) {
+      std::string candidate = base + "-" + std::to_string(n) + "." + ext;
+      if (!fs::exists(fs::path(attachmentFolder) / candidate, ec)) {
+        name = std::move(candidate);
+        break;
+      }
+    }
+  }
+  const fs::path target = fs::path(attachmentFolder) / name;
+  fs::copy_file(path, target, fs::copy_options::none, ec);
+  AttachmentAttr a;
+  a.fileName = name;
+  if (auto t = fs::last_write_time(target, ec); !ec) a.modified = stampOf(t);
+  a.origFileName = path;
+  attachments.push_back(std::move(a));
+}
+
+void Taxpayer::delete_attachment(std::string_view fileName) {
+  for (auto it = attachments.begin(); it != attachments.end(); ++it) {
+    if (it->fileName == fileName) {
+      attachments.erase(it);
+      return;
+    }
+  }
+}
+
+void Taxpayer::reset_efileResults() {
+  for (std::string* s : {&T1013XML, &T1013TimeStamp, &AFRXML, &AFRTimeStamp, &EFileXML, &EFileTimeStamp,
+                         &T1135XML, &T1135TimeStamp, &PADXML, &PADTimeStamp, &ENOAXML, &ENOATimeStamp,
+                         &ReFileXML, &ReFileTimeStamp})
+    s->clear();
+}
+
+}  // namespace qbl

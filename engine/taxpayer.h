@@ -1,0 +1,87 @@
+// One person's return: every registered form type by name, the form list, the
+// interview trees, the review state, attachments and the CRA replies.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/formbase.h"
+#include "engine/formlist.h"
+#include "interview/flags.h"
+
+namespace qbl {
+
+class Engine;
+
+struct AttachmentAttr {
+  std::string fileName;
+  std::string modified;  // "YY-MM-dd HH:mm:ss"
+  std::string origFileName;
+};
+
+// The form types of a return in registration order, looked up by name.
+class FormTypes {
+ public:
+  FormBase* find(std::string_view name) const;
+  void add(std::unique_ptr<FormBase> f);
+  std::size_t size() const { return order_.size(); }
+  FormBase* at(std::size_t i) const { return order_[i].get(); }
+  auto begin() const { return order_.begin(); }
+  auto end() const { return order_.end(); }
+
+ private:
+  std::vector<std::unique_ptr<FormBase>> order_;
+  std::unordered_map<std::string_view, FormBase*> byName_;
+};
+
+class Taxpayer {
+ public:
+  Taxpayer(Engine& engine, int index);
+  ~Taxpayer();
+
+  Engine* engine;
+  int index;  // 0 the taxpayer, 1 the spouse
+
+  FormTypes allForms;
+  InterviewFlags interviewFlagsTree;
+  InterviewPages interviewPages;
+  formlist formList;
+  bool returnReviewed = false;
+  bool T1013Reviewed = false;
+  std::map<std::string, std::string> reviewedList;
+  bool reviewDone = false;
+  bool barcodeReviewDone = false;
+  std::vector<AttachmentAttr> attachments;
+  std::string T1013XML, T1013TimeStamp;
+  std::string AFRXML, AFRTimeStamp;
+  std::string EFileXML, EFileTimeStamp;
+  std::string T1135XML, T1135TimeStamp;
+  std::string PADXML, PADTimeStamp;
+  std::string ENOAXML, ENOATimeStamp;
+  std::string ReFileXML, ReFileTimeStamp;
+
+  void init_taxpayer();
+  void init_forms();
+  void add_calculation_fields();
+  void init_field_values();
+  // Adds a copy, or switches the form on; a name not in the form list does nothing.
+  void addForm(std::string_view formName);
+  InterviewFlags* interviewFlags(std::string_view name);
+  void add_help();
+  void add_field_help(std::string_view form, std::string_view field, std::string_view page);
+  // Copies the file into the attachment folder under a free name and records it.
+  void add_attachment(const std::string& path, const std::string& attachmentFolder);
+  void delete_attachment(std::string_view fileName);
+  void reset_efileResults();
+
+  FormBase* form(std::string_view name) const { return allForms.find(name); }
+  FieldData* field(std::string_view form, std::string_view field, int copy = 0) const;
+  // Filed: an e-file reply is stored, or "ID" field ReFile is not empty.
+  bool isFiled() const;
+};
+
+}  // namespace qbl

@@ -1,0 +1,665 @@
+// Field validation (Part 1.110): the type rules, the form rule of the copy
+// shown, checkID, the commit of the pending edit and the date helpers.
+#include "engine/validate.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/fielddata.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/numtext.h"
+#include "engine/taxpayer.h"
+
+namespace qbl {
+
+namespace {
+
+// ---- UTF-8 helpers
+
+// Decodes a text into code points; a malformed byte reads as U+FFFD.
+std::vector<char32_t> codePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0;
+    std::size_t n = 0;
+    if (b < 0x80) {
+      cp = b;
+      n = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      n = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      n = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      n = 4;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + n > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (std::size_t k = 1; k < n; ++k) {
+      auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+std::string encodeUtf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// The length as NSString counts it: UTF-16 units.
+std::size_t utf16Length(std::string_view s) {
+  std::size_t n = 0;
+  for (char32_t cp : codePoints(s)) n += cp > 0xFFFF ? 2 : 1;
+  return n;
+}
+
+bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char32_t upperAscii(char32_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+std::string upperAsciiText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  return out;
+}
+
+bool contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+// ---- the character rule
+
+constexpr std::string_view kGeneralSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 -'./&(),";
+constexpr std::string_view kNameSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ -'.";
+constexpr std::string_view kStreetSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 -./,#()";
+constexpr std::string_view kCareOfSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 -'./&";
+constexpr std::string_view kCitySet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 '.";
+constexpr std::string_view kEmailSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890@.-_";
+constexpr std::string_view kIntlPhoneSet = "1234567890().-X";
+constexpr std::string_view kIntlPostalSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-";
+
+constexpr std::string_view kInvalidChar = "Invalid character ";
+constexpr std::string_view kInvalidCharColon = "Invalid character: ";
+
+// Accepts when every character is in the set (letters in either case) or,
+// where allowed, a high character (code 192 or more); else says which.
+bool characterRule(Engine& e, std::string_view text, std::string_view set, bool high,
+                   std::string_view prefix = kInvalidChar) {
+  for (char32_t cp : codePoints(text)) {
+    if (high && cp >= 192) continue;
+    char32_t u = upperAscii(cp);
+    if (u < 0x80 && set.find(static_cast<char>(u)) != std::string_view::npos) continue;
+    std::string msg(prefix);
+    msg += '"';
+    msg += encodeUtf8(cp);
+    msg += '"';
+    msg += " found in last field entered.";
+    e.setMsgBox(msg);
+    return false;
+  }
+  return true;
+}
+
+// Steps 1-7 of the street and care-of rules: the first and last characters.
+struct EndRule {
+  char32_t ch;
+  bool first;
+  bool last;
+  const char* message;
+};
+
+bool endRules(Engine& e, const std::vector<char32_t>& cps, std::initializer_list<EndRule> rules) {
+  if (cps.empty()) return true;
+  for (const EndRule& r : rules) {
+    if ((r.first && cps.front() == r.ch) || (r.last && cps.back() == r.ch)) {
+      e.setMsgBox(r.message);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool markerRule(Engine& e, std::string_view text) {
+  static constexpr std::string_view kMarkers[] = {"A/S: ", "C/O: A/S:", "C/O:", "A/S ", "C/O ", "A/S", "C/O"};
+  std::string upper = upperAsciiText(text);
+  for (std::string_view m : kMarkers) {
+    if (contains(upper, m)) {
+      std::string msg = "Invalid string: ";
+      msg += m;
+      e.setMsgBox(msg);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- amounts
+
+bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField,
+                bool percent, const char* notNumber, const char* negative) {
+  std::string copy(text);
+  if (percent) copy = removeAll(copy, "%");
+  copy = removeAll(copy, e.groupSep());
+  if (!isNumeric(copy)) {
+    e.setMsgBox(notNumber);
+    return false;
+  }
+  if (leadingNumber(copy) < 0) {
+    bool allowed = subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
+                   (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
+    if (!allowed) {
+      e.setMsgBox(negative);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- date parts
+
+bool datePartRule(Engine& e, std::string_view text, int low, int high, const char* notNumber,
+                  const char* outOfRange) {
+  if (!isNumeric(text)) {
+    e.setMsgBox(notNumber);
+    return false;
+  }
+  int v = leadingInt(text);
+  if (v < low || v > high) {
+    e.setMsgBox(outOfRange);
+    return false;
+  }
+  return true;
+}
+
+// ---- identification numbers: 'N' a digit, 'A' a letter of either case.
+
+bool patternRule(Engine& e, std::string_view text, std::string_view pattern, const char* lengthMsg,
+                 const char* patternMsg) {
+  if (utf16Length(text) != pattern.size()) {
+    e.setMsgBox(lengthMsg);
+    return false;
+  }
+  std::vector<char32_t> cps = codePoints(text);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    bool ok = i < cps.size() && (pattern[i] == 'N' ? isDigit(cps[i]) : isAsciiLetter(cps[i]));
+    if (!ok) {
+      e.setMsgBox(patternMsg);
+      return false;
+    }
+  }
+  return true;
+}
+
+// "%@%i%@%i%@"
+std::string mod10Message(std::string_view head, int computed, int entered) {
+  std::string msg(head);
+  msg += std::to_string(computed);
+  msg += "<>";
+  msg += std::to_string(entered);
+  msg += ".";
+  return msg;
+}
+
+int digitAt(std::string_view s, std::size_t i) {
+  char c = s[i];
+  return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+int luhnContribution(int d, bool doubled) {
+  if (!doubled) return d;
+  int v = d * 2;
+  return v / 10 + v % 10;
+}
+
+// The last character read as a digit (its integer value; a non-digit reads 0).
+int lastDigit(std::string_view s) { return s.empty() ? 0 : leadingInt(s.substr(s.size() - 1)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- dispatch
+
+bool validate_call(Engine& e, FieldData& field) {
+  if (!enterValid(e, field)) return false;
+  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER) e.validValue = removeAll(e.validValue, e.groupSep());
+  int ret = e.currTaxpayer;
+  if (ret < 0 || ret > 1 || !e.taxpayers[static_cast<std::size_t>(ret)]) return true;
+  FormBase* form = e.tp(ret).form(e.currForm);
+  if (!form) return true;
+  FormData* copy = form->copy(e.currFormIndex);
+  if (!copy) return true;
+  return copy->form_validate(field);
+}
+
+bool enterValid(Engine& e, FieldData& field) {
+  // The rules read validValue through a copy: a form rule or alert hook may not
+  // change it under them.
+  const std::string text = e.validValue;
+  const int sources = static_cast<int>(field.calculationLocal.srcField.size());
+  switch (field.fieldType) {
+    case FT_TEXT: return textValid(e, text, field.fieldSubType);
+    case FT_MONEY: return moneyValid(e, text, field.fieldSubType, sources, field.spouse_field);
+    case FT_NUMBER: return numberValid(e, text, field.fieldSubType, sources, field.spouse_field);
+    case FT_PERCENT: return percentValid(e, text, field.fieldSubType, sources, field.spouse_field);
+    case FT_PLAIN: return true;
+    case FT_SIN: return SINValid(e, text);
+    case FT_YEAR: return yearValid(e, text);
+    case FT_YEAR2: return year2dValid(e, text);
+    case FT_MONTH: return monthValid(e, text);
+    case FT_DAY: return dayValid(e, text);
+    case FT_PHONE: return phoneNumberValid(e, text);
+    case FT_PIN: return NISAPINValid(e, text);
+    case FT_PARTNERSHIP: return PartnerNumValid(e, text);
+    case FT_PARTNERSHIP_DUAL: return PartnerNumDualValid(e, text);
+    case FT_BUSINESS_NUMBER: return BusinessNumValid(e, text);
+    case FT_TAX_SHELTER: return TaxShelterNumValid(e, text);
+    default: return true;
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+bool textValid(Engine& e, std::string_view text, int subType) {
+  if (!text.empty() && text.front() == ' ') {
+    e.setMsgBox("Can't have leading space.");
+    return false;
+  }
+  if (!text.empty() && text.front() == '.') {
+    e.setMsgBox("Can't have leading period.");
+    return false;
+  }
+  switch (subType) {
+    case ST_NAME: return nameValid(e, text);
+    case ST_SPOUSE_NAME: return spouseNameValid(e, text);
+    case ST_STREET: return streetValid(e, text);
+    case ST_CITY: return cityValid(e, text);
+    case ST_POSTAL_CODE: return postalCodeValid(e, text);
+    case ST_MARK: return true;
+    case ST_CARE_OF: return careOfLineValid(e, text);
+    case ST_EMAIL: return emailValid(e, text);
+    case ST_US_ZIP: return USZipCode5Plus4Valid(e, text);
+    case ST_INTL_PHONE: return InternationalPhoneValid(e, text);
+    case ST_INTL_POSTAL_CODE: return InternationalPostalCodeValid(e, text);
+    default: return charValid(e, text);
+  }
+}
+
+bool charValid(Engine& e, std::string_view text) { return characterRule(e, text, kGeneralSet, true); }
+bool nameValid(Engine& e, std::string_view text) { return characterRule(e, text, kNameSet, true); }
+bool spouseNameValid(Engine& e, std::string_view text) { return nameValid(e, text); }
+bool cityValid(Engine& e, std::string_view text) { return characterRule(e, text, kCitySet, true); }
+
+bool InternationalPhoneValid(Engine& e, std::string_view text) {
+  return characterRule(e, text, kIntlPhoneSet, false);
+}
+
+bool InternationalPostalCodeValid(Engine& e, std::string_view text) {
+  return characterRule(e, text, kIntlPostalSet, false, kInvalidCharColon);
+}
+
+bool streetValid(Engine& e, std::string_view text) {
+  std::vector<char32_t> cps = codePoints(text);
+  if (!endRules(e, cps,
+                {{'-', true, true, "Can't have leading or trailing hyphen."},
+                 {'/', true, true, "Can't have leading or trailing slash."},
+                 {'&', true, true, "Can't have leading or trailing ampersand."},
+                 {'#', true, true, "Can't have leading or trailing pound symbol."},
+                 {')', true, false, "Can't have leading right bracket."},
+                 {'(', false, true, "Can't have trailing left bracket."}}))
+    return false;
+  if (!characterRule(e, text, kStreetSet, true)) return false;
+  return markerRule(e, text);
+}
+
+bool careOfLineValid(Engine& e, std::string_view text) {
+  std::vector<char32_t> cps = codePoints(text);
+  if (!endRules(e, cps,
+                {{'-', true, true, "Can't have leading or trailing hyphen."},
+                 {'\'', true, true, "Can't have leading or trailing apostrophe."},
+                 {'/', true, true, "Can't have leading or trailing slash."},
+                 {'&', true, true, "Can't have leading or trailing ampersand."}}))
+    return false;
+  if (!characterRule(e, text, kCareOfSet, true)) return false;
+  return markerRule(e, text);
+}
+
+bool postalCodeValid(Engine& e, std::string_view text) {
+  std::vector<char32_t> cps = codePoints(text);
+  if (utf16Length(text) == 7 && cps.size() == 7 && cps[3] == ' ') cps.erase(cps.begin() + 3);
+  std::size_t units = 0;
+  for (char32_t c : cps) units += c > 0xFFFF ? 2 : 1;
+  if (units != 6) {
+    e.setMsgBox("Postal Code must be six characters.");
+    return false;
+  }
+  for (std::size_t i = 0; i < 6; ++i) {
+    bool ok = i < cps.size() && (i % 2 == 0 ? isAsciiLetter(cps[i]) : isDigit(cps[i]));
+    if (!ok) {
+      e.setMsgBox("The format of Postal Code must be ANANAN.");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool USZipCode5Plus4Valid(Engine& e, std::string_view text) {
+  if (utf16Length(text) != 10) {
+    e.setMsgBox("US Zip Code (5 + 4) must be ten characters.");
+    return false;
+  }
+  std::vector<char32_t> cps = codePoints(text);
+  for (std::size_t i = 0; i < 10; ++i) {
+    bool ok = i < cps.size() && (i == 5 ? cps[i] == '-' : isDigit(cps[i]));
+    if (!ok) {
+      e.setMsgBox("The format of US Zip Code (5 + 4) must be 99999-9999.");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool emailValid(Engine& e, std::string_view text) {
+  if (!characterRule(e, text, kEmailSet, true, kInvalidCharColon)) return false;
+  std::size_t at = text.find('@');
+  if (at == std::string_view::npos) {
+    e.setMsgBox("Email must contain 1 and only 1 {@} At Sign.");
+    return false;
+  }
+  if (at == 0) {
+    e.setMsgBox("Email must contain at least 1 character before {@} At Sign.");
+    return false;
+  }
+  if (at == text.size() - 1) {
+    e.setMsgBox("Email must contain at least 1 character after {@} At Sign.");
+    return false;
+  }
+  if (contains(text, "@.") || contains(text, ".@")) {
+    e.setMsgBox("Email must not have any {.} period adjacent to the {@} At Sign.");
+    return false;
+  }
+  if (text.find('@', at + 1) != std::string_view::npos) {
+    e.setMsgBox("Email must contain 1 and only 1 {@} At Sign.");
+    return false;
+  }
+  if (text.back() == '.') {
+    e.setMsgBox("Email must not end with {.} Period.");
+    return false;
+  }
+  if (contains(text, "..")) {
+    e.setMsgBox("Email must not contain {..} Adjacent Periods.");
+    return false;
+  }
+  if (text.find('.', at + 1) == std::string_view::npos) {
+    e.setMsgBox("Email must contain at least 1 {.} Period following {@} At Sign.");
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- amounts
+
+bool moneyValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
+  return amountRule(e, text, subType, sourceCount, spouseField, false, "Amount must be a number.",
+                    "Amount in this field can't be negative.");
+}
+
+bool numberValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
+  return amountRule(e, text, subType, sourceCount, spouseField, false, "Field must be a number.",
+                    "Number in this field can't be negative.");
+}
+
+bool percentValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
+  return amountRule(e, text, subType, sourceCount, spouseField, true, "Field must be a number.",
+                    "Number in this field can't be negative.");
+}
+
+// ---------------------------------------------------------------- numbers
+
+bool SINValid(Engine& e, std::string_view text) {
+  std::string copy = removeAll(text, "-");
+  if (!isNumeric(copy)) {
+    e.setMsgBox("SIN must be a number.");
+    return false;
+  }
+  std::size_t len = utf16Length(copy);
+  if (len < 2 || len > 9) {
+    e.setMsgBox("SIN must be 9 digits long.");
+    return false;
+  }
+  int check = mod10(copy);
+  int entered = lastDigit(copy);
+  if (check != entered) {
+    e.setMsgBox(mod10Message("SIN failed mod 10 test:", check, entered));
+    return false;
+  }
+  return true;
+}
+
+bool NISAPINValid(Engine& e, std::string_view text) {
+  if (!isNumeric(text)) {
+    e.setMsgBox("AgriStability and AgriInvest Programs PIN must be a number.");
+    return false;
+  }
+  if (utf16Length(text) != 8) {
+    e.setMsgBox("AgriStability and AgriInvest Programs PIN must be 8 digits long.");
+    return false;
+  }
+  int check = mod10_1(text);
+  int entered = lastDigit(text);
+  if (check != entered) {
+    e.setMsgBox(mod10Message("AgriStability and AgriInvest Programs PIN failed mod 10 test:", check, entered));
+    return false;
+  }
+  if (leadingNumber(text) > 30000000.0) {
+    e.setMsgBox("AgriStability and AgriInvest Programs PIN can't be greater than 30000000.");
+    return false;
+  }
+  return true;
+}
+
+bool phoneNumberValid(Engine& e, std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size());
+  for (char c : text)
+    if (c != '(' && c != ')' && c != ' ' && c != '-') copy += c;
+  if (!isNumeric(copy)) {
+    e.setMsgBox("Telephone number must be a number.");
+    return false;
+  }
+  if (utf16Length(copy) < 10) {
+    e.setMsgBox("Telephone number must be 10 digits.");
+    return false;
+  }
+  if (leadingInt(std::string_view(copy).substr(0, 3)) < 100) {
+    e.setMsgBox("Area code of telephone number is not valid.");
+    return false;
+  }
+  return true;
+}
+
+bool yearValid(Engine& e, std::string_view text) {
+  return datePartRule(e, text, 1000, 9999, "Year must be a number.", "Not a valid year.");
+}
+
+bool year2dValid(Engine& e, std::string_view text) {
+  return datePartRule(e, text, 0, 99, "Year must be a number.", "Not a valid year (last 2 digits).");
+}
+
+bool monthValid(Engine& e, std::string_view text) {
+  return datePartRule(e, text, 1, 12, "Month must be a number.", "Not a valid month.");
+}
+
+bool dayValid(Engine& e, std::string_view text) {
+  return datePartRule(e, text, 1, 31, "Day must be a number.", "Not a valid day.");
+}
+
+bool PartnerNumValid(Engine& e, std::string_view text) {
+  return patternRule(e, text, "NNNNNNNNN", "Partnership Number must be nine digits.",
+                     "The format of Partnership Number must be NNNNNNNNN.");
+}
+
+bool PartnerNumDualValid(Engine& e, std::string_view text) { return PartnerNumValid(e, text); }
+
+bool BusinessNumValid(Engine& e, std::string_view text) {
+  return patternRule(e, text, "NNNNNNNNNAANNNN", "Account Number must be fifteen digits.",
+                     "The format of Account Number must be NNNNNNNNNAANNNN (9Ns-2As-4Ns).");
+}
+
+bool TaxShelterNumValid(Engine& e, std::string_view text) {
+  return patternRule(e, text, "AANNNNNN", "Tax Shelter Number must be eight digits.",
+                     "The format of Tax Shelter Number must be AANNNNNN (2As-6Ns).");
+}
+
+// ---------------------------------------------------------------- check digits
+
+int mod10(std::string_view digits) {
+  std::string s(digits);
+  if (s.size() < 9) s.insert(0, 9 - s.size(), '0');
+  int total = 0;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) total += luhnContribution(digitAt(s, i), i % 2 == 1);
+  return (10 - total % 10) % 10;
+}
+
+int mod10_1(std::string_view digits) {
+  if (digits.empty()) return 0;
+  int total = 0;
+  bool doubled = true;  // the second-to-last character is doubled
+  for (std::size_t i = digits.size() - 1; i-- > 0;) {
+    total += luhnContribution(digitAt(digits, i), doubled);
+    doubled = !doubled;
+  }
+  return (10 - total % 10) % 10;
+}
+
+bool isNumeric(std::string_view text) {
+  std::string r = formatF(leadingNumber(text));
+  std::string_view t = text;
+  while (!t.empty() && t.front() == '0') t.remove_prefix(1);
+  std::string T;
+  if (!t.empty() && t.front() == '.') T = "0";
+  T += t;
+  while (!T.empty() && T.back() == '.') T.pop_back();
+  if (T.empty()) return true;
+  return r.starts_with(T) || T.starts_with(r);
+}
+
+// ---------------------------------------------------------------- ID, commit
+
+bool checkID(Engine& e) {
+  static constexpr std::string_view kMarital[] = {"married", "common_law", "widowed",
+                                                  "divorced", "separated", "single"};
+  bool anyStatus = false;
+  for (std::string_view f : kMarital) {
+    if (!e.getFieldValue(f, "ID").asText().empty()) {
+      anyStatus = true;
+      break;
+    }
+  }
+  if (!anyStatus) {
+    e.platform().highlightSpan("marital_status");
+    e.setMsgBox("Please select your marital status on Dec. 31.");
+    return false;
+  }
+  if (e.getFieldValue("DOB_year", "ID").asNumber() == 0 && e.getFieldValue("DOB_month", "ID").asNumber() == 0 &&
+      e.getFieldValue("DOB_day", "ID").asNumber() == 0) {
+    e.platform().highlightSpan("date_of_birth");
+    e.setMsgBox("Please enter your date of birth.");
+    return false;
+  }
+  if (e.getFieldValue("dec31_province", "ID").asText().empty()) {
+    e.platform().highlightSpan("province");
+    e.setMsgBox("Please enter your province of residence on Dec. 31.");
+    return false;
+  }
+  return true;
+}
+
+bool validateField(Engine& e) {
+  // The review window would be closed here; there is none yet.
+  return validateField1(e);
+}
+
+bool validateField1(Engine& e) {
+  e.validationError = false;
+  e.platform().forceBlur();
+  return !e.validationError;
+}
+
+// ---------------------------------------------------------------- dates
+
+std::chrono::system_clock::time_point DateSerial(int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = 0;
+  tm.tm_min = 0;
+  tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  return std::chrono::system_clock::from_time_t(t);
+}
+
+bool isDate(int year, int month, int day) {
+  // Years of the common era only: year 0 and below belong to the era before.
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // The Gregorian calendar repeats every 400 years, which keeps the year in
+  // the range std::chrono::year holds.
+  int y = 2000 + year % 400;
+  using namespace std::chrono;
+  year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(month)},
+                     std::chrono::day{static_cast<unsigned>(day)}};
+  return ymd.ok();
+}
+
+std::string Space(int count) {
+  std::string out;
+  if (count <= 0) return out;
+  out.reserve(static_cast<std::size_t>(count) * 6);
+  for (int i = 0; i < count; ++i) out += "&nbsp;";
+  return out;
+}
+
+}  // namespace qbl

@@ -1,0 +1,66 @@
+// Checks of an entered text before it is stored: the field type's rule, then
+// the rule of the form copy shown; plus the small date and number helpers the
+// forms and the review share.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace qbl {
+
+class Engine;
+class FieldData;
+
+// The type rule, then the form rule of the copy shown. Reads engine.validValue.
+bool validate_call(Engine& e, FieldData& field);
+// The type rule alone.
+bool enterValid(Engine& e, FieldData& field);
+
+bool textValid(Engine& e, std::string_view text, int subType);
+bool moneyValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField);
+bool numberValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField);
+bool percentValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField);
+bool SINValid(Engine& e, std::string_view text);
+bool NISAPINValid(Engine& e, std::string_view text);
+bool phoneNumberValid(Engine& e, std::string_view text);
+bool yearValid(Engine& e, std::string_view text);
+bool year2dValid(Engine& e, std::string_view text);
+bool monthValid(Engine& e, std::string_view text);
+bool dayValid(Engine& e, std::string_view text);
+bool PartnerNumValid(Engine& e, std::string_view text);
+bool PartnerNumDualValid(Engine& e, std::string_view text);
+bool BusinessNumValid(Engine& e, std::string_view text);
+bool TaxShelterNumValid(Engine& e, std::string_view text);
+bool charValid(Engine& e, std::string_view text);
+bool nameValid(Engine& e, std::string_view text);
+bool spouseNameValid(Engine& e, std::string_view text);
+bool streetValid(Engine& e, std::string_view text);
+bool careOfLineValid(Engine& e, std::string_view text);
+bool cityValid(Engine& e, std::string_view text);
+bool postalCodeValid(Engine& e, std::string_view text);
+bool USZipCode5Plus4Valid(Engine& e, std::string_view text);
+bool InternationalPhoneValid(Engine& e, std::string_view text);
+bool InternationalPostalCodeValid(Engine& e, std::string_view text);
+bool emailValid(Engine& e, std::string_view text);
+
+// Luhn check digits: SIN (positions from the left) and PIN (from the right).
+int mod10(std::string_view digits);
+int mod10_1(std::string_view digits);
+// Empty, or a plain decimal number that "%f" renders back to its own digits.
+bool isNumeric(std::string_view text);
+
+// Form "ID" of the current return holds a marital status, a date of birth and
+// the province of residence; else highlights the gap and says so.
+bool checkID(Engine& e);
+// Commits the input being edited; YES when that raised no refusal.
+bool validateField(Engine& e);
+bool validateField1(Engine& e);
+
+// Midnight local time of a date; isDate: the three form a real calendar date.
+std::chrono::system_clock::time_point DateSerial(int year, int month, int day);
+bool isDate(int year, int month, int day);
+// count times "&nbsp;"; empty for 0 or less.
+std::string Space(int count);
+
+}  // namespace qbl

@@ -1,0 +1,41 @@
+#include "platform/headless.h"
+
+namespace qbl {
+
+int HeadlessPlatform::alert(AlertButtons buttons, const std::string& text, bool isRefusal) {
+  alerts.push_back(text);
+  refusals.push_back(isRefusal);
+  alertButtons.push_back(buttons);
+  if (onAlert) onAlert(text, isRefusal);
+  if (buttons == AlertButtons::Ok) return AnswerYes;
+  if (answers_.empty()) return AnswerNo;
+  const int value = answers_.front();
+  answers_.pop_front();
+  return value;
+}
+
+void HeadlessPlatform::openUrl(const std::string& url) {
+  (isOpenableUrl(url) ? openedUrls : refusedUrls).push_back(url);
+}
+
+std::optional<std::string> HeadlessPlatform::defaultText(const std::string& key) {
+  const auto it = texts.find(key);
+  if (it == texts.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::map<std::string, std::string>> HeadlessPlatform::defaultDict(const std::string& key) {
+  const auto it = dicts.find(key);
+  if (it == dicts.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> HeadlessPlatform::nextPanel(const FilePanelRequest& request) {
+  panelRequests.push_back(request);
+  if (panelAnswers_.empty()) return std::nullopt;
+  auto path = std::move(panelAnswers_.front());
+  panelAnswers_.pop_front();
+  return path;
+}
+
+}  // namespace qbl

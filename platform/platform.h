@@ -1,0 +1,80 @@
+// Desktop services the core asks for: alerts, the status line, user defaults,
+// the browser, the editor's refresh hooks and file panels. The core only sees
+// this interface; the program installs the Qt implementation, the tools and
+// tests the headless one.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbl {
+
+enum class AlertButtons { Ok, YesNo, YesNoCancel };
+
+// What a button answers: Yes 1, No 0, Cancel -1; OK answers 1.
+enum AlertAnswer : int { AnswerCancel = -1, AnswerNo = 0, AnswerYes = 1 };
+
+struct FilePanelRequest {
+  std::string title;
+  std::string directory;
+  std::string fileName;                 // suggested name (save panels)
+  std::vector<std::string> extensions;  // without the dot; empty: any file
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A modal alert with the title " ". The text is shown literally.
+  // `isRefusal` marks the validation refusal alert (the caller puts the focus back).
+  virtual int alert(AlertButtons buttons, const std::string& text, bool isRefusal) = 0;
+
+  // The main window's status line; an empty text clears it.
+  virtual void status(const std::string& text) = 0;
+
+  // Open a http, https, mailto or file URL in the system browser.
+  virtual void openUrl(const std::string& url) = 0;
+
+  // User defaults: plain texts and dictionaries of texts.
+  virtual std::optional<std::string> defaultText(const std::string& key) = 0;
+  virtual void setDefaultText(const std::string& key, const std::string& value) = 0;
+  virtual std::optional<std::map<std::string, std::string>> defaultDict(const std::string& key) = 0;
+  virtual void setDefaultDict(const std::string& key, const std::map<std::string, std::string>& value) = 0;
+
+  // Editor hooks: give the keyboard focus back to the form page, redraw the
+  // values of the copy shown, rebuild the form list, recompute the summary
+  // chart, highlight a named span of the page, commit the input being edited.
+  virtual void focusEditor() {}
+  virtual void restoreValue() {}
+  virtual void formListChanged() {}
+  virtual void chartChanged() {}
+  virtual void highlightSpan(const std::string& /*spanName*/) {}
+  virtual void forceBlur() {}
+
+  // File panels: the chosen path, or nothing when cancelled.
+  virtual std::optional<std::string> openPanel(const FilePanelRequest&) { return std::nullopt; }
+  virtual std::optional<std::string> savePanel(const FilePanelRequest&) { return std::nullopt; }
+};
+
+// Does nothing, answers No/OK, keeps no defaults: the stand-in until a real
+// platform is installed.
+class NullPlatform : public Platform {
+ public:
+  int alert(AlertButtons buttons, const std::string&, bool) override {
+    return buttons == AlertButtons::Ok ? AnswerYes : AnswerNo;
+  }
+  void status(const std::string&) override {}
+  void openUrl(const std::string&) override {}
+  std::optional<std::string> defaultText(const std::string&) override { return std::nullopt; }
+  void setDefaultText(const std::string&, const std::string&) override {}
+  std::optional<std::map<std::string, std::string>> defaultDict(const std::string&) override { return std::nullopt; }
+  void setDefaultDict(const std::string&, const std::map<std::string, std::string>&) override {}
+};
+
+// True for the URL schemes the program hands to the browser.
+bool isOpenableUrl(std::string_view url);
+
+}  // namespace qbl

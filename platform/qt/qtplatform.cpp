@@ -1,0 +1,151 @@
+#include "platform/qt/qtplatform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStringList>
+
+namespace qbl {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+// "Returns (*.qbl *.xml)"; no extensions: any file.
+QString nameFilter(const FilePanelRequest& request) {
+  if (request.extensions.empty()) return {};
+  QStringList patterns;
+  for (const auto& ext : request.extensions) patterns << QStringLiteral("*.") + q(ext);
+  return QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QString startPath(const FilePanelRequest& request) {
+  if (request.fileName.empty()) return q(request.directory);
+  if (request.directory.empty()) return q(request.fileName);
+  return QDir(q(request.directory)).filePath(q(request.fileName));
+}
+
+std::optional<std::string> chosen(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(const QString& settingsFile)
+    : urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      settings_(settingsFile.isEmpty()
+                    ? std::make_unique<QSettings>(QStringLiteral("QuellbridgeLite"),
+                                                  QStringLiteral("QuellbridgeLite 2017"))
+                    : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {}
+
+QtPlatform::~QtPlatform() = default;
+
+int QtPlatform::alert(AlertButtons buttons, const std::string& text, bool /*isRefusal*/) {
+  QMessageBox box(parentWidget);
+  box.setWindowTitle(QStringLiteral(" "));
+  // Messages are plain texts that may hold "<" or "&": never rich text.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(q(text));
+  switch (buttons) {
+    case AlertButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case AlertButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case AlertButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+    case QMessageBox::Yes:
+      return AnswerYes;
+    case QMessageBox::No:
+      return AnswerNo;
+    case QMessageBox::Cancel:
+      return AnswerCancel;
+    default:
+      // Closed without a button: OK stays OK, a question gets its escape answer.
+      return buttons == AlertButtons::Ok ? AnswerYes
+             : buttons == AlertButtons::YesNoCancel ? AnswerCancel
+                                                    : AnswerNo;
+  }
+}
+
+void QtPlatform::status(const std::string& text) {
+  if (onStatus) onStatus(q(text));
+}
+
+void QtPlatform::openUrl(const std::string& url) {
+  if (!isOpenableUrl(url) || !urlOpener) return;
+  urlOpener(QUrl(q(url)));
+}
+
+std::optional<std::string> QtPlatform::defaultText(const std::string& key) {
+  const QString k = q(key);
+  if (!settings_->contains(k)) return std::nullopt;
+  return settings_->value(k).toString().toStdString();
+}
+
+void QtPlatform::setDefaultText(const std::string& key, const std::string& value) {
+  settings_->setValue(q(key), q(value));
+  settings_->sync();
+}
+
+// A dictionary is a group of string values under the key; an empty one
+// leaves no group behind and reads back as missing.
+std::optional<std::map<std::string, std::string>> QtPlatform::defaultDict(const std::string& key) {
+  const QString k = q(key);
+  if (!settings_->childGroups().contains(k)) return std::nullopt;
+  std::map<std::string, std::string> dict;
+  settings_->beginGroup(k);
+  for (const QString& name : settings_->childKeys())
+    dict[name.toStdString()] = settings_->value(name).toString().toStdString();
+  settings_->endGroup();
+  return dict;
+}
+
+void QtPlatform::setDefaultDict(const std::string& key, const std::map<std::string, std::string>& value) {
+  settings_->beginGroup(q(key));
+  settings_->remove(QString());  // the whole group: entries not in the new one go
+  for (const auto& [name, text] : value) settings_->setValue(q(name), q(text));
+  settings_->endGroup();
+  settings_->sync();
+}
+
+void QtPlatform::focusEditor() { call(onFocusEditor); }
+void QtPlatform::restoreValue() { call(onRestoreValue); }
+void QtPlatform::formListChanged() { call(onFormListChanged); }
+void QtPlatform::chartChanged() { call(onChartChanged); }
+void QtPlatform::forceBlur() { call(onForceBlur); }
+
+void QtPlatform::highlightSpan(const std::string& spanName) {
+  if (onHighlightSpan) onHighlightSpan(spanName);
+}
+
+std::optional<std::string> QtPlatform::openPanel(const FilePanelRequest& request) {
+  return chosen(QFileDialog::getOpenFileName(parentWidget, q(request.title), startPath(request),
+                                             nameFilter(request)));
+}
+
+std::optional<std::string> QtPlatform::savePanel(const FilePanelRequest& request) {
+  return chosen(QFileDialog::getSaveFileName(parentWidget, q(request.title), startPath(request),
+                                             nameFilter(request)));
+}
+
+}  // namespace qbl

@@ -1,0 +1,63 @@
+// The desktop platform: Qt message boxes, the main window's status bar,
+// the system browser, QSettings and the Qt file dialogs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QString>
+#include <QUrl>
+
+#include "platform/platform.h"
+
+class QSettings;
+class QWidget;
+
+namespace qbl {
+
+class QtPlatform : public Platform {
+ public:
+  // Empty: the user's settings of "QuellbridgeLite 2017". Otherwise an INI
+  // file of that path (the tests keep theirs apart from the user's).
+  explicit QtPlatform(const QString& settingsFile = {});
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  // The window alerts and panels are modal to; none: application-modal.
+  QWidget* parentWidget = nullptr;
+
+  // The status line; the window sets it. An empty text clears the line.
+  std::function<void(const QString&)> onStatus;
+
+  // Hands an accepted URL to the system; replaceable so tests open no browser.
+  std::function<bool(const QUrl&)> urlOpener;
+
+  // Editor hooks the main window sets; unset ones do nothing.
+  std::function<void()> onFocusEditor, onRestoreValue, onFormListChanged, onChartChanged, onForceBlur;
+  std::function<void(const std::string&)> onHighlightSpan;
+
+  int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
+  void status(const std::string& text) override;
+  void openUrl(const std::string& url) override;
+  std::optional<std::string> defaultText(const std::string& key) override;
+  void setDefaultText(const std::string& key, const std::string& value) override;
+  std::optional<std::map<std::string, std::string>> defaultDict(const std::string& key) override;
+  void setDefaultDict(const std::string& key, const std::map<std::string, std::string>& value) override;
+  void focusEditor() override;
+  void restoreValue() override;
+  void formListChanged() override;
+  void chartChanged() override;
+  void highlightSpan(const std::string& spanName) override;
+  void forceBlur() override;
+  std::optional<std::string> openPanel(const FilePanelRequest& request) override;
+  std::optional<std::string> savePanel(const FilePanelRequest& request) override;
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace qbl

@@ -1,0 +1,311 @@
+#include "engine/fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qbl::testing {
+
+int calcRuns = 0;
+
+namespace {
+
+// ---- "ID": province of residence, filing marks, a spouse field.
+class FixID : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"dec31_province", FT_TEXT, "Province of residence on December 31", "", 1},
+      {"dec31_province_internal", FT_TEXT},
+      {"self_employ_province", FT_TEXT, "Province of self-employment", "", 1},
+      {"ReFile", FT_TEXT},
+      {"returnNetfiled", FT_TEXT},
+      {"returnAmended", FT_TEXT},
+      {"T1135Netfiled", FT_TEXT},
+      {"T1135Amended", FT_TEXT},
+      {"married", FT_TEXT, "Married", "", 1, ST_MARK},
+      {"single", FT_TEXT, "Single", "", 1, ST_MARK},
+      {"rate", FT_NUMBER, "", "", 0, 0, 10, "1"},
+      {"spouse_net_income", FT_MONEY, "Spouse's net income", "", 1, 0, -1, nullptr, FF_SPOUSE},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixID, dec31_province_internal), CALC(FixID, spouse_net_income)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) {
+    f.links("dec31_province_internal", {"dec31_province"});
+    f.links("spouse_net_income", {"T1+line236"});
+  }
+  void dec31_province_internal_cal() {
+    const std::string p = ftext("dec31_province");
+    eng().currProvince = p;
+    resultText(p);
+  }
+  void spouse_net_income_cal() { result(fv("line236", "T1")); }
+  void Form_Change(FieldData& f) override {
+    if (f.fieldName == "dec31_province") {
+      eng().visitedProvince.addProv(f.value);
+      adjustSheets(f.value);
+    }
+    optionBox("married", "single", f);
+  }
+};
+
+// ---- "T4": a slip summed into T1 line 101; "total" reads its own form.
+class FixT4 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"box14", FT_MONEY, "Employment income", "14", 1},
+      {"box87", FT_MONEY, "Emergency services volunteer exempt amount", "87", 1},
+      {"box14_1", FT_MONEY},
+      {"total", FT_MONEY},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixT4, box14_1), CALC(FixT4, total)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) {
+    f.links("box14_1", {"box14", "box87"});
+    f.links("total", {"box14_1"});
+  }
+  void box14_1_cal() {
+    ++calcRuns;
+    result(fv("box14") + fv("box87"));
+  }
+  void total_cal() { result(fieldSumValue("box14_1")); }
+};
+
+// ---- "T5": amounts that belong to the person only in part.
+class FixT5 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"percentage", FT_PERCENT, "Your share", "", 1},
+      {"percentage_internal", FT_PERCENT, "", "", 0, 0, 2},
+      {"box13", FT_MONEY, "Interest from Canadian sources", "13", 1, ST_SHARE},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixT5, percentage_internal)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) { f.links("percentage_internal", {"percentage"}); }
+  void percentage_internal_cal() {
+    const double p = fv("percentage");
+    result(p == 0 ? 100 : p * 100);
+  }
+};
+
+// ---- "T1": return lines fed by the slips.
+class FixT1 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"line101", FT_MONEY, "Employment income", "101", 1},
+      {"line121", FT_MONEY, "Interest and other investment income", "121", 1},
+      {"line130", FT_MONEY, "Other income", "130", 1},
+      {"line150", FT_MONEY, "Total income", "150", 1},
+      {"line208", FT_MONEY, "RRSP deduction", "208", 2},
+      {"line236", FT_MONEY, "Net income", "236", 2},
+      {"line116", FT_MONEY, "Spouse's net income", "", 0, 0, -1, nullptr, FF_SPOUSE},
+      {"line_start", FT_MONEY, "A starting amount", "", 1, 0, -1, "500"},
+      {"line_half", FT_MONEY},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixT1, line101), CALC(FixT1, line121), CALC(FixT1, line150),
+                                CALC(FixT1, line236), CALC(FixT1, line116), CALC(FixT1, line_half)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) {
+    f.links("line101", {"T4+box14_1"});
+    f.links("line121", {"T5+box13"});
+    f.links("line150", {"line101", "line121", "line130"});
+    f.links("line236", {"line150", "line208"});
+    f.links("line116", {"line236"});
+    f.links("line_half", {"line_start"});
+  }
+  void line101_cal() { result(fieldSumValue("box14_1", "T4")); }
+  void line121_cal() { result(fieldSumValue("box13", "T5")); }
+  void line150_cal() { result(fv("line101") + fv("line121") + fv("line130")); }
+  void line236_cal() { result(std::max(0.0, fv("line150") - fv("line208"))); }
+  void line116_cal() { result(fv("line236")); }
+  void line_half_cal() { result(fv("line_start") / 2); }
+};
+
+// ---- provincial forms reading net income.
+class FixProv428 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {{"line1", FT_MONEY, "Taxable income", "1", 1}};
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixProv428, line1)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) { f.links("line1", {"T1+line236", "ID+dec31_province_internal"}); }
+  void line1_cal() {
+    ++calcRuns;
+    result(fv("line236", "T1"));
+  }
+};
+
+// ---- "T2203": income allocated to Alberta.
+class FixT2203 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"line5218", FT_MONEY, "Alberta", "5218", 1},
+      {"column2_AB", FT_MONEY, "Alberta business income", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  static void declareLinks(FormBase&) {}
+};
+
+// ---- "T2125" with its child "T1139".
+class FixT2125 : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"T1139_yes", FT_TEXT, "Reconciliation of business income", "", 1, ST_MARK},
+      {"line1", FT_MONEY, "Gross income", "", 1},
+      {"T1139_lineL", FT_MONEY, "Amount from form T1139", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  static void declareLinks(FormBase&) {}
+  void Form_Change(FieldData& f) override {
+    if (f.fieldName == "T1139_yes") coupleForms(f.fieldName, f.value, "T2125", "T1139", 1);
+  }
+};
+
+class FixT1139 : public FormDataChild {
+ public:
+  using FormDataChild::FormDataChild;
+  static constexpr FieldDef kFields[] = {{"lineL", FT_MONEY, "Line L", "L", 1}};
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixT1139, lineL)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) { f.links("lineL", {"parent+line1"}); }
+  void lineL_cal() { result(fv("line1", "parent") * 2); }
+};
+
+// ---- "CARRY": a field that feeds itself until it reaches its target.
+class FixChain : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"target", FT_NUMBER, "Target", "", 1},
+      {"count", FT_NUMBER, "Count", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixChain, count)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) { f.links("count", {"count", "target"}); }
+  void count_cal() { result(std::min(fv("count") + 1, fv("target"))); }
+};
+
+// ---- "LOSS": a loop that never settles.
+class FixLoop : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"start", FT_NUMBER, "Start", "", 1},
+      {"loop", FT_NUMBER, "Loop", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixLoop, loop)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) { f.links("loop", {"loop", "start"}); }
+  void loop_cal() { result(fv("loop") + fv("start")); }
+};
+
+// ---- "T1A": inner fields built on first use.
+class FixLazy : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = true;
+  static constexpr FieldDef kFields[] = {
+      {"a", FT_MONEY, "Shown amount", "", 1},
+      {"b", FT_MONEY, "Inner copy of line 101", "", 0, 0, -1, nullptr, FF_INTERNAL},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixLazy, b)};
+    return t;
+  }
+  static void declareLinks(FormBase&) {}
+  static void declareInternalLinks(FormBase& f) { f.links("b", {"T1+line101"}); }
+  void b_cal() { result(fv("line101", "T1")); }
+};
+
+class FixLazyForm : public TestForm<FixLazy> {
+ public:
+  using TestForm::TestForm;
+  void add_internal_srcs() override { FixLazy::declareInternalLinks(*this); }
+};
+
+}  // namespace
+
+std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name) {
+  const std::string n(name);
+  if (name == "ID") return std::make_unique<TestForm<FixID>>(t, n);
+  if (name == "T4") return std::make_unique<TestForm<FixT4>>(t, n);
+  if (name == "T5") return std::make_unique<TestForm<FixT5>>(t, n);
+  if (name == "T1") return std::make_unique<TestForm<FixT1>>(t, n);
+  if (name == "ON428" || name == "AB428" || name == "AB428MJ" || name == "BC428")
+    return std::make_unique<TestForm<FixProv428>>(t, n);
+  if (name == "T2203") return std::make_unique<TestForm<FixT2203>>(t, n);
+  if (name == "T2125") return std::make_unique<TestForm<FixT2125>>(t, n);
+  if (name == "T1139") return std::make_unique<TestChildForm<FixT1139>>(t, n);
+  if (name == "CARRY") return std::make_unique<TestForm<FixChain>>(t, n);
+  if (name == "LOSS") return std::make_unique<TestForm<FixLoop>>(t, n);
+  if (name == "T1A") return std::make_unique<FixLazyForm>(t, n);
+  return nullptr;
+}
+
+FixtureEngine::FixtureEngine(bool start) {
+  EngineConfig config;
+  config.dataDir = QBL_TEST_DATA_DIR;
+  config.platform = &platform;
+  config.formFactory = makeFixtureForm;
+  engine = std::make_unique<Engine>(std::move(config));
+  if (start) {
+    engine->startUp();
+    engine->initDone = true;
+  }
+}
+
+FieldData& FixtureEngine::field(const std::string& form, const std::string& name, int copy, int ret) {
+  FieldData* f = engine->findField(name, form, copy, ret < 0 ? std::optional<int>() : ret);
+  if (!f) throw std::runtime_error("no field " + form + "#" + std::to_string(copy) + " " + name);
+  return *f;
+}
+
+double FixtureEngine::num(const std::string& form, const std::string& name, int copy, int ret) {
+  return field(form, name, copy, ret).numValue;
+}
+
+std::string FixtureEngine::enter(const std::string& form, const std::string& name, const std::string& text,
+                                 int copy, int ret) {
+  const EntryResult r = engine->enterValue(field(form, name, copy, ret), text);
+  return r.accepted ? std::string() : r.message;
+}
+
+}  // namespace qbl::testing

@@ -1,0 +1,250 @@
+// Locale-free number helpers (Part 1.104 "Algorithms", cpp-mapping).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/numtext.h"
+
+namespace qbl {
+namespace {
+
+struct LeadingCase {
+  const char* text;
+  double expected;
+};
+
+TEST(NumText, LeadingNumber) {
+  const std::vector<LeadingCase> cases = {
+      {"", 0},
+      {"0", 0},
+      {"12", 12},
+      {"  12.5abc", 12.5},
+      {"\t 7", 7},
+      {"-.5", -0.5},
+      {".5", 0.5},
+      {"5.", 5},
+      {"5.x", 5},
+      {"abc", 0},
+      {"1e3", 1000},
+      {"1E3", 1000},
+      {"2.5e-1", 0.25},
+      {"1e+2", 100},
+      {"1e", 1},
+      {"1e+", 1},
+      {"1ex", 1},
+      {".", 0},
+      {"-.", 0},
+      {"+5", 5},
+      {"-5", -5},
+      {"--5", 0},
+      {"+-5", 0},
+      {"- 5", 0},
+      {"1,234.56", 1},
+      {"1234.560000", 1234.56},
+      {"-12.500000", -12.5},
+      {"1.2.3", 1.2},
+      {"0x10", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"infinity", 0},
+      {"12.9", 12.9},
+      {"$5", 0},
+      {"007", 7},
+      {"1e99999", DBL_MAX},
+      {"-1e99999", -DBL_MAX},
+      {"1e-99999", 0},
+      {"0.0000e99999", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.expected) << "text: \"" << c.text << "\"";
+}
+
+TEST(NumText, LeadingNumberNeverNegativeZero) {
+  EXPECT_FALSE(std::signbit(leadingNumber("-0")));
+  EXPECT_FALSE(std::signbit(leadingNumber("-0.000000")));
+}
+
+TEST(NumText, LeadingInt) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"12.9", 12}, {"-12.9", -12}, {"  42abc", 42}, {"abc", 0},
+      {"", 0},      {"1e3", 1000},  {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(leadingInt(text), expected) << "text: \"" << text << "\"";
+}
+
+struct RoundCase {
+  double v;
+  int d;
+  double expected;
+};
+
+TEST(NumText, RoundHalfAway) {
+  const std::vector<RoundCase> cases = {
+      {1.005, 2, 1.00},          // 1.005 * 100 is just below 100.5
+      {2523.675, 2, 2523.68},
+      {2.5, 0, 3},
+      {-2.5, 0, -3},
+      {0.5, 0, 1},
+      {-0.5, 0, -1},
+      {1234.5678, 3, 1234.568},
+      {1234.56, 0, 1235},
+      {0.125, 2, 0.13},          // exact tie: away from zero (printf would say 0.12)
+      {-0.125, 2, -0.13},
+      {12.3456, -1, 12},         // negative decimals are taken as 0
+      {1.0, 30, 1.0},            // beyond the exact powers: no change
+      {1e300, 10, 1e300},        // product overflows: value kept
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(roundHalfAway(c.v, c.d), c.expected) << c.v << " at " << c.d << " decimals";
+}
+
+TEST(NumText, RoundHalfAwayNeverNegativeZero) {
+  EXPECT_FALSE(std::signbit(roundHalfAway(-0.4, 0)));
+  EXPECT_FALSE(std::signbit(roundHalfAway(-0.001, 2)));
+  EXPECT_FALSE(std::signbit(roundHalfAway(-0.0, 2)));
+}
+
+TEST(NumText, FormatF) {
+  const std::vector<std::pair<double, const char*>> cases = {
+      {1234.56, "1234.560000"}, {0, "0.000000"},       {-12.5, "-12.500000"},
+      {1e15, "1000000000000000.000000"},                {0.0000004, "0.000000"},
+      {0.0000006, "0.000001"},  {-0.0, "0.000000"},     {-0.0000001, "0.000000"},  // never "-0.000000"
+      {-0.0000006, "-0.000001"}, {0.0000005, "0.000000"},  // 5e-7 is just below the tie
+  };
+  for (const auto& [v, expected] : cases) EXPECT_EQ(formatF(v), expected) << v;
+}
+
+// Same digits as glibc "%f" / "%.Nf" in the C locale (except that no "-0" is printed).
+TEST(NumText, FormatFMatchesPrintfInCLocale) {
+  const std::vector<double> values = {0.1,        0.5,          1.5,        2.5,        1234.56,
+                                      2523.675,   1.005,        -1.005,     1e15 + 0.3, 123456789.123456789,
+                                      0.0000015,  -42.4242425,  1e-300,     3.0000005,  99999.9999995};
+  char buf[512];
+  for (double v : values) {
+    std::snprintf(buf, sizeof buf, "%f", v);
+    EXPECT_EQ(formatF(v), buf) << v;
+    for (int d = 0; d <= 8; ++d) {
+      std::snprintf(buf, sizeof buf, "%.*f", d, v);
+      EXPECT_EQ(formatFixed(v, d), buf) << v << " at " << d;
+    }
+  }
+}
+
+TEST(NumText, FormatFIgnoresProcessLocale) {
+  // A comma-decimal C locale must not change the output (when the locale exists).
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "fr_CA.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") ||
+      std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    EXPECT_EQ(formatF(1234.56), "1234.560000");
+    EXPECT_EQ(leadingNumber("1234.56"), 1234.56);
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(NumText, FormatFixed) {
+  EXPECT_EQ(formatFixed(1234.5678, 2), "1234.57");
+  EXPECT_EQ(formatFixed(1234.5678, 0), "1235");
+  EXPECT_EQ(formatFixed(2.5, 0), "2");  // printf semantics: exact ties to even
+  EXPECT_EQ(formatFixed(-0.0, 2), "0.00");
+  EXPECT_EQ(formatFixed(3, -1), "3");
+  EXPECT_EQ(formatFixed(1234567.0, 1), "1234567.0");
+}
+
+struct PaddedCase {
+  double v;
+  int width;
+  const char* expected;
+};
+
+TEST(NumText, FormatPadded) {
+  const std::vector<PaddedCase> cases = {
+      {65, 4, "0065"},
+      {0, 2, "00"},
+      {7, 2, "07"},
+      {2024, 2, "2024"},
+      {4165550199.0, 10, "4165550199"},
+      {5550199, 10, "0005550199"},
+      {1234, 8, "00001234"},
+      {0, 8, "00000000"},
+      {-65, 4, "-0065"},
+      {6.5, 2, "07"},   // rounded half away first
+      {-0.4, 2, "00"},  // no "-00"
+      {12345, 0, "12345"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatPadded(c.v, c.width), c.expected) << c.v << " width " << c.width;
+}
+
+struct FormatCase {
+  double v;
+  int d;
+  const char* expected;
+};
+
+TEST(NumText, NumberFormatterDefault) {
+  const NumberFormatter fmt;
+  const std::vector<FormatCase> cases = {
+      {1234.56, 2, "1,234.56"},
+      {1000, 2, "1,000.00"},
+      {0, 2, "0.00"},
+      {0, 0, "0"},
+      {1, 0, "1"},
+      {999, 0, "999"},
+      {1000, 0, "1,000"},
+      {123456, 0, "123,456"},
+      {1234567.891, 2, "1,234,567.89"},
+      {-1234.56, 2, "-1,234.56"},
+      {-999.5, 0, "-1,000"},
+      {2523.675, 2, "2,523.68"},
+      {1.005, 2, "1.00"},
+      {0.125, 2, "0.13"},  // rounded half away, unlike printf
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {1234.5678, 3, "1,234.568"},
+      {-0.001, 2, "0.00"},  // never "-0.00"
+      {1234.56, -2, "1,235"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fmt.format(c.v, c.d), c.expected) << c.v << " at " << c.d;
+}
+
+TEST(NumText, NumberFormatterInjectedSeparators) {
+  const NumberFormatter space(" ", ",");
+  EXPECT_EQ(space.format(1234.56, 2), "1 234,56");
+  EXPECT_EQ(space.format(-1234567.5, 1), "-1 234 567,5");
+  const NumberFormatter nbsp("\u00a0", ",");
+  EXPECT_EQ(nbsp.format(1234.56, 2), "1\u00a0234,56");
+  const NumberFormatter dot(".", ",");
+  EXPECT_EQ(dot.format(1234567.25, 2), "1.234.567,25");
+  NumberFormatter changed;
+  changed.setSeparators("'", ".");
+  EXPECT_EQ(changed.format(1234.5, 2), "1'234.50");
+  EXPECT_EQ(changed.groupSep(), "'");
+  EXPECT_EQ(changed.decimalSep(), ".");
+}
+
+TEST(NumText, ReplaceAndRemove) {
+  EXPECT_EQ(replaceAll("a%%b%%", "%%", "%"), "a%b%");
+  EXPECT_EQ(replaceAll("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(replaceAll("abc", "", "x"), "abc");
+  EXPECT_EQ(replaceAll("", "a", "b"), "");
+  EXPECT_EQ(removeAll("1,234,567", ","), "1234567");
+  EXPECT_EQ(removeAll("1\u00a0234", "\u00a0"), "1234");
+  EXPECT_EQ(removeAll("abc", ""), "abc");
+  EXPECT_EQ(removeAll("$$", "$"), "");
+}
+
+TEST(NumText, ValueReaders) {
+  EXPECT_EQ(Value::null().asNumber(), 0);
+  EXPECT_EQ(Value::null().asText(), "");
+  EXPECT_EQ(Value::number(1234.56).asText(), "1234.560000");
+  EXPECT_EQ(Value::str("  12.5abc").asNumber(), 12.5);
+  EXPECT_EQ(Value::str("x").asText(), "x");
+}
+
+}  // namespace
+}  // namespace qbl

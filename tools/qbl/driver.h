@@ -1,0 +1,28 @@
+// The headless driver: reads commands line by line and drives both returns
+// as the program's editor and form list do.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace qbl {
+
+class Engine;
+class HeadlessPlatform;
+
+class Driver {
+ public:
+  Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err);
+  // Runs every command; returns the exit status (0, or 2 at the first bad command).
+  int run(std::istream& in);
+  // Runs one line; false on a bad command (message already on err).
+  bool runLine(const std::string& line);
+
+ private:
+  Engine& e_;
+  HeadlessPlatform& p_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace qbl
