@@ -1,4 +1,4 @@
-// The storing half of FieldData::setFieldValue (Part 1.104): how a text becomes
+// The storing half of FieldData::setFieldValue: how a text becomes
 // value, numValue, roundValue and dispValue, by field type, then the blank rule.
 #include "engine/fieldstore.h"
 

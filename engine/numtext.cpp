@@ -1,4 +1,4 @@
-// Locale-free number reading, rounding and formatting (Part 1.104, cpp-mapping).
+// Locale-free number reading, rounding and formatting.
 // Nothing here consults the process locale: from_chars / to_chars only.
 #include "engine/numtext.h"
 

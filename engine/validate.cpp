@@ -1,4 +1,4 @@
-// Field validation (Part 1.110): the type rules, the form rule of the copy
+// Field validation: the type rules, the form rule of the copy
 // shown, checkID, the commit of the pending edit and the date helpers.
 #include "engine/validate.h"
 
@@ -14,6 +14,13 @@
 #include "engine/taxpayer.h"
 
 namespace qbl {
+
+namespace {
+// Entered amounts reach the rules with "." as their decimal point, so a "."
+// group separator is never stripped (it would turn 1.5 into 15).
+std::string amountGroupSep(const Engine& e) { return e.groupSep() == "." ? std::string() : e.groupSep(); }
+}  // namespace
+
 
 namespace {
 
@@ -182,7 +189,7 @@ bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, 
                 bool percent, const char* notNumber, const char* negative) {
   std::string copy(text);
   if (percent) copy = removeAll(copy, "%");
-  copy = removeAll(copy, e.groupSep());
+  copy = removeAll(copy, amountGroupSep(e));
   if (!isNumeric(copy)) {
     e.setMsgBox(notNumber);
     return false;
@@ -263,7 +270,7 @@ int lastDigit(std::string_view s) { return s.empty() ? 0 : leadingInt(s.substr(s
 
 bool validate_call(Engine& e, FieldData& field) {
   if (!enterValid(e, field)) return false;
-  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER) e.validValue = removeAll(e.validValue, e.groupSep());
+  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER) e.validValue = removeAll(e.validValue, amountGroupSep(e));
   int ret = e.currTaxpayer;
   if (ret < 0 || ret > 1 || !e.taxpayers[static_cast<std::size_t>(ret)]) return true;
   FormBase* form = e.tp(ret).form(e.currForm);

@@ -15,7 +15,7 @@ using FormFactory = std::unique_ptr<FormBase> (*)(Taxpayer&, std::string_view na
 struct FormRegistration {
   std::string_view name;
   std::string_view number;  // the CRA form number
-  FormFactory make;         // none: a plain form type of that name, filled in later
+  FormFactory make = nullptr;  // none: a plain form type of that name, filled in later
 };
 
 std::span<const FormRegistration> formRegistry();

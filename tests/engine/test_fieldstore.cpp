@@ -1,4 +1,4 @@
-// The store rules of Part 1.104: what a text given to a field becomes.
+// The store rules: what a text given to a field becomes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +49,7 @@ void runCases(const std::vector<StoreCase>& cases, const NumberFormatter& fmt) {
   }
 }
 
-// Part 1.104 "Edge cases worth testing", with "," and "." as the separators.
+// The edge cases of storing, with "," and "." as the separators.
 TEST(FieldStore, EdgeCasesOfPart1104) {
   const std::vector<StoreCase> cases = {
       // Money (2 decimals), comma as group separator.

@@ -1,4 +1,4 @@
-// Locale-free number helpers (Part 1.104 "Algorithms", cpp-mapping).
+// Locale-free number helpers.
 #include <gtest/gtest.h>
 
 #include <cfloat>

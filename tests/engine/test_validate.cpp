@@ -1,4 +1,4 @@
-// Field validation (Part 1.110): the type rules and their messages, the form
+// Field validation: the type rules and their messages, the form
 // rule of the copy shown, checkID, validateField and the date helpers.
 #include <gtest/gtest.h>
 
@@ -707,7 +707,7 @@ class FieldCheckIDTest : public ::testing::Test {
     e.inBatch = true;  // no ReFILE notes
     ensureIdFields(0);
   }
-  // The fields checkID reads (Part 0.3), declared here when form "ID" has no
+  // The fields checkID reads, declared here when form "ID" has no
   // class of its own yet.
   void ensureIdFields(int ret) {
     FormBase* id = e.tp(ret).form("ID");

@@ -1,0 +1,37 @@
+// What a form file needs: the engine, the field and calculation tables, and
+// the registration of its form type under its form name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "forms/registry.h"
+
+namespace qbl {
+
+// Registers the form type of a form name; runs once, at static initialisation.
+bool registerFormType(std::string_view name, FormFactory make);
+// The registered form type of a name, or none while the form has no class.
+FormFactory registeredFormType(std::string_view name);
+
+// A form type whose copies are of class Copy (Base: FormBase or FormBaseChild).
+template <class Copy, class Base = FormBase>
+class FormTypeOf : public Base {
+ public:
+  FormTypeOf(Taxpayer& t, std::string_view name, std::string_view number)
+      : Base(t, std::string(name), std::string(number)) {}
+  std::unique_ptr<FormData> newCopy() override { return std::make_unique<Copy>(*this); }
+};
+
+}  // namespace qbl
+
+// QBL_REGISTER_FORM("T1", FormT1s); at namespace scope of the form's file.
+#define QBL_REGISTER_FORM(NAME, TYPE)                                                                    \
+  [[maybe_unused]] static const bool qbl_registered_##TYPE = ::qbl::registerFormType(                    \
+      NAME, [](::qbl::Taxpayer& t, std::string_view n, std::string_view num) -> std::unique_ptr<::qbl::FormBase> { \
+        return std::make_unique<TYPE>(t, n, num);                                                        \
+      })
