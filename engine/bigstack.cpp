@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <exception>
@@ -40,11 +41,17 @@ bool reserve() {
   for (std::size_t size : kSizes) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
                    -1, 0);
-    if (p != MAP_FAILED) {
-      stack.mem = p;
-      stack.size = size;
-      return true;
+    if (p == MAP_FAILED) continue;
+    // The lowest page stays inaccessible: running off the end faults at once
+    // instead of writing into whatever is mapped below.
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (mprotect(p, page, PROT_NONE) != 0) {
+      munmap(p, size);
+      continue;
     }
+    stack.mem = static_cast<char*>(p) + page;
+    stack.size = size - page;
+    return true;
   }
   return false;
 }

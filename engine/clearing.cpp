@@ -1,6 +1,7 @@
 // Taking copies and values out of the returns: deleting a copy, clearing all
 // forms, and the helpers they share.
 #include <algorithm>
+#include <climits>
 
 #include "engine/engine.h"
 
@@ -43,6 +44,21 @@ void Engine::clearFields(std::string_view form, int copyIndex) {
   c->init_value();
 }
 
+namespace {
+// Another copy of the form whose field of that name is also fed through the
+// same shared link record, or none.
+FieldData* otherReader(const FormBase& type, const FormData& except, const FieldData& fd, const SrcFields* links) {
+  for (const FormData* v : type.formDatas) {
+    if (v == &except) continue;
+    FieldData* vf = v->field(fd.fieldName);
+    if (!vf) continue;
+    for (const auto& [k, s] : vf->calculationLocal.srcField)
+      if (s && s->parent != v && s->calculation == links) return vf;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void Engine::clearDestFields(std::string_view form, int copyIndex) {
   FormBase* f = current().form(form);
   FormData* c = f ? f->copy(copyIndex) : nullptr;
@@ -50,8 +66,19 @@ void Engine::clearDestFields(std::string_view form, int copyIndex) {
   for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
     FieldData* fd = c->fieldDatas.at(i);
     const std::string key = std::string(form) + "+" + fd->fieldName;
-    for (const auto& [k, src] : fd->calculationLocal.srcField)
-      if (src && src->parent != c && src->calculation) src->calculation->destField.remove(key);
+    for (const auto& [k, src] : fd->calculationLocal.srcField) {
+      if (!src || src->parent == c || !src->calculation) continue;
+      // Copies of one form share the key in a shared record (two statements
+      // each with a T1139): only this copy's entry goes, and a copy still
+      // reading the same record takes it over, since a change recomputes the
+      // field in every copy.
+      LinkMap& dests = src->calculation->destField;
+      if (dests.find(key) != fd) continue;
+      if (FieldData* keep = otherReader(*f, *c, *fd, src->calculation))
+        dests.put(key, keep);
+      else
+        dests.remove(key);
+    }
   }
   c->init_value();
 }
@@ -184,6 +211,12 @@ void Engine::clearReturnFirstPass(int ret) {
       removeChildCopies(*c);
     }
   }
+  // Emptying a child copy above notes its deletion when the return was filed,
+  // possibly on a child form type already passed: nothing noted may remain.
+  for (const auto& f : tp(ret).allForms) {
+    f->delFormData4ReFile.clear();
+    f->spouse_delFormData4ReFile.clear();
+  }
 }
 
 void Engine::clearReturnSecondPass(int ret) {
@@ -253,7 +286,21 @@ int extractNumber(std::string_view text) {
   const auto open = rest.find('(');
   const auto close = rest.find(')');
   if (open == std::string_view::npos || close == std::string_view::npos || open > close) return 0;
-  return leadingInt(rest.substr(open + 1, close - open - 1));
+  // Leading blanks, an optional sign and digits; no decimals or exponent.
+  std::string_view inner = rest.substr(open + 1, close - open - 1);
+  while (!inner.empty() && (inner.front() == ' ' || inner.front() == '\t')) inner.remove_prefix(1);
+  bool negative = false;
+  if (!inner.empty() && (inner.front() == '-' || inner.front() == '+')) {
+    negative = inner.front() == '-';
+    inner.remove_prefix(1);
+  }
+  long long n = 0;
+  for (char ch : inner) {
+    if (ch < '0' || ch > '9') break;
+    n = std::min<long long>(n * 10 + (ch - '0'), 1LL << 31);
+  }
+  if (negative) n = -n;
+  return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
 }  // namespace qbl

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/validate.h"
 
@@ -89,13 +90,13 @@ std::string Engine::todayText() const {
   const std::time_t tt = std::chrono::system_clock::to_time_t(now());
   std::tm tm{};
   localtime_r(&tt, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return buf;
+  return formatPadded(tm.tm_year + 1900, 4) + "-" + formatPadded(tm.tm_mon + 1, 2) + "-" +
+         formatPadded(tm.tm_mday, 2);
 }
 
 void Engine::startUp() {
-  nonDeleteForms = {"ID", "T1", "WS", "S1"};
+  // The forms the delete command refuses (the first copy of "S3" is refused too).
+  nonDeleteForms = {"ID", "T1", "WS", "S1", "S2", "S4", "S5", "S6", "S7", "S8", "S9", "S11", "S12", "S13"};
   version = subVersion = miniVersion = 1;
   initAllForm = false;
   syslog(LOG_INFO, "init taxpayer 0");
@@ -395,8 +396,11 @@ void appendChange(std::string& notes, const std::string& name, const std::string
 void Engine::addField4ReFile(FieldData& field, const std::string& oldDisplay) {
   FormData& c = *field.parent;
   if (field.pageNum == 0) return;
-  if (current().isFiled() && !c.add4ReFile) appendChange(c.fields4ReFile, field.fieldName, oldDisplay);
-  if (taxpayerNumber == 2 && tp(getSpouse()).isFiled() && !c.spouse_add4ReFile)
+  // Judged by the return that owns the field, not the one shown: a write into
+  // the other return must not note the shown return's filing in its copy.
+  const Taxpayer& own = c.taxpayer();
+  if (own.isFiled() && !c.add4ReFile) appendChange(c.fields4ReFile, field.fieldName, oldDisplay);
+  if (taxpayerNumber == 2 && tp(1 - own.index).isFiled() && !c.spouse_add4ReFile)
     appendChange(c.spouse_fields4ReFile, field.fieldName, oldDisplay);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +91,7 @@ class Engine {
   std::string currProvince;
   FieldData* currCalculationField = nullptr;
   int counter = 0;  // nesting depth of stores
+  std::uint64_t calcCount = 0;  // fields recomputed since start (benchmarks and tests read it)
 
   // Build switches.
   bool EfileIsReady = true, PrintIsReady = true, CRATDDIsReady = true, ENOAIsReady = true,

@@ -1,6 +1,6 @@
 #include "engine/fielddata.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
@@ -128,14 +128,18 @@ void FieldData::store(std::string_view text) {
 }
 
 void FieldData::setFieldValue(std::string_view text) {
-  Engine& e = engine();
   // The text may be this field's own value; keep it before storing over it.
   std::string given(text);
-  if (!onBigStack()) {
-    runOnBigStack([&] { setFieldValue(given); });
+  if (onBigStack()) {
+    storeAndPropagate(given);
     return;
   }
+  // Falls back to this stack when no big stack can be had; never back here.
+  runOnBigStack([&] { storeAndPropagate(given); });
+}
 
+void FieldData::storeAndPropagate(const std::string& given) {
+  Engine& e = engine();
   e.counter++;
   if (e.counter == 1) {
     e.propagationStopped_ = false;
@@ -152,12 +156,13 @@ void FieldData::setFieldValue(std::string_view text) {
     const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
     const bool propagates =
         (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum) || noAutoClear;
-    if (propagates) {
+    if (propagates && !e.propagationStopped_) {
       if (e.counter > Engine::kMaxNesting) {
-        // A loop of links whose values never settle: stop here, report once.
-        if (!e.propagationStopped_)
-          std::fprintf(stderr, "qbl: calculation stopped at %s+%s after %d nested changes\n",
-                       parent->formName().c_str(), fieldName.c_str(), e.counter);
+        // A loop of links whose values never settle: stop here and let the
+        // whole change unwind without starting new chains, which could each
+        // run to the cap again.
+        std::cerr << "qbl: calculation stopped at " << parent->formName() << "+" << fieldName << " after "
+                  << e.counter << " nested changes\n";
         e.propagationStopped_ = true;
       } else {
         propagate();
@@ -240,6 +245,7 @@ void FieldData::resolveCalc() {
 
 void FieldData::calculate() {
   Engine& e = engine();
+  ++e.calcCount;
   if (isShareApplied()) {
     // No method: store the full amount again so the current share applies.
     // The value text, not the display, so a comma-decimal display loses no cents.

@@ -98,6 +98,7 @@ class FieldData {
  private:
   friend class Engine;
   void store(std::string_view text);
+  void storeAndPropagate(const std::string& given);
   void propagate();
   void resolveCalc();
   bool calcResolved_ = false;

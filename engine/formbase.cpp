@@ -86,12 +86,12 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
     if (src->isShareApplied()) {
       if (FieldData* share = src->parent->field("percentage_internal")) {
         const std::string shareKey =
-            srcForm.empty() || srcForm == "parent" ? std::string("percentage_internal")
-                                                   : std::string(srcForm) + "+percentage_internal";
+            srcForm.empty() ? std::string("percentage_internal") : std::string(srcForm) + "+percentage_internal";
         addPercentSrcDest(*dest, *src, *share, destKey, shareKey);
       }
     }
-  } else if (srcForm == "parent" || (srcForm.empty() && src->parent->parent->isChildType())) {
+  } else if (srcForm == "parent" ||
+             (srcForm.empty() && (src->parent->parent->formType == "C" || src->parent->parent->isChildType()))) {
     if (src->calculation) src->calculation->destField.put(destKey, dest);
   }
 }

@@ -202,10 +202,12 @@ std::string upper(std::string_view s) {
 
 void FormData::optionBox(std::string_view a, std::string_view b, FieldData& changed) {
   if (isEmptyBox(&changed)) return;
+  // The partner lives in the changed field's own copy.
+  FormData& c = *changed.parent;
   if (changed.fieldName == a)
-    emptyBox(field(b));
+    emptyBox(c.field(b));
   else if (changed.fieldName == b)
-    emptyBox(field(a));
+    emptyBox(c.field(a));
 }
 
 void FormData::multiOptionBox(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
@@ -214,7 +216,7 @@ void FormData::multiOptionBox(std::string_view a, std::string_view b, std::strin
   if (std::find(std::begin(group), std::end(group), changed.fieldName) == std::end(group)) return;
   if (upper(changed.fieldValue().asText()) != "X") return;
   for (std::string_view name : group)
-    if (!name.empty() && name != changed.fieldName) emptyBox(field(name));
+    if (!name.empty() && name != changed.fieldName) emptyBox(changed.parent->field(name));
 }
 
 void FormData::multiOptionBox1(FieldData& changed, std::string_view a, std::string_view b, std::string_view c,
@@ -227,12 +229,12 @@ void FormData::multiOptionBox1(FieldData& changed, std::string_view a, std::stri
   if (std::find(group.begin(), group.end(), changed.fieldName) == group.end()) return;
   if (isEmptyBox(&changed)) return;
   for (std::string_view name : group)
-    if (name != changed.fieldName) emptyBox(field(name));
+    if (name != changed.fieldName) emptyBox(changed.parent->field(name));
 }
 
 void FormData::clearOption(std::string_view name, FieldData& changed) {
   if (name == changed.fieldName) return;
-  emptyBox(field(name));
+  emptyBox(changed.parent->field(name));
 }
 
 // ---- child forms
@@ -261,6 +263,9 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
   if (!triggerValue.empty()) {
     e.MsgBox("Child form " + child + " is added.");
     bool isNew = false;
+    // A copy ticked again while attached is the same copy: it keeps its
+    // ReFILE marks, or one that existed at filing would lose its deletion note.
+    const bool attachedAlready = k && ct->indexOf(k) >= 0;
     if (k) {
       ct->add_formData(k);
     } else {
@@ -275,8 +280,10 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
       k = nk;
       isNew = true;
     }
-    if (filed) k->add4ReFile = true;
-    if (spouseFiled) k->spouse_add4ReFile = true;
+    if (!attachedAlready) {
+      if (filed) k->add4ReFile = true;
+      if (spouseFiled) k->spouse_add4ReFile = true;
+    }
     if (isNew) e.calExternal(child, ct->indexOf(k));
   } else if (k) {
     e.MsgBox("Child form " + child + " is deleted.");

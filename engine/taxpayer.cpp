@@ -1,6 +1,7 @@
 #include "engine/taxpayer.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -221,11 +222,10 @@ std::string stampOf(std::filesystem::file_time_type t) {
   const std::time_t tt = system_clock::to_time_t(sys);
   std::tm tm{};
   localtime_r(&tt, &tm);
-  char buf[32];
   // Two-digit calendar year, never the week-based one.
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d", (tm.tm_year + 1900) % 100, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
+  return formatPadded((tm.tm_year + 1900) % 100, 2) + "-" + formatPadded(tm.tm_mon + 1, 2) + "-" +
+         formatPadded(tm.tm_mday, 2) + " " + formatPadded(tm.tm_hour, 2) + ":" + formatPadded(tm.tm_min, 2) +
+         ":" + formatPadded(tm.tm_sec, 2);
 }
 }  // namespace
 
@@ -235,19 +235,26 @@ void Taxpayer::add_attachment(const std::string& path, const std::string& attach
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   // A name that would address the folder itself or its parent is not a file to keep.
   if (name.empty() || name == "." || name == "..") return;
-  std::error_code ec;
-  if (fs::exists(fs::path(attachmentFolder) / name, ec)) {
+  // Any entry takes its name, a dangling link included: the copy could not
+  // be made over it, and the record would name a file that is not ours.
+  auto taken = [&](const std::string& candidate) {
+    std::error_code ec;
+    return fs::symlink_status(fs::path(attachmentFolder) / candidate, ec).type() != fs::file_type::not_found &&
+           !ec;
+  };
+  if (taken(name)) {
     const auto dot = name.rfind('.');
     const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     for (int n = 1;; ++n) {
       std::string candidate = base + "-" + std::to_string(n) + "." + ext;
-      if (!fs::exists(fs::path(attachmentFolder) / candidate, ec)) {
+      if (!taken(candidate)) {
         name = std::move(candidate);
         break;
       }
     }
   }
+  std::error_code ec;
   const fs::path target = fs::path(attachmentFolder) / name;
   fs::copy_file(path, target, fs::copy_options::none, ec);
   AttachmentAttr a;

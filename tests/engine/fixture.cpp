@@ -3,11 +3,26 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/formsfd.h"
+
 namespace qbl::testing {
 
 int calcRuns = 0;
+std::vector<std::string> calcLog;
+
+int calcCount(const std::string& entry) {
+  return static_cast<int>(std::count(calcLog.begin(), calcLog.end(), entry));
+}
 
 namespace {
+
+void logCalc(const FormData& c, std::string_view what) {
+  std::string entry = c.formName() + "#" + std::to_string(c.copyIndex());
+  if (c.taxpayer().index == 1) entry += "@1";
+  entry += ".";
+  entry += what;
+  calcLog.push_back(std::move(entry));
+}
 
 // ---- "ID": province of residence, filing marks, a spouse field.
 class FixID : public FormData {
@@ -42,7 +57,10 @@ class FixID : public FormData {
     eng().currProvince = p;
     resultText(p);
   }
-  void spouse_net_income_cal() { result(fv("line236", "T1")); }
+  void spouse_net_income_cal() {
+    logCalc(*this, "spouse_net_income");
+    result(fv("line236", "T1"));
+  }
   void Form_Change(FieldData& f) override {
     if (f.fieldName == "dec31_province") {
       eng().visitedProvince.addProv(f.value);
@@ -74,9 +92,13 @@ class FixT4 : public FormData {
   }
   void box14_1_cal() {
     ++calcRuns;
+    logCalc(*this, "box14_1");
     result(fv("box14") + fv("box87"));
   }
-  void total_cal() { result(fieldSumValue("box14_1")); }
+  void total_cal() {
+    logCalc(*this, "total");
+    result(fieldSumValue("box14_1"));
+  }
 };
 
 // ---- "T5": amounts that belong to the person only in part.
@@ -98,6 +120,10 @@ class FixT5 : public FormData {
   void percentage_internal_cal() {
     const double p = fv("percentage");
     result(p == 0 ? 100 : p * 100);
+  }
+  // The whole amount is the person's until a share is entered.
+  void init_value() override {
+    if (FieldData* f = field("percentage_internal")) f->setFieldValue("100");
   }
 };
 
@@ -131,11 +157,20 @@ class FixT1 : public FormData {
     f.links("line116", {"line236"});
     f.links("line_half", {"line_start"});
   }
-  void line101_cal() { result(fieldSumValue("box14_1", "T4")); }
-  void line121_cal() { result(fieldSumValue("box13", "T5")); }
+  void line101_cal() {
+    logCalc(*this, "line101");
+    result(fieldSumValue("box14_1", "T4"));
+  }
+  void line121_cal() {
+    logCalc(*this, "line121");
+    result(fieldSumValue("box13", "T5"));
+  }
   void line150_cal() { result(fv("line101") + fv("line121") + fv("line130")); }
   void line236_cal() { result(std::max(0.0, fv("line150") - fv("line208"))); }
-  void line116_cal() { result(fv("line236")); }
+  void line116_cal() {
+    logCalc(*this, "line116");
+    result(fv("line236"));
+  }
   void line_half_cal() { result(fv("line_start") / 2); }
 };
 
@@ -153,6 +188,7 @@ class FixProv428 : public FormData {
   static void declareLinks(FormBase& f) { f.links("line1", {"T1+line236", "ID+dec31_province_internal"}); }
   void line1_cal() {
     ++calcRuns;
+    logCalc(*this, "line1");
     result(fv("line236", "T1"));
   }
 };
@@ -165,6 +201,8 @@ class FixT2203 : public FormData {
   static constexpr FieldDef kFields[] = {
       {"line5218", FT_MONEY, "Alberta", "5218", 1},
       {"column2_AB", FT_MONEY, "Alberta business income", "", 1},
+      {"line5219", FT_MONEY, "British Columbia", "5219", 1},
+      {"column2_BC", FT_MONEY, "British Columbia business income", "", 1},
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   static void declareLinks(FormBase&) {}
@@ -197,7 +235,10 @@ class FixT1139 : public FormDataChild {
     return t;
   }
   static void declareLinks(FormBase& f) { f.links("lineL", {"parent+line1"}); }
-  void lineL_cal() { result(fv("line1", "parent") * 2); }
+  void lineL_cal() {
+    logCalc(*this, "lineL");
+    result(fv("line1", "parent") * 2);
+  }
 };
 
 // ---- "CARRY": a field that feeds itself until it reaches its target.
@@ -261,6 +302,123 @@ class FixLazyForm : public TestForm<FixLazy> {
   void add_internal_srcs() override { FixLazy::declareInternalLinks(*this); }
 };
 
+// ---- "WS": the order of a change's recomputations, texts against amounts,
+// and a group of boxes.
+class FixWS : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"a", FT_MONEY, "Amount A", "1", 1},
+      {"b", FT_MONEY, "A plus 1", "2", 1},
+      {"c", FT_MONEY, "A plus 2", "3", 1},
+      {"d", FT_MONEY, "B times 10", "4", 1},
+      {"name", FT_TEXT, "Name", "", 1},
+      {"name_copy", FT_TEXT, "Name again", "", 1},
+      {"partnership", FT_PARTNERSHIP, "Partnership number", "", 1},
+      {"partnership_copy", FT_TEXT, "Partnership number again", "", 1},
+      {"box1", FT_TEXT, "Box 1", "", 1, ST_MARK},
+      {"box2", FT_TEXT, "Box 2", "", 1, ST_MARK},
+      {"box3", FT_TEXT, "Box 3", "", 1, ST_MARK},
+      {"box4", FT_TEXT, "Box 4", "", 1, ST_MARK},
+      {"box5", FT_TEXT, "Box 5", "", 1, ST_MARK},
+      {"box6", FT_TEXT, "Box 6", "", 1, ST_MARK},
+      {"entered_start", FT_NUMBER, "Number of months", "", 1, 0, -1, "12"},
+      {"inner_start", FT_NUMBER, "Inner constant", "", 0, 0, -1, "7"},
+      {"country", FT_TEXT, "Country", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixWS, b), CALC(FixWS, c), CALC(FixWS, d), CALC(FixWS, name_copy),
+                                CALC(FixWS, partnership_copy)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) {
+    f.links("b", {"a"});
+    f.links("d", {"b"});
+    f.links("c", {"a"});
+    f.links("name_copy", {"name"});
+    f.links("partnership_copy", {"partnership"});
+  }
+  void b_cal() {
+    logCalc(*this, "b");
+    result(fv("a") + 1);
+  }
+  void c_cal() {
+    logCalc(*this, "c");
+    result(fv("a") + 2);
+  }
+  void d_cal() {
+    logCalc(*this, "d");
+    result(fv("b") * 10);
+  }
+  void name_copy_cal() {
+    logCalc(*this, "name_copy");
+    resultText(ftext("name"));
+  }
+  void partnership_copy_cal() {
+    logCalc(*this, "partnership_copy");
+    resultText(ftext("partnership"));
+  }
+  void init_value() override {
+    if (FieldData* f = field("country")) f->setFieldValue("Canada");
+  }
+};
+
+// ---- "GST370": chart cells computed by their row method.
+class FixChart : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"rate", FT_MONEY, "Amount per row", "", 1},
+      {"chart1_col3B_line3", FT_MONEY, "", "3", 1, 0, -1, nullptr, FF_CHART},
+      {"chart1_col3B_line10", FT_MONEY, "", "10", 1, 0, -1, nullptr, FF_CHART},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {ROWCALC(FixChart, chart1_col3B_line)};
+    return t;
+  }
+  static void declareLinks(FormBase& f) {
+    f.links("chart1_col3B_line3", {"rate"});
+    f.links("chart1_col3B_line10", {"rate"});
+  }
+  void chart1_col3B_line_cal(int row) {
+    logCalc(*this, "chart1_col3B_line(" + std::to_string(row) + ")");
+    result(fv("rate") * row);
+  }
+};
+
+// ---- "T776": a statement reported line by line to the CRA.
+class FixT776 : public FormDataSFD {
+ public:
+  using FormDataSFD::FormDataSFD;
+  static constexpr bool kLazy = false;
+  static constexpr FieldDef kFields[] = {
+      {"line8299", FT_MONEY, "Gross rents", "8299", 1, 0, 0},
+      {"line8230", FT_MONEY, "Other related income", "8230", 1},
+      {"address", FT_TEXT, "Address of the property", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  static void declareLinks(FormBase&) {}
+  void add_netfile_fields() override {
+    fieldCount = 0;
+    add_netfile_field("8299", "$", "(line8299)", "M", "Gross rents are required", "line8299,T776");
+    add_netfile_field("8230", "$", "(line8230)");
+    add_netfile_field("9369", "$", "$line9369");
+  }
+  void add_commodity_sale_fields() override {
+    commoditySaleCount = 0;
+    add_commodity_sale_field("(commodity_sale_code1)", "$", "(commodity_sale_amount1)");
+    add_commodity_sale_field("(commodity_sale_code2)", "$", "(commodity_sale_amount2)");
+  }
+  void add_commodity_purchase_fields() override {
+    commodityPurchaseCount = 0;
+    add_commodity_purchase_field("(commodity_purchase_code1)", "$", "(commodity_purchase_amount1)");
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name) {
@@ -269,7 +427,7 @@ std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name) {
   if (name == "T4") return std::make_unique<TestForm<FixT4>>(t, n);
   if (name == "T5") return std::make_unique<TestForm<FixT5>>(t, n);
   if (name == "T1") return std::make_unique<TestForm<FixT1>>(t, n);
-  if (name == "ON428" || name == "AB428" || name == "AB428MJ" || name == "BC428")
+  if (name == "ON428" || name == "AB428" || name == "AB428MJ" || name == "BC428" || name == "ON-WSA")
     return std::make_unique<TestForm<FixProv428>>(t, n);
   if (name == "T2203") return std::make_unique<TestForm<FixT2203>>(t, n);
   if (name == "T2125") return std::make_unique<TestForm<FixT2125>>(t, n);
@@ -277,6 +435,9 @@ std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name) {
   if (name == "CARRY") return std::make_unique<TestForm<FixChain>>(t, n);
   if (name == "LOSS") return std::make_unique<TestForm<FixLoop>>(t, n);
   if (name == "T1A") return std::make_unique<FixLazyForm>(t, n);
+  if (name == "WS") return std::make_unique<TestForm<FixWS>>(t, n);
+  if (name == "GST370") return std::make_unique<TestForm<FixChart>>(t, n);
+  if (name == "T776") return std::make_unique<TestForm<FixT776>>(t, n);
   return nullptr;
 }
 
@@ -306,6 +467,27 @@ std::string FixtureEngine::enter(const std::string& form, const std::string& nam
                                  int copy, int ret) {
   const EntryResult r = engine->enterValue(field(form, name, copy, ret), text);
   return r.accepted ? std::string() : r.message;
+}
+
+bool FixtureEngine::used(const std::string& form, int ret) {
+  const formlist& list = engine->tp(ret).formList;
+  const int i = list.find(form);
+  if (i < 0) throw std::runtime_error("not in the form list: " + form);
+  return list.getFormUsed(i);
+}
+
+void FixtureEngine::setUsed(const std::string& form, bool on, int ret) {
+  formlist& list = engine->tp(ret).formList;
+  const int i = list.find(form);
+  if (i < 0) throw std::runtime_error("not in the form list: " + form);
+  list.setFormUsed(i, on);
+}
+
+int FixtureEngine::copies(const std::string& form, int ret) { return engine->tp(ret).form(form)->copyCount(); }
+
+void FixtureEngine::addCopies(const std::string& form, int n, int ret) {
+  setUsed(form, true, ret);
+  while (copies(form, ret) < n) engine->tp(ret).addForm(form);
 }
 
 }  // namespace qbl::testing

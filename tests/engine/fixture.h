@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
@@ -47,9 +48,22 @@ struct FixtureEngine {
                     int ret = -1);
   FieldData& field(const std::string& form, const std::string& field, int copy = 0, int ret = -1);
   double num(const std::string& form, const std::string& field, int copy = 0, int ret = -1);
+  // The form list of a return: whether a form is switched on, and switching it.
+  bool used(const std::string& form, int ret = 0);
+  void setUsed(const std::string& form, bool on, int ret = 0);
+  int copies(const std::string& form, int ret = 0);
+  // Switches the form on and adds copies as the user does until it has n.
+  void addCopies(const std::string& form, int n, int ret = 0);
 };
 
 // How many times each fixture calculation ran (reset by the tests).
 extern int calcRuns;
+
+// Every fixture calculation in the order it ran, as "FORM#copy.field", with
+// "@1" after the copy for the spouse's return ("T4#3.box14_1", "T1#0@1.line116").
+// Chart rows log the row method and its row: "GST370#0.chart1_col3B_line(10)".
+extern std::vector<std::string> calcLog;
+// How many entries of calcLog equal `entry`.
+int calcCount(const std::string& entry);
 
 }  // namespace qbl::testing

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/editforward.h"
 #include "engine/engine.h"
 #include "platform/headless.h"
 
@@ -68,11 +69,9 @@ bool Driver::runLine(const std::string& raw) {
   const std::string_view cmd = word(rest);
   if (cmd.empty()) return true;
 
-  auto fail = [this](const std::string& msg) {
-    err_ << "qbl: " << msg << "\n";
-    return false;
-  };
+  auto fail = [this](const std::string& msg) { return this->fail(msg); };
   auto copyOf = [&](std::string_view refText, FormData*& copy, CopyRef& ref) {
+    if (refText.empty()) return fail(std::string(cmd) + " needs a form");
     if (!parseCopyRef(refText, ref)) return fail("bad form reference: " + std::string(refText));
     FormBase* f = e_.current().form(ref.form);
     if (!f) return fail("unknown form: " + ref.form);
@@ -84,87 +83,169 @@ bool Driver::runLine(const std::string& raw) {
     out_ << ref.form << "#" << ref.copy << " " << f.fieldName << "\t" << f.value << "\t" << f.dispValue << "\n";
   };
 
+  // Commands that take no more words than they use.
+  auto done = [&](std::string_view command) {
+    if (!trim(rest).empty()) return fail(std::string(command) + ": unexpected text: " + std::string(trim(rest)));
+    return true;
+  };
+
   if (cmd == "set" || cmd == "get") {
     CopyRef ref;
     FormData* copy = nullptr;
     if (!copyOf(word(rest), copy, ref)) return false;
     const std::string fieldName(word(rest));
+    if (fieldName.empty()) return fail(std::string(cmd) + " needs a field name");
     FieldData* f = copy->field(fieldName);
     if (!f) return fail("unknown field: " + ref.form + " " + fieldName);
     if (cmd == "get") {
+      if (!done(cmd)) return false;
       print(ref, *f);
       return true;
     }
-    // The text is the rest of the line after one separating blank.
-    const EntryResult r = e_.enterValue(*f, rest);
-    if (!r.accepted) out_ << "refused: " << r.message << "\n";
+    // The text is the rest of the line, after the blanks that separate it,
+    // entered as the form page's input reports it when it loses the focus.
+    e_.currForm = ref.form;
+    e_.currFormIndex = ref.copy;
+    // No page holds the field afterwards: a refusal is not kept pending.
+    EditForward edit(e_);
+    const EditOutcome r = edit.eventBlur(fieldName, trim(rest));
+    if (r.status == EditOutcome::Refused) out_ << "refused: " << r.message << "\n";
     return true;
   }
   if (cmd == "dump") {
     CopyRef ref;
     FormData* copy = nullptr;
-    if (!copyOf(word(rest), copy, ref)) return false;
+    if (!copyOf(word(rest), copy, ref) || !done(cmd)) return false;
     for (const FieldData* f : copy->fieldDatas) print(ref, *f);
     return true;
   }
   if (cmd == "add") {
     const std::string name(word(rest));
-    Taxpayer& t = e_.current();
-    FormBase* f = t.form(name);
-    if (!f || t.formList.find(name) < 0) return fail("unknown form: " + name);
-    const int before = f->copyCount();
-    const bool wasUsed = t.formList.getFormUsed(t.formList.find(name));
-    t.addForm(name);
-    const int at = (f->copyCount() > before || wasUsed || t.formList.getFormType(t.formList.find(name)) == "D")
-                       ? f->copyCount() - 1
-                       : 0;
-    out_ << name << "#" << at << "\n";
-    return true;
+    if (name.empty()) return fail("add needs a form name");
+    if (!done(cmd)) return false;
+    return add(name);
   }
   if (cmd == "delete") {
     CopyRef ref;
     FormData* copy = nullptr;
-    if (!copyOf(word(rest), copy, ref)) return false;
-    e_.deleForm(ref.form, ref.copy);
+    if (!copyOf(word(rest), copy, ref) || !done(cmd)) return false;
+    deleteCopy(ref.form, ref.copy);
     return true;
   }
   if (cmd == "person") {
     const std::string_view n = word(rest);
     if (n != "0" && n != "1") return fail("person takes 0 or 1");
+    if (!done(cmd)) return false;
     e_.currTaxpayer = n == "0" ? 0 : 1;
     return true;
   }
   if (cmd == "joint") {
+    if (!done(cmd)) return false;
     e_.addSpouseReturn();
     return true;
   }
   if (cmd == "answer") {
     const std::string_view a = word(rest);
+    int value;
     if (a == "yes")
-      p_.answer(AnswerYes);
+      value = AnswerYes;
     else if (a == "no")
-      p_.answer(AnswerNo);
+      value = AnswerNo;
     else if (a == "cancel")
-      p_.answer(AnswerCancel);
+      value = AnswerCancel;
     else
       return fail("answer takes yes, no or cancel");
+    if (!done(cmd)) return false;
+    p_.answer(value);
     return true;
   }
   if (cmd == "forms") {
+    if (!done(cmd)) return false;
     const Taxpayer& t = e_.current();
     for (int i = 0; i < t.formList.iFormcount(); ++i) {
       const std::string& name = t.formList.getForm(i);
-      if (!e_.formVisible(t.index, name)) continue;
       const FormBase* f = t.form(name);
-      out_ << name << " " << (f ? f->copyCount() : 0) << "\n";
+      const int copies = f ? f->copyCount() : 0;
+      // Child copies are in use while their parent's box couples them.
+      const bool inUse = t.formList.getFormType(i) == "C" ? copies > 0 : e_.formVisible(t.index, name);
+      if (inUse) out_ << name << " " << copies << "\n";
     }
     return true;
   }
   if (cmd == "new") {
+    if (!done(cmd)) return false;
     e_.newReturn();
     return true;
   }
   return fail("unknown command: " + std::string(cmd));
+}
+
+bool Driver::add(const std::string& name) {
+  Taxpayer& t = e_.current();
+  formlist& list = t.formList;
+  const int i = list.find(name);
+  FormBase* f = t.form(name);
+  if (i < 0 || !f) return fail("unknown form: " + name + " (not in the form list)");
+  if (list.getFormType(i) == "C")
+    return fail(name + " is a child form: its parent form's box adds it");
+  if (!list.getFormUsed(i) && list.getFormType(i) != "D") {
+    // Switching on: the copy there is copy 0, computed from its outside sources.
+    t.addForm(name);
+    e_.calExternal(name, 0);
+    out_ << name << "#0\n";
+    return true;
+  }
+  if (list.getMulti(i) != "Y") {
+    e_.MsgBox(name + " can't have more than one copy.");
+    return true;
+  }
+  t.addForm(name);
+  out_ << name << "#" << f->copyCount() - 1 << "\n";
+  return true;
+}
+
+void Driver::deleteCopy(const std::string& name, int copy) {
+  const formlist& list = e_.current().formList;
+  const int i = list.find(name);
+  const bool multi = i >= 0 && list.getMulti(i) == "Y";
+  const std::string label = multi ? name + " (" + std::to_string(copy + 1) + ")" : name;
+  if (name == "BLANK") {
+    e_.MsgBox("Please first go to the form you want to delete.");
+    return;
+  }
+  if (!deletable(name, copy)) {
+    e_.MsgBox("You cannot delete form " + label + ".");
+    return;
+  }
+  if (i >= 0 && list.getFormType(i) == "C") {
+    e_.MsgBox(
+        "You cannot directly delete a child form. To remove the child form, turn off the corresponding flag in "
+        "its parent form.");
+    return;
+  }
+  if (name.ends_with("MJ") && name != "S5AMJ") {
+    e_.MsgBox(
+        "Please clear amounts at column 2 and column 3 in part 1 of form T2203 to delete corresponding "
+        "provincial forms in part 4.");
+    return;
+  }
+  if (e_.getMsgBox(label + " will be permanently deleted.") != 1) return;
+  e_.deleForm(name, copy);
+  e_.platform().formListChanged();
+}
+
+bool Driver::deletable(const std::string& name, int copy) const {
+  for (const std::string& n : e_.nonDeleteForms)
+    if (n == name) return false;
+  if (name == "S3" && copy == 0) return false;
+  // The province of residence's own forms stay with the return.
+  if (name == "ABIL" || name == "ON-WSA" || e_.currProvince.size() != 2) return true;
+  return name.substr(0, 2) != e_.currProvince;
+}
+
+bool Driver::fail(const std::string& message) {
+  err_ << "qbl: " << message << "\n";
+  return false;
 }
 
 }  // namespace qbl

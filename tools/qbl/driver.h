@@ -19,6 +19,15 @@ class Driver {
   bool runLine(const std::string& line);
 
  private:
+  // Switches the form on or adds a copy as the navigation pane's form list
+  // does, and prints the copy.
+  bool add(const std::string& name);
+  // Deletes a copy as the editor's delete command does: its refusals, its question.
+  void deleteCopy(const std::string& name, int copy);
+  bool deletable(const std::string& name, int copy) const;
+  // Reports a bad command on err; always false.
+  bool fail(const std::string& message);
+
   Engine& e_;
   HeadlessPlatform& p_;
   std::ostream& out_;

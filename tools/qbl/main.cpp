@@ -1,5 +1,16 @@
 // build/qbl: drives both returns headless, one command per line, from a file
-// named as the argument or from standard input.
+// named as the argument or from standard input. "#" starts a comment line.
+//   set FORM[#N] FIELD TEXT   enter TEXT as a user does; "refused: MESSAGE" when refused
+//   get FORM[#N] FIELD        FORM#N FIELD<TAB>VALUE<TAB>DISPLAY
+//   dump FORM[#N]             every field of the copy, as get prints it
+//   add FORM                  switch on or add a copy as the form list does; prints FORM#N
+//   delete FORM#N             delete as the editor's delete command does
+//   person 0|1                the return shown
+//   joint                     add the spouse's return
+//   answer yes|no|cancel      queue the answer to the next question
+//   forms                     the forms in use and their copy counts
+//   new                       clear both returns
+// Every alert prints "alert: TEXT". A bad command stops the run with status 2.
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,7 +39,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   qbl::HeadlessPlatform platform;
-  qbl::Engine engine(qbl::EngineConfig{.dataDir = dataDir(), .platform = &platform});
+  qbl::EngineConfig config;
+  config.dataDir = dataDir();
+  config.platform = &platform;
+  qbl::Engine engine(std::move(config));
   engine.startUp();
   engine.initDone = true;
   qbl::Driver driver(engine, platform, std::cout, std::cerr);

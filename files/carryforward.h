@@ -1,0 +1,100 @@
+// Carry-forward: starts the return shown from one person's return in last
+// year's return file (".X16"): identification, marital status, dependants,
+// carry-over amounts, loss and donation balances, last year's column of the
+// family summary and the business statements.
+//
+// Carry-forward writes statements and dependants only into copies it adds
+// itself, never into copies the user made. It remembers which of this year's
+// copies each of last year's copies went to, so carrying the same file again
+// lands on the same copies instead of adding more.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace qbl {
+
+class Engine;
+class FormData;
+class ReturnFileValues;
+class ReturnFolders;
+class ReturnList;
+
+// Which of this year's copies each of last year's copies was carried into,
+// for one return. Keys: last year's form and copy ("T2124#2"). A copy the user
+// deleted, or a form switched off since, is forgotten.
+class CarriedCopies {
+ public:
+  // This year's copy of a key, when it is still there.
+  FormData* find(Engine& e, int ret, const std::string& key, std::string_view targetForm);
+  void put(const std::string& key, FormData* copy) { links_[key] = copy; }
+  void clear() { links_.clear(); }
+  bool empty() const { return links_.empty(); }
+  // As text for the return file: "key=FORM:copy" items joined by "|" (copies from 0).
+  std::string toText() const;
+  // Back from that text, right after the return file was read.
+  void fromText(Engine& e, int ret, std::string_view text);
+
+ private:
+  std::map<std::string, FormData*> links_;
+};
+
+class CarryForward {
+ public:
+  explicit CarryForward(Engine& e);
+
+  // The folder of the ".car" maps; defaults to "HelpFiles/" of the data folder.
+  std::string mapFolder;
+  // Asks which person of a couple's file to carry: 1 or 2. The default asks a
+  // Yes/No question naming both (Yes: the first).
+  std::function<int(const std::string& message, const std::string& first, const std::string& second)> choosePerson;
+
+  // Settles the prior-year folder and loads its list.
+  void openCarryForward(ReturnFolders& folders, ReturnList& priorList);
+  // Opens last year's file, asks which person when it holds two, carries.
+  // False when the file could not be read or a SIN check refused it.
+  bool getTaxpayer(const std::string& path);
+  // Carries return n (1 or 2) of the open file into the current return.
+  bool openCarryForward1(int n);
+
+  // The copies carried into each return (0 taxpayer, 1 spouse).
+  CarriedCopies& carried(int ret) { return carried_[static_cast<std::size_t>(ret)]; }
+  // Forgets every carried copy: a new return or another file was opened.
+  void forgetCarriedCopies() {
+    carried_[0].clear();
+    carried_[1].clear();
+  }
+
+ private:
+  friend struct CarryForwardSteps;
+  Engine& e_;
+  ReturnFileValues* v_ = nullptr;  // the open file while carrying
+  std::array<CarriedCopies, 2> carried_;
+};
+
+// The parts of a carry-forward, each on the open file and return n.
+struct CarryForwardSteps {
+  static void setCARRYValues(CarryForward& cf, int n);
+  static void setSUMValues(CarryForward& cf, int n);
+  static void setLOSSValues(CarryForward& cf, int n);
+  static void setLPLvalues(CarryForward& cf, int n);
+  static void setCommonValues(CarryForward& cf, int n, std::string_view prefix, int slots);
+  static void setDonationValues(CarryForward& cf, int n);
+  static void setSelfEmployValues(CarryForward& cf, int n);
+  static void carryDependants(CarryForward& cf, int n);
+};
+
+// ".car" maps: the prior-year statement forms carried, their target forms,
+// and the text of each form's shipped map.
+struct CarMapForm {
+  const char* prior;
+  const char* target;
+};
+extern const std::array<CarMapForm, 10> kCarMapForms;
+// The ".car" text of a prior-year form (CR LF lines), as shipped.
+std::string carMapText(std::string_view priorForm);
+
+}  // namespace qbl

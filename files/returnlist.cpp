@@ -1,0 +1,458 @@
+#include "files/returnlist.h"
+
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "engine/fieldstore.h"
+
+namespace qbl {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- ReturnAttr
+
+namespace {
+using Member = std::string ReturnAttr::*;
+constexpr Member kMembers[ReturnAttr::kColumns] = {
+    &ReturnAttr::SIN,           &ReturnAttr::firstName,         &ReturnAttr::lastName,
+    &ReturnAttr::fileName,      &ReturnAttr::modified,          &ReturnAttr::joint,
+    &ReturnAttr::T1013,         &ReturnAttr::Efile,             &ReturnAttr::T1135,
+    &ReturnAttr::AFR,           &ReturnAttr::ENOA,              &ReturnAttr::PAD,
+    &ReturnAttr::ReFile,        &ReturnAttr::DCN,               &ReturnAttr::attachment,
+    &ReturnAttr::size,          &ReturnAttr::DOB_year,          &ReturnAttr::DOB_month,
+    &ReturnAttr::DOB_day,       &ReturnAttr::netIncome,         &ReturnAttr::taxableIncome,
+    &ReturnAttr::line318_dependent, &ReturnAttr::line5848_dependent, &ReturnAttr::parent1_SIN,
+    &ReturnAttr::parent2_SIN,
+};
+}  // namespace
+
+std::string& ReturnAttr::column(int i) { return this->*kMembers[i]; }
+const std::string& ReturnAttr::column(int i) const { return this->*kMembers[i]; }
+
+std::string ReturnAttr::cacheLine() const {
+  std::string line;
+  for (int i = 0; i < kColumns; ++i) {
+    if (i) line += '|';
+    line += column(i);
+  }
+  return line;
+}
+
+std::optional<ReturnAttr> ReturnAttr::fromCacheLine(std::string_view line) {
+  ReturnAttr row;
+  int i = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = line.find('|', start);
+    if (i == kColumns) return std::nullopt;
+    row.column(i++) = std::string(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  if (i != kColumns) return std::nullopt;
+  return row;
+}
+
+// ---------------------------------------------------------------- path queries
+
+namespace {
+
+class LibXmlQuery : public ReturnFileQuery {
+ public:
+  LibXmlQuery(xmlDocPtr doc, xmlXPathContextPtr ctx) : doc_(doc), ctx_(ctx) {}
+  ~LibXmlQuery() override {
+    xmlXPathFreeContext(ctx_);
+    xmlFreeDoc(doc_);
+  }
+  LibXmlQuery(const LibXmlQuery&) = delete;
+  LibXmlQuery& operator=(const LibXmlQuery&) = delete;
+
+  std::optional<std::string> text(const std::string& path) override {
+    Result r(ctx_, path);
+    xmlNodePtr n = r.first();
+    if (!n) return std::nullopt;
+    xmlChar* s = xmlNodeGetContent(n);
+    std::string out = s ? reinterpret_cast<const char*>(s) : "";
+    xmlFree(s);
+    return out;
+  }
+  std::optional<std::string> attribute(const std::string& path, const std::string& name) override {
+    Result r(ctx_, path);
+    xmlNodePtr n = r.first();
+    if (!n || n->type != XML_ELEMENT_NODE) return std::nullopt;
+    xmlChar* s = xmlGetProp(n, reinterpret_cast<const xmlChar*>(name.c_str()));
+    if (!s) return std::nullopt;
+    std::string out = reinterpret_cast<const char*>(s);
+    xmlFree(s);
+    return out;
+  }
+  int count(const std::string& path) override {
+    Result r(ctx_, path);
+    return r.size();
+  }
+
+ private:
+  struct Result {
+    Result(xmlXPathContextPtr ctx, const std::string& path)
+        : obj(xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), ctx)) {}
+    ~Result() { xmlXPathFreeObject(obj); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    int size() const { return obj && obj->nodesetval ? obj->nodesetval->nodeNr : 0; }
+    xmlNodePtr first() const { return size() > 0 ? obj->nodesetval->nodeTab[0] : nullptr; }
+    xmlXPathObjectPtr obj;
+  };
+  xmlDocPtr doc_;
+  xmlXPathContextPtr ctx_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
+  if (fs::path(path).filename() == "filelist") return nullptr;
+  // No network, no entity expansion from outside, no document type validation.
+  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) {
+    e.MsgBox("Error: unable to parse file \"" + path + "\".");
+    return nullptr;
+  }
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  if (!ctx) {
+    e.MsgBox("Error: unable to create new XPath context.");
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  return std::make_unique<LibXmlQuery>(doc, ctx);
+}
+
+// ---------------------------------------------------------------- values
+
+ReturnFileValues::ReturnFileValues(Engine& e, ReturnFileQuery& q) : e_(e), q_(q) {
+  // A file that does not record its separators was written with this system's.
+  fileDecimalSep_ = q_.attribute("/file", "decimalSep").value_or(e_.decimalSep());
+  fileGroupSep_ = q_.attribute("/file", "groupSep").value_or(e_.groupSep());
+  convSep_ = fileDecimalSep_ != e_.decimalSep() || fileGroupSep_ != e_.groupSep();
+}
+
+std::string ReturnFileValues::fieldPath(std::string_view field, std::string_view form, int copy, int ret) {
+  std::string p = "//file/return[";
+  p += std::to_string(ret);
+  p += "]/form[@name='";
+  p += form;
+  p += "']/formData[@index='";
+  p += std::to_string(copy);
+  p += "']/field[@name='";
+  p += field;
+  p += "']";
+  return p;
+}
+
+namespace {
+// Names come from this program's tables; a quote would end the query's literal.
+bool safeName(std::string_view s) { return s.find('\'') == std::string_view::npos; }
+}  // namespace
+
+std::string ReturnFileValues::value(std::string_view field, std::string_view form, int copy, int ret,
+                                    std::string_view typeForm, std::string_view typeField) const {
+  if (!safeName(field) || !safeName(form)) return {};
+  const std::optional<std::string> stored = q_.text(fieldPath(field, form, copy, ret));
+  if (!stored) return {};
+  if (!convSep_) return *stored;
+  std::string_view tf = form, tfield = field;
+  if (!typeForm.empty()) {
+    tf = typeForm;
+    if (!typeField.empty()) tfield = typeField;
+  }
+  const FieldData* type = e_.findField(tfield, tf, 0, e_.currTaxpayer);
+  if (!type || (type->fieldType != FT_MONEY && type->fieldType != FT_NUMBER && type->fieldType != FT_PERCENT))
+    return *stored;
+  std::string s = replaceAll(*stored, fileGroupSep_, "*");
+  s = replaceAll(s, fileDecimalSep_, e_.decimalSep());
+  return replaceAll(s, "*", e_.groupSep());
+}
+
+int ReturnFileValues::formDataCount(std::string_view form, int ret) const {
+  if (!safeName(form)) return 0;
+  return q_.count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
+}
+
+double ReturnFileValues::cDbl(std::string_view text) const {
+  std::string s = removeAll(text, e_.groupSep());
+  // The numbers are read with "." as the decimal mark.
+  if (e_.decimalSep() != ".") s = replaceAll(s, e_.decimalSep(), ".");
+  return leadingNumber(s);
+}
+
+double ReturnFileValues::amount(std::string_view field, std::string_view form, int copy, int ret) const {
+  const std::string s = removeAll(value(field, form, copy, ret), "$");
+  if (s.empty()) return 0;
+  return roundHalfAway(cDbl(s), 2);
+}
+
+int ReturnFileValues::returnCount() const { return q_.count("//file/return"); }
+
+// ---------------------------------------------------------------- rows
+
+bool hasExtension(std::string_view fileName, std::string_view extension) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view ext = fileName.substr(dot + 1);
+  if (ext.size() != extension.size()) return false;
+  for (std::size_t i = 0; i < ext.size(); ++i) {
+    char c = ext[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char d = extension[i];
+    if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 'a' + 'A');
+    if (c != d) return false;
+  }
+  return true;
+}
+
+std::string fileModifiedText(const std::string& path) {
+  std::error_code ec;
+  const auto ft = fs::last_write_time(path, ec);
+  if (ec) return {};
+  const auto sys = std::chrono::file_clock::to_sys(ft);
+  const std::time_t tt = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  // The calendar year: a week-based year would name the next year in late December.
+  return formatPadded((tm.tm_year + 1900) % 100, 2) + "-" + formatPadded(tm.tm_mon + 1, 2) + "-" +
+         formatPadded(tm.tm_mday, 2) + " " + formatPadded(tm.tm_hour, 2) + ":" + formatPadded(tm.tm_min, 2) +
+         ":" + formatPadded(tm.tm_sec, 2);
+}
+
+namespace {
+
+constexpr std::pair<Member, const char*> kReplies[] = {
+    {&ReturnAttr::T1013, "T1013XML"}, {&ReturnAttr::Efile, "EFileXML"}, {&ReturnAttr::T1135, "T1135XML"},
+    {&ReturnAttr::AFR, "AFRXML"},     {&ReturnAttr::ENOA, "ENOAXML"},   {&ReturnAttr::PAD, "PADXML"},
+};
+
+// "yyyy-MM-dd HH:mm:ss" -> "yy/MM/dd".
+std::string replyDate(const std::string& stamp) {
+  if (stamp.size() < 3) return {};
+  return replaceAll(stamp.substr(2, 8), "-", "/");
+}
+
+bool isProvinceCode(std::string_view p) {
+  return p.size() == 2 && p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
+}
+
+ReturnAttr makeRow(Engine& e, const ReturnFileValues& v, int r, const std::string& province) {
+  ReturnFileQuery& q = v.query();
+  const std::string ret = "//file/return[" + std::to_string(r) + "]";
+  ReturnAttr row;
+  row.SIN = v.value("SIN", "ID", 1, r);
+  row.firstName = v.value("first_name", "ID", 1, r);
+  row.lastName = v.value("last_name", "ID", 1, r);
+  for (const auto& [member, element] : kReplies) {
+    const auto stamp = q.attribute(ret + "/efileResults/" + element, "timeStamp");
+    row.*member = stamp ? replyDate(*stamp) : std::string();
+  }
+  if (q.count(ret + "/efileResults/ReFileXML") > 0)
+    row.ReFile = replyDate(q.attribute(ret + "/efileResults/ReFileXML", "timeStamp").value_or(""));
+  else
+    row.ReFile = v.value("ReFile", "ID", 1, r);
+  row.DCN = v.value("doc_control_num", "T183", 1, r);
+  row.attachment = q.count(ret + "/attachments/attachment") > 0 ? "@" : "";
+  row.DOB_year = v.value("DOB_year", "ID", 1, r);
+  row.DOB_month = v.value("DOB_month", "ID", 1, r);
+  row.DOB_day = v.value("DOB_day", "ID", 1, r);
+  row.netIncome = v.value("line236", "T1", 1, r);
+  row.taxableIncome = v.value("line260", "T1", 1, r);
+  row.line318_dependent = v.value("line318_dependent", "S1", 1, r);
+  // Only a province with its own tax form has the provincial transfer amount.
+  const std::string provForm = province + "428";
+  if (isProvinceCode(province) && province != "QC" && e.tp(0).form(provForm))
+    row.line5848_dependent = v.value("line5848_dependent", provForm, 1, r);
+  else
+    row.line5848_dependent = "0";
+  row.parent1_SIN = v.value("parent1_SIN", "ID", 1, r);
+  row.parent2_SIN = v.value("parent2_SIN", "ID", 1, r);
+  return row;
+}
+
+}  // namespace
+
+std::vector<ReturnAttr> readReturnRows(Engine& e, const std::string& path, const std::string& fileName,
+                                       const std::string& size, const std::string& modified) {
+  std::vector<ReturnAttr> rows;
+  const auto q = openReturnFileQuery(e, path);
+  if (!q) return rows;
+  const ReturnFileValues v(e, *q);
+  const std::string province = v.value("dec31_province", "ID", 1, 1);
+  const bool joint = q->count("//file/return[2]") > 0;
+  for (int r = 1; r <= (joint ? 2 : 1); ++r) {
+    ReturnAttr row = makeRow(e, v, r, province);
+    row.fileName = fileName;
+    row.modified = modified;
+    row.size = size;
+    row.joint = joint ? std::to_string(r) : "";
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------- the cache
+
+std::string cacheTextToUtf8(const std::string& bytes) {
+  auto u8 = [](std::string& out, char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return bytes.substr(3);
+  if (bytes.size() < 2 || !((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) return bytes;
+  const bool little = b(0) == 0xFF;
+  std::string out;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    char32_t unit = little ? (b(i) | (b(i + 1) << 8)) : ((b(i) << 8) | b(i + 1));
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+      const char32_t low = little ? (b(i + 2) | (b(i + 3) << 8)) : ((b(i + 2) << 8) | b(i + 3));
+      if (low >= 0xDC00 && low < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    u8(out, unit);
+  }
+  return out;
+}
+
+ReturnList::ReturnList(Engine& e, std::string extension, std::string statusText)
+    : e_(e), extension_(std::move(extension)), statusText_(std::move(statusText)) {}
+
+void ReturnList::readCache(const std::string& path) {
+  cached_.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  const std::string text = cacheTextToUtf8(ss.str());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view piece(text.data() + start, end - start);
+    start = end + 2;
+    if (piece.empty()) continue;
+    auto row = ReturnAttr::fromCacheLine(piece);
+    // A damaged line ends the use of the cache: later files are parsed again.
+    if (!row) break;
+    cached_.push_back(std::move(*row));
+  }
+}
+
+void ReturnList::writeCache(const std::string& path) const {
+  std::string text;
+  for (const ReturnAttr& row : rows_) {
+    text += row.cacheLine();
+    text += "\r\n";
+  }
+  // Written beside the cache and moved over it, so a reader never sees half a cache.
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out << text;
+    if (!out.flush()) return;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+}
+
+int ReturnList::getArrayIndex(const std::string& fileName) const {
+  const std::string path = folder_ + "/" + fileName;
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return -1;
+  const std::string modified = fileModifiedText(path);
+  for (std::size_t i = 0; i < cached_.size(); ++i) {
+    const ReturnAttr& row = cached_[i];
+    if (row.fileName != fileName || row.joint == "2") continue;
+    if (row.size != std::to_string(size) || row.modified != modified) continue;
+    if (row.joint == "1") {
+      // A couple's row counts only with its spouse's row right after it.
+      const bool spouse = i + 1 < cached_.size() && cached_[i + 1].fileName == fileName && cached_[i + 1].joint == "2";
+      if (!spouse) continue;
+    } else if (!row.joint.empty()) {
+      continue;
+    }
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ReturnList::setReturnList(const std::string& fileName, const std::string& size, const std::string& modified) {
+  ++parsed_;
+  for (ReturnAttr& row : readReturnRows(e_, folder_ + "/" + fileName, fileName, size, modified))
+    rows_.push_back(std::move(row));
+}
+
+void ReturnList::load(const std::string& folder) {
+  e_.info(statusText_);
+  folder_ = folder;
+  parsed_ = 0;
+  const std::string cachePath = folder + "/" + kCacheName;
+  std::error_code ec;
+  if (!fs::exists(cachePath, ec)) {
+    std::ofstream touch(cachePath, std::ios::binary);
+  }
+  readCache(cachePath);
+
+  rows_.clear();
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    if (!hasExtension(name, extension_)) continue;
+    names.push_back(name);
+  }
+  // Listed by name, as the desktop's file system lists a folder.
+  std::sort(names.begin(), names.end());
+
+  for (const std::string& name : names) {
+    const int i = getArrayIndex(name);
+    if (i >= 0) {
+      rows_.push_back(cached_[static_cast<std::size_t>(i)]);
+      if (!cached_[static_cast<std::size_t>(i)].joint.empty())
+        rows_.push_back(cached_[static_cast<std::size_t>(i) + 1]);
+      continue;
+    }
+    const std::string path = folder + "/" + name;
+    std::error_code sizeEc;
+    const auto size = fs::file_size(path, sizeEc);
+    setReturnList(name, sizeEc ? std::string() : std::to_string(size), fileModifiedText(path));
+  }
+  writeCache(cachePath);
+  e_.info("");
+}
+
+}  // namespace qbl

@@ -1,0 +1,146 @@
+// The list of the returns in a return folder, kept in the folder's cache file
+// ".filelist" so that a file is parsed again only when it is new or changed;
+// and the reading of single values out of a return file by path, shared with
+// the carry-forward.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbl {
+
+class Engine;
+
+// One person's return in one file: a row of the return list and of its cache.
+struct ReturnAttr {
+  std::string SIN, firstName, lastName, fileName, modified, joint, T1013, Efile, T1135, AFR, ENOA, PAD, ReFile,
+      DCN, attachment, size, DOB_year, DOB_month, DOB_day, netIncome, taxableIncome, line318_dependent,
+      line5848_dependent, parent1_SIN, parent2_SIN;
+
+  static constexpr int kColumns = 25;
+  // Member i in cache column order; i must lie in 0..24.
+  std::string& column(int i);
+  const std::string& column(int i) const;
+  // The cache line without its line end: the 25 members joined by "|".
+  std::string cacheLine() const;
+  // A row from a cache line, or none when it has not exactly 25 fields.
+  static std::optional<ReturnAttr> fromCacheLine(std::string_view line);
+  bool operator==(const ReturnAttr&) const = default;
+};
+
+// A return file opened for path queries (parsed, not validated).
+class ReturnFileQuery {
+ public:
+  virtual ~ReturnFileQuery() = default;
+  // The text of the first node the path selects; none when nothing matches.
+  virtual std::optional<std::string> text(const std::string& path) = 0;
+  // An attribute of the first node the path selects; none when either is missing.
+  virtual std::optional<std::string> attribute(const std::string& path, const std::string& name) = 0;
+  // How many nodes the path selects.
+  virtual int count(const std::string& path) = 0;
+};
+
+// Opens a return file for queries; none after the parser's alert (a file named
+// "filelist" is refused without one).
+std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path);
+
+// The values of an open return file as this system shows them: amounts
+// written with the file's separators are converted to this system's.
+class ReturnFileValues {
+ public:
+  ReturnFileValues(Engine& e, ReturnFileQuery& q);
+
+  // The stored text of a field of copy `copy` (from 1) of return `ret` (from 1);
+  // "" when absent. The field type that decides the separator conversion is
+  // that of `typeField` (else `field`) of `typeForm` (else `form`) in this year's forms.
+  std::string value(std::string_view field, std::string_view form, int copy = 1, int ret = 1,
+                    std::string_view typeForm = {}, std::string_view typeField = {}) const;
+  // How many copies of the form the return holds.
+  int formDataCount(std::string_view form, int ret = 1) const;
+  // An amount rounded to the cent; empty or not a number reads 0.
+  double amount(std::string_view field, std::string_view form, int copy = 1, int ret = 1) const;
+  // A number as shown on this system (group separators out), unrounded.
+  double cDbl(std::string_view text) const;
+  // How many returns the file holds.
+  int returnCount() const;
+
+  const std::string& fileDecimalSep() const { return fileDecimalSep_; }
+  const std::string& fileGroupSep() const { return fileGroupSep_; }
+  bool convSep() const { return convSep_; }
+  ReturnFileQuery& query() const { return q_; }
+
+  // The path query of one field.
+  static std::string fieldPath(std::string_view field, std::string_view form, int copy, int ret);
+
+ private:
+  Engine& e_;
+  ReturnFileQuery& q_;
+  std::string fileDecimalSep_;
+  std::string fileGroupSep_;
+  bool convSep_ = false;
+};
+
+// Whether a file name's last "."-separated part is the extension, letter case
+// ignored ("Smith.x17" is a current-year file; "Smith" has none).
+bool hasExtension(std::string_view fileName, std::string_view extension);
+
+// A file's modification time as the list shows it, "yy-MM-dd HH:mm:ss" in local
+// time with the calendar year; "" when the file cannot be looked at.
+std::string fileModifiedText(const std::string& path);
+
+// The rows of one return file: one, or two for a couple. `size` and `modified`
+// are those of the file; none when it cannot be parsed.
+std::vector<ReturnAttr> readReturnRows(Engine& e, const std::string& path, const std::string& fileName,
+                                       const std::string& size, const std::string& modified);
+
+// A return folder's list: the current-year folder (files ".X17") or the prior-year
+// folder (files ".X16"). Other files and sub-folders are passed over quietly.
+class ReturnList {
+ public:
+  // `extension` without the dot; `statusText` shown while loading.
+  ReturnList(Engine& e, std::string extension, std::string statusText);
+  static ReturnList currentYear(Engine& e) { return ReturnList(e, "X17", "Loading return list..."); }
+  static ReturnList priorYear(Engine& e) { return ReturnList(e, "X16", "Loading prior year return list..."); }
+
+  // Rebuilds the rows for the folder and rewrites the folder's cache.
+  void load(const std::string& folder);
+
+  // The rows of the folder, each couple's two rows together.
+  const std::vector<ReturnAttr>& rows() const { return rows_; }
+  // The rows read from the cache by the last load, in cache order.
+  const std::vector<ReturnAttr>& cachedRows() const { return cached_; }
+  // How many files the last load parsed.
+  int parsedFiles() const { return parsed_; }
+  const std::string& folder() const { return folder_; }
+  const std::string& extension() const { return extension_; }
+
+  // The cached row of a file that is still valid (same size and time), or -1.
+  // A spouse's row is never returned on its own.
+  int getArrayIndex(const std::string& fileName) const;
+
+  static constexpr const char* kCacheName = ".filelist";
+
+ private:
+  // Parses a file of the folder and appends its rows.
+  void setReturnList(const std::string& fileName, const std::string& size, const std::string& modified);
+  void readCache(const std::string& path);
+  void writeCache(const std::string& path) const;
+
+  Engine& e_;
+  std::string extension_;
+  std::string statusText_;
+  std::string folder_;
+  std::vector<ReturnAttr> rows_;
+  std::vector<ReturnAttr> cached_;
+  int parsed_ = 0;
+};
+
+// The text of a cache file as UTF-8: a byte-order mark selects UTF-16 (either
+// byte order); a UTF-8 mark is dropped.
+std::string cacheTextToUtf8(const std::string& bytes);
+
+}  // namespace qbl

@@ -1,0 +1,407 @@
+#include "files/xmlutil.h"
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/valid.h>
+#include <libxml/xmlversion.h>
+#include <libxml/xpath.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+
+namespace qbl::files {
+
+namespace {
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+void initLibrary() {
+  static const bool once = [] {
+    xmlCheckVersion(20902);
+    xmlInitParser();
+    return true;
+  }();
+  (void)once;
+}
+
+// Parser and validator messages are not printed; the caller shows its own.
+void quietStructured(void*, xmlErrorPtr) {}
+void quietVariadic(void*, const char*, ...) {}
+
+// What the SAX hooks saw; the parse stops at the first refusal.
+struct Guard {
+  bool external = false;
+  bool entity = false;
+};
+
+Guard& guardOf(void* ctx) { return *static_cast<Guard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
+void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
+  if (externalId || systemId) {
+    guardOf(ctx).external = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    return;
+  }
+  xmlSAX2InternalSubset(ctx, name, externalId, systemId);
+}
+
+void onExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+void onEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  guardOf(ctx).entity = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+void onUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  guardOf(ctx).entity = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+xmlParserInputPtr onResolveEntity(void* ctx, const xmlChar*, const xmlChar*) {
+  guardOf(ctx).external = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+  return nullptr;
+}
+
+// Reads a regular file of at most kMaxFileBytes.
+ParseFailure readFileBytes(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ParseFailure::Unreadable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ParseFailure::Unreadable;
+  }
+  out.clear();
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return ParseFailure::Unreadable;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > kMaxFileBytes) {
+      ::close(fd);
+      return ParseFailure::TooLarge;
+    }
+  }
+  ::close(fd);
+  return ParseFailure::None;
+}
+
+void alertOk(Platform& ui, const std::string& text) { ui.alert(AlertButtons::Ok, text, false); }
+
+}  // namespace
+
+void XmlDocFree::operator()(xmlDoc* d) const {
+  if (d) xmlFreeDoc(d);
+}
+
+std::string templatePath(const Engine& e) { return e.dataDir() + "/config/HelpFiles/return.xml"; }
+
+XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
+  initLibrary();
+  auto fail = [&](ParseFailure f) {
+    if (why) *why = f;
+    return XmlDocPtr();
+  };
+  if (bytes.size() > kMaxFileBytes) return fail(ParseFailure::TooLarge);
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!ctxt) return fail(ParseFailure::Unreadable);
+  Guard guard;
+  ctxt->_private = &guard;
+  // No network, no external subset, no entity substitution, no huge texts.
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  ctxt->sax->serror = quietStructured;
+  ctxt->sax->internalSubset = onInternalSubset;
+  ctxt->sax->externalSubset = onExternalSubset;
+  ctxt->sax->entityDecl = onEntityDecl;
+  ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
+  ctxt->sax->resolveEntity = onResolveEntity;
+  xmlParseDocument(ctxt);
+  XmlDocPtr doc(ctxt->myDoc);
+  ctxt->myDoc = nullptr;
+  const bool wellFormed = ctxt->wellFormed != 0;
+  xmlFreeParserCtxt(ctxt);
+  if (guard.external) return fail(ParseFailure::ExternalReference);
+  if (guard.entity) return fail(ParseFailure::EntityDeclared);
+  if (!wellFormed || !doc) return fail(ParseFailure::Malformed);
+  if (why) *why = ParseFailure::None;
+  return doc;
+}
+
+XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
+  std::string bytes;
+  if (const ParseFailure f = readFileBytes(path, bytes); f != ParseFailure::None) {
+    if (why) *why = f;
+    return {};
+  }
+  return parseSafely(bytes, why);
+}
+
+bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd) {
+  if (!doc || !dtd) return false;
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  if (!root || !named(root, "file")) return false;
+  const xmlDtd* declared = doc->intSubset;
+  if (!declared || !declared->name || std::strcmp(C(declared->name), "file") != 0) return false;
+  if (declared->ExternalID || declared->SystemID || doc->extSubset) return false;
+  xmlValidCtxtPtr v = xmlNewValidCtxt();
+  if (!v) return false;
+  v->error = quietVariadic;
+  v->warning = quietVariadic;
+  const int ok = xmlValidateDtd(v, doc, dtd);
+  xmlFreeValidCtxt(v);
+  return ok == 1;
+}
+
+namespace {
+XmlDocPtr validatedFromBytes(Platform& ui, std::string_view bytes, bool readable, const std::string& name,
+                             xmlDtd* dtd) {
+  ParseFailure why = ParseFailure::None;
+  XmlDocPtr doc = readable ? parseSafely(bytes, &why) : XmlDocPtr();
+  if (!doc) {
+    alertOk(ui, "Failed to parse " + name + "\n");
+    return {};
+  }
+  if (!validReturnDocument(doc.get(), dtd ? dtd : doc->intSubset)) {
+    alertOk(ui, "Failed to validate " + name);
+    return {};
+  }
+  return doc;
+}
+}  // namespace
+
+XmlDocPtr readXML(Platform& ui, const std::string& templateFile) {
+  std::string bytes;
+  const bool readable = readFileBytes(templateFile, bytes) == ParseFailure::None;
+  return validatedFromBytes(ui, bytes, readable, templateFile, nullptr);
+}
+
+XmlDocPtr createXMLDocumentFromBytes(Platform& ui, std::string_view bytes, const std::string& name,
+                                     const std::string& templateFile) {
+  XmlDocPtr tmpl = readXML(ui, templateFile);
+  if (!tmpl) return {};
+  return validatedFromBytes(ui, bytes, true, name, tmpl->intSubset);
+}
+
+XmlDocPtr createXMLDocumentFromFile(Platform& ui, const std::string& path, const std::string& templateFile) {
+  XmlDocPtr tmpl = readXML(ui, templateFile);
+  if (!tmpl) return {};
+  std::string bytes;
+  const bool readable = readFileBytes(path, bytes) == ParseFailure::None;
+  return validatedFromBytes(ui, bytes, readable, path, tmpl->intSubset);
+}
+
+// ---- text
+
+std::string xmlSafeText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b & 0xE0) == 0xC0) {
+      len = 2, cp = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3, cp = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4, cp = b & 0x07, min = 0x10000;
+    }
+    bool good = len != 0 && i + len <= s.size();
+    for (std::size_t k = 1; good && k < len; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) good = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (good && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
+    if (!good) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    if (cp != 0xFFFE && cp != 0xFFFF) out.append(s.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+// ---- tree helpers
+
+std::vector<xmlNode*> elementChildren(const xmlNode* parent) {
+  std::vector<xmlNode*> out;
+  if (!parent) return out;
+  for (xmlNode* c = parent->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) out.push_back(c);
+  return out;
+}
+
+bool named(const xmlNode* n, std::string_view name) { return n && n->name && C(n->name) == name; }
+
+std::optional<std::string> attribute(const xmlNode* n, const char* name) {
+  if (!n || n->type != XML_ELEMENT_NODE) return std::nullopt;
+  // Only attributes written in the file: no defaults from a document type.
+  for (const xmlAttr* a = n->properties; a; a = a->next) {
+    if (!a->name || std::strcmp(C(a->name), name) != 0) continue;
+    return nodeText(reinterpret_cast<const xmlNode*>(a));
+  }
+  return std::nullopt;
+}
+
+std::string attributeOr(const xmlNode* n, const char* name, std::string fallback) {
+  std::optional<std::string> v = attribute(n, name);
+  return v ? std::move(*v) : std::move(fallback);
+}
+
+std::string nodeText(const xmlNode* n) {
+  if (!n) return {};
+  xmlChar* t = xmlNodeGetContent(n);
+  if (!t) return {};
+  std::string out(C(t));
+  xmlFree(t);
+  return out;
+}
+
+xmlNode* appendElement(xmlNode* parent, const char* name) { return xmlNewChild(parent, nullptr, X(name), nullptr); }
+
+void setAttribute(xmlNode* n, const char* name, std::string_view value) {
+  const std::string safe = xmlSafeText(value);
+  xmlSetProp(n, X(name), X(safe.c_str()));
+}
+
+void appendText(xmlNode* n, std::string_view text) {
+  const std::string safe = xmlSafeText(text);
+  if (safe.empty()) return;
+  xmlAddChild(n, xmlNewDocTextLen(n->doc, X(safe.c_str()), static_cast<int>(safe.size())));
+}
+
+void appendCData(xmlNode* n, std::string_view text) {
+  const std::string safe = xmlSafeText(text);
+  std::string_view rest = safe;
+  while (!rest.empty()) {
+    const auto cr = rest.find('\r');
+    const std::string_view part = rest.substr(0, cr);
+    if (!part.empty())
+      xmlAddChild(n, xmlNewCDataBlock(n->doc, X(std::string(part).c_str()), static_cast<int>(part.size())));
+    if (cr == std::string_view::npos) break;
+    xmlAddChild(n, xmlNewDocTextLen(n->doc, X("\r"), 1));
+    rest.remove_prefix(cr + 1);
+  }
+}
+
+std::string serialize(xmlDoc* doc) {
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 0);
+  std::string out = mem ? std::string(C(mem), static_cast<std::size_t>(size)) : std::string();
+  if (mem) xmlFree(mem);
+  return out;
+}
+
+// ---- XPath
+
+struct XPathFile::Context {
+  xmlXPathContextPtr ctx = nullptr;
+  xmlXPathObjectPtr result = nullptr;
+  void freeResult() {
+    if (result) xmlXPathFreeObject(result);
+    result = nullptr;
+  }
+  ~Context() {
+    freeResult();
+    if (ctx) xmlXPathFreeContext(ctx);
+  }
+};
+
+XPathFile::XPathFile(Platform& ui) : ui_(ui) {}
+XPathFile::~XPathFile() { cleanup(); }
+
+bool XPathFile::open(const std::string& path) {
+  cleanup();
+  const auto slash = path.rfind('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (last == "filelist" || last == ".filelist") return false;
+  initLibrary();
+  doc_ = parseFileSafely(path);
+  if (!doc_) {
+    alertOk(ui_, "Error: unable to parse file \"" + path + "\".");
+    return false;
+  }
+  auto c = std::make_unique<Context>();
+  c->ctx = xmlXPathNewContext(doc_.get());
+  if (!c->ctx) {
+    alertOk(ui_, "Error: unable to create new XPath context.");
+    doc_.reset();
+    return false;
+  }
+  c->ctx->error = quietStructured;
+  ctx_ = std::move(c);
+  return true;
+}
+
+bool XPathFile::evaluate(const std::string& expression) {
+  if (!ctx_) return false;
+  ctx_->freeResult();
+  ctx_->result = xmlXPathEvalExpression(X(expression.c_str()), ctx_->ctx);
+  if (!ctx_->result) {
+    alertOk(ui_, "Error: unable to evaluate xpath expression \"" + expression + "\".");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<xmlNode*>> XPathFile::selectNodes(const std::string& expression) {
+  if (!evaluate(expression)) return std::nullopt;
+  std::vector<xmlNode*> out;
+  const xmlNodeSetPtr set = ctx_->result->nodesetval;
+  if (ctx_->result->type == XPATH_NODESET && set)
+    for (int i = 0; i < set->nodeNr; ++i) out.push_back(set->nodeTab[i]);
+  return out;
+}
+
+xmlNode* XPathFile::selectSingleNode(const std::string& expression) {
+  std::optional<std::vector<xmlNode*>> nodes = selectNodes(expression);
+  return nodes && !nodes->empty() ? nodes->front() : nullptr;
+}
+
+void XPathFile::cleanup() {
+  ctx_.reset();
+  doc_.reset();
+}
+
+int XPathFile::count(const std::string& expression) {
+  std::optional<std::vector<xmlNode*>> nodes = selectNodes(expression);
+  return nodes ? static_cast<int>(nodes->size()) : 0;
+}
+
+std::optional<std::string> XPathFile::text(const std::string& expression) {
+  xmlNode* n = selectSingleNode(expression);
+  if (!n) return std::nullopt;
+  return nodeText(n);
+}
+
+std::string XPathFile::rootAttribute(const char* name) const {
+  return doc_ ? attributeOr(xmlDocGetRootElement(doc_.get()), name) : std::string();
+}
+
+}  // namespace qbl::files

@@ -1,0 +1,115 @@
+// The XML helpers of the return-file code: safe parsing (no network, no
+// external document type or entity, no entity declarations, bounded size),
+// validation against the return template's document type, small tree
+// helpers, and XPath reading of a return file for the return lists.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbl {
+class Engine;
+class Platform;
+}  // namespace qbl
+
+namespace qbl::files {
+
+struct XmlDocFree {
+  void operator()(xmlDoc* d) const;
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// A return file is a few hundred kilobytes; anything far larger is refused
+// before parsing.
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// The help folder's template every return file starts from.
+std::string templatePath(const Engine& e);
+
+// Why a safe parse refused its input.
+enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReference, EntityDeclared };
+
+// Parses a document without touching anything outside it: no network, no
+// external DTD subset, no entity declaration of any kind (the parse stops at
+// the first one), the library's default depth and text limits.
+XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
+XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
+
+// Valid against the document type `dtd` (the template's), and the document
+// declares the internal document type "file" with no external identifier.
+bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
+
+// createXMLDocumentFromFile: parses and validates a return file against the
+// template's document type. On failure shows "Failed to parse %s\n" or
+// "Failed to validate %s" with the path and answers nothing.
+XmlDocPtr createXMLDocumentFromFile(Platform& ui, const std::string& path, const std::string& templateFile);
+// The same for bytes already read; `name` stands for the file in the alerts.
+XmlDocPtr createXMLDocumentFromBytes(Platform& ui, std::string_view bytes, const std::string& name,
+                                     const std::string& templateFile);
+// readXML: the template itself, valid against its own document type.
+XmlDocPtr readXML(Platform& ui, const std::string& templateFile);
+
+// Text safe to store in an XML 1.0 document: control characters other than
+// tab, line feed and carriage return are dropped, and bytes that are not
+// UTF-8 become U+FFFD.
+std::string xmlSafeText(std::string_view s);
+
+// Tree helpers. Names and values are UTF-8.
+std::vector<xmlNode*> elementChildren(const xmlNode* parent);
+bool named(const xmlNode* n, std::string_view name);
+std::optional<std::string> attribute(const xmlNode* n, const char* name);
+std::string attributeOr(const xmlNode* n, const char* name, std::string fallback = {});
+// Every text and CDATA descendant, joined.
+std::string nodeText(const xmlNode* n);
+xmlNode* appendElement(xmlNode* parent, const char* name);
+void setAttribute(xmlNode* n, const char* name, std::string_view value);
+// Appends the text as it is; a carriage return survives the reading.
+void appendText(xmlNode* n, std::string_view text);
+// Appends the text as CDATA sections; carriage returns go between them as
+// character references, since a parser turns a CR inside CDATA into a LF.
+void appendCData(xmlNode* n, std::string_view text);
+// The document in UTF-8 with its XML declaration, without indentation.
+std::string serialize(xmlDoc* doc);
+
+// XPath on a return file, parsed without validation (the return lists and
+// the carry-forward pick single values out of files this way). Alerts with
+// the given platform; nodes stay valid until the next evaluation or cleanup.
+class XPathFile {
+ public:
+  explicit XPathFile(Platform& ui);
+  ~XPathFile();
+  XPathFile(const XPathFile&) = delete;
+  XPathFile& operator=(const XPathFile&) = delete;
+
+  // createXpathFromFile: false for the list cache ("filelist", ".filelist")
+  // without a message, and after an alert when the file does not parse.
+  bool open(const std::string& path);
+  // evaluateXpathExpression: false after an alert.
+  bool evaluate(const std::string& expression);
+  // The first node found, or none.
+  xmlNode* selectSingleNode(const std::string& expression);
+  // The nodes found (possibly none), or nothing when the evaluation failed.
+  std::optional<std::vector<xmlNode*>> selectNodes(const std::string& expression);
+  // cleanupXpath: frees the result, the context and the document.
+  void cleanup();
+
+  // Conveniences over the above.
+  int count(const std::string& expression);
+  std::optional<std::string> text(const std::string& expression);
+  std::string rootAttribute(const char* name) const;
+  bool isOpen() const { return doc_ != nullptr; }
+
+ private:
+  Platform& ui_;
+  XmlDocPtr doc_;
+  struct Context;
+  std::unique_ptr<Context> ctx_;
+};
+
+}  // namespace qbl::files

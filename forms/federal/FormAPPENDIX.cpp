@@ -1,0 +1,406 @@
+// Form "APPENDIX": supplementary information of a return: bankruptcy and its
+// proration factor, changes of marital status, amounts moved between the
+// spouses, detail lines behind several T1 lines, elections and indicator boxes.
+#include <algorithm>
+#include <chrono>
+
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    // Inner fields (page 0).
+    {"line5773", FT_NUMBER},
+    {"line5522", FT_NUMBER},
+    {"line5522_1", FT_NUMBER},
+    {"line5529", FT_NUMBER},
+    {"spouseT2201_spouse", FT_TEXT, "", "", 0, 0, -1, nullptr, FF_SPOUSE},
+    {"bankruptDiff", FT_NUMBER},
+    {"bankruptRate", FT_NUMBER, "", "", 0, 0, 10, "0"},
+    // Page 1.
+    {"preContactCode", FT_TEXT, "Pre-assessment review contact code", "", 1},
+    {"postContactCode", FT_TEXT, "Post-assessment review contact code", "", 1},
+    {"nameChange", FT_TEXT, "Your name changed", "", 1},
+    {"preBankrupt", FT_TEXT, "This is a pre-bankruptcy return", "", 1},
+    {"bankrupt_year", FT_YEAR, "Date of bankruptcy: year", "", 1},
+    {"bankrupt_month", FT_MONTH, "Date of bankruptcy: month", "", 1},
+    {"bankrupt_day", FT_DAY, "Date of bankruptcy: day", "", 1},
+    {"inBankruptcyNetIncome", FT_MONEY, "Net income of the in-bankruptcy return", "", 1, ST_NEGATIVE},
+    {"inBankruptcyNetIncome1", FT_MONEY, "Net income of the in-bankruptcy return (spouse)", "", 1, ST_NEGATIVE},
+    {"postBankruptcyNetIncome", FT_MONEY, "Net income of the post-bankruptcy return", "", 1, ST_NEGATIVE},
+    {"postBankruptcyNetIncome1", FT_MONEY, "Net income of the post-bankruptcy return (spouse)", "", 1, ST_NEGATIVE},
+    {"care_of_line", FT_TEXT, "Care of", "", 1, ST_CARE_OF},
+    {"priorYear", FT_TEXT, "Filed a return for the prior year: Yes", "", 1},
+    {"NoPriorYear", FT_TEXT, "Filed a return for the prior year: No", "", 1},
+    {"marriageChange", FT_TEXT, "Your marital status changed in 2017", "", 1},
+    {"marriedLastYear", FT_TEXT, "Status on December 31, 2016: Married", "", 1},
+    {"commonLawLastYear", FT_TEXT, "Status on December 31, 2016: Living common-law", "", 1},
+    {"widowedLastYear", FT_TEXT, "Status on December 31, 2016: Widowed", "", 1},
+    {"divorcedLastYear", FT_TEXT, "Status on December 31, 2016: Divorced", "", 1},
+    {"separatedLastYear", FT_TEXT, "Status on December 31, 2016: Separated", "", 1},
+    {"singleLastYear", FT_TEXT, "Status on December 31, 2016: Single", "", 1},
+    {"marriedThisYear", FT_TEXT, "Status changed in 2017 to: Married", "", 1},
+    {"commonLawThisYear", FT_TEXT, "Status changed in 2017 to: Living common-law", "", 1},
+    {"widowedThisYear", FT_TEXT, "Status changed in 2017 to: Widowed", "", 1},
+    {"divorcedThisYear", FT_TEXT, "Status changed in 2017 to: Divorced", "", 1},
+    {"separatedThisYear", FT_TEXT, "Status changed in 2017 to: Separated", "", 1},
+    {"singleThisYear", FT_TEXT, "Status changed in 2017 to: Single", "", 1},
+    {"decease_year", FT_YEAR, "Date of your spouse's death: year", "", 1},
+    {"decease_month", FT_MONTH, "Date of your spouse's death: month", "", 1},
+    {"decease_day", FT_DAY, "Date of your spouse's death: day", "", 1},
+    {"90DaySeparation", FT_TEXT, "Separated for 90 days or more: Yes", "", 1},
+    {"No90DaySeparation", FT_TEXT, "Separated for 90 days or more: No", "", 1},
+    {"currYearSeparation", FT_TEXT, "Separated in 2017", "", 1},
+    {"spouseNonResident", FT_TEXT, "Your spouse or common-law partner was a non-resident", "", 1},
+    {"line5263", FT_MONEY, "Spouse's net income while a resident of Canada", "5263", 1, ST_NEGATIVE},
+    {"line5267", FT_MONEY, "Spouse's net income while a non-resident", "5267", 1, ST_NEGATIVE},
+    {"line5292", FT_MONEY, "Net income from Canadian sources while a non-resident", "5292", 1, ST_NEGATIVE},
+    {"line5293", FT_MONEY, "Net world income while a non-resident", "5293", 1, ST_NEGATIVE},
+    {"spouseT2201", FT_TEXT, "Your spouse has an approved Form T2201: Yes", "", 1},
+    {"noSpouseT2201", FT_TEXT, "Your spouse has an approved Form T2201: No", "", 1},
+    {"priorElection_yes", FT_TEXT, "Election made in a prior year: Yes", "", 1},
+    {"priorElection_no", FT_TEXT, "Election made in a prior year: No", "", 1},
+    {"CPT30_yes", FT_TEXT, "Election to stop contributing to the CPP (CPT30): Yes", "", 1},
+    {"CPT30_no", FT_TEXT, "Election to stop contributing to the CPP (CPT30): No", "", 1},
+    {"S8_yes", FT_TEXT, "Election to stop CPP contributions on self-employment (Schedule 8): Yes", "", 1},
+    {"S8_no", FT_TEXT, "Election to stop CPP contributions on self-employment (Schedule 8): No", "", 1},
+    {"S8_1_yes", FT_TEXT, "Election in Schedule 8, second part: Yes", "", 1},
+    {"S8_1_no", FT_TEXT, "Election in Schedule 8, second part: No", "", 1},
+    {"CPT30_revoke_yes", FT_TEXT, "Revocation of the CPT30 election: Yes", "", 1},
+    {"CPT30_revoke_no", FT_TEXT, "Revocation of the CPT30 election: No", "", 1},
+    {"S8_revoke_yes", FT_TEXT, "Revocation of the Schedule 8 election: Yes", "", 1},
+    {"S8_revoke_no", FT_TEXT, "Revocation of the Schedule 8 election: No", "", 1},
+    {"S8_revoke_1_yes", FT_TEXT, "Revocation in Schedule 8, second part: Yes", "", 1},
+    {"S8_revoke_1_no", FT_TEXT, "Revocation in Schedule 8, second part: No", "", 1},
+    {"line103_1", FT_MONEY, "Wage-loss replacement plan benefits", "103", 1},
+    {"line103_2", FT_MONEY, "Your contributions to the wage-loss replacement plan", "103", 1},
+    {"line104_1", FT_MONEY, "Other employment income", "104", 1},
+    {"line104_2", FT_MONEY, "Research grants", "104", 1},
+    {"line104_3", FT_MONEY, "Research expenses", "104", 1},
+    {"line104_4", FT_MONEY, "Net research grants", "104", 1},
+    {"line104_41", FT_MONEY, "Net research grants", "104", 1},
+    {"line104_5", FT_MONEY, "Other employment income", "104", 1},
+    {"line104_6", FT_MONEY, "Other employment income", "104", 1},
+    {"line104_61", FT_TEXT, "Description", "104", 1},
+    {"line104_7", FT_MONEY, "Total other employment income", "104", 1},
+    {"line115_1", FT_MONEY, "Foreign pension (15% deductible)", "115", 1},
+    {"line115_1_1", FT_MONEY, "Foreign pension (50% deductible)", "115", 1},
+    {"line115_2", FT_MONEY, "Other pensions or superannuation", "115", 1},
+    {"line115_3", FT_MONEY, "Total other pensions", "115", 1},
+    {"line122_1", FT_MONEY, "Net partnership income", "122", 1, ST_NEGATIVE},
+    {"line122_2", FT_MONEY, "Net partnership income", "122", 1, ST_NEGATIVE},
+    {"otherIncome1", FT_TEXT, "Other income: description", "130", 1},
+    {"otherIncome2", FT_TEXT, "Other income: description", "130", 1},
+    {"line130_1", FT_MONEY, "Other income", "130", 1},
+    {"line130_2", FT_MONEY, "Other income", "130", 1},
+    {"line130_3", FT_MONEY, "Total other income", "130", 1},
+    {"line145_1", FT_MONEY, "Social assistance payments", "145", 1},
+    {"line174_1", FT_MONEY, "Capital gains", "174", 1, ST_NEGATIVE},
+    {"line212_1", FT_MONEY, "Other union and professional dues", "212", 1},
+    {"line228_1", FT_MONEY, "Other business investment loss", "228", 1},
+    {"employmentExpense", FT_TEXT, "Other employment expenses: description", "229", 1},
+    {"line229_1", FT_MONEY, "Other employment expenses", "229", 1},
+    {"otherExpense1", FT_TEXT, "Other deductions: description", "232", 1},
+    {"otherExpense2", FT_TEXT, "Other deductions: description", "232", 1},
+    {"line232_1", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_11", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_2", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_21", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_22", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_23", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_3", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_4", FT_MONEY, "Other deductions", "232", 1},
+    {"line232_5", FT_MONEY, "Total other deductions", "232", 1},
+    {"addDeduction1", FT_TEXT, "Additional deductions: description", "256", 1},
+    {"addDeduction2", FT_TEXT, "Additional deductions: description", "256", 1},
+    {"line256_0", FT_MONEY, "Additional deductions", "256", 1},
+    {"line256_1", FT_MONEY, "Additional deductions", "256", 1},
+    {"line256_2", FT_MONEY, "Additional deductions", "256", 1},
+    {"line256_3", FT_MONEY, "Additional deductions", "256", 1},
+    {"line256_4", FT_MONEY, "Total additional deductions", "256", 1},
+    {"line364_1", FT_MONEY, "Public transit amount not on slips", "364", 1},
+    {"medicalToSpouse", FT_MONEY, "Medical expenses transferred to your spouse", "", 1},
+    {"medicalFromSpouse", FT_MONEY, "Medical expenses transferred from your spouse", "", 1, 0, -1, nullptr,
+     FF_SPOUSE},
+    {"BCLoggingIncome", FT_MONEY, "British Columbia logging income", "", 1, 0, 0},
+    {"BCLoggingTax", FT_MONEY, "British Columbia logging tax", "", 1, 0, 0},
+    {"QCLoggingIncome", FT_MONEY, "Quebec logging income", "", 1, 0, 0},
+    {"QCLoggingTax", FT_MONEY, "Quebec logging tax", "", 1, 0, 0},
+    {"line409_1", FT_MONEY, "Federal political contributions not on slips", "409", 1},
+    {"line6820", FT_MONEY, "Special taxes of a Quebec resident", "6820", 1},
+    {"line5230", FT_MONEY, "Spouse's amount from line 5230 of Schedule 3", "5230", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"line5344", FT_MONEY, "Spouse's amount from line 5344 of Form T1032", "5344", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"line5345", FT_MONEY, "", "5345", 1},
+    {"line5347", FT_MONEY, "", "5347", 1},
+    {"line5378", FT_MONEY, "", "5378", 1},
+    {"line5480", FT_MONEY, "", "5480", 1},
+    {"line5495", FT_MONEY, "", "5495", 1},
+    {"line5507", FT_MONEY, "", "5507", 1},
+    {"line5537", FT_MONEY, "Spouse's UCCB from line 117 of their return", "5537", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"line5538", FT_MONEY, "Spouse's UCCB repayment", "5538", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"line5553", FT_MONEY, "", "5553", 1},
+    {"line5563", FT_MONEY, "", "5563", 1},
+    {"line5564", FT_MONEY, "", "5564", 1},
+    {"line5746", FT_MONEY, "", "5746", 1},
+    {"line5747", FT_MONEY, "", "5747", 1},
+    {"line5748", FT_MONEY, "", "5748", 1},
+    {"line5881", FT_MONEY, "", "5881", 1},
+    {"line9907", FT_MONEY, "", "9907", 1},
+    {"line9916", FT_MONEY, "", "9916", 1},
+    {"volunteer", FT_TEXT, "Volunteer", "", 1},
+    {"refundCarry", FT_TEXT, "Refund carried to next year's instalments", "", 1},
+    {"limitPartnerLoss", FT_TEXT, "Limited partnership losses", "", 1},
+    {"spouseCreditZero", FT_TEXT, "Spouse's credits are nil", "", 1},
+    {"communalMember", FT_TEXT, "Member of a communal organization", "", 1},
+    {"noMBAssistance", FT_TEXT, "No Manitoba social assistance received", "9914", 1},
+    {"noIncome", FT_TEXT, "No income", "", 1},
+    {"noOAS", FT_TEXT, "No Old Age Security", "", 1},
+    {"spouseNoIncome", FT_TEXT, "Your spouse had no income", "", 1},
+};
+
+constexpr std::string_view kLastYear[] = {"marriedLastYear",   "commonLawLastYear", "widowedLastYear",
+                                          "divorcedLastYear",  "separatedLastYear", "singleLastYear"};
+constexpr std::string_view kThisYear[] = {"marriedThisYear",   "commonLawThisYear", "widowedThisYear",
+                                          "divorcedThisYear",  "separatedThisYear", "singleThisYear"};
+constexpr std::string_view kStatusBoxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
+
+constexpr std::pair<std::string_view, std::string_view> kPairsAfterGroups[] = {
+    {"90DaySeparation", "No90DaySeparation"}, {"spouseT2201", "noSpouseT2201"},
+    {"priorElection_yes", "priorElection_no"}, {"CPT30_yes", "CPT30_no"},
+    {"S8_yes", "S8_no"},                        {"S8_1_yes", "S8_1_no"},
+    {"CPT30_revoke_yes", "CPT30_revoke_no"},   {"S8_revoke_yes", "S8_revoke_no"},
+    {"S8_revoke_1_yes", "S8_revoke_1_no"},
+};
+
+constexpr int kYear = Engine::currTaxYear;
+
+// Days from the start of the Common Era to a date; a day past the end of its
+// month counts on into the next month.
+long dayNumber(int year, int month, int day) {
+  using namespace std::chrono;
+  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+  constexpr long kEpochFromCE = 719162;  // 0001-01-01 to 1970-01-01
+  return static_cast<long>((first + days{day - 1}).time_since_epoch().count()) + kEpochFromCE;
+}
+
+int daysInTaxYear() { return static_cast<int>(dayNumber(kYear, 12, 31) - dayNumber(kYear, 1, 1) + 1); }
+
+// The workbook's marital-status code when the engine keeps one.
+template <class E>
+int storedMaritalStatus(const E& e) {
+  if constexpr (requires { e.maritalStatus; })
+    return static_cast<int>(e.maritalStatus);
+  else
+    return 0;
+}
+
+// The code as the spouse addition writes it, read from a return: tens the
+// status box ticked on "ID", units 1 or 2 for a marriage or common-law union
+// begun this year.
+int maritalStatusOf(const Engine& e, int ret) {
+  int tens = 0;
+  for (int i = 0; i < 6 && tens == 0; ++i)
+    if (!e.getText(kStatusBoxes[i], "ID", 0, ret).empty()) tens = i + 1;
+  int units = 0;
+  if (!e.getText("marriedThisYear", "APPENDIX", 0, ret).empty())
+    units = 1;
+  else if (!e.getText("commonLawThisYear", "APPENDIX", 0, ret).empty())
+    units = 2;
+  return tens * 10 + units;
+}
+
+class FormAPPENDIX : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+  void init_value() override;
+  bool form_validate(FieldData& f) override;
+  void Form_Change(FieldData& f) override;
+
+  // ---- bankruptcy
+  void bankruptDiff_cal() {
+    const int y = static_cast<int>(fv("bankrupt_year")), m = static_cast<int>(fv("bankrupt_month")),
+              d = static_cast<int>(fv("bankrupt_day"));
+    if (!usableDate(y, m, d)) return result(0);
+    const long k = dayNumber(y, m, d) - dayNumber(kYear, 1, 1);
+    result(k > 0 ? static_cast<double>(k) : 0);
+  }
+  void bankruptRate_cal() {
+    const int y = static_cast<int>(fv("bankrupt_year")), m = static_cast<int>(fv("bankrupt_month")),
+              d = static_cast<int>(fv("bankrupt_day"));
+    if (ftext("preBankrupt").empty() || !usableDate(y, m, d) || y != kYear) return resultText("1");
+    result(fv("bankruptDiff") / daysInTaxYear());
+  }
+
+  // ---- sums
+  void line104_4_cal() { result(std::max(0.0, fv("line104_2") - fv("line104_3"))); }
+  void line104_41_cal() { result(fv("line104_4")); }
+  void line104_7_cal() { result(fv("line104_1") + fv("line104_41") + fv("line104_5") + fv("line104_6")); }
+  void line115_3_cal() { result(fv("line115_1") + fv("line115_1_1") + fv("line115_2")); }
+  void line130_3_cal() { result(fv("line130_1") + fv("line130_2")); }
+  void line232_5_cal() {
+    result(fv("line232_1") + fv("line232_11") + fv("line232_2") + fv("line232_21") + fv("line232_22") +
+           fv("line232_23") + fv("line232_3") + fv("line232_4"));
+  }
+  void line256_4_cal() { result(fv("line256_0") + fv("line256_1") + fv("line256_2") + fv("line256_3")); }
+
+  // ---- spouse fields (computed only for joint returns)
+  void spouseT2201_spouse_cal() { resultText(ftext("spouseT2201", "APPENDIX")); }
+  void medicalFromSpouse_cal() { result(fv("medicalToSpouse", "APPENDIX")); }
+  void line5230_cal() { result(fv("line5230", "S3")); }
+  void line5344_cal() { result(fv("line5344", "T1032")); }
+  void line5537_cal() { result(fv("line125", "T1")); }
+  void line5538_cal() { result(fv("line232_23", "APPENDIX")); }
+
+  // ---- marital-change indicators
+  void line5773_cal() { indicator(maritalChange(true)); }
+  void line5522_cal() { indicator(maritalChange(false)); }
+  void line5522_1_cal() {
+    indicator(set("marriageChange") && (set("marriedThisYear") || set("commonLawThisYear")) &&
+              set("widowed", "ID") && fv("decease_year") == kYear && fv("decease_month") > 6 &&
+              set("line382_yes", "S6"));
+  }
+
+ private:
+  static bool usableDate(int y, int m, int d) { return y != 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31; }
+  bool set(std::string_view name, std::string_view form = {}) const { return !ftext(name, form).empty(); }
+  void indicator(bool on) const { resultText(on ? "1" : "0"); }
+  bool maritalChange(bool needs90DayAnswer) const {
+    if (!set("marriageChange")) return false;
+    const bool idCouple = set("married", "ID") || set("common_law", "ID");
+    const bool idAlone = set("widowed", "ID") || set("divorced", "ID") || set("separated", "ID") || set("single", "ID");
+    const bool coupleBefore = set("marriedLastYear") || set("commonLawLastYear");
+    const bool a = (coupleBefore || set("marriedThisYear") || set("commonLawThisYear")) &&
+                   (!needs90DayAnswer || set("No90DaySeparation")) && idAlone && !idCouple;
+    const bool endedThisYear =
+        set("widowedThisYear") || set("divorcedThisYear") || set("separatedThisYear") || set("singleThisYear");
+    const bool b = (!coupleBefore || endedThisYear) && idCouple;
+    return a || b;
+  }
+  int ret() const { return taxpayer().index; }
+  bool filled(std::string_view name, std::string_view form) const {
+    const FieldData* f = eng().findField(name, form, 0, ret());
+    return f && !f->value.empty();
+  }
+  void maritalChangeLock(FieldData& f);
+};
+
+class FormAPPENDIXs : public FormTypeOf<FormAPPENDIX> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override {
+    links("bankruptDiff", {"bankrupt_year", "bankrupt_month", "bankrupt_day"});
+    links("bankruptRate", {"preBankrupt", "bankrupt_year", "bankrupt_month", "bankrupt_day", "bankruptDiff"});
+    links("spouseT2201_spouse", {"APPENDIX+spouseT2201"});
+    links("line104_4", {"line104_2", "line104_3"});
+    links("line104_41", {"line104_4"});
+    links("line104_7", {"line104_1", "line104_41", "line104_5", "line104_6"});
+    links("line115_3", {"line115_1", "line115_1_1", "line115_2"});
+    links("line130_3", {"line130_1", "line130_2"});
+    links("line232_5", {"line232_1", "line232_11", "line232_2", "line232_21", "line232_22", "line232_23",
+                        "line232_3", "line232_4"});
+    links("line256_4", {"line256_0", "line256_1", "line256_2", "line256_3"});
+    links("medicalFromSpouse", {"APPENDIX+medicalToSpouse"});
+    links("line5230", {"S3+line5230"});
+    links("line5344", {"T1032+line5344"});
+    links("line5773", {"marriageChange", "marriedLastYear", "commonLawLastYear", "marriedThisYear",
+                       "commonLawThisYear", "No90DaySeparation", "ID+widowed", "ID+divorced", "ID+separated",
+                       "ID+single", "widowedThisYear", "divorcedThisYear", "separatedThisYear", "singleThisYear",
+                       "ID+married", "ID+common_law"});
+    links("line5522", {"marriageChange", "marriedLastYear", "commonLawLastYear", "marriedThisYear",
+                       "commonLawThisYear", "ID+widowed", "ID+divorced", "ID+separated", "ID+single",
+                       "widowedThisYear", "divorcedThisYear", "separatedThisYear", "singleThisYear", "ID+married",
+                       "ID+common_law"});
+    links("line5522_1", {"marriageChange", "marriedThisYear", "commonLawThisYear", "ID+widowed", "decease_year",
+                         "decease_month", "S6+line382_yes"});
+    links("line5537", {"T1+line125"});
+    links("line5538", {"APPENDIX+line232_23"});
+  }
+};
+
+void FormAPPENDIX::init_value() {
+  field("bankruptRate")->setFieldValue("1");
+  for (std::string_view name : {"inBankruptcyNetIncome", "inBankruptcyNetIncome1", "postBankruptcyNetIncome",
+                                "postBankruptcyNetIncome1", "line5263", "line5267", "line5292", "line5293",
+                                "line232_2"})
+    field(name)->noAutoClear = true;
+}
+
+bool FormAPPENDIX::form_validate(FieldData& f) {
+  Engine& e = eng();
+  const std::string& name = f.fieldName;
+  // The entered amount as the field will hold it.
+  const double entered = roundHalfAway(leadingNumber(e.validValue), 2);
+  auto refuse = [&](std::string_view message) {
+    e.setMsgBox(message);
+    return false;
+  };
+  if (name == "BCLoggingIncome" && entered < field("BCLoggingTax")->numValue)
+    return refuse("BC logging tax can't exceed BC logging income.");
+  if (name == "BCLoggingTax" && entered > field("BCLoggingIncome")->numValue)
+    return refuse("BC logging tax can't exceed BC logging income.");
+  if (name == "QCLoggingIncome" && entered < field("QCLoggingTax")->numValue)
+    return refuse("QC logging tax can't exceed QC logging income.");
+  if (name == "QCLoggingTax" && entered > field("QCLoggingIncome")->numValue)
+    return refuse("QC logging tax can't exceed QC logging income.");
+  if (name == "spouseNonResident") {
+    const std::string& p = e.currProvince;
+    if (p == "BC" && filled("line6089", "BC479"))
+      return refuse("You've entered line 6089 on form BC479, so you can't select that spouse is non-resident.");
+    if (p == "ON" && filled("line6108", "ON-BEN"))
+      return refuse("You've selected line 6108 on form ON-BEN, so you can't select that spouse is non-resident.");
+    if (p == "MB" && (filled("line6089", "MB479") || filled("line6089_1", "MB479") || filled("line6089_2", "MB479")))
+      return refuse("You've entered line 6089 on form MB479, so you can't select that spouse is non-resident.");
+  }
+  if (name == "noMBAssistance" && e.getNum("line6114", "MB479", 0, ret()) != 0)
+    return refuse("You've entered line 6114 on form MB479, so you can't set line 9914 to 7");
+  // Compared to the cent: a sum of many copies may carry a binary remainder.
+  if (name == "medicalToSpouse" && entered > roundHalfAway(e.getFieldSumValue("total", "MEDICAL", ret()), 2))
+    return refuse(
+        "The amount transferred to your spouse can't be greater than the total medical expenses on form MEDICAL.");
+  return true;
+}
+
+void FormAPPENDIX::Form_Change(FieldData& f) {
+  optionBox("priorYear", "NoPriorYear", f);
+  multiOptionBox(kLastYear[0], kLastYear[1], kLastYear[2], kLastYear[3], kLastYear[4], kLastYear[5], f);
+  multiOptionBox(kThisYear[0], kThisYear[1], kThisYear[2], kThisYear[3], kThisYear[4], kThisYear[5], f);
+  for (const auto& [a, b] : kPairsAfterGroups) optionBox(a, b, f);
+  maritalChangeLock(f);
+}
+
+// Joint returns keep the marriage or union begun this year that the spouse's
+// return was added with, unless the couple is still together on December 31.
+void FormAPPENDIX::maritalChangeLock(FieldData& f) {
+  Engine& e = eng();
+  const bool thisYearBox = std::find(std::begin(kThisYear), std::end(kThisYear), f.fieldName) != std::end(kThisYear);
+  if ((f.fieldName != "marriageChange" && !thisYearBox) || e.taxpayerNumber != 2) return;
+  int code = storedMaritalStatus(e);
+  if (code == 0) code = maritalStatusOf(e, 1 - ret());
+  const int tens = code / 10, units = code % 10;
+  if (tens == 1 || tens == 2 || (units != 1 && units != 2)) return;
+  e.MsgBox("You cannot change marital status since you have spousal return.");
+  const std::string_view keep = units == 1 ? "marriedThisYear" : "commonLawThisYear";
+  field("marriageChange")->setFieldValue("X");
+  for (std::string_view box : kThisYear) field(box)->setFieldValue(box == keep ? "X" : "");
+}
+
+const CalcTable& FormAPPENDIX::calcTable() const {
+  static const CalcTable t = {
+      CALC(FormAPPENDIX, bankruptDiff),      CALC(FormAPPENDIX, bankruptRate), CALC(FormAPPENDIX, spouseT2201_spouse),
+      CALC(FormAPPENDIX, line104_4),         CALC(FormAPPENDIX, line104_41),   CALC(FormAPPENDIX, line104_7),
+      CALC(FormAPPENDIX, line115_3),         CALC(FormAPPENDIX, line130_3),    CALC(FormAPPENDIX, line232_5),
+      CALC(FormAPPENDIX, line256_4),         CALC(FormAPPENDIX, medicalFromSpouse), CALC(FormAPPENDIX, line5230),
+      CALC(FormAPPENDIX, line5344),          CALC(FormAPPENDIX, line5773),     CALC(FormAPPENDIX, line5522),
+      CALC(FormAPPENDIX, line5522_1),        CALC(FormAPPENDIX, line5537),     CALC(FormAPPENDIX, line5538),
+  };
+  return t;
+}
+
+}  // namespace
+
+QBL_REGISTER_FORM("APPENDIX", FormAPPENDIXs);
+
+}  // namespace qbl

@@ -1,0 +1,543 @@
+// Form "ID": identification and other information (T1 page 1). Besides what the
+// person enters it computes the part-year residence rates, the province of
+// residence every provincial line follows, and the spouse block read from the
+// spouse's return.
+#include <algorithm>
+#include <chrono>
+
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    // Inner fields (page 0).
+    {"arrive", FT_NUMBER},
+    {"leave", FT_NUMBER},
+    {"diff", FT_NUMBER},
+    {"rate", FT_NUMBER, "", "", 0, 0, 10, "1"},
+    {"rateSpouse", FT_NUMBER, "", "", 0, 0, 10, "1", FF_SPOUSE},
+    {"rateS2", FT_NUMBER, "", "", 0, 0, 10, "1"},
+    {"spouse_net_income_1", FT_MONEY, "", "", 0, 0, -1, nullptr, FF_SPOUSE},
+    {"adjusted_spouse_UCCB", FT_MONEY},
+    {"dec31_province_internal", FT_TEXT},
+    {"foreign_property_yes", FT_TEXT},
+    {"foreign_property_no", FT_TEXT},
+    {"returnNetfiled", FT_TEXT},
+    {"returnAmended", FT_TEXT},
+    {"returnReNetfiled", FT_TEXT},
+    {"T1135Netfiled", FT_TEXT},
+    {"T1135Amended", FT_TEXT},
+    {"T1135ReNetfiled", FT_TEXT},
+    {"T1013Netfiled", FT_TEXT},
+    {"ReFile", FT_TEXT},
+    {"preBankrupt", FT_TEXT},
+    // Page 1.
+    {"first_name", FT_TEXT, "First name and initial", "", 1, ST_NAME},
+    {"last_name", FT_TEXT, "Last name", "", 1, ST_NAME},
+    {"street", FT_TEXT, "Mailing address: Apt No - Street No Street name", "", 1, ST_STREET},
+    {"PO_box", FT_TEXT, "PO Box", "", 1},
+    {"RR", FT_TEXT, "RR", "", 1},
+    {"city", FT_TEXT, "City", "", 1, ST_CITY},
+    {"prov", FT_TEXT, "Prov./Terr.", "", 1},
+    {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE},
+    {"email_address", FT_TEXT, "Email address", "", 1, ST_EMAIL},
+    {"email_confirm", FT_TEXT, "Confirm email address", "", 1, ST_EMAIL},
+    {"dec31_province", FT_TEXT, "Province or territory of residence on December 31, 2017", "", 1},
+    {"sameAddress_yes", FT_TEXT, "Home address same as mailing address: Yes", "", 1},
+    {"sameAddress_no", FT_TEXT, "Home address same as mailing address: No", "", 1},
+    {"move_year", FT_YEAR, "Date of the move: year", "", 1},
+    {"move_month", FT_MONTH, "Date of the move: month", "", 1},
+    {"move_day", FT_DAY, "Date of the move: day", "", 1},
+    {"curr_province", FT_TEXT, "Province or territory where you currently reside", "", 1},
+    {"self_employ_province", FT_TEXT, "Province or territory of self-employment", "", 1},
+    {"entry_month", FT_MONTH, "Date of entry into Canada: month", "", 1},
+    {"entry_day", FT_DAY, "Date of entry into Canada: day", "", 1},
+    {"departure_month", FT_MONTH, "Date of departure from Canada: month", "", 1},
+    {"departure_day", FT_DAY, "Date of departure from Canada: day", "", 1},
+    {"SIN", FT_SIN, "Social insurance number (SIN)", "", 1},
+    {"DOB_year", FT_YEAR, "Date of birth: year", "", 1},
+    {"DOB_month", FT_MONTH, "Date of birth: month", "", 1},
+    {"DOB_day", FT_DAY, "Date of birth: day", "", 1},
+    {"language_english", FT_TEXT, "Language of correspondence: English", "", 1},
+    {"language_french", FT_TEXT, "Language of correspondence: French", "", 1},
+    {"married", FT_TEXT, "Married", "1", 1},
+    {"common_law", FT_TEXT, "Living common-law", "2", 1},
+    {"widowed", FT_TEXT, "Widowed", "3", 1},
+    {"divorced", FT_TEXT, "Divorced", "4", 1},
+    {"separated", FT_TEXT, "Separated", "5", 1},
+    {"single", FT_TEXT, "Single", "6", 1},
+    {"spouse_SIN", FT_SIN, "Your spouse's or common-law partner's SIN", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_first_name", FT_TEXT, "Your spouse's or common-law partner's first name", "", 1, ST_SPOUSE_NAME, -1,
+     nullptr, FF_SPOUSE},
+    {"spouse_DOB_year", FT_YEAR, "Spouse's date of birth: year", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_DOB_month", FT_MONTH, "Spouse's date of birth: month", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_DOB_day", FT_DAY, "Spouse's date of birth: day", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_net_income", FT_MONEY, "Your spouse's or common-law partner's net income from line 236 of their return",
+     "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_UCCB", FT_MONEY, "Amount of UCCB from line 117 of their return", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    {"spouse_UCCB_repayment", FT_MONEY, "Amount of UCCB repayment from line 213 of their return", "", 1, 0, -1,
+     nullptr, FF_SPOUSE},
+    {"spouse_self_employed", FT_TEXT, "Your spouse or common-law partner was self-employed in 2017", "", 1},
+    {"deceased_year", FT_YEAR, "Date of death: year", "", 1},
+    {"deceased_month", FT_MONTH, "Date of death: month", "", 1},
+    {"deceased_day", FT_DAY, "Date of death: day", "", 1},
+    {"YT_first_nation_yes", FT_TEXT, "Resided on Yukon First Nation settlement land: Yes", "", 1},
+    {"YT_first_nation_no", FT_TEXT, "Resided on Yukon First Nation settlement land: No", "", 1},
+    {"YT_citizen_yes", FT_TEXT, "Citizen of a Yukon First Nation: Yes", "", 1},
+    {"YT_citizen_no", FT_TEXT, "Citizen of a Yukon First Nation: No", "", 1},
+    {"YT_first_nation_name", FT_TEXT, "Name of the Yukon First Nation", "", 1},
+    {"YT_first_nation_ID", FT_TEXT, "Yukon First Nation code", "", 1},
+    {"NL_Inuit_land_yes", FT_TEXT, "Resided on Labrador Inuit Lands: Yes", "", 1},
+    {"NL_Inuit_land_no", FT_TEXT, "Resided on Labrador Inuit Lands: No", "", 1},
+    {"NT_first_nation_yes", FT_TEXT, "Resided on Tlicho lands: Yes", "", 1},
+    {"NT_first_nation_no", FT_TEXT, "Resided on Tlicho lands: No", "", 1},
+    {"NT_first_nation1_yes", FT_TEXT, "Citizen of the Tlicho First Nation: Yes", "", 1},
+    {"NT_first_nation1_no", FT_TEXT, "Citizen of the Tlicho First Nation: No", "", 1},
+    {"NT_first_nation2_yes", FT_TEXT, "Resided in Deline: Yes", "", 1},
+    {"NT_first_nation2_no", FT_TEXT, "Resided in Deline: No", "", 1},
+    {"BC_Nisgaa_land_yes", FT_TEXT, "Resided on Nisga'a Lands: Yes", "", 1},
+    {"BC_Nisgaa_land_no", FT_TEXT, "Resided on Nisga'a Lands: No", "", 1},
+    {"BC_Nisgaa_citizen_yes", FT_TEXT, "Citizen of the Nisga'a Nation: Yes", "", 1},
+    {"BC_Nisgaa_citizen_no", FT_TEXT, "Citizen of the Nisga'a Nation: No", "", 1},
+    {"citizen_yes", FT_TEXT, "Are you a Canadian citizen? Yes", "", 1},
+    {"citizen_no", FT_TEXT, "Are you a Canadian citizen? No", "", 1},
+    {"election_canada_yes", FT_TEXT, "Authorize the CRA to give your information to Elections Canada: Yes", "", 1},
+    {"election_canada_no", FT_TEXT, "Authorize the CRA to give your information to Elections Canada: No", "", 1},
+    {"parent1_SIN", FT_SIN, "SIN of parent 1", "", 1},
+    {"parent2_SIN", FT_SIN, "SIN of parent 2", "", 1},
+};
+
+constexpr std::string_view kJurisdictions[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
+                                               "NU", "ON", "PE", "QC", "SK", "YT"};
+
+constexpr std::string_view kStatusBoxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
+
+constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
+    {"sameAddress_yes", "sameAddress_no"},
+    {"language_english", "language_french"},
+    {"NT_first_nation_yes", "NT_first_nation_no"},
+    {"NT_first_nation1_yes", "NT_first_nation1_no"},
+    {"NT_first_nation2_yes", "NT_first_nation2_no"},
+    {"NL_Inuit_land_yes", "NL_Inuit_land_no"},
+    {"YT_first_nation_yes", "YT_first_nation_no"},
+    {"YT_citizen_yes", "YT_citizen_no"},
+    {"BC_Nisgaa_land_yes", "BC_Nisgaa_land_no"},
+    {"BC_Nisgaa_citizen_yes", "BC_Nisgaa_citizen_no"},
+    {"citizen_yes", "citizen_no"},
+    {"election_canada_yes", "election_canada_no"},
+};
+
+// The schedules of amounts transferred from the spouse that a change of
+// status or of the spouse's birth year resets ("YT(S2)" is not among them).
+constexpr std::string_view kS2Forms[] = {"S2",     "AB(S2)", "BC(S2)", "MB(S2)", "NB(S2)", "NL(S2)",
+                                         "NS(S2)", "NT(S2)", "NU(S2)", "ON(S2)", "PE(S2)", "SK(S2)"};
+
+struct Cap {
+  std::string_view form, field, cap;
+};
+constexpr Cap kSpouseAmountCaps[] = {
+    {"S2", "line357", "8113"},       {"AB(S2)", "line5907", "14417"}, {"BC(S2)", "line5907", "7656"},
+    {"MB(S2)", "line5907", "6180"},  {"NB(S2)", "line5907", "8011"},  {"NL(S2)", "line5907", "6058"},
+    {"NT(S2)", "line5907", "11579"}, {"NS(S2)", "line5907", "7341"},  {"ON(S2)", "line5907", "8217"},
+    {"PE(S2)", "line5907", "6890"},  {"SK(S2)", "line5907", "9464"},  {"YT(S2)", "line5907", "8113"},
+    {"NU(S2)", "line5907", "13128"},
+};
+
+struct FirstNation {
+  int code;
+  std::string_view name;
+};
+constexpr FirstNation kYukonFirstNations[] = {
+    {11001, "Carcross/Tagish"},       {11002, "Champagne and Aishihik"}, {11003, "Kluane"},
+    {11004, "Kwanlin Dun"},           {11006, "Little Salmon/Carmacks"}, {11007, "Nacho Nyak Dun"},
+    {11009, "Selkirk"},               {11010, "Taían Kw‰chí‰n"},         {11011, "Teslin Tlingit"},
+    {11012, "TríondÎk HwÎchíin"}, {11013, "Vuntut Gwitchin"},
+};
+
+constexpr std::string_view kEmailConsent =
+    "Go green by going online!\n\n"
+    "By providing an email address, I understand I am registering for online mail and accept the following "
+    "Terms and Conditions.\n\n"
+    "Terms and Conditions\n\n"
+    "Notices and other correspondence eligible for online mail will be delivered to my CRA online account and "
+    "will no longer be printed and mailed. Correspondence delivered to my account is presumed to have been sent "
+    "on the date of the email notification telling me that it is there.\n\n"
+    "After my return is processed, the CRA will send a registration notification to the email address given "
+    "(a paper return usually takes four to six weeks, an electronically filed one as little as eight business "
+    "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.\n\n"
+    "Yes: I agree. No: I don't agree.";
+
+bool isJurisdiction(std::string_view code) {
+  for (std::string_view j : kJurisdictions)
+    if (j == code) return true;
+  return false;
+}
+
+// The province code every reader follows: a jurisdiction code, or "" for any
+// other text (a file or an import may hold one that the editor would refuse).
+std::string provinceCode(std::string_view text) { return isJurisdiction(text) ? std::string(text) : std::string(); }
+
+// Days from the start of the Common Era to a date; a day past the end of its
+// month counts on into the next month.
+long dayNumber(int year, int month, int day) {
+  using namespace std::chrono;
+  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+  constexpr long kEpochFromCE = 719162;  // 0001-01-01 to 1970-01-01
+  return static_cast<long>((first + days{day - 1}).time_since_epoch().count()) + kEpochFromCE;
+}
+
+bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+
+constexpr int kYear = Engine::currTaxYear;
+
+int daysInTaxYear() { return static_cast<int>(dayNumber(kYear, 12, 31) - dayNumber(kYear, 1, 1) + 1); }
+
+// The workbook's marital-status code when the engine keeps one.
+template <class E>
+int storedMaritalStatus(const E& e) {
+  if constexpr (requires { e.maritalStatus; })
+    return static_cast<int>(e.maritalStatus);
+  else
+    return 0;
+}
+
+// The code as the spouse addition writes it, read from a return: tens the
+// status box ticked on "ID", units 1 or 2 for a marriage or common-law union
+// begun this year on "APPENDIX".
+int maritalStatusOf(const Engine& e, int ret) {
+  int tens = 0;
+  for (int i = 0; i < 6 && tens == 0; ++i)
+    if (!e.getText(kStatusBoxes[i], "ID", 0, ret).empty()) tens = i + 1;
+  int units = 0;
+  if (!e.getText("marriedThisYear", "APPENDIX", 0, ret).empty())
+    units = 1;
+  else if (!e.getText("commonLawThisYear", "APPENDIX", 0, ret).empty())
+    units = 2;
+  return tens * 10 + units;
+}
+
+class FormID : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+  void init_value() override;
+  bool form_validate(FieldData& f) override;
+  void Form_Change(FieldData& f) override;
+
+  // ---- copies of boxes kept elsewhere
+  void preBankrupt_cal() { resultText(ftext("preBankrupt", "APPENDIX")); }
+  void foreign_property_yes_cal() { resultText(ftext("foreign_property_yes", "T1")); }
+  void foreign_property_no_cal() { resultText(ftext("foreign_property_no", "T1")); }
+
+  void YT_first_nation_name_cal() {
+    const int code = leadingInt(ftext("YT_first_nation_ID"));
+    for (const FirstNation& n : kYukonFirstNations)
+      if (n.code == code) return resultText(n.name);
+    resultText("");
+  }
+
+  // ---- residence period and proration
+  void arrive_cal() { result(static_cast<double>(dateOr(fv("entry_month"), fv("entry_day"), 1, 1))); }
+  void leave_cal() { result(static_cast<double>(dateOr(fv("departure_month"), fv("departure_day"), 12, 31))); }
+  void diff_cal() {
+    const double d = fv("leave") - fv("arrive");
+    if (d > 0)
+      result(d + 1);
+    else
+      resultText("0");
+  }
+  void rate_cal() {
+    const double a = fv("line5292", "APPENDIX");
+    const double b = fv("line5293", "APPENDIX");
+    if (a + b <= 0 || a / (a + b) >= 0.9) return resultText("1");
+    result(fv("diff") / daysInTaxYear());
+  }
+  void rateSpouse_cal() { result(fv("rate", "ID")); }
+  void rateS2_cal() {
+    if (eng().taxpayerNumber == 2 && fv("rateSpouse") != 1) return resultText("1");
+    result(fv("rate"));
+  }
+
+  // ---- province of residence: the one place that sets it while computing
+  void dec31_province_internal_cal() {
+    const std::string code = provinceCode(ftext("dec31_province"));
+    eng().currProvince = code;
+    resultText(code);
+  }
+
+  // ---- spouse block (computed only for joint returns)
+  void spouse_SIN_cal() { resultText(ftext("SIN", "ID")); }
+  void spouse_first_name_cal() {
+    const std::string name = ftext("first_name", "ID");
+    resultText(name.substr(0, name.find(' ')));
+  }
+  void spouse_DOB_year_cal() {
+    result(fv("DOB_year", "ID"));
+    if (!eng().inBatch) spouse_DOB(static_cast<int>(field("spouse_DOB_year")->numValue));
+  }
+  void spouse_DOB_month_cal() { result(fv("DOB_month", "ID")); }
+  void spouse_DOB_day_cal() { result(fv("DOB_day", "ID")); }
+  void spouse_net_income_cal() { result(fv("line236", "T1")); }
+  void spouse_net_income_1_cal() { result(fv("line236_1", "T1")); }
+  void spouse_UCCB_cal() { result(fv("line117", "T1")); }
+  void spouse_UCCB_repayment_cal() { result(fv("line213", "T1")); }
+  void adjusted_spouse_UCCB_cal() {
+    result(std::min(fv("spouse_UCCB"), fv("spouse_net_income") + fv("spouse_UCCB_repayment")));
+  }
+
+ private:
+  int ret() const { return taxpayer().index; }
+  bool ticked(std::string_view name) const { return !eng().getText(name, "ID", 0, ret()).empty(); }
+  void put(std::string_view value, std::string_view fieldName, std::string_view form) {
+    eng().setFieldValue(value, fieldName, form, 0, ret());
+  }
+  static long dateOr(double month, double day, int defMonth, int defDay) {
+    const int m = static_cast<int>(month), d = static_cast<int>(day);
+    return usableDate(m, d) ? dayNumber(kYear, m, d) : dayNumber(kYear, defMonth, defDay);
+  }
+  bool checkMSEntry();
+  void clearSpouseIndicators();
+  void clearSpouseFields();
+  void clearS2();
+  void spouse_DOB(int year);
+  void provinceChanged(const std::string& province);
+};
+
+class FormIDs : public FormTypeOf<FormID> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override {
+    links("preBankrupt", {"APPENDIX+preBankrupt"});
+    links("foreign_property_yes", {"T1+foreign_property_yes"});
+    links("foreign_property_no", {"T1+foreign_property_no"});
+    links("YT_first_nation_name", {"YT_first_nation_ID"});
+    links("arrive", {"entry_month", "entry_day"});
+    links("leave", {"departure_month", "departure_day"});
+    links("diff", {"arrive", "leave"});
+    links("rate", {"diff", "APPENDIX+line5292", "APPENDIX+line5293"});
+    links("rateSpouse", {"ID+rate"});
+    links("rateS2", {"rateSpouse", "rate"});
+    links("dec31_province_internal", {"dec31_province"});
+    links("spouse_SIN", {"ID+SIN"});
+    links("spouse_first_name", {"ID+first_name"});
+    links("spouse_DOB_year", {"ID+DOB_year"});
+    links("spouse_DOB_month", {"ID+DOB_month"});
+    links("spouse_DOB_day", {"ID+DOB_day"});
+    links("spouse_net_income", {"T1+line236"});
+    links("spouse_net_income_1", {"T1+line236_1"});
+    links("spouse_UCCB", {"T1+line117"});
+    links("spouse_UCCB_repayment", {"T1+line213"});
+    links("adjusted_spouse_UCCB", {"spouse_UCCB", "spouse_net_income", "spouse_UCCB_repayment"});
+  }
+};
+
+void FormID::init_value() {
+  // Entering and clearing a day runs the residence period and the rates once.
+  field("entry_day")->setFieldValue("1");
+  field("entry_day")->setFieldValue("0");
+  field("departure_day")->setFieldValue("1");
+  field("departure_day")->setFieldValue("0");
+  for (std::string_view name : {"spouse_net_income", "spouse_UCCB", "spouse_UCCB_repayment"})
+    field(name)->noAutoClear = true;
+}
+
+bool FormID::form_validate(FieldData& f) {
+  Engine& e = eng();
+  const std::string& name = f.fieldName;
+  const std::string& entered = e.validValue;
+  if (name == "SIN" || name == "spouse_SIN") {
+    const std::string digits = removeAll(entered, "-");
+    const std::string other = field(name == "SIN" ? "spouse_SIN" : "SIN")->value;
+    if (!digits.empty() && digits == other) {
+      e.setMsgBox("Your SIN cannot be same as your spouse's.");
+      return false;
+    }
+  } else if (name == "dec31_province") {
+    if (!isJurisdiction(entered)) {
+      e.setMsgBox(
+          "Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
+          "ON, PE, QC, SK or YT.");
+      return false;
+    }
+    if (e.taxpayerNumber == 2 && entered != e.getText("dec31_province", "ID", 0, 1 - ret())) {
+      e.setMsgBox("You cannot change province of residence since you have spousal return.");
+      return false;
+    }
+  } else if (name == "spouse_UCCB") {
+    if (leadingNumber(entered) != 0 && (ticked("married") || ticked("common_law")) &&
+        e.getNum("line117", "T1", 0, ret()) != 0) {
+      e.setMsgBox("Your spouse can't claim UCCB since you've claimed (line 117 of form T1).");
+      return false;
+    }
+  } else if (name == "move_year") {
+    const int y = leadingInt(entered);
+    if (y != kYear && y != kYear + 1) {
+      e.setMsgBox("Year of move can only be " + std::to_string(kYear) + " or " + std::to_string(kYear + 1) + ".");
+      return false;
+    }
+  }
+  return true;
+}
+
+void FormID::Form_Change(FieldData& f) {
+  Engine& e = eng();
+  // The writes below go to this copy's own return.
+  TaxpayerGuard own(e.currTaxpayer, ret());
+  const std::string& name = f.fieldName;
+
+  if (!e.inBatch) {
+    for (const auto& [a, b] : kPairs) optionBox(a, b, f);
+    multiOptionBox(kStatusBoxes[0], kStatusBoxes[1], kStatusBoxes[2], kStatusBoxes[3], kStatusBoxes[4],
+                   kStatusBoxes[5], f);
+  }
+
+  if (name == "dec31_province") provinceChanged(provinceCode(f.value));
+
+  const bool statusBox = std::find(std::begin(kStatusBoxes), std::end(kStatusBoxes), name) != std::end(kStatusBoxes);
+  if (statusBox && checkMSEntry()) return;
+
+  if ((name == "married" || name == "common_law") && !f.value.empty()) {
+    if (field("spouse_net_income")->numValue != 0 && !e.inBatch) put("X", "claim303", "S1");
+    put("195", "line7", "MB479");
+    clearSpouseIndicators();
+  }
+  if (statusBox && name != "married" && name != "common_law" && !f.value.empty()) {
+    put("", "claim303", "S1");
+    clearSpouseIndicators();
+    clearSpouseFields();
+    clearS2();
+  }
+
+  if (name == "DOB_year") {
+    const double v = f.numValue;
+    if (v > kYear - 18 || v == 0) put("0", "line6177", "T1272");
+    if (v > kYear - 14) put("0", "line6033", "BC479");
+    if (v > kYear - 19 || v == 0) put("0", "line6387", "YT479");
+    if (v > kYear - 14) put("0", "line6195", "NS428");
+    if (v > kYear - 18) put("0", "line7", "NT479");
+  }
+
+  if (name == "spouse_DOB_year") spouse_DOB(static_cast<int>(f.numValue));
+
+  if (name == "spouse_net_income") {
+    if (!f.dispValue.empty() && (ticked("married") || ticked("common_law"))) {
+      if (e.taxpayerNumber == 2) {
+        if (e.getText("claim303", "S1", 0, 1 - ret()).empty() && !e.inBatch) put("X", "claim303", "S1");
+      } else if (!e.inBatch) {
+        put("X", "claim303", "S1");
+      }
+    } else if (f.dispValue.empty() && !e.inBatch) {
+      put("", "claim303", "S1");
+    }
+  }
+
+  if (name == "entry_day" && leadingInt(f.value) != 0)
+    e.MsgBox("Make sure to enter different types of income at section Newcomers to Canada on form APPENDIX.");
+
+  if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1)
+    field("email_address")->setFieldValue("");
+}
+
+// A new province of residence: its forms on, every other jurisdiction's off.
+void FormID::provinceChanged(const std::string& province) {
+  Engine& e = eng();
+  put("", "spouseNonResident", "APPENDIX");
+  if (const FormBase* s5 = taxpayer().form("S5"))
+    for (int c = 0; c < s5->copyCount(); ++c) e.setFieldValue("0", "chart2_amount5833", "S5", c, ret());
+  if (!province.empty()) e.visitedProvince.addProv(province);
+  adjustSheets(province);
+  e.platform().formListChanged();
+  e.currForm = "ID";
+  e.currFormIndex = 0;
+  e.currPageIndex = 1;
+}
+
+// Joint returns share one marital status: a change is undone.
+bool FormID::checkMSEntry() {
+  Engine& e = eng();
+  if (e.taxpayerNumber != 2) return false;
+  int code = storedMaritalStatus(e);
+  if (code == 0) code = maritalStatusOf(e, 1 - ret());
+  const int tens = code / 10;
+  // No status known to go back to: the change stands.
+  if (tens == 0) return false;
+  e.MsgBox("You cannot change marital status since you have spousal return.");
+  for (std::string_view box : kStatusBoxes) field(box)->setFieldValue("");
+  if (tens >= 1 && tens <= 6) field(kStatusBoxes[tens - 1])->setFieldValue("X");
+  return true;
+}
+
+void FormID::clearSpouseIndicators() {
+  for (std::string_view name :
+       {"spouseNoIncome", "marriageChange", "marriedLastYear", "commonLawLastYear", "widowedLastYear",
+        "divorcedLastYear", "separatedLastYear", "singleLastYear", "marriedThisYear", "commonLawThisYear",
+        "widowedThisYear", "divorcedThisYear", "separatedThisYear", "singleThisYear", "currYearSeparation"})
+    put("", name, "APPENDIX");
+}
+
+void FormID::clearSpouseFields() {
+  put("0", "line6342", "PE428");
+  put("0", "line6248", "NT479");
+}
+
+void FormID::clearS2() {
+  for (std::string_view name : kS2Forms) {
+    const FormBase* s2 = taxpayer().form(name);
+    if (!s2 || s2->internalField || !s2->copy(0)) continue;
+    for (FieldData* fd : s2->copy(0)->fieldDatas) {
+      if (!fd->spouse_field) continue;
+      fd->setFieldValue("0");
+      fd->dispValue.clear();
+    }
+  }
+}
+
+// The spouse's year of birth limits what the transfer schedules of this return
+// may take from the spouse.
+void FormID::spouse_DOB(int year) {
+  Engine& e = eng();
+  if (year == 0 || year > kYear - 65) {
+    put("0", "line353", "S2");
+    put("0", "line5903", "SK(S2)");
+    for (std::string_view name : kS2Forms) put("0", "line5902", name);
+  }
+  if (year <= kYear - 18) {
+    for (const Cap& c : kSpouseAmountCaps)
+      if (e.getNum(c.field, c.form, 0, ret()) > leadingNumber(c.cap)) put(c.cap, c.field, c.form);
+  }
+}
+
+const CalcTable& FormID::calcTable() const {
+  static const CalcTable t = {
+      CALC(FormID, preBankrupt),
+      CALC(FormID, foreign_property_yes),
+      CALC(FormID, foreign_property_no),
+      CALC(FormID, YT_first_nation_name),
+      CALC(FormID, arrive),
+      CALC(FormID, leave),
+      CALC(FormID, diff),
+      CALC(FormID, rate),
+      CALC(FormID, rateSpouse),
+      CALC(FormID, rateS2),
+      CALC(FormID, dec31_province_internal),
+      CALC(FormID, spouse_SIN),
+      CALC(FormID, spouse_first_name),
+      CALC(FormID, spouse_DOB_year),
+      CALC(FormID, spouse_DOB_month),
+      CALC(FormID, spouse_DOB_day),
+      CALC(FormID, spouse_net_income),
+      CALC(FormID, spouse_net_income_1),
+      CALC(FormID, spouse_UCCB),
+      CALC(FormID, spouse_UCCB_repayment),
+      CALC(FormID, adjusted_spouse_UCCB),
+  };
+  return t;
+}
+
+}  // namespace
+
+QBL_REGISTER_FORM("ID", FormIDs);
+
+}  // namespace qbl

@@ -1,0 +1,30 @@
+// Form "LOSS": losses of other years applied this year.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"limit_thisyear", FT_MONEY, "Limited partnership losses of other years applied", "", 1},
+    {"nonCapital_thisyear", FT_MONEY, "Non-capital losses of other years applied", "", 1},
+    {"restrictFarm_thisyear", FT_MONEY, "Restricted farm losses of other years applied", "", 1},
+    {"farm_thisyear", FT_MONEY, "Farm losses of other years applied", "", 1},
+    {"capital_thisyear", FT_MONEY, "Net capital losses of other years applied", "", 1},
+};
+
+class FormLOSS : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormLOSSs : public FormTypeOf<FormLOSS> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("LOSS", FormLOSSs);
+
+}  // namespace qbl

@@ -1,0 +1,31 @@
+// Form "RC381": inter-provincial CPP and QPP contributions.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"part1_line30", FT_MONEY, "CPP/QPP contributions on employment income", "30", 1},
+    {"part1_line33", FT_MONEY, "CPP/QPP contributions required on employment income", "33", 1},
+    {"part1_line34", FT_MONEY, "CPP overpayment", "34", 1},
+    {"part3_line32", FT_MONEY, "CPP contributions payable on self-employment income", "32", 1},
+    {"part3_line33", FT_MONEY, "Deductible part of CPP contributions on self-employment income", "33", 1},
+    {"part4_line32", FT_MONEY, "Deductible part of contributions (Quebec residents)", "32", 1},
+};
+
+class FormRC381 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormRC381s : public FormTypeOf<FormRC381> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("RC381", FormRC381s);
+
+}  // namespace qbl

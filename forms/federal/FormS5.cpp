@@ -1,0 +1,27 @@
+// Form "S5": Schedule 5, amounts for the spouse and dependants.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line303_line5", FT_MONEY, "Spouse or common-law partner amount", "303", 1},
+    {"line304_line5", FT_MONEY, "Amount for an eligible dependant / caregiver amount", "304", 1},
+};
+
+class FormS5 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormS5s : public FormTypeOf<FormS5> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("S5", FormS5s);
+
+}  // namespace qbl

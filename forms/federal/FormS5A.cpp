@@ -1,0 +1,36 @@
+// Form "S5A": one dependant's amounts.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line304_line5", FT_MONEY, "Amount for an eligible dependant", "304", 1},
+    {"line5106", FT_MONEY, "Dependant's net income", "5106", 1},
+    {"chart2_amount305", FT_MONEY, "Amount for an infirm dependant", "", 1},
+    {"line5529", FT_TEXT, "Dependant claimed for line 5529", "", 1, ST_MARK},
+    {"chart2_line352", FT_NUMBER, "Infirm child claimed for line 367", "", 1},
+    {"chart2_amount307", FT_MONEY, "Amount for infirm dependants age 18 or older", "307", 1},
+    {"chart2_amount313", FT_MONEY, "Adoption expenses", "313", 1},
+    {"chart2_amount318", FT_MONEY, "Disability amount transferred from a dependant", "318", 1},
+    {"chart2_amount324", FT_MONEY, "Tuition amount transferred from a child", "324", 1},
+    {"chart2_amount331", FT_MONEY, "Allowable amount of medical expenses for other dependants", "331", 1},
+    {"disability_child", FT_NUMBER, "Child whose disability amount is claimed", "", 1},
+};
+
+class FormS5A : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormS5As : public FormTypeOf<FormS5A> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("S5A", FormS5As);
+
+}  // namespace qbl

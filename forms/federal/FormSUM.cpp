@@ -1,0 +1,942 @@
+// Form "SUM": the family summary. Page 1 sets the person's main amounts beside
+// the spouse's, the family total, last year's amounts and the change; pages 2
+// to 4 estimate the GST/HST credit, the Canada child benefit and the provincial
+// and territorial child and family benefits. Built on first use; each return
+// has its own, written from its own person's point of view.
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+// ---------------------------------------------------------------- page 1 items
+
+// One line of page 1: five columns named item + digit (1 this person, 2 the
+// other person, 3 the family, 4 last year, 5 the change). Columns 1 and 2 add
+// up the listed fields of `form` in their own return.
+struct Item {
+  const char* name;  // also the name in return files: keep the spellings
+  const char* label;
+  const char* line;
+  const char* form;
+  std::array<const char*, 6> src;
+};
+
+constexpr Item kItems[] = {
+    {"employment_income", "Employment income", "101", "T1", {"line101", "line104"}},
+    {"pension_income", "Pension income", "115", "T1", {"line113", "line114", "line115", "line116"}},
+    {"EI", "Employment insurance benefits", "119", "T1", {"line119"}},
+    {"investment_income", "Investment income", "121", "T1", {"line120", "line121"}},
+    {"partner_income", "Partnership income", "122", "T1", {"line122"}},
+    {"rental_income", "Rental income", "126", "T1", {"line126"}},
+    {"capital_gain", "Taxable capital gains", "127", "T1", {"line127"}},
+    {"support_payment", "Support payments received", "128", "T1", {"line128"}},
+    {"RRSP_income", "RRSP income", "129", "T1", {"line129"}},
+    {"other_income", "Other income", "130", "T1", {"line130", "line117", "line125"}},
+    {"selfEmployment_income", "Self-employment income", "135", "T1",
+     {"line135", "line137", "line139", "line141", "line143"}},
+    {"social_assistance", "Workers' compensation, social assistance and net federal supplements", "147", "T1",
+     {"line147"}},
+    {"total_income", "Total income", "150", "T1", {"line150"}},
+    {"RPP_deduction", "Pension and RRSP deductions", "208", "T1", {"line207", "line208", "line210"}},
+    {"union", "Union and professional dues", "212", "T1", {"line212"}},
+    {"child_care", "Child care expenses", "214", "T1", {"line214"}},
+    {"disability_support", "Disability supports deduction", "215", "T1", {"line215"}},
+    {"ABIL", "Allowable business investment loss", "217", "T1", {"line217"}},
+    {"moving", "Moving expenses", "219", "T1", {"line219"}},
+    {"supportPayment", "Support payments made", "220", "T1", {"line220"}},
+    {"carrying_charge", "Carrying charges and interest expenses", "221", "T1", {"line221"}},
+    // Line 223 counts only for a Quebec resident (see itemCal).
+    {"selfEmploy_CPP", "Deductions for CPP/QPP and PPIP on self-employment income", "222", "T1",
+     {"line222", "line223"}},
+    {"EDE", "Exploration and development expenses", "224", "T1", {"line224"}},
+    {"employment_expenses", "Other employment expenses", "229", "T1", {"line229"}},
+    {"clergy_residence", "Clergy residence deduction", "231", "T1", {"line231"}},
+    {"social_benefits", "Social benefits repayment deducted", "235", "T1", {"line235"}},
+    {"net_income", "Net income", "236", "T1", {"line236"}},
+    {"security_options", "Security options deductions", "249", "T1", {"line249"}},
+    {"other_year_losses", "Losses of other years", "251", "T1", {"line251", "line252", "line253"}},
+    {"capital_gains_deduction", "Capital gains deduction", "254", "T1", {"line254"}},
+    {"other_deductions", "Other deductions", "256", "T1",
+     {"line232", "line244", "line248", "line250", "line256", "line213"}},
+    {"northern_residents", "Northern residents deductions", "255", "T1", {"line255"}},
+    {"taxable_income", "Taxable income", "260", "T1", {"line260"}},
+    {"federal_credits", "Federal non-refundable tax credits", "350", "S1", {"line350"}},
+    // Read from the province of residence's 428 form (see itemCal).
+    {"provincial_credits", "Provincial or territorial non-refundable tax credits", "6150", "", {}},
+    {"federal_tax", "Net federal tax", "420", "T1", {"line420"}},
+    {"selfEmployment_CPP", "CPP contributions payable on self-employment income", "421", "T1", {"line421"}},
+    {"selfEmployment_EI", "EI premiums payable on self-employment income", "430", "T1", {"line430"}},
+    {"socialBenefits_repayment", "Social benefits repayment", "422", "T1", {"line422"}},
+    {"provincial_tax", "Provincial or territorial tax", "428", "T1", {"line428"}},
+    {"total_payable", "Total payable", "435", "T1", {"line435"}},
+    {"tax_deducted", "Total income tax deducted", "437", "T1", {"line437"}},
+    {"cppEI_overpayment", "CPP and EI overpayments", "448", "T1", {"line448", "line450"}},
+    {"medial_supplement", "Refundable medical expense supplement", "452", "T1", {"line452"}},
+    {"other_credits", "Other refundable credits", "", "T1",
+     {"line441", "line453", "line454", "line456", "line457", "line469"}},
+    {"instalments", "Tax paid by instalments", "476", "T1", {"line476"}},
+    {"provincal_credits", "Provincial or territorial credits", "479", "T1", {"line479"}},
+    {"total_credits", "Total credits", "482", "T1", {"line482"}},
+    {"balance", "Refund or balance owing", "", "T1", {"line484_485"}},
+};
+constexpr std::size_t kItemCount = std::size(kItems);
+
+constexpr const char* kProvinceForms[] = {"AB428", "BC428", "MB428", "NB428", "NL428", "NS428",
+                                          "NT428", "NU428", "ON428", "PE428", "SK428", "YT428"};
+
+constexpr const char* kColumnLabels[] = {"you", "spouse", "family", "last year", "change"};
+
+// ---------------------------------------------------------------- other fields
+
+constexpr FieldDef money(const char* name, const char* label, int page, const char* start = nullptr) {
+  return {name, FT_MONEY, label, "", page, 0, -1, start, FF_INTERNAL};
+}
+constexpr FieldDef line(const char* name, const char* label, const char* number, const char* start = nullptr) {
+  return {name, FT_MONEY, label, number, 2, 0, -1, start, FF_INTERNAL};
+}
+constexpr FieldDef number(const char* name, const char* label, int page, unsigned flags = FF_NONE) {
+  return {name, FT_NUMBER, label, "", page, 0, -1, nullptr, FF_INTERNAL | flags};
+}
+constexpr FieldDef percent(const char* name, const char* label, int page, int dec, const char* start = nullptr) {
+  return {name, FT_PERCENT, label, "", page, 0, dec, start, FF_INTERNAL};
+}
+
+// The one field a summary holds before it is first used.
+constexpr FieldDef kOuterField = {"childCare_deduction_1", FT_MONEY, "", "", 3};
+
+constexpr FieldDef kHiddenFields[] = {
+    number("childNumber", "", 0),
+    number("disability_child_spouse", "", 0, FF_SPOUSE),
+    number("spouse_working_income", "", 0, FF_SPOUSE),
+};
+
+constexpr FieldDef kBenefitFields[] = {
+    // Page 2: GST/HST credit.
+    line("line1", "Basic GST/HST credit for yourself", "1", "0"),
+    line("line2", "Basic GST/HST credit for your spouse or common-law partner", "2"),
+    {"line3", FT_NUMBER, "Number of children under 19", "3", 2, 0, -1, nullptr, FF_INTERNAL},
+    line("line4", "Credit for your first child", "4"),
+    {"line5_1", FT_NUMBER, "Number of your other children", "5", 2, 0, -1, nullptr, FF_INTERNAL},
+    line("line5", "Credit for your other children", "5"),
+    line("line6", "Single-parent supplement", "6"),
+    line("line7", "Net income of a single person with no children", "7"),
+    line("line8", "Base amount", "8", "9073"),
+    line("line9", "Line 7 minus line 8", "9"),
+    {"line10", FT_PERCENT, "Rate", "10", 2, 0, -1, "2", FF_INTERNAL},
+    line("line11_1", "", "11"),
+    line("line11", "Line 9 multiplied by line 10", "11"),
+    line("line12", "Single supplement (maximum $147)", "12"),
+    line("line13", "Add lines 1, 2, 4, 5, 6 and 12", "13"),
+    line("line14", "Adjusted family net income", "14"),
+    line("line15", "Base amount", "15", "36429"),
+    line("line16", "Line 14 minus line 15", "16"),
+    {"line17", FT_PERCENT, "Rate", "17", 2, 0, -1, "5", FF_INTERNAL},
+    line("line18_1", "Line 16 multiplied by line 17", "18"),
+    line("line18", "Reduction", "18"),
+    line("line19", "Estimated yearly GST/HST credit", "19"),
+    line("line20", "Estimated quarterly payment", "20"),
+
+    // Page 3: Canada child benefit and child disability benefit.
+    number("under6", "Number of children under 6", 3),
+    money("amount_under6", "Children under 6 x $6,400", 3),
+    number("6to17", "Number of children aged 6 to 17", 3),
+    money("amount_6to17", "Children aged 6 to 17 x $5,400", 3),
+    money("subtotal1", "Basic benefit", 3),
+    money("family_net_income1", "Adjusted family net income", 3),
+    money("base_amount1", "Base amount", 3, "30000"),
+    money("difference1", "Income above the base amount", 3),
+    percent("deduction_rate1", "Reduction rate", 3, 1),
+    money("base_amount_deduction_1", "Reduction", 3),
+    money("base_amount_deduction", "Reduction", 3),
+    money("family_net_income2", "Adjusted family net income", 3),
+    money("base_amount2", "Base amount", 3, "65000"),
+    money("difference2", "Income above the base amount", 3),
+    percent("deduction_rate2", "Reduction rate", 3, 1),
+    money("base_amount_deduction1_1", "Reduction", 3),
+    money("base_amount_deduction1", "Reduction", 3),
+    money("net_basic_benefit", "Canada child benefit", 3),
+    money("total_CDB", "Child disability benefit ($2,730 per child)", 3),
+    money("family_net_income3", "Adjusted family net income", 3),
+    money("base_amount3", "Base amount", 3),
+    money("difference3", "Income above the base amount", 3),
+    percent("deduction_rate3", "Reduction rate", 3, 1),
+    money("CDB_deduction_1", "Reduction", 3),
+    money("CDB_deduction", "Reduction", 3),
+    money("net_CDB_1", "Child disability benefit", 3),
+    money("net_CDB", "Child disability benefit", 3),
+    money("total_CCB", "Estimated yearly Canada child benefit", 3),
+    money("monthly_CCB", "Estimated monthly payment", 3),
+
+    // Page 4: working income and the two provincial income tests.
+    money("family_working_income", "Family working income", 4),
+    money("working_base_amount", "Base amount", 4),
+    money("working_difference", "Working income above the base amount", 4),
+    percent("working_rate", "Rate", 4, 0),
+    money("family_net_income4", "Adjusted family net income", 4),
+    money("base_amount4", "Base amount", 4),
+    money("difference4", "Income above the base amount", 4),
+    percent("deduction_rate4", "Reduction rate", 4, 4),
+    money("family_net_income5", "Adjusted family net income", 4),
+    money("base_amount5", "Base amount", 4),
+    money("difference5", "Income above the base amount", 4),
+    percent("deduction_rate5", "Reduction rate", 4, 4),
+    money("family_net_income6", "Adjusted family net income", 4),
+    money("base_amount6", "Base amount", 4),
+    money("difference6", "Income above the base amount", 4),
+    percent("deduction_rate6", "Reduction rate", 4, 1),
+    money("NCBS", "National child benefit supplement received", 4),
+    // Alberta child benefit.
+    money("ACB_child1", "First child", 4),
+    money("ACB_child2", "Second child", 4),
+    money("ACB_child3", "Third child", 4),
+    money("ACB_child4", "Fourth child", 4),
+    money("total_ACB", "Alberta child benefit", 4),
+    money("ACB_deduction_1", "Reduction", 4),
+    money("ACB_deduction", "Reduction", 4),
+    money("net_ACB", "Net Alberta child benefit", 4),
+    money("ACB_payment", "Estimated quarterly payment", 4),
+    // Alberta family employment tax credit.
+    money("AFETC_child1", "First child", 4),
+    money("AFETC_child2", "Second child", 4),
+    money("AFETC_child3", "Third child", 4),
+    money("AFETC_child4", "Fourth child", 4),
+    money("total_AFETC", "Alberta family employment tax credit", 4),
+    money("AFETC_maximum", "Working income limit", 4),
+    money("AFETC_allowable", "Allowable credit (maximum $2,012)", 4),
+    money("AFETC_deduction_1", "Reduction", 4),
+    money("AFETC_deduction", "Reduction", 4),
+    money("net_AFETC", "Net Alberta family employment tax credit", 4),
+    money("AFETC_payment", "Estimated semi-annual payment", 4),
+    // British Columbia family bonus.
+    money("total_BCBFB", "BC family bonus", 4),
+    money("BCBFB_deduction_1", "Reduction", 4),
+    money("BCBFB_deduction", "Reduction", 4),
+    money("BCBFB_allowable", "Allowable family bonus", 4),
+    money("BCBFB_child1", "First child", 4),
+    money("BCBFB_child2", "Second child", 4),
+    money("BCBFB_addChild", "Each additional child", 4),
+    money("total_BCBFB1", "BC family bonus", 4),
+    money("BCBFB_deduction1_1", "Reduction", 4),
+    money("BCBFB_deduction1", "Reduction", 4),
+    money("BCBFB_deduction2_1", "Reduction", 4),
+    money("BCBFB_deduction2", "Reduction", 4),
+    money("BCBFB_allowable1", "Allowable family bonus", 4),
+    money("net_BCBFB", "Net BC family bonus", 4),
+    // New Brunswick child tax benefit and working income supplement.
+    money("total_NBCTB", "New Brunswick child tax benefit", 4),
+    money("NBCTB_deduction_1", "Reduction", 4),
+    money("NBCTB_deduction", "Reduction", 4),
+    money("net_NBCTB", "Net New Brunswick child tax benefit", 4),
+    money("NBWIS_earnedIncome", "Family earned income", 4),
+    money("NBWIS_baseAmount", "Base amount", 4, "3750"),
+    money("NBWIS_difference", "Earned income above the base amount", 4),
+    percent("NBWIS_rate", "Rate", 4, 0, "4"),
+    money("total_NBWIS", "New Brunswick working income supplement", 4),
+    money("NBWIS_deduction_1", "Reduction", 4),
+    money("NBWIS_deduction", "Reduction", 4),
+    money("net_NBWIS_1", "Net working income supplement", 4),
+    money("net_NBWIS", "Net working income supplement", 4),
+    money("total_CTB_WIS", "Total New Brunswick benefits", 4),
+    money("monthly_CTB_WIS", "Estimated monthly payment", 4),
+    // Newfoundland and Labrador child benefit.
+    money("NLCB_child1", "First child", 4),
+    money("NLCB_child2", "Second child", 4),
+    money("NLCB_child3", "Third child", 4),
+    money("NLCB_addChild", "Each additional child", 4),
+    money("net_NLCB_child1", "First child after reduction", 4),
+    money("net_NLCB_child2", "Second child after reduction", 4),
+    money("net_NLCB_child3", "Third child after reduction", 4),
+    money("net_NLCB_addChild", "Additional children after reduction", 4),
+    money("total_NLCB", "Newfoundland and Labrador child benefit", 4),
+    money("monthly_NLCB", "Estimated monthly payment", 4),
+    // Northwest Territories child benefit.
+    number("NT_under6", "Number of children under 6", 4),
+    money("NWTCB_under6", "Amount for children under 6", 4),
+    number("NT_6to17", "Number of children aged 6 to 17", 4),
+    money("NWTCB_6to17", "Amount for children aged 6 to 17", 4),
+    money("NWTCB_subtotal", "Northwest Territories child benefit", 4),
+    money("NWTCB_1", "Reduction", 4),
+    money("NWTCB_2", "Reduction", 4),
+    money("total_NWTCB", "Net Northwest Territories child benefit", 4),
+    money("monthly_NWTCB", "Estimated monthly payment", 4),
+    // Nunavut child benefit and territorial workers' supplement.
+    money("basic_NUCB", "Nunavut child benefit ($330 per child)", 4),
+    money("TWS_lineB", "Maximum territorial workers' supplement", 4),
+    money("TWS_lineD", "Family working income (maximum $10,000)", 4),
+    money("TWS_lineE", "Reduction", 4),
+    money("TWS_1", "Territorial workers' supplement", 4),
+    money("TWS", "Territorial workers' supplement", 4),
+    money("total_NUCB", "Total Nunavut benefits", 4),
+    money("monthly_NUCB", "Estimated monthly payment", 4),
+    // Nova Scotia child benefit.
+    money("NSCB_child1", "First child", 4),
+    money("NSCB_child2", "Second child", 4),
+    money("NSCB_addChild", "Each additional child", 4),
+    money("total_NSCB", "Nova Scotia child benefit", 4),
+    percent("NSCB_rate", "Reduction rate", 4, 4),
+    money("NSCB_deduction_1", "Reduction", 4),
+    money("NSCB_deduction", "Reduction", 4),
+    money("net_NSCB", "Net Nova Scotia child benefit", 4),
+    money("monthly_NSCB", "Estimated monthly payment", 4),
+    // Ontario child benefit (monthly amounts).
+    money("total_OCB", "Ontario child benefit ($114.83 per child a month)", 4),
+    money("OCB_deduction_1", "Reduction", 4),
+    money("OCB_deduction", "Reduction", 4),
+    money("net_OCB", "Net Ontario child benefit", 4),
+    money("monthly_OCB", "Estimated monthly payment", 4),
+    // Yukon child benefit.
+    money("total_YCB", "Yukon child benefit ($820 per child)", 4),
+    money("YCB_deduction_1", "Reduction", 4),
+    money("YCB_deduction", "Reduction", 4),
+    money("net_YCB", "Net Yukon child benefit", 4),
+    money("monthly_YCB", "Estimated monthly payment", 4),
+};
+
+// The whole table in declaration order: the outer field, the hidden fields,
+// the 245 item fields column by column, then pages 2 to 4.
+const std::vector<FieldDef>& sumFields() {
+  static std::deque<std::string> texts;  // names and labels of the item fields; never moved
+  static const std::vector<FieldDef> table = [] {
+    std::vector<FieldDef> t;
+    t.push_back(kOuterField);
+    t.insert(t.end(), std::begin(kHiddenFields), std::end(kHiddenFields));
+    for (int col = 1; col <= 5; ++col) {
+      for (const Item& it : kItems) {
+        const std::string& name = texts.emplace_back(it.name + std::to_string(col));
+        const std::string& label =
+            texts.emplace_back(std::string(it.label) + " (" + kColumnLabels[col - 1] + ")");
+        const unsigned flags = FF_INTERNAL | FF_CHART | (col == 2 ? FF_SPOUSE : FF_NONE);
+        t.push_back({name.c_str(), FT_MONEY, label.c_str(), it.line, 1, ST_NEGATIVE, 2, nullptr, flags});
+      }
+    }
+    t.insert(t.end(), std::begin(kBenefitFields), std::end(kBenefitFields));
+    return t;
+  }();
+  return table;
+}
+
+// ---------------------------------------------------------------- benefit rules
+
+// Most benefit fields follow one of a few shapes; one row gives the field, its
+// shape and the fields it reads, which are also its declared sources.
+enum class Op {
+  Sum,      // (a + b + c + d) * k / div
+  Net,      // max(0, a - b - c)
+  Product,  // a * b; with a province, only there, else 0
+  Child,    // k when childNumber is above rank, else 0
+  Extra,    // k per child above rank, else 0
+};
+
+struct Rule {
+  const char* field;
+  Op op;
+  std::array<const char*, 4> src{};  // "field" of the summary or "FORM+field"
+  double k = 1;
+  double div = 1;
+  int rank = 0;
+  const char* province = nullptr;
+};
+
+constexpr Rule kRules[] = {
+    // Canada child benefit.
+    {.field = "childNumber", .op = Op::Sum, .src = {"under6", "6to17"}},
+    {.field = "disability_child_spouse", .op = Op::Sum, .src = {"S1+disability_child"}},
+    {.field = "amount_under6", .op = Op::Sum, .src = {"under6"}, .k = 6400},
+    {.field = "amount_6to17", .op = Op::Sum, .src = {"6to17"}, .k = 5400},
+    {.field = "subtotal1", .op = Op::Sum, .src = {"amount_under6", "amount_6to17"}},
+    {.field = "family_net_income1", .op = Op::Sum, .src = {"T1+line236", "ID+spouse_net_income"}},
+    {.field = "difference1", .op = Op::Net, .src = {"family_net_income1", "base_amount1"}},
+    {.field = "base_amount_deduction_1", .op = Op::Product, .src = {"difference1", "deduction_rate1"}},
+    {.field = "base_amount_deduction", .op = Op::Sum, .src = {"base_amount_deduction_1"}},
+    {.field = "family_net_income2", .op = Op::Sum, .src = {"family_net_income1"}},
+    {.field = "difference2", .op = Op::Net, .src = {"family_net_income2", "base_amount2"}},
+    {.field = "base_amount_deduction1_1", .op = Op::Product, .src = {"difference2", "deduction_rate2"}},
+    {.field = "base_amount_deduction1", .op = Op::Sum, .src = {"base_amount_deduction1_1"}},
+    {.field = "net_basic_benefit",
+     .op = Op::Net,
+     .src = {"subtotal1", "base_amount_deduction", "base_amount_deduction1"}},
+    {.field = "total_CDB", .op = Op::Sum, .src = {"S1+disability_child", "disability_child_spouse"}, .k = 2730},
+    {.field = "family_net_income3", .op = Op::Sum, .src = {"family_net_income1"}},
+    {.field = "difference3", .op = Op::Net, .src = {"family_net_income3", "base_amount3"}},
+    {.field = "CDB_deduction_1", .op = Op::Product, .src = {"difference3", "deduction_rate3"}},
+    {.field = "CDB_deduction", .op = Op::Sum, .src = {"CDB_deduction_1"}},
+    {.field = "net_CDB_1", .op = Op::Net, .src = {"total_CDB", "CDB_deduction"}},
+    {.field = "net_CDB", .op = Op::Sum, .src = {"net_CDB_1"}},
+    {.field = "total_CCB", .op = Op::Sum, .src = {"net_basic_benefit", "net_CDB"}},
+    {.field = "monthly_CCB", .op = Op::Sum, .src = {"total_CCB"}, .div = 12},
+
+    // Working income and the income tests.
+    {.field = "working_difference", .op = Op::Net, .src = {"family_working_income", "working_base_amount"}},
+    {.field = "family_net_income4", .op = Op::Sum, .src = {"family_net_income1"}},
+    {.field = "family_net_income5", .op = Op::Sum, .src = {"family_net_income1"}},
+    {.field = "difference5", .op = Op::Net, .src = {"family_net_income5", "base_amount5"}},
+
+    // Alberta child benefit.
+    {.field = "ACB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 1114, .rank = 0},
+    {.field = "ACB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 1},
+    {.field = "ACB_child3", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 2},
+    {.field = "ACB_child4", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 3},
+    {.field = "total_ACB", .op = Op::Sum, .src = {"ACB_child1", "ACB_child2", "ACB_child3", "ACB_child4"}},
+    {.field = "ACB_deduction_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "AB"},
+    {.field = "ACB_deduction", .op = Op::Sum, .src = {"ACB_deduction_1"}},
+    {.field = "net_ACB", .op = Op::Net, .src = {"total_ACB", "ACB_deduction"}},
+    {.field = "ACB_payment", .op = Op::Sum, .src = {"net_ACB"}, .div = 4},
+
+    // Alberta family employment tax credit.
+    {.field = "AFETC_child1", .op = Op::Child, .src = {"childNumber"}, .k = 773, .rank = 0},
+    {.field = "AFETC_child2", .op = Op::Child, .src = {"childNumber"}, .k = 703, .rank = 1},
+    {.field = "AFETC_child3", .op = Op::Child, .src = {"childNumber"}, .k = 422, .rank = 2},
+    {.field = "AFETC_child4", .op = Op::Child, .src = {"childNumber"}, .k = 140, .rank = 3},
+    {.field = "total_AFETC",
+     .op = Op::Sum,
+     .src = {"AFETC_child1", "AFETC_child2", "AFETC_child3", "AFETC_child4"}},
+    {.field = "AFETC_maximum", .op = Op::Product, .src = {"working_difference", "working_rate"}, .province = "AB"},
+    {.field = "AFETC_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "AB"},
+    {.field = "AFETC_deduction", .op = Op::Sum, .src = {"AFETC_deduction_1"}},
+    {.field = "net_AFETC", .op = Op::Net, .src = {"AFETC_allowable", "AFETC_deduction"}},
+    {.field = "AFETC_payment", .op = Op::Sum, .src = {"net_AFETC"}, .div = 2},
+
+    // British Columbia family bonus.
+    {.field = "total_BCBFB", .op = Op::Sum, .src = {"childNumber"}, .k = 1332},
+    {.field = "BCBFB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "BC"},
+    {.field = "BCBFB_deduction", .op = Op::Sum, .src = {"BCBFB_deduction_1"}},
+    {.field = "BCBFB_allowable", .op = Op::Net, .src = {"total_BCBFB", "BCBFB_deduction"}},
+    {.field = "net_BCBFB", .op = Op::Net, .src = {"BCBFB_allowable", "NCBS"}},
+
+    // New Brunswick child tax benefit and working income supplement.
+    {.field = "total_NBCTB", .op = Op::Sum, .src = {"childNumber"}, .k = 250},
+    {.field = "NBCTB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "NB"},
+    {.field = "NBCTB_deduction", .op = Op::Sum, .src = {"NBCTB_deduction_1"}},
+    {.field = "net_NBCTB", .op = Op::Net, .src = {"total_NBCTB", "NBCTB_deduction"}},
+    {.field = "total_NBWIS", .op = Op::Product, .src = {"working_difference", "working_rate"}, .province = "NB"},
+    {.field = "NBWIS_deduction_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NB"},
+    {.field = "NBWIS_deduction", .op = Op::Sum, .src = {"NBWIS_deduction_1"}},
+    {.field = "net_NBWIS", .op = Op::Sum, .src = {"net_NBWIS_1"}},
+    {.field = "total_CTB_WIS", .op = Op::Sum, .src = {"net_NBCTB", "net_NBWIS"}},
+    {.field = "monthly_CTB_WIS", .op = Op::Sum, .src = {"total_CTB_WIS"}, .div = 12},
+
+    // Newfoundland and Labrador child benefit.
+    {.field = "NLCB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 386, .rank = 0},
+    {.field = "NLCB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 796, .rank = 1},
+    {.field = "NLCB_child3", .op = Op::Child, .src = {"childNumber"}, .k = 1236, .rank = 2},
+    {.field = "NLCB_addChild", .op = Op::Extra, .src = {"childNumber"}, .k = 1708, .rank = 3},
+    {.field = "total_NLCB",
+     .op = Op::Sum,
+     .src = {"net_NLCB_child1", "net_NLCB_child2", "net_NLCB_child3", "net_NLCB_addChild"}},
+    {.field = "monthly_NLCB", .op = Op::Sum, .src = {"total_NLCB"}, .div = 12},
+
+    // Northwest Territories child benefit.
+    {.field = "NT_under6", .op = Op::Sum, .src = {"under6"}},
+    {.field = "NT_6to17", .op = Op::Sum, .src = {"6to17"}},
+    {.field = "NWTCB_subtotal", .op = Op::Sum, .src = {"NWTCB_under6", "NWTCB_6to17"}},
+    {.field = "NWTCB_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NT"},
+    {.field = "NWTCB_2", .op = Op::Sum, .src = {"NWTCB_1"}},
+    {.field = "total_NWTCB", .op = Op::Net, .src = {"NWTCB_subtotal", "NWTCB_2"}},
+    {.field = "monthly_NWTCB", .op = Op::Sum, .src = {"total_NWTCB"}, .div = 12},
+
+    // Nunavut child benefit and territorial workers' supplement.
+    {.field = "basic_NUCB", .op = Op::Sum, .src = {"childNumber"}, .k = 330},
+    {.field = "TWS_lineE", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NU"},
+    {.field = "TWS", .op = Op::Sum, .src = {"TWS_1"}},
+    {.field = "total_NUCB", .op = Op::Sum, .src = {"basic_NUCB", "TWS"}},
+    {.field = "monthly_NUCB", .op = Op::Sum, .src = {"total_NUCB"}, .div = 12},
+
+    // Nova Scotia child benefit.
+    {.field = "NSCB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 625, .rank = 0},
+    {.field = "NSCB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 825, .rank = 1},
+    {.field = "NSCB_addChild", .op = Op::Extra, .src = {"childNumber"}, .k = 900, .rank = 2},
+    {.field = "total_NSCB", .op = Op::Sum, .src = {"NSCB_child1", "NSCB_child2", "NSCB_addChild"}},
+    {.field = "NSCB_deduction_1", .op = Op::Product, .src = {"difference4", "NSCB_rate"}},
+    {.field = "NSCB_deduction", .op = Op::Sum, .src = {"NSCB_deduction_1"}},
+    {.field = "net_NSCB", .op = Op::Net, .src = {"total_NSCB", "NSCB_deduction"}},
+    {.field = "monthly_NSCB", .op = Op::Sum, .src = {"net_NSCB"}, .div = 12},
+
+    // Ontario child benefit: the amounts are monthly already.
+    {.field = "total_OCB", .op = Op::Sum, .src = {"childNumber"}, .k = 114.83},
+    {.field = "OCB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "ON"},
+    {.field = "OCB_deduction", .op = Op::Sum, .src = {"OCB_deduction_1"}},
+    {.field = "net_OCB", .op = Op::Net, .src = {"total_OCB", "OCB_deduction"}},
+    {.field = "monthly_OCB", .op = Op::Sum, .src = {"net_OCB"}},
+
+    // Yukon child benefit.
+    {.field = "total_YCB", .op = Op::Sum, .src = {"childNumber"}, .k = 820},
+    {.field = "YCB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "YT"},
+    {.field = "YCB_deduction", .op = Op::Sum, .src = {"YCB_deduction_1"}},
+    {.field = "net_YCB", .op = Op::Net, .src = {"total_YCB", "YCB_deduction"}},
+    {.field = "monthly_YCB", .op = Op::Sum, .src = {"net_YCB"}, .div = 12},
+};
+constexpr std::size_t kRuleCount = std::size(kRules);
+
+// ---------------------------------------------------------------- rate tables
+
+// Canada child benefit rates in per cent by number of children (1, 2, 3, 4 or
+// more): first reduction, second reduction, disability benefit reduction.
+constexpr double kCcbRates[4][3] = {{7, 3.2, 3.2}, {13.5, 5.7, 5.7}, {19, 8, 5.7}, {23, 9.5, 5.7}};
+
+// The provincial income tests, one row per province or territory with a
+// benefit; any other province gives 0 throughout.
+struct ProvinceTests {
+  const char* code;
+  double workingBase;   // working income threshold
+  double workingRate;   // per cent
+  double base4;         // first income test threshold
+  double cap4;          // first test's difference at most this; 0: no cap
+  double rate4[3];      // per cent for 0, 1, and more than 1 child
+  double base5;         // second income test threshold
+  double rate5[4];      // per cent for 1, 2, 3, and more than 3 children
+  bool rate5UsesUpNWTCB;  // the rate spends the whole NT benefit by 80,000
+};
+
+constexpr double kTwoThirds = 2.0 / 3.0;
+
+constexpr ProvinceTests kProvinceTests[] = {
+    {"AB", 2760, 8, 41250, 0, {4, 4, 4}, 25500, {7, 10.5, 14, 17.5}, false},
+    {"BC", 0, 0, 20500, 0, {0, 9, 18}, 21480, {6, 19, 7.6, 7.6}, false},
+    // The working income supplement is reduced by 4 % of income above the second threshold.
+    {"NB", 3750, 4, 20000, 0, {0, 2.5, 5}, 20921, {4, 4, 4, 4}, false},
+    {"NL", 0, 0, 17397, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {"NS", 0, 0, 18000, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {"NT", 0, 0, 0, 0, {0, 0, 0}, 30000, {0, 0, 0, 0}, true},
+    {"NU", 0, 0, 0, 0, {0, 0, 0}, 20921, {3, 5, 5, 5}, false},
+    {"ON", 0, 0, 201037, 0, {kTwoThirds, kTwoThirds, kTwoThirds}, 0, {0, 0, 0, 0}, false},
+    {"SK", 0, 0, 15921, 5000, {0, 0, 0}, 20921, {5, 5, 5, 5}, false},
+    {"YT", 0, 0, 35000, 0, {0, 2.5, 5}, 0, {0, 0, 0, 0}, false},
+};
+
+// Northwest Territories amounts for 0 to 4 children of an age group, and each
+// further child.
+struct NwtAmounts {
+  double upTo4[5];
+  double perMore;
+};
+constexpr NwtAmounts kNwtUnder6 = {{0, 815, 1467, 1997, 2445}, 367};
+constexpr NwtAmounts kNwt6to17 = {{0, 652, 1174, 1597, 1956}, 293};
+
+constexpr const char* kEarnedIncomeForms[] = {"T1163", "T1164", "T1273", "T1274", "T2042",
+                                              "T2121", "T2125", "T5013", "T5013_", "T5013A_"};
+
+// A count of children as an index from 0 to `top`; any count above 0 is at least 1.
+int rankOf(double n, int top) {
+  if (n <= 0) return 0;
+  if (n >= top) return top;
+  return std::max(1, static_cast<int>(n));
+}
+
+// ---------------------------------------------------------------- the copy
+
+class FormSUM : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return sumFields(); }
+  const CalcTable& calcTable() const override;
+  void add_fields() override {
+    FormData::add_fields();
+    // The base declares the outer field; the rest waits for the first use.
+    if (!parent->internalField) add_internal_fields();
+  }
+  void init_value() override;
+
+  // ---- page 1
+  void itemCal(const Item& item, int row) {
+    if (row != 1 && row != 2) return result(fieldValue_sameLine(item.name, row));
+    const std::string_view name = item.name;
+    const std::string& prov = eng().currProvince;
+    if (name == "provincial_credits") {
+      if (prov.empty() || prov == "QC") return resultText("0");
+      return result(fv("line6150", prov + "428"));
+    }
+    double v = 0;
+    for (const char* s : item.src) {
+      if (!s) break;
+      if (name == "selfEmploy_CPP" && std::string_view(s) == "line223" && prov != "QC") continue;
+      v += fv(s, item.form);
+    }
+    result(v);
+  }
+
+  // Column 3 is the family (1 + 2), column 5 the change from last year (1 - 4).
+  double fieldValue_sameLine(std::string_view item, int column) {
+    const std::string name(item);
+    if (column == 3) return fv(name + "1") + fv(name + "2");
+    if (column == 5) return fv(name + "1") - fv(name + "4");
+    eng().MsgBox("Invalid column number: " + std::to_string(column));
+    return 0;
+  }
+
+  // ---- page 2: GST/HST credit
+  bool couple() { return fv("line2") != 0; }
+  bool children() { return fv("line3") != 0; }
+  void line2_cal() {
+    if (!ftext("married", "ID").empty() || !ftext("common_law", "ID").empty()) return result(280);
+    resultText("0");
+  }
+  void line4_cal() {
+    if (!children()) return resultText("0");
+    result(couple() ? 147 : 280);
+  }
+  void line5_1_cal() {
+    if (!children()) return resultText("0");
+    result(fv("line3") - 1);
+  }
+  void line5_cal() { result(fv("line5_1") * 147); }
+  void line6_cal() {
+    if (!couple() && children()) return result(147);
+    resultText("0");
+  }
+  void line7_cal() {
+    if (!couple() && !children()) return result(fv("line236", "T1"));
+    resultText("0");
+  }
+  void line9_cal() { result(std::max(0.0, fv("line7") - fv("line8"))); }
+  void line11_cal() { result(fv("line9") * fv("line10")); }
+  void line12_cal() { result(std::min(fv("line11"), 147.0)); }
+  double credits() {
+    return fv("line1") + fv("line2") + fv("line4") + fv("line5") + fv("line6") + fv("line12");
+  }
+  void line13_cal() { result(credits()); }
+  void line14_cal() {
+    double v = fv("line236", "T1");
+    if (couple()) {
+      v = v + fv("spouse_net_income", "ID") - fv("line117", "T1") - fv("spouse_UCCB", "ID") - fv("line125", "T1") -
+          fv("line5537", "APPENDIX") + fv("line213", "T1") + fv("spouse_UCCB_repayment", "ID") +
+          fv("line232_23", "APPENDIX") + fv("line5538", "APPENDIX");
+      v = std::max(0.0, v);
+    } else if (children()) {
+      v = std::max(0.0, v - fv("line117", "T1") - fv("line125", "T1") + fv("line213", "T1") +
+                            fv("line232_23", "APPENDIX"));
+    }
+    result(v);
+  }
+  void line16_cal() { result(std::max(0.0, fv("line14") - fv("line15"))); }
+  void line18_1_cal() { result(fv("line16") * fv("line17")); }
+  void line18_cal() { result(fv("line18_1")); }
+  void line19_cal() { result(std::max(0.0, credits() - fv("line18"))); }
+  void line20_cal() { result(fv("line19") / 4); }
+
+  // ---- benefit rules
+  double source(std::string_view key) {
+    const auto plus = key.find('+');
+    return plus == std::string_view::npos ? fv(key) : fv(key.substr(plus + 1), key.substr(0, plus));
+  }
+  // A fixed zero is stored as "0".
+  void put(double v) {
+    if (v == 0) return resultText("0");
+    result(v);
+  }
+  void applyRule(const Rule& r) {
+    auto at = [&](std::size_t i) { return r.src[i] ? source(r.src[i]) : 0.0; };
+    const double n = at(0);  // the child rules read childNumber first
+    switch (r.op) {
+      case Op::Sum:
+        return result((at(0) + at(1) + at(2) + at(3)) * r.k / r.div);
+      case Op::Net:
+        return result(std::max(0.0, at(0) - at(1) - at(2)));
+      case Op::Product:
+        if (r.province && eng().currProvince != r.province) return resultText("0");
+        return result(at(0) * at(1));
+      case Op::Child:
+        return n > r.rank ? result(r.k) : resultText("0");
+      case Op::Extra:
+        return n > r.rank ? result(r.k * (n - r.rank)) : resultText("0");
+    }
+  }
+
+  // ---- page 3: child benefit rates
+  double childCount() { return fv("childNumber"); }
+  void ccbRate(int column) {
+    const double n = childCount();
+    if (n <= 0) return resultText("0");
+    result(kCcbRates[rankOf(n, 4) - 1][column]);
+  }
+  void deduction_rate1_cal() { ccbRate(0); }
+  void deduction_rate2_cal() { ccbRate(1); }
+  void deduction_rate3_cal() { ccbRate(2); }
+  void base_amount3_cal() {
+    if (childCount() != 0) return result(65000);
+    resultText("0");
+  }
+
+  // ---- page 4: working income and the income tests
+  // One person's working income: the T1 lines through the declared sources
+  // (the other return's for the spouse field), the statements summed over
+  // every copy in that person's return, which the readers would not reach for
+  // the spouse.
+  double workingIncome(int ret) {
+    double v = fv("line101", "T1") + fv("line104", "T1") + fv("line152", "T1");
+    for (const char* form : kEarnedIncomeForms) v += eng().getFieldSumValue("earnedIncome", form, ret);
+    return v;
+  }
+  void spouse_working_income_cal() { result(std::max(0.0, workingIncome(1 - taxpayer().index))); }
+  void family_working_income_cal() {
+    result(std::max(0.0, workingIncome(taxpayer().index)) + fv("spouse_working_income"));
+  }
+
+  const ProvinceTests* tests() const {
+    for (const ProvinceTests& p : kProvinceTests)
+      if (eng().currProvince == p.code) return &p;
+    return nullptr;
+  }
+  void working_base_amount_cal() { put(tests() ? tests()->workingBase : 0); }
+  void working_rate_cal() { put(tests() ? tests()->workingRate : 0); }
+  void base_amount4_cal() { put(tests() ? tests()->base4 : 0); }
+  void base_amount5_cal() { put(tests() ? tests()->base5 : 0); }
+  void difference4_cal() {
+    double v = std::max(0.0, fv("family_net_income4") - fv("base_amount4"));
+    if (tests() && tests()->cap4 > 0) v = std::min(v, tests()->cap4);
+    result(v);
+  }
+  void deduction_rate4_cal() { put(tests() ? tests()->rate4[rankOf(childCount(), 2)] : 0); }
+  void deduction_rate5_cal() {
+    const ProvinceTests* p = tests();
+    const double n = childCount();
+    double rate = 0;
+    if (p && p->rate5UsesUpNWTCB)
+      rate = fv("NWTCB_subtotal") / (80000 - fv("base_amount5")) * 100;
+    else if (p && n > 0)
+      rate = p->rate5[rankOf(n, 4) - 1];
+    if (n == 0) rate = 0;
+    put(rate);
+  }
+
+  // ---- page 4: benefits with a shape of their own
+  void AFETC_allowable_cal() { result(std::min({fv("total_AFETC"), fv("AFETC_maximum"), 2012.0})); }
+  void net_NBWIS_1_cal() { result(std::min(280.0, std::max(0.0, fv("total_NBWIS") - fv("NBWIS_deduction")))); }
+
+  void nlcbNet(const char* amount, int rank, double percent) {
+    if (childCount() <= rank) return resultText("0");
+    result(std::max(0.0, fv(amount) - fv("difference4") * percent / 100));
+  }
+  void net_NLCB_child1_cal() { nlcbNet("NLCB_child1", 0, 5.07); }
+  void net_NLCB_child2_cal() { nlcbNet("NLCB_child2", 1, 10.45); }
+  void net_NLCB_child3_cal() { nlcbNet("NLCB_child3", 2, 16.22); }
+  void net_NLCB_addChild_cal() {
+    const double n = childCount();
+    if (n <= 3) return resultText("0");
+    result(std::max(0.0, fv("NLCB_addChild") - fv("difference4") * (0.1622 + 0.0619 * (n - 3))));
+  }
+
+  void nwtAmount(const char* countField, const NwtAmounts& a) {
+    const double k = fv(countField);
+    if (k <= 0) return resultText("0");
+    if (k <= 4) return result(a.upTo4[rankOf(k, 4)]);
+    result(a.upTo4[4] + a.perMore * (k - 4));
+  }
+  void NWTCB_under6_cal() { nwtAmount("NT_under6", kNwtUnder6); }
+  void NWTCB_6to17_cal() { nwtAmount("NT_6to17", kNwt6to17); }
+
+  void TWS_lineB_cal() {
+    const double n = childCount();
+    if (n == 1) return result(275);
+    if (n > 1) return result(350);
+    resultText("0");
+  }
+  void TWS_lineD_cal() { result(std::min(fv("family_working_income"), 10000.0)); }
+  void TWS_1_cal() {
+    if (eng().currProvince != "NU") return resultText("0");
+    const double phaseIn = std::max(0.0, fv("TWS_lineD") - 3750) / 6250;
+    result(std::max(0.0, fv("TWS_lineB") * phaseIn - fv("TWS_lineE")));
+  }
+
+  void NSCB_rate_cal() {
+    const double n = childCount();
+    if (n <= 0) return resultText("0");
+    if (n == 1) return result(7.81);
+    if (n == 2) return result(18.12);
+    result(18.12 + 11.25 * (n - 2));
+  }
+};
+
+template <std::size_t I>
+void itemRow(FormData& f, int row) {
+  static_cast<FormSUM&>(f).itemCal(kItems[I], row);
+}
+
+template <std::size_t R>
+void ruleCal(FormData& f) {
+  static_cast<FormSUM&>(f).applyRule(kRules[R]);
+}
+
+// Registry names: "employment_income_cal" for the items, "childNumber_cal" for the rules.
+const char* calName(std::string_view field) {
+  static std::deque<std::string> names;
+  return names.emplace_back(std::string(field) + "_cal").c_str();
+}
+
+template <std::size_t... I, std::size_t... R>
+CalcTable makeCalcTable(std::index_sequence<I...>, std::index_sequence<R...>) {
+  return CalcTable{
+      CalcEntry{calName(kItems[I].name), nullptr, &itemRow<I>}...,
+      CalcEntry{calName(kRules[R].field), &ruleCal<R>, nullptr}...,
+      CALC(FormSUM, line2),
+      CALC(FormSUM, line4),
+      CALC(FormSUM, line5_1),
+      CALC(FormSUM, line5),
+      CALC(FormSUM, line6),
+      CALC(FormSUM, line7),
+      CALC(FormSUM, line9),
+      CALC(FormSUM, line11),
+      CALC(FormSUM, line12),
+      CALC(FormSUM, line13),
+      CALC(FormSUM, line14),
+      CALC(FormSUM, line16),
+      CALC(FormSUM, line18_1),
+      CALC(FormSUM, line18),
+      CALC(FormSUM, line19),
+      CALC(FormSUM, line20),
+      CALC(FormSUM, deduction_rate1),
+      CALC(FormSUM, deduction_rate2),
+      CALC(FormSUM, deduction_rate3),
+      CALC(FormSUM, base_amount3),
+      CALC(FormSUM, spouse_working_income),
+      CALC(FormSUM, family_working_income),
+      CALC(FormSUM, working_base_amount),
+      CALC(FormSUM, working_rate),
+      CALC(FormSUM, base_amount4),
+      CALC(FormSUM, base_amount5),
+      CALC(FormSUM, difference4),
+      CALC(FormSUM, deduction_rate4),
+      CALC(FormSUM, deduction_rate5),
+      CALC(FormSUM, AFETC_allowable),
+      CALC(FormSUM, net_NBWIS_1),
+      CALC(FormSUM, net_NLCB_child1),
+      CALC(FormSUM, net_NLCB_child2),
+      CALC(FormSUM, net_NLCB_child3),
+      CALC(FormSUM, net_NLCB_addChild),
+      CALC(FormSUM, NWTCB_under6),
+      CALC(FormSUM, NWTCB_6to17),
+      CALC(FormSUM, TWS_lineB),
+      CALC(FormSUM, TWS_lineD),
+      CALC(FormSUM, TWS_1),
+      CALC(FormSUM, NSCB_rate),
+  };
+}
+
+const CalcTable& FormSUM::calcTable() const {
+  static const CalcTable t = makeCalcTable(std::make_index_sequence<kItemCount>{},
+                                           std::make_index_sequence<kRuleCount>{});
+  return t;
+}
+
+void FormSUM::init_value() {
+  field("line1")->setFieldValue("280");
+  // The counts of children start from the other person's summary once it is built.
+  const FormBase* other = eng().tp(1 - taxpayer().index).form("SUM");
+  if (!other || other->internalField || !other->copy(0)) return;
+  for (const char* name : {"under6", "6to17"}) {
+    const FieldData* from = other->copy(0)->field(name);
+    if (FieldData* to = field(name); from && to) to->setFieldValue(formatF(from->numValue));
+  }
+}
+
+// ---------------------------------------------------------------- the form type
+
+constexpr const char* kProvinceSource = "ID+dec31_province_internal";
+
+class FormSUMs : public FormTypeOf<FormSUM> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  bool hasInternalFields() const override { return true; }
+  void add_cal_srcs() override {
+    if (!internalField) add_internal_srcs();
+  }
+
+  void add_internal_srcs() override {
+    // Page 1: columns 1 and 2 from the return's lines, 3 and 5 from the columns.
+    for (const Item& it : kItems) {
+      for (int col = 1; col <= 2; ++col) {
+        const std::string dest = it.name + std::to_string(col);
+        if (std::string_view(it.name) == "provincial_credits") {
+          for (const char* form : kProvinceForms) add_field_src(dest, "line6150", form);
+          // A new province must not leave the old province's credits behind.
+          links(dest, {kProvinceSource});
+          continue;
+        }
+        for (const char* s : it.src) {
+          if (!s) break;
+          add_field_src(dest, s, it.form);
+          if (std::string_view(it.name) == "selfEmploy_CPP" && std::string_view(s) == "line222")
+            links(dest, {kProvinceSource});
+        }
+      }
+      add_cal_src_local(it.name);
+    }
+
+    // Page 2: GST/HST credit.
+    links("line2", {"ID+married", "ID+common_law"});
+    links("line4", {"line2", "line3"});
+    links("line5_1", {"line3"});
+    links("line5", {"line5_1"});
+    links("line6", {"line2", "line3"});
+    links("line7", {"line2", "line3", "T1+line236"});
+    links("line9", {"line7", "line8"});
+    links("line11", {"line9", "line10"});
+    links("line12", {"line11"});
+    links("line13", {"line1", "line2", "line4", "line5", "line6", "line12"});
+    links("line14", {"T1+line236", "line2", "line3", "ID+spouse_net_income", "T1+line117", "ID+spouse_UCCB",
+                     "T1+line125", "APPENDIX+line5537", "T1+line213", "ID+spouse_UCCB_repayment",
+                     "APPENDIX+line232_23", "APPENDIX+line5538"});
+    links("line16", {"line14", "line15"});
+    links("line18_1", {"line16", "line17"});
+    links("line18", {"line18_1"});
+    links("line19", {"line1", "line2", "line4", "line5", "line6", "line12", "line18"});
+    links("line20", {"line19"});
+
+    // Pages 3 and 4: the rules read exactly their sources.
+    for (const Rule& r : kRules) {
+      for (const char* s : r.src)
+        if (s) links(r.field, {s});
+      if (r.province) links(r.field, {kProvinceSource});
+    }
+    links("deduction_rate1", {"childNumber"});
+    links("deduction_rate2", {"childNumber"});
+    links("deduction_rate3", {"childNumber"});
+    links("base_amount3", {"childNumber"});
+    for (const char* dest : {"spouse_working_income", "family_working_income"}) {
+      links(dest, {"T1+line101", "T1+line104", "T1+line152"});
+      for (const char* form : kEarnedIncomeForms) add_field_src(dest, "earnedIncome", form);
+    }
+    links("family_working_income", {"spouse_working_income"});
+    links("working_base_amount", {kProvinceSource});
+    links("working_rate", {kProvinceSource});
+    links("base_amount4", {kProvinceSource});
+    links("difference4", {"family_net_income4", "base_amount4", kProvinceSource});
+    links("deduction_rate4", {kProvinceSource, "childNumber"});
+    links("base_amount5", {kProvinceSource});
+    links("deduction_rate5", {kProvinceSource, "childNumber", "NWTCB_subtotal", "base_amount5"});
+    links("AFETC_allowable", {"total_AFETC", "AFETC_maximum"});
+    links("net_NBWIS_1", {"total_NBWIS", "NBWIS_deduction"});
+    links("net_NLCB_child1", {"childNumber", "NLCB_child1", "difference4"});
+    links("net_NLCB_child2", {"childNumber", "NLCB_child2", "difference4"});
+    links("net_NLCB_child3", {"childNumber", "NLCB_child3", "difference4"});
+    links("net_NLCB_addChild", {"childNumber", "NLCB_addChild", "difference4"});
+    links("NWTCB_under6", {"NT_under6"});
+    links("NWTCB_6to17", {"NT_6to17"});
+    links("TWS_lineB", {"childNumber"});
+    links("TWS_lineD", {"family_working_income"});
+    links("TWS_1", {"TWS_lineB", "TWS_lineD", "TWS_lineE", kProvinceSource});
+    links("NSCB_rate", {"childNumber"});
+  }
+
+  // Column 3 adds columns 1 and 2; column 5 is column 1 less column 4.
+  void add_cal_src_local(std::string_view item) {
+    const std::string name(item);
+    add_field_src(name + "3", name + "1");
+    add_field_src(name + "3", name + "2");
+    add_field_src(name + "5", name + "1");
+    add_field_src(name + "5", name + "4");
+  }
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("SUM", FormSUMs);
+
+}  // namespace qbl

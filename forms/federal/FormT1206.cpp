@@ -1,0 +1,51 @@
+// Form "T1206": tax on split income.
+#include <algorithm>
+
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line6836", FT_MONEY, "Split income", "6836", 1},
+    {"line5", FT_MONEY, "Federal tax on split income", "5", 1},
+    {"line12", FT_MONEY, "Federal tax on split income before the foreign tax credit", "12", 1},
+    {"line14", FT_MONEY, "Line 14", "14", 1},
+    {"line17", FT_MONEY, "Line 17", "17", 1},
+    {"line18", FT_MONEY, "Net federal tax", "18", 1},
+    {"line34", FT_MONEY, "Provincial or territorial tax", "34", 1},
+};
+
+class FormT1206 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  // Split income is taxed at the top federal rate.
+  void line5_cal() { result(fv("line6836") * 0.33); }
+  void line18_cal() { result(std::max(fv("line14"), fv("line17"))); }
+};
+
+class FormT1206s : public FormTypeOf<FormT1206> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override {
+    links("line5", {"line6836"});
+    links("line18", {"line14", "line17"});
+  }
+};
+
+const CalcTable& FormT1206::calcTable() const {
+  static const CalcTable t = {
+      CALC(FormT1206, line5),
+      CALC(FormT1206, line18),
+  };
+  return t;
+}
+
+}  // namespace
+
+QBL_REGISTER_FORM("T1206", FormT1206s);
+
+}  // namespace qbl

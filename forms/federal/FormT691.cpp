@@ -1,0 +1,60 @@
+// Form "T691": alternative minimum tax.
+#include <algorithm>
+
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line2", FT_MONEY, "Amount from line 221 and line 232 of the return", "2", 1},
+    {"line12", FT_MONEY, "Amount from lines 221, 224 and 232 of the return", "12", 1},
+    {"line95", FT_MONEY, "Minimum amount", "95", 1},
+    {"line102", FT_MONEY, "Federal tax for the Quebec abatement", "102", 1},
+    {"line105", FT_MONEY, "Line 105", "105", 1},
+    {"line106", FT_MONEY, "Line 106", "106", 1},
+    {"line6791", FT_MONEY, "Net federal tax", "6791", 1},
+    {"line124", FT_MONEY, "Minimum tax carryover applied", "124", 1},
+    {"line5570", FT_MONEY, "Amount added to line 249", "5570", 1},
+};
+
+class FormT691 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+  bool form_validate(FieldData& f) override;
+
+  void line6791_cal() { result(std::max(fv("line105"), fv("line106"))); }
+};
+
+class FormT691s : public FormTypeOf<FormT691> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override { links("line6791", {"line105", "line106"}); }
+};
+
+bool FormT691::form_validate(FieldData& f) {
+  Engine& e = eng();
+  if (f.fieldName != "line2" && f.fieldName != "line12") return true;
+  // The entry may not pass the return's own lines it is drawn from.
+  double limit = e.getNum("line221", "T1", 0, taxpayer().index) + e.getNum("line232", "T1", 0, taxpayer().index);
+  if (f.fieldName == "line12") limit += e.getNum("line224", "T1", 0, taxpayer().index);
+  if (leadingNumber(e.validValue) <= limit) return true;
+  e.setMsgBox(f.fieldName == "line2" ? "Line 2 can't be greater than the sum of line 221 and 232 on form T1."
+                                     : "Line 12 can't be greater than the sum of line 221, 224 and 232 on form T1.");
+  return false;
+}
+
+const CalcTable& FormT691::calcTable() const {
+  static const CalcTable t = {
+      CALC(FormT691, line6791),
+  };
+  return t;
+}
+
+}  // namespace
+
+QBL_REGISTER_FORM("T691", FormT691s);
+
+}  // namespace qbl

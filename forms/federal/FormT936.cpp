@@ -1,0 +1,26 @@
+// Form "T936": cumulative net investment loss; the return lowers line 6811 to its line 130.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line6811", FT_MONEY, "Cumulative net investment loss", "6811", 1},
+};
+
+class FormT936 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormT936s : public FormTypeOf<FormT936> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("T936", FormT936s);
+
+}  // namespace qbl

@@ -1,0 +1,27 @@
+// Form "AB428": the provincial tax form; the return reads its final tax line.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line56", FT_MONEY, "Alberta tax", "56", 1},
+    {"line59", FT_MONEY, "Alberta refundable credits", "59", 1},
+};
+
+class FormAB428 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormAB428s : public FormTypeOf<FormAB428> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("AB428", FormAB428s);
+
+}  // namespace qbl

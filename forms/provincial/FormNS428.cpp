@@ -1,0 +1,27 @@
+// Form "NS428": the provincial tax form; the return reads its final tax line.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line80", FT_MONEY, "Nova Scotia tax", "80", 1},
+    {"line6228", FT_MONEY, "Nova Scotia refundable credits", "6228", 1},
+};
+
+class FormNS428 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormNS428s : public FormTypeOf<FormNS428> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("NS428", FormNS428s);
+
+}  // namespace qbl

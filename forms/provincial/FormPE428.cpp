@@ -1,0 +1,27 @@
+// Form "PE428": the provincial tax form; the return reads its final tax line.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"line83", FT_MONEY, "Prince Edward Island tax", "83", 1},
+    {"line6351", FT_MONEY, "Prince Edward Island refundable credits", "6351", 1},
+};
+
+class FormPE428 : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+};
+
+class FormPE428s : public FormTypeOf<FormPE428> {
+ public:
+  using FormTypeOf::FormTypeOf;
+};
+
+}  // namespace
+
+QBL_REGISTER_FORM("PE428", FormPE428s);
+
+}  // namespace qbl

@@ -1,0 +1,105 @@
+// Form "T5013A_": statement of partnership income for tax shelters and renounced resource expenses, one copy per slip.
+#include "forms/formkit.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    {"box03", FT_TAX_SHELTER, "Tax shelter identification number", "03", 1},
+    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
+    {"box20", FT_MONEY, "Gross farming income", "20", 1},
+    {"box21", FT_MONEY, "Gross fishing income", "21", 1},
+    {"box22", FT_MONEY, "Limited partner's business income (loss)", "22", 1, ST_NEGATIVE},
+    {"box23", FT_MONEY, "Limited partner's rental income (loss)", "23", 1, ST_NEGATIVE},
+    {"box25", FT_MONEY, "Limited partner's loss available for carryforward", "25", 1},
+    {"box26", FT_MONEY, "Rental income (loss)", "26", 1, ST_NEGATIVE},
+    {"box30", FT_MONEY, "Other income (loss)", "30", 1, ST_NEGATIVE},
+    {"box34", FT_MONEY, "Gross income", "34", 1},
+    {"box35", FT_MONEY, "Business income (loss)", "35", 1, ST_NEGATIVE},
+    {"box37", FT_MONEY, "Professional income (loss)", "37", 1, ST_NEGATIVE},
+    {"box39", FT_MONEY, "Commission income (loss)", "39", 1, ST_NEGATIVE},
+    {"box41", FT_MONEY, "Farming income (loss)", "41", 1, ST_NEGATIVE},
+    {"box43", FT_MONEY, "Fishing income (loss)", "43", 1, ST_NEGATIVE},
+    {"box56", FT_MONEY, "Business investment loss", "56", 1},
+    {"box80", FT_MONEY, "Income tax deducted", "80", 1},
+    {"box105", FT_MONEY, "Federal political contributions", "105", 1},
+    {"line160", FT_MONEY},
+    {"line162", FT_MONEY},
+    {"line164", FT_MONEY},
+    {"line166", FT_MONEY},
+    {"line168", FT_MONEY},
+    {"line170", FT_MONEY},
+};
+
+class FormT5013A_ : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void line160_cal() {
+    if (fv("box23") != 0 || fv("box26") != 0)
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+  void line162_cal() {
+    if (fv("box35") != 0)
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+  void line164_cal() {
+    if (fv("box35") == 0 && fv("box37") != 0)
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+  void line166_cal() {
+    if (fv("box35") == 0 && fv("box37") == 0 && fv("box39") != 0)
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+  void line168_cal() {
+    const bool first = fv("box35") == 0 && fv("box37") == 0 && fv("box39") == 0;
+    if (first && (fv("box20") != 0 || fv("box41") != 0))
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+  void line170_cal() {
+    const bool first = fv("box35") == 0 && fv("box37") == 0 && fv("box39") == 0 && fv("box41") == 0;
+    if (first && (fv("box21") != 0 || fv("box43") != 0))
+      result(fv("box34"));
+    else
+      resultText("0");
+  }
+};
+
+class FormT5013A_s : public FormTypeOf<FormT5013A_> {
+ public:
+  using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override {
+    links("line160", {"box23", "box26", "box34"});
+    links("line162", {"box35", "box34"});
+    links("line164", {"box35", "box37", "box34"});
+    links("line166", {"box35", "box37", "box39", "box34"});
+    links("line168", {"box35", "box37", "box39", "box20", "box41", "box34"});
+    links("line170", {"box35", "box37", "box39", "box41", "box21", "box43", "box34"});
+  }
+};
+
+const CalcTable& FormT5013A_::calcTable() const {
+  static const CalcTable t = {
+      CALC(FormT5013A_, line160), CALC(FormT5013A_, line162), CALC(FormT5013A_, line164),
+      CALC(FormT5013A_, line166), CALC(FormT5013A_, line168), CALC(FormT5013A_, line170),
+  };
+  return t;
+}
+
+}  // namespace
+
+QBL_REGISTER_FORM("T5013A_", FormT5013A_s);
+
+}  // namespace qbl

@@ -1,0 +1,20 @@
+# Runs a driver script that must fail: exit status 2, the expected message on
+# stderr, and on stdout only what the commands before the bad one printed.
+string(REGEX REPLACE "\\.qbl$" ".err" err_file "${SCRIPT}")
+string(REGEX REPLACE "\\.qbl$" ".out" out_file "${SCRIPT}")
+execute_process(COMMAND ${QBL} ${SCRIPT}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(READ ${err_file} expected_err)
+set(expected_out "")
+if(EXISTS ${out_file})
+  file(READ ${out_file} expected_out)
+endif()
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "qbl exited ${rc} for ${SCRIPT}, expected 2\n--- stderr\n${err}")
+endif()
+if(NOT err STREQUAL expected_err)
+  message(FATAL_ERROR "stderr differs for ${SCRIPT}\n--- expected\n${expected_err}\n--- got\n${err}")
+endif()
+if(NOT out STREQUAL expected_out)
+  message(FATAL_ERROR "stdout differs for ${SCRIPT}\n--- expected\n${expected_out}\n--- got\n${out}")
+endif()

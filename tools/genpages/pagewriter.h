@@ -1,0 +1,42 @@
+// The HTML of one form page, made from the form's field declarations: a title,
+// then one row per field in declaration order (line, printed wording, input).
+// The page holds no values; the editor fills them after every load.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbl::pages {
+
+struct PageField {
+  std::string name;
+  int type = 0;
+  int subType = 0;
+  std::string label;     // printed wording; empty shows the field name
+  std::string line;      // printed line or box number
+  bool readOnly = false;  // computed or preset and not a spouse field: never typed into
+};
+
+struct FormPage {
+  std::string form;    // form name, "T1"
+  std::string number;  // CRA form number, may be empty
+  std::string title;   // title from the form list, blanks restored
+  int page = 1;
+  int pageCount = 1;
+  bool formHasFields = false;  // any page of the form has fields
+  std::vector<PageField> fields;  // this page's fields in order
+};
+
+// Text made safe for HTML content and attribute values.
+std::string escapeHtml(std::string_view text);
+
+// Input width in characters by field type and subtype.
+int inputSize(int type, int subType);
+
+// The CSS class of an input: "amount" (right-aligned), "box" or "text".
+std::string inputClass(int type, int subType);
+
+std::string pageHtml(const FormPage& page);
+
+}  // namespace qbl::pages

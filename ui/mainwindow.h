@@ -1,0 +1,191 @@
+// The main window: the form editor (one copy of one form of the current
+// return as a web page, kept in step with the fields), the status line, the
+// page label and tabs, the navigation pane (return chooser, optional form and
+// slip pop-ups, the form list) and the menus.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "engine/editforward.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+class QWebChannel;
+class QWebEngineView;
+
+namespace qbl {
+
+class Engine;
+class EditForwardBridge;
+class FormPage;
+class QtPlatform;
+
+class MainWindow : public QMainWindow, private EditForwardListener {
+  Q_OBJECT
+ public:
+  struct Options {
+    QString formDir;  // empty: the data folder's "config/Forms/"
+    int commitTimeoutMs = 3000;  // how long a commit waits for the page's answer
+  };
+  MainWindow(Engine& engine, QtPlatform& platform, Options options);
+  MainWindow(Engine& engine, QtPlatform& platform) : MainWindow(engine, platform, Options{}) {}
+  ~MainWindow() override;
+
+  // Builds both returns, the lists and the zoom table, then shows form "ID".
+  void startUp();
+
+  // --- the editor
+  // Shows a copy and page (0: the first) of a form of the current return.
+  void loadForm(const std::string& form, int copyIndex = 0, int page = 0);
+  void loadID();
+  // Loads a page file; the caller has set the form, copy and page shown.
+  void loadUrl(const QString& path);
+  // Redraws the values of the copy shown into the loaded page.
+  void restoreValue() override;
+  // The status line; an empty text clears it.
+  void info(const QString& text);
+  // Has the page commit the input being edited; false while an entry is refused.
+  bool validateField();
+  // A fixed form of the current return, switched on when needed.
+  void selector(const std::string& form);
+  void setNamedSpan(const QString& block);
+  void clearSpan();
+  void scrollToField(const QString& field);
+  // Puts the keyboard focus into a field of the page shown.
+  void setInputElementFocus(const QString& field);
+  // Leads to a block or field of a form once its page has loaded.
+  void jumpToBlock(const std::string& form, const std::string& block);
+  void jumpToField(const std::string& form, const std::string& field);
+
+  // --- the navigation pane
+  void generateFormList();
+  // Selects the first list entry with that label.
+  void idForm(const QString& label);
+  // Switches an optional form on or adds a copy, and shows it.
+  void selectForm(const std::string& name);
+  // The return chooser: 1 the taxpayer, 2 the spouse (added when missing).
+  void chooseReturn(int entry);
+  // Opens the copy of a form-list entry.
+  void openListEntry(int row);
+
+  // --- menu commands
+  void newTaxFile();
+  void deleteForm();
+  void splitWithSpouse();
+
+  // --- what the tests look at
+  QWebEngineView* formView() const { return view_; }
+  QListWidget* formList() const { return formList_; }
+  QComboBox* returnChooser() const { return cmbTaxpayer_; }
+  QComboBox* formChooser() const { return cmbForm_; }
+  QComboBox* slipChooser() const { return cmbSlip_; }
+  QLabel* pageLabel() const { return lblPage_; }
+  // The visible page tabs' titles and the selected one ("" when none).
+  QStringList pageTabTitles() const;
+  QString selectedPageTab() const;
+  void clickPageTab(int segment);
+  QAction* action(const QString& title) const;
+  EditForward& editForward() { return editForward_; }
+  bool pageReady() const { return pageReady_; }
+  QString pageFile() const { return pageFile_; }
+  int pageBase() const { return pageBase_; }
+
+ signals:
+  // A page has loaded and been filled (or an error page is shown).
+  void pageShown();
+  // The page has taken the values of a redraw.
+  void valuesRestored();
+  // An event of the page has been handled.
+  void fieldEdited(const QString& name);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildWindow();
+  void buildMenus();
+  void installPlatformHooks();
+  void readZoomRate();
+  int zoomIndex(const std::string& form) const;
+  void setScrRate();
+  void initFormList();
+  void resetPopups();
+  void formChosen(QComboBox* chosen, QComboBox* other);
+  void onLoadFinished(bool ok);
+  void pageSurveyed(int serial, const QVariant& survey);
+  void showErrorPage(const QString& text);
+  void layoutTabs();
+  void movePageWindow(int delta);
+  void runPendingJumps();
+  // Commits the input being edited and waits for the page to confirm.
+  void forceBlur();
+  void refocusLater(const std::string& fieldName) override;
+  bool checkSaved();
+  void setTaxFileName(const QString& name);
+  void updateMenuState();
+  void runScript(const QString& code);
+  QString formDir() const;
+
+  Engine& engine_;
+  QtPlatform& platform_;
+  Options options_;
+  EditForward editForward_;
+
+  // The form page.
+  QWebEngineView* view_ = nullptr;
+  FormPage* page_ = nullptr;
+  QWebChannel* channel_ = nullptr;
+  EditForwardBridge* bridge_ = nullptr;
+  QLabel* lblPage_ = nullptr;
+  QToolButton* pageArrowLeft_ = nullptr;
+  QToolButton* pageArrowRight_ = nullptr;
+  std::array<QToolButton*, 4> tabPage_{};
+  // The navigation pane.
+  QComboBox* cmbTaxpayer_ = nullptr;
+  QComboBox* cmbForm_ = nullptr;
+  QComboBox* cmbSlip_ = nullptr;
+  QListWidget* formList_ = nullptr;
+  QAction* mnuFormSpouse_ = nullptr;
+
+  // The page shown and its load.
+  QString pageFile_;
+  QStringList pageInputs_, pageSelects_;
+  bool pageReady_ = false;
+  bool errorPage_ = false;
+  bool reloadTried_ = false;
+  int loadSerial_ = 0;
+  int blurSerial_ = 0;
+  int pageBase_ = 0;
+  bool freezePageBase_ = false;
+
+  // Zoom table.
+  struct ZoomLine {
+    std::string form;
+    int screen = 0, print = 0;
+  };
+  std::vector<ZoomLine> zoom_;
+  int currZoomRate_ = 0;
+
+  // Pending jump after a page load.
+  std::string formDelay_, blockDelay_, fieldDelay_;
+  bool showBlockDelay_ = false, showFieldDelay_ = false;
+
+  std::string helpFile_;
+  int maritalStatus_ = 0;
+  QString taxFileName_;
+  QString parent1SIN_, parent2SIN_;
+  bool newChild_ = false;
+};
+
+}  // namespace qbl
