@@ -41,6 +41,11 @@ class FormT2203 : public FormData {
  public:
   using FormData::FormData;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
+  // An allocation entered as 0 still marks the jurisdiction: keep it shown.
+  void init_value() override {
+    for (FieldData* f : fieldDatas)
+      if (f->fieldName.starts_with("column2_")) f->noAutoClear = true;
+  }
 };
 
 class FormT2203s : public FormTypeOf<FormT2203> {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/engine.h"
+#include "engine/formdata.h"
 
 namespace qbl {
 namespace {
@@ -70,6 +71,12 @@ PageNameState pageNameState(const Engine& e) {
 
 std::string idFormName(const Engine& e, std::string_view form, int page) {
   return idFormName(form, page, pageNameState(e));
+}
+
+int pageCount(const FormData& copy) {
+  int n = std::max(1, copy.pageNum);
+  for (const FieldData* f : copy.fieldDatas) n = std::max(n, f->pageNum);
+  return n;
 }
 
 std::vector<std::string> pageNameVariants(std::string_view form, int page) {

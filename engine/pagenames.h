@@ -10,6 +10,7 @@
 namespace qbl {
 
 class Engine;
+class FormData;
 
 // What a page name depends on besides the form and the page.
 struct PageNameState {
@@ -28,6 +29,11 @@ PageNameState pageNameState(const Engine& e);
 
 // The page name for the form shown in the editor's current context.
 std::string idFormName(const Engine& e, std::string_view form, int page = 0);
+
+// Pages of a copy: the last page any of its fields stands on, at least 1 (the
+// first page always exists). The copy's pageNum is the page of the field
+// declared last, which an inner field leaves at 0.
+int pageCount(const FormData& copy);
 
 // Every name a page can take in any state, the plain name first: the files a
 // page needs so that no state finds its file missing.

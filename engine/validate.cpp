@@ -615,7 +615,8 @@ bool checkID(Engine& e) {
     e.setMsgBox("Please enter your date of birth.");
     return false;
   }
-  if (e.getFieldValue("dec31_province", "ID").asText().empty()) {
+  // The computed code: a stored text that is not a jurisdiction code counts as none.
+  if (e.getFieldValue("dec31_province_internal", "ID").asText().empty()) {
     e.platform().highlightSpan("province");
     e.setMsgBox("Please enter your province of residence on Dec. 31.");
     return false;

@@ -46,7 +46,7 @@ class CarryForward {
  public:
   explicit CarryForward(Engine& e);
 
-  // The folder of the ".car" maps; defaults to "HelpFiles/" of the data folder.
+  // The folder of the ".car" maps; defaults to the help folder "config/HelpFiles".
   std::string mapFolder;
   // Asks which person of a couple's file to carry: 1 or 2. The default asks a
   // Yes/No question naming both (Yes: the first).
@@ -54,6 +54,10 @@ class CarryForward {
 
   // Settles the prior-year folder and loads its list.
   void openCarryForward(ReturnFolders& folders, ReturnList& priorList);
+  // The carry-forward dialog's action on a file listed from the prior-year
+  // folder: only a last year's file (".X16") is taken; its folder becomes the
+  // panels' starting folder.
+  bool carryForwardFile(ReturnFolders& folders, const std::string& fileName);
   // Opens last year's file, asks which person when it holds two, carries.
   // False when the file could not be read or a SIN check refused it.
   bool getTaxpayer(const std::string& path);
@@ -70,8 +74,12 @@ class CarryForward {
 
  private:
   friend struct CarryForwardSteps;
+  // The copy of the current return's targetForm that last year's copy `key`
+  // goes to: the one it went to before, else a new one. None when the form
+  // cannot take another copy without writing over one the user made.
+  FormData* claimCopy(const std::string& key, std::string_view targetForm);
   Engine& e_;
-  ReturnFileValues* v_ = nullptr;  // the open file while carrying
+  const ReturnFileValues* v_ = nullptr;  // the open file while carrying
   std::array<CarriedCopies, 2> carried_;
 };
 

@@ -23,9 +23,9 @@ bool refreshDependants(Engine& e, const std::vector<ReturnAttr>& list);
 
 // The family of a SIN typed into the family dialog.
 struct Family {
-  std::vector<std::string> sins;   // the members' SINs, the typed one with dashes
-  std::vector<ReturnAttr> rows;    // their rows, in list order
-  std::string message;             // "SIN must be 9 digits." when refused
+  std::vector<std::string> sins;  // the members' SINs, the typed one with dashes
+  std::vector<ReturnAttr> rows;   // their rows, in list order
+  std::string message;            // "SIN must be 9 digits." when refused
 };
 // Every SIN linked to the typed one through parents, spouses and children as
 // the list records them. An empty box finds nobody, without a message.

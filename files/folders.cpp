@@ -130,8 +130,8 @@ ReturnFileName returnFileNameFor(std::string_view typed) {
     r.error = "First enter file name.";
     return r;
   }
-  if (typed.find('/') != std::string_view::npos || typed.find("..") != std::string_view::npos ||
-      typed.front() == '.' || typed.find('\0') != std::string_view::npos) {
+  if (typed.find('/') != std::string_view::npos || typed.find("..") != std::string_view::npos || typed.front() == '.' ||
+      typed.find('\0') != std::string_view::npos) {
     r.error = kFileNameRefused;
     return r;
   }

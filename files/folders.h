@@ -77,7 +77,6 @@ struct ReturnFileName {
 };
 ReturnFileName returnFileNameFor(std::string_view typed);
 
-inline constexpr const char* kFileNameRefused =
-    "A file name can't contain \"/\" or \"..\" or begin with \".\".";
+inline constexpr const char* kFileNameRefused = "A file name can't contain \"/\" or \"..\" or begin with \".\".";
 
 }  // namespace qbl

@@ -1,8 +1,5 @@
 #include "files/returnlist.h"
 
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -13,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
+#include "files/xmlutil.h"
 
 namespace qbl {
 
@@ -23,14 +21,30 @@ namespace fs = std::filesystem;
 namespace {
 using Member = std::string ReturnAttr::*;
 constexpr Member kMembers[ReturnAttr::kColumns] = {
-    &ReturnAttr::SIN,           &ReturnAttr::firstName,         &ReturnAttr::lastName,
-    &ReturnAttr::fileName,      &ReturnAttr::modified,          &ReturnAttr::joint,
-    &ReturnAttr::T1013,         &ReturnAttr::Efile,             &ReturnAttr::T1135,
-    &ReturnAttr::AFR,           &ReturnAttr::ENOA,              &ReturnAttr::PAD,
-    &ReturnAttr::ReFile,        &ReturnAttr::DCN,               &ReturnAttr::attachment,
-    &ReturnAttr::size,          &ReturnAttr::DOB_year,          &ReturnAttr::DOB_month,
-    &ReturnAttr::DOB_day,       &ReturnAttr::netIncome,         &ReturnAttr::taxableIncome,
-    &ReturnAttr::line318_dependent, &ReturnAttr::line5848_dependent, &ReturnAttr::parent1_SIN,
+    &ReturnAttr::SIN,
+    &ReturnAttr::firstName,
+    &ReturnAttr::lastName,
+    &ReturnAttr::fileName,
+    &ReturnAttr::modified,
+    &ReturnAttr::joint,
+    &ReturnAttr::T1013,
+    &ReturnAttr::Efile,
+    &ReturnAttr::T1135,
+    &ReturnAttr::AFR,
+    &ReturnAttr::ENOA,
+    &ReturnAttr::PAD,
+    &ReturnAttr::ReFile,
+    &ReturnAttr::DCN,
+    &ReturnAttr::attachment,
+    &ReturnAttr::size,
+    &ReturnAttr::DOB_year,
+    &ReturnAttr::DOB_month,
+    &ReturnAttr::DOB_day,
+    &ReturnAttr::netIncome,
+    &ReturnAttr::taxableIncome,
+    &ReturnAttr::line318_dependent,
+    &ReturnAttr::line5848_dependent,
+    &ReturnAttr::parent1_SIN,
     &ReturnAttr::parent2_SIN,
 };
 }  // namespace
@@ -66,72 +80,24 @@ std::optional<ReturnAttr> ReturnAttr::fromCacheLine(std::string_view line) {
 
 namespace {
 
-class LibXmlQuery : public ReturnFileQuery {
+class XPathQuery : public ReturnFileQuery {
  public:
-  LibXmlQuery(xmlDocPtr doc, xmlXPathContextPtr ctx) : doc_(doc), ctx_(ctx) {}
-  ~LibXmlQuery() override {
-    xmlXPathFreeContext(ctx_);
-    xmlFreeDoc(doc_);
-  }
-  LibXmlQuery(const LibXmlQuery&) = delete;
-  LibXmlQuery& operator=(const LibXmlQuery&) = delete;
-
-  std::optional<std::string> text(const std::string& path) override {
-    Result r(ctx_, path);
-    xmlNodePtr n = r.first();
-    if (!n) return std::nullopt;
-    xmlChar* s = xmlNodeGetContent(n);
-    std::string out = s ? reinterpret_cast<const char*>(s) : "";
-    xmlFree(s);
-    return out;
-  }
+  explicit XPathQuery(Platform& ui) : file(ui) {}
+  std::optional<std::string> text(const std::string& path) override { return file.text(path); }
   std::optional<std::string> attribute(const std::string& path, const std::string& name) override {
-    Result r(ctx_, path);
-    xmlNodePtr n = r.first();
-    if (!n || n->type != XML_ELEMENT_NODE) return std::nullopt;
-    xmlChar* s = xmlGetProp(n, reinterpret_cast<const xmlChar*>(name.c_str()));
-    if (!s) return std::nullopt;
-    std::string out = reinterpret_cast<const char*>(s);
-    xmlFree(s);
-    return out;
+    const xmlNode* n = file.selectSingleNode(path);
+    return n ? files::attribute(n, name.c_str()) : std::nullopt;
   }
-  int count(const std::string& path) override {
-    Result r(ctx_, path);
-    return r.size();
-  }
-
- private:
-  struct Result {
-    Result(xmlXPathContextPtr ctx, const std::string& path)
-        : obj(xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), ctx)) {}
-    ~Result() { xmlXPathFreeObject(obj); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-    int size() const { return obj && obj->nodesetval ? obj->nodesetval->nodeNr : 0; }
-    xmlNodePtr first() const { return size() > 0 ? obj->nodesetval->nodeTab[0] : nullptr; }
-    xmlXPathObjectPtr obj;
-  };
-  xmlDocPtr doc_;
-  xmlXPathContextPtr ctx_;
+  int count(const std::string& path) override { return file.count(path); }
+  files::XPathFile file;
 };
 
 }  // namespace
 
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
-  if (fs::path(path).filename() == "filelist") return nullptr;
-  // No network, no entity expansion from outside, no document type validation.
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) {
-    e.MsgBox("Error: unable to parse file \"" + path + "\".");
-    return nullptr;
-  }
-  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
-  if (!ctx) {
-    e.MsgBox("Error: unable to create new XPath context.");
-    xmlFreeDoc(doc);
-    return nullptr;
-  }
-  return std::make_unique<LibXmlQuery>(doc, ctx);
+  auto q = std::make_unique<XPathQuery>(e.platform());
+  if (!q->file.open(path)) return nullptr;
+  return q;
 }
 
 // ---------------------------------------------------------------- values
@@ -222,14 +188,14 @@ std::string fileModifiedText(const std::string& path) {
   const auto ft = fs::last_write_time(path, ec);
   if (ec) return {};
   const auto sys = std::chrono::file_clock::to_sys(ft);
-  const std::time_t tt = std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+  const std::time_t tt =
+      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
   std::tm tm{};
   localtime_r(&tt, &tm);
   // The calendar year: a week-based year would name the next year in late December.
   return formatPadded((tm.tm_year + 1900) % 100, 2) + "-" + formatPadded(tm.tm_mon + 1, 2) + "-" +
-         formatPadded(tm.tm_mday, 2) + " " + formatPadded(tm.tm_hour, 2) + ":" + formatPadded(tm.tm_min, 2) +
-         ":" + formatPadded(tm.tm_sec, 2);
+         formatPadded(tm.tm_mday, 2) + " " + formatPadded(tm.tm_hour, 2) + ":" + formatPadded(tm.tm_min, 2) + ":" +
+         formatPadded(tm.tm_sec, 2);
 }
 
 namespace {
@@ -302,6 +268,52 @@ std::vector<ReturnAttr> readReturnRows(Engine& e, const std::string& path, const
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+// ---------------------------------------------------------------- the dialogs
+
+std::string returnListCell(const ReturnAttr& row, std::string_view id) {
+  static constexpr std::pair<std::string_view, Member> kColumnsShown[] = {
+      {"SIN", &ReturnAttr::SIN},
+      {"First Name", &ReturnAttr::firstName},
+      {"Last Name", &ReturnAttr::lastName},
+      {"File Name", &ReturnAttr::fileName},
+      {"Modified", &ReturnAttr::modified},
+      {"Jt", &ReturnAttr::joint},
+      {"T1013", &ReturnAttr::T1013},
+      {"Efile", &ReturnAttr::Efile},
+      {"T1135", &ReturnAttr::T1135},
+      {"PAD", &ReturnAttr::PAD},
+      {"AFR", &ReturnAttr::AFR},
+      {"ExpNOA", &ReturnAttr::ENOA},
+      {"ReFILE", &ReturnAttr::ReFile},
+      {"ReFile", &ReturnAttr::ReFile},
+      {"Atts.", &ReturnAttr::attachment},
+      {"DCN", &ReturnAttr::DCN},
+  };
+  for (const auto& [name, member] : kColumnsShown)
+    if (name == id) return row.*member;
+  return {};
+}
+
+namespace {
+std::string upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+}  // namespace
+
+bool matchesSearch(const ReturnAttr& row, const ReturnSearch& boxes) {
+  auto contains = [](const std::string& field, const std::string& box) {
+    return box.empty() || field.find(box) != std::string::npos;
+  };
+  return contains(removeAll(row.SIN, "-"), removeAll(boxes.SIN, "-")) &&
+         contains(upperAscii(row.firstName), upperAscii(boxes.firstName)) &&
+         contains(upperAscii(row.lastName), upperAscii(boxes.lastName)) &&
+         contains(upperAscii(row.fileName), upperAscii(boxes.fileName)) &&
+         contains(upperAscii(row.DCN), upperAscii(boxes.DCN));
 }
 
 // ---------------------------------------------------------------- the cache
@@ -395,7 +407,7 @@ int ReturnList::getArrayIndex(const std::string& fileName) const {
   for (std::size_t i = 0; i < cached_.size(); ++i) {
     const ReturnAttr& row = cached_[i];
     if (row.fileName != fileName || row.joint == "2") continue;
-    if (row.size != std::to_string(size) || row.modified != modified) continue;
+    if (row.size.empty() || leadingNumber(row.size) != static_cast<double>(size) || row.modified != modified) continue;
     if (row.joint == "1") {
       // A couple's row counts only with its spouse's row right after it.
       const bool spouse = i + 1 < cached_.size() && cached_[i + 1].fileName == fileName && cached_[i + 1].joint == "2";

@@ -17,9 +17,9 @@ class Engine;
 
 // One person's return in one file: a row of the return list and of its cache.
 struct ReturnAttr {
-  std::string SIN, firstName, lastName, fileName, modified, joint, T1013, Efile, T1135, AFR, ENOA, PAD, ReFile,
-      DCN, attachment, size, DOB_year, DOB_month, DOB_day, netIncome, taxableIncome, line318_dependent,
-      line5848_dependent, parent1_SIN, parent2_SIN;
+  std::string SIN, firstName, lastName, fileName, modified, joint, T1013, Efile, T1135, AFR, ENOA, PAD, ReFile, DCN,
+      attachment, size, DOB_year, DOB_month, DOB_day, netIncome, taxableIncome, line318_dependent, line5848_dependent,
+      parent1_SIN, parent2_SIN;
 
   static constexpr int kColumns = 25;
   // Member i in cache column order; i must lie in 0..24.
@@ -138,6 +138,18 @@ class ReturnList {
   std::vector<ReturnAttr> cached_;
   int parsed_ = 0;
 };
+
+// The open, save and carry-forward dialogs' cell of a row by column identifier
+// ("SIN", "First Name", "Jt", "ReFILE" or "ReFile", ...); "" for any other.
+std::string returnListCell(const ReturnAttr& row, std::string_view identifier);
+
+// The search of the open and carry-forward dialogs: every non-empty box must
+// occur in the row's field (the SIN without dashes; names, file name and DCN
+// without letter case).
+struct ReturnSearch {
+  std::string SIN, firstName, lastName, fileName, DCN;
+};
+bool matchesSearch(const ReturnAttr& row, const ReturnSearch& boxes);
 
 // The text of a cache file as UTF-8: a byte-order mark selects UTF-16 (either
 // byte order); a UTF-8 mark is dropped.

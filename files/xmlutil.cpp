@@ -80,6 +80,10 @@ ParseFailure readFileBytes(const std::string& path, std::string& out) {
     ::close(fd);
     return ParseFailure::Unreadable;
   }
+  if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return ParseFailure::TooLarge;
+  }
   out.clear();
   char buf[1 << 16];
   for (;;) {
@@ -150,10 +154,30 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
   return parseSafely(bytes, why);
 }
 
+namespace {
+// Values short enough for a form field; the replies and ReFILE notes are
+// bounded by the file's size alone.
+bool withinTextLimits(const xmlNode* root) {
+  std::vector<const xmlNode*> todo{root};
+  while (!todo.empty()) {
+    const xmlNode* n = todo.back();
+    todo.pop_back();
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (named(n, "field") && nodeText(n).size() > kMaxFieldText) return false;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+      const bool notes = a->name && std::strstr(C(a->name), "4ReFile");
+      if (!notes && nodeText(reinterpret_cast<const xmlNode*>(a)).size() > kMaxFieldText) return false;
+    }
+    for (const xmlNode* c = n->children; c; c = c->next) todo.push_back(c);
+  }
+  return true;
+}
+}  // namespace
+
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd) {
   if (!doc || !dtd) return false;
   const xmlNode* root = xmlDocGetRootElement(doc);
-  if (!root || !named(root, "file")) return false;
+  if (!root || !named(root, "file") || !withinTextLimits(root)) return false;
   const xmlDtd* declared = doc->intSubset;
   if (!declared || !declared->name || std::strcmp(C(declared->name), "file") != 0) return false;
   if (declared->ExternalID || declared->SystemID || doc->extSubset) return false;

@@ -28,6 +28,8 @@ using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 // A return file is a few hundred kilobytes; anything far larger is refused
 // before parsing.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+// The longest text a field or an attribute may hold in a return file.
+inline constexpr std::size_t kMaxFieldText = 64u << 10;
 
 // The help folder's template every return file starts from.
 std::string templatePath(const Engine& e);
@@ -41,8 +43,9 @@ enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReferen
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
 
-// Valid against the document type `dtd` (the template's), and the document
-// declares the internal document type "file" with no external identifier.
+// Valid against the document type `dtd` (the template's), the document
+// declares the internal document type "file" with no external identifier,
+// and no field or attribute text is longer than kMaxFieldText.
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
 
 // createXMLDocumentFromFile: parses and validates a return file against the

@@ -24,6 +24,8 @@ void EditForwardBridge::eventDblclick(const QString& name) {
   emit doubleClicked(name);
 }
 
-void EditForwardBridge::blurDone(const QString& token) { emit blurFinished(token); }
+void EditForwardBridge::blurDone(const QString& token) {
+  emit blurFinished(token);
+}
 
 }  // namespace qbl

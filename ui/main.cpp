@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <clocale>
 
 #include <QApplication>
@@ -6,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "platform/qt/qtplatform.h"
-#include "ui/startwindow.h"
+#include "ui/mainwindow.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ std::string dataDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The web engine cannot sandbox its renderer for root; it refuses to start
+  // unless told to go without.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   // QApplication took the numeric locale from the environment; keep number
   // texts in the C form whatever the user's locale.
@@ -35,10 +42,9 @@ int main(int argc, char* argv[]) {
   qbl::Engine engine(config);
   const QLocale locale = QLocale::system();
   engine.setSeparators(locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString());
-  engine.startUp();
-  engine.initDone = true;
 
-  qbl::StartWindow window(engine, platform);
+  qbl::MainWindow window(engine, platform);
+  window.startUp();
   window.show();
   return QApplication::exec();
 }

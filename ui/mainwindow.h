@@ -22,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QToolButton;
 class QWebChannel;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace qbl {
@@ -122,7 +123,8 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   void initFormList();
   void resetPopups();
   void formChosen(QComboBox* chosen, QComboBox* other);
-  void onLoadFinished(bool ok);
+  void startLoad(const QString& path);
+  void onLoadingChanged(const QWebEngineLoadingInfo& info);
   void pageSurveyed(int serial, const QVariant& survey);
   void showErrorPage(const QString& text);
   void layoutTabs();
@@ -163,6 +165,8 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   QStringList pageInputs_, pageSelects_;
   bool pageReady_ = false;
   bool errorPage_ = false;
+  bool errorShown_ = false;
+  bool loading_ = false;  // a load this window started has not finished
   bool reloadTried_ = false;
   int loadSerial_ = 0;
   int blurSerial_ = 0;

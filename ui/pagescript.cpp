@@ -56,7 +56,7 @@ QJsonObject pageValues(const Engine& e, const QStringList& inputs, const QString
 
 QString pageSurveyScript() {
   return QStringLiteral(
-      "(function(){var r={body:!!document.body,inputs:[],selects:[]};"
+      "(function(){var r={body:document.getElementsByTagName('body').length>0,inputs:[],selects:[]};"
       "var i=document.getElementsByTagName('input');"
       "for(var k=0;k<i.length;k++){var n=i[k].getAttribute('name');if(n)r.inputs.push(n);}"
       "var s=document.getElementsByTagName('select');"

@@ -131,6 +131,8 @@ class BoxesCopy : public FormData {
       {"partA", FT_TEXT, "Part A", "", 1, ST_MARK},
       {"partB", FT_TEXT, "Part B", "", 1, ST_MARK},
       {"detailed", FT_TEXT, "Detailed reporting", "", 1, ST_MARK},
+      {"note3", FT_TEXT, "Note", "", 3},
+      {"inner", FT_TEXT},  // declared last, on no page
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 };
@@ -191,6 +193,14 @@ TEST(PageNames, EngineStateReadsTheReturnShownAndTheCopyShown) {
   EXPECT_EQ(idFormName(e, "T183", 2), "T183-2");
   e.currTaxpayer = 1;
   EXPECT_EQ(idFormName(e, "T183"), "T183");
+}
+
+TEST(PageNames, PageCountIsTheLastPageAFieldStandsOn) {
+  NamesEngine n;
+  const FormData& boxes = *n.engine->tp(0).form("T1135")->copy(0);
+  EXPECT_EQ(boxes.pageNum, 0);  // the inner field declared last
+  EXPECT_EQ(pageCount(boxes), 3);
+  EXPECT_EQ(pageCount(*n.engine->tp(0).form("BLANK")->copy(0)), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -79,8 +80,7 @@ std::vector<std::vector<PageField>> pagesOf(const qbl::FormData& c, int& pageCou
   for (const qbl::FieldData* fd : c.fieldDatas)
     if (fd->pageNum > 0 && seen.insert(fd).second) ordered.push_back(fd);
 
-  pageCount = std::max(1, c.pageNum);
-  for (const qbl::FieldData* fd : ordered) pageCount = std::max(pageCount, fd->pageNum);
+  pageCount = qbl::pageCount(c);
   std::vector<std::vector<PageField>> pages(static_cast<std::size_t>(pageCount) + 1);
   for (const qbl::FieldData* fd : ordered) pages[static_cast<std::size_t>(fd->pageNum)].push_back(pageField(*fd));
   return pages;
@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
   }
 
   qbl::HeadlessPlatform platform;
-  qbl::Engine e(qbl::EngineConfig{.dataDir = argv[1], .platform = &platform});
+  qbl::EngineConfig config;
+  config.dataDir = argv[1];
+  config.platform = &platform;
+  qbl::Engine e(std::move(config));
   e.startUp();
   e.initDone = true;
   qbl::Taxpayer& t = e.tp(0);
@@ -155,9 +158,6 @@ int main(int argc, char** argv) {
     std::vector<std::vector<PageField>> fields;
     if (c) fields = pagesOf(*c, page.pageCount);
     for (const auto& onPage : fields) page.formHasFields = page.formHasFields || !onPage.empty();
-    if (c && c->pageNum != page.pageCount && page.formHasFields)
-      std::cerr << "genpages: note: " << reg.name << " declares " << c->pageNum << " page(s), fields reach page "
-                << page.pageCount << "\n";
     for (int p = 1; p <= page.pageCount; ++p) {
       page.page = p;
       page.fields = static_cast<std::size_t>(p) < fields.size() ? fields[static_cast<std::size_t>(p)]

@@ -10,19 +10,20 @@ namespace {
 struct VoucherItem {
   const char* field;
   int left, top;  // points; the editor moves them to the user's print positions
+  int size;       // narrow enough not to run into the next item
 };
 
 // The voucher's nine items at their default print positions.
 constexpr std::array<VoucherItem, 9> kVoucherItems = {{
-    {"first_name", 108, 428},
-    {"last_name", 108, 452},
-    {"address", 108, 476},
-    {"POBox", 108, 500},
-    {"city", 108, 524},
-    {"prov", 262, 524},
-    {"postal_code", 314, 524},
-    {"SIN", 410, 428},
-    {"amount", 410, 524},
+    {"first_name", 108, 428, 30},
+    {"last_name", 108, 452, 30},
+    {"address", 108, 476, 30},
+    {"POBox", 108, 500, 30},
+    {"city", 108, 524, 20},
+    {"prov", 262, 524, 4},
+    {"postal_code", 314, 524, 7},
+    {"SIN", 410, 428, 11},
+    {"amount", 410, 524, 14},
 }};
 
 bool isVoucherItem(std::string_view name) {
@@ -31,12 +32,12 @@ bool isVoucherItem(std::string_view name) {
   return false;
 }
 
-std::string inputHtml(const PageField& f, std::string_view placeholder = {}) {
+std::string inputHtml(const PageField& f, int size, std::string_view placeholder = {}) {
   const std::string name = escapeHtml(f.name);
   std::string cls = inputClass(f.type, f.subType);
   if (f.readOnly) cls += " calc";
-  std::string s = "<input name=\"" + name + "\" id=\"" + name + "\" size=\"" +
-                  std::to_string(inputSize(f.type, f.subType)) + "\" class=\"" + cls + "\"";
+  std::string s = "<input name=\"" + name + "\" id=\"" + name + "\" size=\"" + std::to_string(size) +
+                  "\" class=\"" + cls + "\"";
   if (!placeholder.empty()) s += " placeholder=\"" + escapeHtml(placeholder) + "\"";
   if (f.readOnly) s += " readonly";
   s += " autocomplete=\"off\" spellcheck=\"false\">";
@@ -49,7 +50,7 @@ std::string rowHtml(const PageField& f) {
     s += "<td class=\"label nolabel\">" + escapeHtml(f.name) + "</td>";
   else
     s += "<td class=\"label\">" + escapeHtml(f.label) + "</td>";
-  s += "<td class=\"entry\">" + inputHtml(f) + "</td></tr>\n";
+  s += "<td class=\"entry\">" + inputHtml(f, inputSize(f.type, f.subType)) + "</td></tr>\n";
   return s;
 }
 
@@ -60,7 +61,7 @@ std::string voucherHtml(const FormPage& page) {
     s += "<div id=\"pos_" + std::string(v.field) + "\" class=\"pos\" style=\"left:" + std::to_string(v.left) +
          "pt;top:" + std::to_string(v.top) + "pt\">";
     for (const PageField& f : page.fields)
-      if (f.name == v.field) s += inputHtml(f, f.label.empty() ? f.name : f.label);
+      if (f.name == v.field) s += inputHtml(f, v.size, f.label.empty() ? f.name : f.label);
     s += "</div>\n";
   }
   s += "</div>\n";

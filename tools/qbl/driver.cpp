@@ -1,12 +1,16 @@
 #include "tools/qbl/driver.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
 #include "engine/editforward.h"
 #include "engine/engine.h"
+#include "files/carryforward.h"
+#include "files/returnfile.h"
+#include "files/workbook.h"
 #include "platform/headless.h"
 
 namespace qbl {
@@ -175,6 +179,33 @@ bool Driver::runLine(const std::string& raw) {
   if (cmd == "new") {
     if (!done(cmd)) return false;
     e_.newReturn();
+    return true;
+  }
+  if (cmd == "save" || cmd == "open") {
+    // The path is the rest of the line; a failure shows its alert.
+    const std::string path(trim(rest));
+    if (path.empty()) return fail(std::string(cmd) + " needs a path");
+    if (cmd == "save") {
+      files::writeXML(e_, path);
+    } else {
+      files::openReturnFile(e_, path);
+    }
+    return true;
+  }
+  if (cmd == "carryforward") {
+    // carryforward PATH: carries last year's file into the return shown. For a
+    // couple's file the question takes "answer yes" (first person) or "answer
+    // no" (second). One carry-forward per engine, so a second run lands on the
+    // copies the first one added.
+    const std::string path(trim(rest));
+    if (path.empty()) return fail("carryforward needs a path");
+    static Engine* owner = nullptr;
+    static std::unique_ptr<CarryForward> carry;
+    if (!carry || owner != &e_) {
+      carry = std::make_unique<CarryForward>(e_);
+      owner = &e_;
+    }
+    carry->getTaxpayer(path);
     return true;
   }
   return fail("unknown command: " + std::string(cmd));

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-  // Runnable by hand as well as from ctest: never needs a display.
+  // Runnable by hand as well as from ctest: never needs a display, and the
+  // web engine runs without its sandbox (which refuses root).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

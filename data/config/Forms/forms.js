@@ -1,0 +1,241 @@
+// Shared script of the form pages: reports field events to the editor's
+// "EditForward" object over the web channel, and takes the editor's values,
+// cues, marks and jumps. The editor passes every argument JSON-encoded.
+(function () {
+  "use strict";
+
+  var bridge = null;     // EditForward once the channel is up
+  var connecting = false;
+  var queued = [];       // calls made before the channel was up, in order
+  var committing = null; // the input forceBlur is taking the focus from
+  var added = new WeakMap(); // classes applyValues put on an element
+  var CUE_CLASSES = ["spouse", "help", "related"];
+  var MARKS = ["mark-yellow", "mark-green"];
+  var BLOCK = "block-mark";
+
+  function call(method, args) {
+    if (bridge && typeof bridge[method] === "function") bridge[method].apply(bridge, args);
+  }
+
+  // Calls keep their order: those made before the channel is up wait for it.
+  function send(method, args) {
+    if (bridge) call(method, args);
+    else queued.push([method, args]);
+  }
+
+  function connect() {
+    if (bridge || connecting) return;
+    if (typeof qt === "undefined" || !qt.webChannelTransport || typeof QWebChannel === "undefined") return;
+    connecting = true;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      bridge = channel.objects.EditForward || null;
+      window.EditForward = bridge;
+      if (!bridge) return;
+      var waiting = queued;
+      queued = [];
+      waiting.forEach(function (c) { call(c[0], c[1]); });
+    });
+  }
+
+  function each(tag, fn) {
+    var list = document.getElementsByTagName(tag);
+    for (var i = 0; i < list.length; ++i) fn(list[i]);
+  }
+
+  function words(el) {
+    var id = el.getAttribute("id");
+    return id ? id.split(" ").filter(function (w) { return w.length > 0; }) : [];
+  }
+
+  function named(tag, name, ignoreCase) {
+    var want = ignoreCase ? String(name).toLowerCase() : String(name);
+    var list = document.getElementsByTagName(tag);
+    for (var i = 0; i < list.length; ++i) {
+      var n = list[i].getAttribute("name") || "";
+      if ((ignoreCase ? n.toLowerCase() : n) === want) return list[i];
+    }
+    return null;
+  }
+
+  function scrollTo(el) {
+    if (el) el.scrollIntoView({ block: "center", inline: "nearest" });
+  }
+
+  function reportBlur(el) {
+    if (el.name) send("eventBlur", [el.name, el.value]);
+  }
+
+  function onBlur(ev) {
+    if (committing === ev.target) committing = null;
+    reportBlur(ev.target);
+  }
+
+  function onChange(ev) {
+    if (ev.target.name) send("eventSelect", [ev.target.name, ev.target.value]);
+  }
+
+  function onDblclick(ev) {
+    if (ev.target.name) send("eventDblclick", [ev.target.name]);
+  }
+
+  // Widths from the inputs' sizes, set (not added to) once per load.
+  function sizeInputs() {
+    each("input", function (el) {
+      if (!el.name) return;
+      var n = parseInt(el.getAttribute("size"), 10) || 20;
+      var narrow = window.getComputedStyle(el).fontFamily.indexOf("Arial Narrow") >= 0;
+      var w = narrow ? 4 * n + (n === 1 ? 10 : 15) : Math.floor(n * 4.95 + 28);
+      el.style.width = w + "px";
+    });
+  }
+
+  window.registerEventHandler = function () {
+    connect();
+    // The same listener added twice stays one listener.
+    each("input", function (el) {
+      el.addEventListener("blur", onBlur);
+      el.addEventListener("dblclick", onDblclick);
+    });
+    each("select", function (el) {
+      el.addEventListener("change", onChange);
+      el.addEventListener("dblclick", onDblclick);
+    });
+  };
+
+  // Commits the input being edited, then tells the editor it has seen the edit.
+  window.forceBlur = function (token) {
+    var el = document.activeElement;
+    if (el && el.tagName === "INPUT") {
+      committing = el;
+      el.blur();
+      // A page without the window's focus gets no blur event: report it here.
+      if (committing === el) reportBlur(el);
+      committing = null;
+    } else if (el && el.tagName === "SELECT") {
+      el.blur();
+    }
+    send("blurDone", [token === undefined || token === null ? "" : String(token)]);
+  };
+
+  window.setInputElementFocus = function (name) {
+    var el = named("input", name, false) || named("select", name, false);
+    if (!el) return;
+    el.focus();
+    if (el.tagName === "INPUT") el.select();
+    scrollTo(el);
+  };
+
+  // An element id, or a block name among the words of a cell's id.
+  window.scrollToElement = function (id) {
+    var el = document.getElementById(id);
+    if (!el) {
+      var cells = document.getElementsByTagName("td");
+      for (var i = 0; i < cells.length && !el; ++i)
+        if (words(cells[i]).indexOf(String(id)) >= 0) el = cells[i];
+    }
+    scrollTo(el);
+  };
+
+  window.scrollToField = function (name) {
+    scrollTo(named("input", name, true) || named("select", name, true));
+  };
+
+  function setClasses(el, classes) {
+    var list = Array.isArray(classes) ? classes : String(classes || "").split(/\s+/);
+    (added.get(el) || []).forEach(function (c) { el.classList.remove(c); });
+    CUE_CLASSES.forEach(function (c) { el.classList.remove(c); });
+    var mine = [];
+    list.forEach(function (c) {
+      c = String(c);
+      if (!/^[A-Za-z_][A-Za-z0-9_-]*$/.test(c) || el.classList.contains(c)) return;
+      el.classList.add(c);
+      mine.push(c);
+    });
+    added.set(el, mine);
+  }
+
+  // data: {fields: [{name, value, readonly, classes, title}], selects: [{name, value}]}.
+  // An element whose name has no entry is left as it is; the others go on.
+  window.applyValues = function (data) {
+    if (typeof data === "string") data = JSON.parse(data);
+    if (!data) return;
+    var fields = new Map();
+    (data.fields || []).forEach(function (f) { if (f && f.name !== undefined) fields.set(String(f.name), f); });
+    each("input", function (el) {
+      var f = el.name ? fields.get(el.name) : undefined;
+      if (!f) return;
+      if (f.value !== undefined && f.value !== null) el.value = String(f.value);
+      if ("readonly" in f) el.readOnly = !!f.readonly;
+      if ("title" in f) {
+        if (f.title) el.title = String(f.title);
+        else el.removeAttribute("title");
+      }
+      if ("classes" in f) setClasses(el, f.classes);
+    });
+    var selects = new Map();
+    (data.selects || []).forEach(function (s) { if (s && s.name !== undefined) selects.set(String(s.name), s); });
+    each("select", function (el) {
+      var s = el.name ? selects.get(el.name) : undefined;
+      if (s && s.value !== undefined && s.value !== null) el.value = String(s.value);
+    });
+  };
+
+  window.clearHighlight = function () {
+    var marked = document.getElementsByClassName(BLOCK);
+    while (marked.length) marked[0].classList.remove(BLOCK);
+  };
+
+  // Every block of that name: from the cell naming it along its row until
+  // the "END" that closes it, nested blocks counted.
+  window.highlightBlock = function (name) {
+    window.clearHighlight();
+    window.scrollToElement(name);
+    each("td", function (td) {
+      var w = words(td);
+      var at = w.indexOf(String(name));
+      if (at < 0) return;
+      var count = 1;
+      for (var i = at + 1; i < w.length; ++i) count += w[i] === "END" ? -1 : 1;
+      td.classList.add(BLOCK);
+      for (var n = td.nextSibling; n && count > 0; n = n.nextSibling) {
+        if (n.nodeType !== 1 || n.tagName !== "TD") continue;
+        words(n).forEach(function (x) { count += x === "END" ? -1 : 1; });
+        n.classList.add(BLOCK);
+      }
+    });
+  };
+
+  function unmark(el) {
+    MARKS.forEach(function (c) { el.classList.remove(c); });
+  }
+
+  // Marks one field (mode 1 yellow, else green), clears every other mark and
+  // scrolls to it. A select marks the cells beside its own.
+  window.markField = function (name, mode) {
+    var mark = mode === 1 ? MARKS[0] : MARKS[1];
+    var want = String(name).toLowerCase();
+    each("td", unmark);
+    each("input", function (el) {
+      unmark(el);
+      if ((el.getAttribute("name") || "").toLowerCase() === want) el.classList.add(mark);
+    });
+    each("select", function (el) {
+      if ((el.getAttribute("name") || "").toLowerCase() !== want || !el.parentNode) return;
+      var cell = el.parentNode;
+      [cell.previousElementSibling, cell.nextElementSibling].forEach(function (c) {
+        if (c) c.classList.add(mark);
+      });
+    });
+    window.scrollToField(name);
+  };
+
+  window.clearMarks = function () {
+    each("td", unmark);
+    each("input", unmark);
+  };
+
+  document.addEventListener("DOMContentLoaded", function () {
+    sizeInputs();
+    connect();
+  });
+})();

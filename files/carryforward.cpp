@@ -1,0 +1,446 @@
+#include "files/carryforward.h"
+
+#include <initializer_list>
+
+#include "engine/engine.h"
+#include "files/family.h"
+#include "files/folders.h"
+#include "files/returnlist.h"
+
+namespace qbl {
+
+// ---------------------------------------------------------------- carried copies
+
+namespace {
+bool formInUse(const Taxpayer& t, std::string_view form) {
+  const int i = t.formList.find(form);
+  return i >= 0 && (t.formList.getFormType(i) == "D" || t.formList.getFormUsed(i));
+}
+}  // namespace
+
+FormData* CarriedCopies::find(Engine& e, int ret, const std::string& key, std::string_view targetForm) {
+  const auto it = links_.find(key);
+  if (it == links_.end()) return nullptr;
+  const Taxpayer& t = e.tp(ret);
+  const FormBase* f = t.form(targetForm);
+  if (f && formInUse(t, targetForm) && f->indexOf(it->second) >= 0) return it->second;
+  links_.erase(it);
+  return nullptr;
+}
+
+std::string CarriedCopies::toText() const {
+  std::string text;
+  for (const auto& [key, copy] : links_) {
+    const int i = copy->copyIndex();
+    if (i < 0) continue;
+    if (!text.empty()) text += "|";
+    text += key + "=" + copy->formName() + ":" + std::to_string(i);
+  }
+  return text;
+}
+
+void CarriedCopies::fromText(Engine& e, int ret, std::string_view text) {
+  links_.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) bar = text.size();
+    const std::string_view item = text.substr(start, bar - start);
+    start = bar + 1;
+    const std::size_t eq = item.find('='), colon = item.rfind(':');
+    if (eq == std::string_view::npos || colon == std::string_view::npos || colon < eq) continue;
+    const std::string form(item.substr(eq + 1, colon - eq - 1));
+    const std::string_view number = item.substr(colon + 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const FormBase* f = e.tp(ret).form(form);
+    FormData* c = f ? f->copy(leadingInt(number)) : nullptr;
+    if (c) links_[std::string(item.substr(0, eq))] = c;
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool isProvinceCode(std::string_view p) {
+  return p.size() == 2 && p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
+}
+
+}  // namespace
+
+// What every step needs: the engine, the open file, the current return.
+struct Carry {
+  CarryForward& cf;
+  Engine& e;
+  const ReturnFileValues& v;
+  int n;    // the return of the file, from 1
+  int cur;  // the current return, 0 or 1
+
+  Carry(CarryForward& c, Engine& eng, const ReturnFileValues& values, int ret)
+      : cf(c), e(eng), v(values), n(ret), cur(eng.currTaxpayer) {}
+
+  // A prior value of copy 1 of return n.
+  std::string value(std::string_view field, std::string_view form) const { return v.value(field, form, 1, n); }
+  double amount(std::string_view field, std::string_view form) const { return v.amount(field, form, 1, n); }
+  void set(const std::string& text, std::string_view field, std::string_view form, int copy = 0) const {
+    e.setFieldValue(text, field, form, copy, cur);
+  }
+  void copy(std::string_view form, std::initializer_list<const char*> fields) const {
+    for (const char* f : fields) set(value(f, form), f, form);
+  }
+  void formChange(std::string_view form, std::string_view field) const {
+    const FormBase* f = e.tp(cur).form(form);
+    FormData* c = f ? f->copy(0) : nullptr;
+    FieldData* fd = c ? c->field(field) : nullptr;
+    if (fd) c->Form_Change(*fd);
+  }
+};
+
+// ---------------------------------------------------------------- CarryForward
+
+CarryForward::CarryForward(Engine& e) : e_(e) { mapFolder = e.dataDir() + "/config/HelpFiles"; }
+
+FormData* CarryForward::claimCopy(const std::string& key, std::string_view targetForm) {
+  const int cur = e_.currTaxpayer;
+  Taxpayer& t = e_.tp(cur);
+  CarriedCopies& links = carried(cur);
+  if (FormData* c = links.find(e_, cur, key, targetForm)) return c;
+  const int i = t.formList.find(targetForm);
+  FormBase* f = t.form(targetForm);
+  if (i < 0 || !f) return nullptr;
+  FormData* c = nullptr;
+  if (!t.formList.getFormUsed(i) && t.formList.getFormType(i) != "D") {
+    t.addForm(targetForm);  // switched on: its first copy is new to the user
+    c = f->copy(0);
+  } else if (t.formList.getMulti(i) == "Y") {
+    t.addForm(targetForm);
+    c = f->copy(f->copyCount() - 1);
+  }
+  if (c) links.put(key, c);
+  return c;
+}
+
+void CarryForward::openCarryForward(ReturnFolders& folders, ReturnList& priorList) {
+  folders.openCarryForward(priorList);
+}
+
+bool CarryForward::carryForwardFile(ReturnFolders& folders, const std::string& fileName) {
+  if (!hasExtension(fileName, "X16") || fileName.find('/') != std::string::npos) {
+    e_.MsgBox("Only from last-year tax return can be carry forward.");
+    return false;
+  }
+  const std::string path = folders.returnFolderPrior + "/" + fileName;
+  folders.rememberStartingDirectory(path);
+  return getTaxpayer(path);
+}
+
+bool CarryForward::getTaxpayer(const std::string& path) {
+  const auto q = openReturnFileQuery(e_, path);
+  if (!q) return false;
+  const ReturnFileValues v(e_, *q);
+  int n = 1;
+  if (v.returnCount() == 2) {
+    auto label = [&](int r) {
+      std::string name = v.value("first_name", "ID", 1, r) + " " + v.value("last_name", "ID", 1, r);
+      if (trimmed(name).empty()) name = "Taxpayer " + std::to_string(r);
+      return name + "(" + v.value("SIN", "ID", 1, r) + ")";
+    };
+    const std::string message = "Two taxpayers found in file \n    " + path +
+                                ".\nPlease select the taxpayer that you want to load into current tax return.";
+    const std::string first = label(1), second = label(2);
+    if (choosePerson) {
+      n = choosePerson(message, first, second) == 2 ? 2 : 1;
+    } else {
+      n = e_.getMsgBox(message + "\n\nYes: " + first + "\nNo: " + second) == AnswerYes ? 1 : 2;
+    }
+  }
+  v_ = &v;
+  const bool done = openCarryForward1(n);
+  v_ = nullptr;
+  return done;
+}
+
+bool CarryForward::openCarryForward1(int n) {
+  if (!v_) return false;
+  const Carry c(*this, e_, *v_, n);
+  Engine& e = e_;
+  Taxpayer& t = e.tp(c.cur);
+
+  // The file must be this person's, and not the spouse's.
+  const std::string P = bareSIN(c.value("SIN", "ID"));
+  const std::string C = e.getDisp("SIN", "ID", 0, c.cur);
+  if (bareSIN(C) != P && !trimmed(C).empty() && !trimmed(P).empty()) {
+    e.MsgBox("Different SIN found: " + C + " - " + P +
+             "\nCan't load carry forward information.\n\nFirst add joint spousal return if you'd like to carry "
+             "forward second return of joint spouse returns.\nYou can then carry forward from the same file again.");
+    e.platform().restoreValue();
+    return false;
+  }
+  if (e.taxpayerNumber == 2) {
+    const std::string S = e.getDisp("SIN", "ID", 0, 1 - c.cur);
+    if (bareSIN(S) == P && !trimmed(P).empty()) {
+      e.MsgBox("SIN can't be the same as spouse's SIN: " + P + " - " + S + "\nCan't load carry forward information.");
+      e.platform().restoreValue();
+      return false;
+    }
+  }
+
+  // Identification.
+  c.copy("ID",
+         {"first_name", "last_name", "street", "PO_box", "city", "prov", "postal_code", "SIN", "DOB_year", "DOB_month",
+          "DOB_day", "language_english", "language_french", "email_address", "parent1_SIN", "parent2_SIN"});
+
+  // Province of residence: this year's stays when set.
+  const std::string priorProvince = c.value("dec31_province", "ID");
+  if (e.getDisp("dec31_province", "ID", 0, c.cur).empty()) {
+    c.set(priorProvince, "dec31_province", "ID");
+    c.formChange("ID", "dec31_province");
+  }
+  c.formChange("ID", "DOB_year");
+  c.copy("ID", {"curr_province"});
+
+  // Marital status: a joint return has its own.
+  if (e.taxpayerNumber != 2)
+    c.copy("ID", {"married", "common_law", "widowed", "divorced", "separated", "single", "spouse_SIN",
+                  "spouse_first_name", "spouse_DOB_year", "spouse_DOB_month", "spouse_DOB_day"});
+
+  // Dependants.
+  CarryForwardSteps::carryDependants(*this, n);
+
+  // The carry-over forms, switched on before anything is written into them.
+  for (int i = 0; i < t.formList.iFormcount(); ++i) {
+    const std::string& name = t.formList.getForm(i);
+    if ((name == "CARRY" || name == "LOSS" || name == "DONATION" || name == "SUM") && !t.formList.getFormUsed(i))
+      t.addForm(name);
+  }
+  c.set(priorProvince, "dec31_province_prior", "CARRY");
+
+  // The amounts.
+  CarryForwardSteps::setCARRYValues(*this, n);
+  CarryForwardSteps::setLOSSValues(*this, n);
+  CarryForwardSteps::setDonationValues(*this, n);
+  CarryForwardSteps::setSUMValues(*this, n);
+  CarryForwardSteps::setSelfEmployValues(*this, n);
+
+  // The return now holds unsaved changes; a filed return counts as amended today.
+  e.platform().restoreValue();
+  e.platform().chartChanged();
+  e.saved = false;
+  if (!e.getDisp("returnNetfiled", "ID", 0, c.cur).empty()) c.set(e.todayText(), "returnAmended", "ID");
+  e.platform().formListChanged();
+  const std::string province = e.getDisp("dec31_province", "ID", 0, c.cur);
+  if (!province.empty()) e.visitedProvince.addProv(province);
+  return true;
+}
+
+// ---------------------------------------------------------------- the steps
+
+void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  Engine& e = cf.e_;
+  const int count = c.v.formDataCount("S5A", n);
+  for (int i = 1; i <= count; ++i) {
+    const std::string key = "S5A#" + std::to_string(i);
+    const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
+    FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");
+    if (!target && !sin.empty() && formInUse(e.tp(c.cur), "S5A")) {
+      // A dependant the user has already entered keeps the user's copy.
+      bool present = false;
+      const FormBase* f = e.tp(c.cur).form("S5A");
+      for (int j = 0; f && j < f->copyCount(); ++j)
+        present = present || bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)) == sin;
+      if (present) continue;
+    }
+    if (!target) target = cf.claimCopy(key, "S5A");
+    if (!target) continue;
+    const int b = target->copyIndex();
+    for (const char* f : {"chart2_last_name", "chart2_first_name", "chart2_SIN", "chart2_address1", "chart2_address2",
+                          "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"})
+      c.set(c.v.value(f, "S5A", i, n, "S5A"), f, "S5A", b);
+  }
+}
+
+void CarryForwardSteps::setCARRYValues(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  static constexpr std::pair<const char*, const char*> kClosing[] = {
+      {"RRSP3", "RRSP1"},
+      {"moving3", "moving1"},
+      {"GST3", "GST1"},
+      {"federalTuition3", "federalTuition1"},
+      {"provincialTuition3", "provincialTuition1"},
+      {"CNIL2", "CNIL1"},
+      {"CNIL4", "CNIL3"},
+      {"IR", "IR"},
+      {"AMT3", "AMT1"},
+  };
+  for (const auto& [prior, now] : kClosing) c.set(c.value(prior, "CARRY"), now, "CARRY");
+}
+
+void CarryForwardSteps::setSUMValues(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  struct Row {
+    const char* field;
+    std::initializer_list<const char*> lines;
+  };
+  static const Row kRows[] = {
+      {"employment_income4", {"line101", "line104"}},
+      {"pension_income4", {"line113", "line114", "line115", "line116"}},
+      {"EI4", {"line119"}},
+      {"investment_income4", {"line120", "line121"}},
+      {"partner_income4", {"line122"}},
+      {"rental_income4", {"line126"}},
+      {"capital_gain4", {"line127"}},
+      {"support_payment4", {"line128"}},
+      {"RRSP_income4", {"line129"}},
+      {"other_income4", {"line117", "line130", "line125"}},
+      {"selfEmployment_income4", {"line135", "line137", "line139", "line141", "line143"}},
+      {"social_assistance4", {"line147"}},
+      {"total_income4", {"line150"}},
+      {"RPP_deduction4", {"line207", "line208", "line210"}},
+      {"union4", {"line212"}},
+      {"child_care4", {"line214"}},
+      {"disability_support4", {"line215"}},
+      {"ABIL4", {"line217"}},
+      {"moving4", {"line219"}},
+      {"supportPayment4", {"line220"}},
+      {"carrying_charge4", {"line221"}},
+      {"selfEmploy_CPP4", {"line222", "line223"}},
+      {"EDE4", {"line224"}},
+      {"employment_expenses4", {"line229"}},
+      {"clergy_residence4", {"line231"}},
+      {"social_benefits4", {"line235"}},
+      {"net_income4", {"line236"}},
+      {"security_options4", {"line249"}},
+      {"other_year_losses4", {"line251", "line252", "line253"}},
+      {"capital_gains_deduction4", {"line254"}},
+      {"northern_residents4", {"line255"}},
+      {"other_deductions4", {"line213", "line232", "line244", "line248", "line250", "line256"}},
+      {"taxable_income4", {"line260"}},
+      {"federal_tax4", {"line420"}},
+      {"selfEmployment_CPP4", {"line421"}},
+      {"socialBenefits_repayment4", {"line422"}},
+      {"provincial_tax4", {"line428"}},
+      {"total_payable4", {"line435"}},
+      {"tax_deducted4", {"line437"}},
+      {"cppEI_overpayment4", {"line448", "line450"}},
+      {"medial_supplement4", {"line452"}},
+      {"other_credits4", {"line441", "line453", "line454", "line456", "line457"}},
+      {"instalments4", {"line476"}},
+      {"provincal_credits4", {"line479"}},
+      {"total_credits4", {"line482"}},
+      {"balance4", {"line484_485"}},
+  };
+  for (const Row& row : kRows) {
+    double sum = 0;
+    for (const char* line : row.lines) sum += c.amount(line, "T1");
+    c.set(formatF(sum), row.field, "SUM");
+  }
+  c.set(formatF(c.amount("line350", "S1")), "federal_credits4", "SUM");
+  const std::string province = c.value("dec31_province", "ID");
+  if (isProvinceCode(province) && province != "QC")
+    c.set(formatF(c.amount("line6150", province + "428")), "provincial_credits4", "SUM");
+}
+
+void CarryForwardSteps::setLPLvalues(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  double r = c.amount("limit_thisyear", "LOSS");
+  for (const char* slot : {"limit_amount8687", "limit_amount1"}) {
+    const double a = c.amount(slot, "LOSS");
+    if (r > a) {
+      r -= a;
+      continue;
+    }
+    c.set(formatF(a - r), slot, "LOSS");
+    r = 0;
+  }
+}
+
+void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_view prefix, int slots) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  const std::string k(prefix);
+  const bool capital = k == "capital";
+  double r = c.amount(k + "_thisyear", "LOSS");
+  for (int i = 1; i <= slots; ++i) {
+    double a = c.amount(k + "_amount" + std::to_string(i), "LOSS");
+    if (r > a) {
+      r -= a;  // this year's balance was used up by last year's claim
+      continue;
+    }
+    a -= r;
+    r = 0;
+    if (!capital) {
+      // Every year moves one row older; the oldest leaves the chart.
+      if (i > 1) c.set(formatF(a), k + "_amount" + std::to_string(i - 1), "LOSS");
+      continue;
+    }
+    // Net capital losses of earlier periods are restated at this year's inclusion rate.
+    if (i == 2) a /= 0.75;
+    if (i == 3) a /= 0.6666666666666666;
+    if (i == 4) {
+      const std::string ir = removeAll(c.value("IR", "CARRY"), "%");
+      const double rate = c.v.cDbl(ir);
+      a = trimmed(ir).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
+    }
+    c.set(formatF(a), "capital_amount" + std::to_string(i) + "_1", "LOSS");
+  }
+}
+
+void CarryForwardSteps::setLOSSValues(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  setLPLvalues(cf, n);
+  setCommonValues(cf, n, "restrictFarm", 10);
+  c.set(c.value("sectionV_result", "T1A"), "restrictFarm_amount10", "LOSS");
+  setCommonValues(cf, n, "farm", 10);
+  c.set(c.value("sectionII_result", "T1A"), "farm_amount10", "LOSS");
+  setCommonValues(cf, n, "nonCapital", 10);
+  c.set(c.value("sectionI_result", "T1A"), "nonCapital_amount10", "LOSS");
+  setCommonValues(cf, n, "capital", 5);
+  const double opening5 = c.e.getNum("capital_amount5_1", "LOSS", 0, c.cur);
+  c.set(formatF(c.amount("sectionIII_result", "T1A") + opening5), "capital_amount5_1", "LOSS");
+  setCommonValues(cf, n, "personal", 7);
+  c.set(c.value("sectionIV_result", "T1A"), "personal_amount7", "LOSS");
+}
+
+void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
+  const Carry c(cf, cf.e_, *cf.v_, n);
+  double carry = c.v.cDbl(c.value("chart04_carry", "DONATION"));
+  double carryUS =
+      c.v.cDbl(c.value("chart04_carry_1", "DONATION")) + c.v.cDbl(c.value("US_donation_carry", "DONATION"));
+  // Last year's rows 2 to 5 and its own donations become this year's rows 1 to 5.
+  static constexpr const char* kA[] = {"chart03_amount2", "chart03_amount3", "chart03_amount4", "chart03_amount5",
+                                       "chart01_total"};
+  static constexpr const char* kB[] = {"chart03_amount2_1", "chart03_amount3_1", "chart03_amount4_1",
+                                       "chart03_amount5_1", "chart01_total_1"};
+  double a[5], b[5];
+  for (int k = 0; k < 5; ++k) {
+    a[k] = c.amount(kA[k], "DONATION");
+    b[k] = c.amount(kB[k], "DONATION");
+  }
+  // What is carried to this year fills the newest years first.
+  auto spread = [](double(&x)[5], double& total) {
+    for (int k = 4; k >= 0; --k) {
+      if (total >= x[k]) {
+        total -= x[k];
+      } else {
+        x[k] = total;
+        total = 0;
+      }
+    }
+  };
+  spread(a, carry);
+  spread(b, carryUS);
+  for (int k = 0; k < 5; ++k) {
+    const std::string row = std::to_string(k + 1);
+    c.set(formatF(a[k]), "chart03_amount" + row, "DONATION");
+    c.set(formatF(b[k]), "chart03_amount" + row + "_1", "DONATION");
+  }
+}
+
+}  // namespace qbl

@@ -1,0 +1,459 @@
+// Reading a return file into both returns, then settling them: spouse
+// fields, provincial and multiple-jurisdiction forms, the return shown.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/engine.h"
+#include "files/returnfile.h"
+#include "files/xmlutil.h"
+
+namespace qbl::files {
+
+namespace {
+
+// A hand-made file cannot make a form grow without bound.
+constexpr int kMaxCopies = 1000;
+
+struct Reply {
+  const char* element;
+  std::string Taxpayer::*text;
+  std::string Taxpayer::*stamp;
+};
+
+constexpr Reply kReplies[] = {
+    {"T1013XML", &Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp},
+    {"AFRXML", &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp},
+    {"EFileXML", &Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp},
+    {"T1135XML", &Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp},
+    {"PADXML", &Taxpayer::PADXML, &Taxpayer::PADTimeStamp},
+    {"ReFileXML", &Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp},
+    {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
+};
+
+// Fields whose starting values come from settings or couple rules: the file's
+// own values, and only they, fill them.
+struct Emptied {
+  const char* form;
+  const char* fields;  // blank-separated
+};
+
+constexpr Emptied kEmptied[] = {
+    {"T1", "pro_name pro_telephone efile_number"},
+    {"S6", "line391_yes"},
+    {"T657", "part3a_yes part3b_yes part3c_yes part3d_yes part3e_yes part3f_yes part3g_yes part3h_yes"},
+    {"BC479", "line6033"},
+    {"MB479", "line7"},
+    {"NB428", "line6157"},
+    {"NB428MJ", "line6157"},
+    {"NL428", "line6187"},
+    {"NL428MJ", "line6187"},
+    {"NS428", "line6195"},
+    {"NS428MJ", "line6195"},
+    {"NT479", "line7"},
+    {"PE428", "line6339"},
+    {"PE428MJ", "line6339"},
+    {"T183", "doc_control_num efiler_name efiler_num"},
+    {"T1013",
+     "repID first_name1 last_name1 groupID group_name business_num business_name mailing_address first_name2 "
+     "last_name2 business_name1 telephone extension fax groupID1 group_name1 business_num1 business_name2"},
+    {"RC71",
+     "discounter_name discounter_code discounter_address1 discounter_address2 discounter_address3 proprietor_name "
+     "discounter_telephone"},
+    {"T1132", "filer_first_name filer_last_name business_name street PO_box RR city province postal_code state"},
+};
+
+// Child forms by coupling slot.
+constexpr const char* kChildForms[] = {"T1139", "T1175", "MOTOR"};
+
+// Only entered values are put back: computed ones are computed again, and
+// starting values come from the forms of this edition.
+bool isStored(const xmlNode* field) { return attributeOr(field, "type") == "0"; }
+
+bool hasStoredValue(const xmlNode* copy) {
+  for (const xmlNode* c : elementChildren(copy)) {
+    if (named(c, "field") && isStored(c)) return true;
+    if (named(c, "form"))
+      for (const xmlNode* k : elementChildren(c))
+        for (const xmlNode* kf : elementChildren(k))
+          if (named(kf, "field") && isStored(kf)) return true;
+  }
+  return false;
+}
+
+void unlinkSpouse(FormData* c) {
+  if (!c || !c->spouseForm) return;
+  if (c->spouseForm->spouseForm == c) c->spouseForm->spouseForm = nullptr;
+  c->spouseForm = nullptr;
+}
+
+InterviewPages* findPage(InterviewPages& node, std::string_view name, int depth) {
+  if (depth == 0) return nullptr;
+  for (const auto& c : node.children) {
+    if (c->pageName == name) return c.get();
+    if (InterviewPages* p = findPage(*c, name, depth - 1)) return p;
+  }
+  return nullptr;
+}
+
+// An attachment name from a file must stay inside the attachments folder.
+bool safeAttachmentName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
+}
+
+class Reader {
+ public:
+  Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
+
+  int maritalStatus = 0;
+
+  void read(xmlNode* root) {
+    fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
+    fileGroupSep_ = attributeOr(root, "groupSep", e_.groupSep());
+    const std::vector<xmlNode*> returns = elementChildren(root);
+    for (xmlNode* r : returns) total_ += countStored(r);
+    e_.taxpayerNumber = returns.size() >= 2 ? 2 : 1;
+    // Replies and attachments belong to the file: a single file leaves the
+    // spouse's return without any, so a spouse added later starts clean.
+    for (int r = 0; r < 2; ++r) {
+      e_.tp(r).reset_efileResults();
+      e_.tp(r).attachments.clear();
+    }
+    for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    if (options_.progress) options_.progress(total_, total_);
+  }
+
+ private:
+  Engine& e_;
+  const ReadOptions& options_;
+  std::string fileDecimalSep_, fileGroupSep_;
+  // The taxpayer's copies by the index the file gave them: a spouse's copy
+  // names its linked copy by that index, while the copies are numbered again
+  // as they are read.
+  std::map<std::string, std::map<int, FormData*>, std::less<>> taxpayerCopies_;
+  int total_ = 0;
+  int done_ = 0;
+
+  static int countStored(const xmlNode* ret) {
+    int n = 0;
+    for (const xmlNode* f : elementChildren(ret))
+      for (const xmlNode* c : elementChildren(f))
+        for (const xmlNode* x : elementChildren(c)) {
+          if (named(x, "field") && isStored(x)) ++n;
+          if (named(x, "form"))
+            for (const xmlNode* k : elementChildren(x))
+              for (const xmlNode* kf : elementChildren(k))
+                if (named(kf, "field") && isStored(kf)) ++n;
+        }
+    return n;
+  }
+
+  void readReturn(xmlNode* ret, int r) {
+    e_.currTaxpayer = r;
+    Taxpayer& t = e_.tp(r);
+    std::set<std::string, std::less<>> seen;
+    for (xmlNode* part : elementChildren(ret)) {
+      if (named(part, "efileResults"))
+        readReplies(part, t);
+      else if (named(part, "attachments"))
+        readAttachments(part, t);
+      else if (named(part, "interviewFlag"))
+        readFlags(part, t);
+      else if (named(part, "interviewPage"))
+        readPages(part, t);
+      else
+        readForm(part, t, seen);
+    }
+  }
+
+  static void readReplies(const xmlNode* el, Taxpayer& t) {
+    for (const xmlNode* c : elementChildren(el))
+      for (const Reply& r : kReplies)
+        if (named(c, r.element)) {
+          t.*r.text = nodeText(c);
+          if (std::optional<std::string> stamp = attribute(c, "timeStamp")) t.*r.stamp = *stamp;
+        }
+  }
+
+  static void readAttachments(const xmlNode* el, Taxpayer& t) {
+    for (const xmlNode* c : elementChildren(el)) {
+      AttachmentAttr a;
+      a.fileName = attributeOr(c, "fileName");
+      if (!safeAttachmentName(a.fileName)) continue;
+      a.modified = attributeOr(c, "modified");
+      a.origFileName = attributeOr(c, "origFileName");
+      t.attachments.push_back(std::move(a));
+    }
+  }
+
+  static void readFlags(const xmlNode* el, Taxpayer& t) {
+    for (const xmlNode* c : elementChildren(el)) {
+      const std::optional<std::string> name = attribute(c, "name");
+      if (!name) continue;
+      InterviewFlags* flag = t.interviewFlags(*name);
+      if (!flag) continue;
+      const std::optional<std::string> set = attribute(c, "set");
+      const std::optional<std::string> disabled = attribute(c, "disabled");
+      if (set && *set != "0") flag->flag = true;
+      if (disabled && *disabled != "0") flag->disabled = true;
+    }
+  }
+
+  static void readPages(const xmlNode* el, Taxpayer& t) {
+    for (const xmlNode* c : elementChildren(el)) {
+      const std::optional<std::string> name = attribute(c, "name");
+      if (!name) continue;
+      if (InterviewPages* p = findPage(t.interviewPages, *name, 4)) p->showed = true;
+    }
+  }
+
+  void readForm(xmlNode* el, Taxpayer& t, std::set<std::string, std::less<>>& seen) {
+    std::string name = attributeOr(el, "name");
+    if (name.starts_with("Relev")) name = "RL-1";
+    FormBase* f = t.form(name);
+    // A form this edition does not know, a child form out of its parent, or
+    // a second entry of one form: nothing to read.
+    if (!f || isChildForm(*f) || !seen.insert(name).second) return;
+    f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
+    f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
+    const bool keepEmpty = name == "CARRY" || name == "T1A";
+    const int maxCopies = f->formMultiFormData ? kMaxCopies : 1;
+    int counter = -1;
+    for (xmlNode* copyEl : elementChildren(el)) {
+      if (!named(copyEl, "formData")) continue;
+      if (!keepEmpty && !hasStoredValue(copyEl)) continue;
+      if (counter + 1 >= maxCopies) break;
+      switchOn(t, name);
+      emptyStartingValues(t, name);
+      FormData* c = nextCopy(*f, ++counter);
+      if (!c) break;
+      if (t.index == 0) taxpayerCopies_[name][leadingInt(attributeOr(copyEl, "index"))] = c;
+      restoreCopy(*c, copyEl, t);
+    }
+  }
+
+  static bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }
+
+  static void switchOn(Taxpayer& t, std::string_view name) {
+    formlist& list = t.formList;
+    for (int i = 0; i < list.iFormcount(); ++i) {
+      if (list.getForm(i) != name) continue;
+      const std::string& kind = list.getFormType(i);
+      if ((kind == "N" || kind == "P") && !list.getFormUsed(i)) {
+        list.setFormUsed(i, true);
+        return;
+      }
+    }
+  }
+
+  static void emptyStartingValues(Taxpayer& t, std::string_view name) {
+    for (const Emptied& row : kEmptied) {
+      if (name != row.form) continue;
+      std::string_view fields = row.fields;
+      while (!fields.empty()) {
+        const auto blank = fields.find(' ');
+        if (FieldData* fd = t.field(name, fields.substr(0, blank))) fd->setFieldValue("");
+        fields = blank == std::string_view::npos ? std::string_view() : fields.substr(blank + 1);
+      }
+    }
+  }
+
+  FormData* nextCopy(FormBase& f, int counter) {
+    if (counter < f.copyCount()) return f.copy(counter);
+    FormData* c = f.add_formData();
+    const int at = f.copyCount() - 1;
+    e_.calculationFormIndex = at;
+    f.add_cal_srcs();
+    c->init_value();
+    e_.calExternal(f.formName, at);
+    return c;
+  }
+
+  void restoreCopy(FormData& c, xmlNode* copyEl, Taxpayer& t) {
+    c.add4ReFile = attribute(copyEl, "add4ReFile").has_value();
+    c.spouse_add4ReFile = attribute(copyEl, "spouse_add4ReFile").has_value();
+    c.fields4ReFile = attributeOr(copyEl, "fields4ReFile");
+    c.spouse_fields4ReFile = attributeOr(copyEl, "spouse_fields4ReFile");
+    if (c.formName() == "S5A")
+      if (FieldData* claim = c.field("chart2_claim367")) claim->setFieldValue("");
+    const int spouseForm = leadingInt(attributeOr(copyEl, "spouseForm"));
+    if (t.index == 1 && spouseForm > 0) {
+      const auto copies = taxpayerCopies_.find(c.formName());
+      FormData* other = nullptr;
+      if (copies != taxpayerCopies_.end())
+        if (const auto it = copies->second.find(spouseForm); it != copies->second.end()) other = it->second;
+      if (other) {
+        unlinkSpouse(&c);
+        unlinkSpouse(other);
+        c.spouseForm = other;
+        other->spouseForm = &c;
+      }
+    }
+    xmlNode* children = nullptr;
+    for (xmlNode* x : elementChildren(copyEl)) {
+      if (named(x, "field"))
+        restoreValue(c, x, t, false);
+      else if (named(x, "form") && !children)
+        children = x;
+    }
+    // Only a copy of a form that takes child forms gets them back.
+    if (children && c.hasChildForm) restoreChildren(c, children, t);
+  }
+
+  void restoreValue(FormData& c, const xmlNode* fieldEl, const Taxpayer& t, bool child) {
+    if (!isStored(fieldEl)) return;
+    const std::string name = attributeOr(fieldEl, "name");
+    FieldData* target = c.field(name);
+    if (!target) return;  // a field this edition no longer has
+    if (!child && t.index == 1) noteMaritalStatus(c.formName(), name);
+    if (target->isComputed() && !target->spouse_field) {
+      // Two amounts older files kept in fields that are computed now.
+      if (child || c.formName() != "T2038(IND)") return;
+      const FormBase* f = c.parent;
+      FormData* first = f->copy(0);
+      if (name == "line6718")
+        target = first ? first->field("payable1") : nullptr;
+      else if (name == "line6719")
+        target = first ? first->field("line6719_2") : nullptr;
+      else
+        return;
+      if (!target) return;
+    }
+    target->setFieldValue(localText(*target, nodeText(fieldEl)));
+    ++done_;
+    if (options_.progress) options_.progress(done_, total_);
+  }
+
+  // Amounts are stored as displayed with the writer's separators; the store
+  // reads them with "." as the decimal point and no grouping.
+  std::string localText(const FieldData& f, const std::string& text) const {
+    if (f.fieldType != FT_MONEY && f.fieldType != FT_NUMBER && f.fieldType != FT_PERCENT) return text;
+    std::string out = removeAll(text, fileGroupSep_);
+    if (!fileDecimalSep_.empty() && fileDecimalSep_ != ".") out = replaceAll(out, fileDecimalSep_, ".");
+    return out;
+  }
+
+  void noteMaritalStatus(std::string_view form, std::string_view name) {
+    static constexpr std::pair<std::string_view, int> kStatus[] = {
+        {"married", 10}, {"common_law", 20}, {"widowed", 30}, {"divorced", 40}, {"separated", 50}, {"single", 60}};
+    if (form == "ID")
+      for (const auto& [box, add] : kStatus)
+        if (name == box) maritalStatus += add;
+    if (form == "APPENDIX") {
+      if (name == "marriedThisYear") maritalStatus += 1;
+      if (name == "commonLawThisYear") maritalStatus += 2;
+    }
+  }
+
+  void restoreChildren(FormData& parent, xmlNode* childForm, Taxpayer& t) {
+    for (xmlNode* k : elementChildren(childForm)) {
+      const int slot = leadingInt(attributeOr(k, "index"));
+      if (slot < 1 || slot > 3 || parent.childForms[static_cast<std::size_t>(slot - 1)]) continue;
+      auto* type = dynamic_cast<FormBaseChild*>(t.form(kChildForms[slot - 1]));
+      if (!type) continue;
+      FormDataChild* copy = type->add_hideFormData();
+      if (!copy) continue;
+      parent.childForms[static_cast<std::size_t>(slot - 1)] = copy;
+      copy->parentForm = &parent;
+      copy->parentFormName = parent.formName();
+      type->add_formData(copy);
+      const int at = type->indexOf(copy);
+      e_.calculationFormIndex = at;
+      type->add_cal_srcs();
+      copy->init_value();
+      e_.calExternal(type->formName, at);
+      for (const xmlNode* x : elementChildren(k))
+        if (named(x, "field")) restoreValue(*copy, x, t, true);
+    }
+  }
+};
+
+// Switches on and recomputes the provincial and multiple-jurisdiction forms
+// of one return after its values are in.
+void switchProvincialForms(Engine& e, int r) {
+  e.currTaxpayer = r;
+  formlist& list = e.tp(r).formList;
+  const bool mj = e.getText("self_employ_province", "ID", 0, r) == "MJ";
+  static constexpr std::string_view kCredit479[] = {"ON479", "MB479", "BC479", "YT479", "NU479"};
+  auto on = [&](int i) {
+    e.calExternal(list.getForm(i), 0);
+    list.setFormUsed(i, true);
+  };
+  for (int i = 0; i < list.iFormcount(); ++i) {
+    const std::string name = list.getForm(i);
+    const std::string& kind = list.getFormType(i);
+    const std::string p = name.substr(0, 2);
+    const bool endsMJ = name.ends_with("MJ");
+    if (p == e.currProvince && !endsMJ && name != "ABIL" && name != "ON-WSA") {
+      on(i);
+    } else if (mj && std::find(std::begin(kCredit479), std::end(kCredit479), name) != std::end(kCredit479)) {
+      const std::string line = Engine::lineFromProv(p);
+      if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
+        on(i);
+    } else if (endsMJ && name != "S5AMJ") {
+      const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
+      if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) on(i);
+    } else if (!((kind == "P" && !endsMJ) || kind == "C")) {
+      const FormBase* f = e.tp(r).form(name);
+      if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
+    }
+  }
+}
+
+void settle(Engine& e, ReadResult& result) {
+  if (e.taxpayerNumber == 2) {
+    e.recal_spouse();
+    for (int r = 0; r < 2; ++r) {
+      if (InterviewFlags* f = e.tp(r).interviewFlags("spouse_together")) {
+        f->flag = true;
+        f->disabled = true;
+      }
+      if (InterviewFlags* f = e.tp(r).interviewFlags("only_person")) f->flag = false;
+    }
+  }
+  // The computed province accepts jurisdiction codes only.
+  e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
+  if (!e.currProvince.empty()) e.visitedProvince.addProv(e.currProvince);
+  for (int r = 0; r < e.taxpayerNumber; ++r) switchProvincialForms(e, r);
+
+  e.currTaxpayer = 0;
+  e.saved = true;
+  e.platform().formListChanged();
+  InterviewPages& pages = e.tp(0).interviewPages;
+  pages.currPage = findPage(pages, "I2mn1", 4);
+  e.currForm = "ID";
+  e.currFormIndex = 0;
+  e.currPageIndex = 1;
+  result.taxpayerTitle = returnTitle(e, 0);
+  result.spouseTitle = returnTitle(e, 1);
+  e.info("");
+  e.platform().restoreValue();
+  e.platform().chartChanged();
+}
+
+ReadResult readDocument(Engine& e, XmlDocPtr doc, const ReadOptions& options) {
+  ReadResult result;
+  if (!doc) return result;
+  BatchGuard batch(e.inBatch, true);
+  Reader reader(e, options);
+  reader.read(xmlDocGetRootElement(doc.get()));
+  result.maritalStatus = reader.maritalStatus;
+  settle(e, result);
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& options) {
+  e.info("Opening file...");
+  return readDocument(e, createXMLDocumentFromFile(e.platform(), path, templatePath(e)), options);
+}
+
+ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name, const ReadOptions& options) {
+  e.info("Opening file...");
+  return readDocument(e, createXMLDocumentFromBytes(e.platform(), bytes, name, templatePath(e)), options);
+}
+
+}  // namespace qbl::files

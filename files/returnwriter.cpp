@@ -1,0 +1,326 @@
+// Writing the return file: the template's document filled from both returns,
+// saved atomically beside the old file; and a form copy as XML text.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+
+#include "engine/engine.h"
+#include "engine/fieldstore.h"
+#include "engine/formdata.h"
+#include "files/returnfile.h"
+#include "files/xmlutil.h"
+
+namespace qbl::files {
+
+namespace {
+
+struct Service {
+  const char* element;
+  std::string Taxpayer::*text;
+  std::string Taxpayer::*stamp;
+};
+
+constexpr Service kServices[] = {
+    {"T1013XML", &Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp},
+    {"AFRXML", &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp},
+    {"EFileXML", &Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp},
+    {"T1135XML", &Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp},
+    {"PADXML", &Taxpayer::PADXML, &Taxpayer::PADTimeStamp},
+    {"ReFileXML", &Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp},
+    {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
+};
+
+// Whether a field with a starting value still holds it. Compared by number
+// for the numeric types, so the display's separators play no part.
+bool atStartingValue(const Engine& e, const FieldData& f) {
+  if (!f.def || !f.def->start) return true;
+  StoreInput in;
+  in.fieldType = f.fieldType;
+  in.subType = f.fieldSubType;
+  in.decimals = f.fieldDec;
+  in.text = f.def->start;
+  if (f.isShareApplied())
+    if (const FieldData* share = f.parent->field("percentage_internal")) in.share = share->numValue;
+  in.noAutoClear = f.noAutoClear;
+  const StoredValue start = storeText(in, e.fmt);
+  const bool textual = f.fieldType == FT_TEXT || f.fieldType == FT_PLAIN || f.fieldType >= FT_PARTNERSHIP;
+  return textual ? start.value == f.value : start.numValue == f.numValue;
+}
+
+// "1" computed, "2" the form's starting value, "0" entered. A spouse field of
+// a single return is keyed by hand, so it counts as entered; so does a
+// starting value the preparer changed, which must come back with the file.
+const char* storedType(const Engine& e, const FieldData& f, bool spouseException) {
+  if (f.isComputed()) return spouseException && f.spouse_field && e.taxpayerNumber == 1 ? "0" : "1";
+  return f.valueType == 2 && atStartingValue(e, f) ? "2" : "0";
+}
+
+// A field's text as stored: at most kMaxFieldText bytes, cut between characters.
+std::string_view storedText(std::string_view text) {
+  if (text.size() <= kMaxFieldText) return text;
+  std::size_t cut = kMaxFieldText;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
+void appendField(xmlNode* parent, const Engine& e, const FieldData& f, std::string_view text, bool spouseException) {
+  xmlNode* el = appendElement(parent, "field");
+  appendText(el, storedText(text));
+  setAttribute(el, "name", f.fieldName);
+  setAttribute(el, "type", storedType(e, f, spouseException));
+}
+
+bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }
+
+class Writer {
+ public:
+  explicit Writer(Engine& e) : e_(e) {}
+
+  void fillReturn(xmlNode* ret, int r) {
+    const Taxpayer& t = e_.tp(r);
+    xmlNode* replies = appendElement(ret, "efileResults");
+    for (const Service& s : kServices) {
+      if ((t.*s.text).empty()) continue;
+      xmlNode* el = appendElement(replies, s.element);
+      appendCData(el, t.*s.text);
+      setAttribute(el, "timeStamp", t.*s.stamp);
+    }
+    xmlNode* attachments = appendElement(ret, "attachments");
+    for (const AttachmentAttr& a : t.attachments) {
+      xmlNode* el = appendElement(attachments, "attachment");
+      setAttribute(el, "fileName", a.fileName);
+      setAttribute(el, "modified", a.modified);
+      setAttribute(el, "origFileName", a.origFileName);
+    }
+    xmlNode* flags = appendElement(ret, "interviewFlag");
+    writeFlags(flags, t.interviewFlagsTree, 3);
+    xmlNode* pages = appendElement(ret, "interviewPage");
+    writePages(pages, t.interviewPages, 4);
+    for (const auto& f : t.allForms) writeForm(ret, *f, r);
+  }
+
+ private:
+  Engine& e_;
+
+  void writeFlags(xmlNode* parent, const InterviewFlags& node, int depth) {
+    if (depth == 0) return;
+    for (const auto& c : node.children) {
+      if (c->flag || c->disabled) {
+        xmlNode* el = appendElement(parent, "flag");
+        setAttribute(el, "name", c->flagName);
+        setAttribute(el, "set", c->flag ? "-1" : "0");
+        setAttribute(el, "disabled", c->disabled ? "-1" : "0");
+      }
+      writeFlags(parent, *c, depth - 1);
+    }
+  }
+
+  void writePages(xmlNode* parent, const InterviewPages& node, int depth) {
+    if (depth == 0) return;
+    for (const auto& c : node.children) {
+      if (c->showed) {
+        xmlNode* el = appendElement(parent, "page");
+        setAttribute(el, "name", c->pageName);
+        setAttribute(el, "showed", "-1");
+      }
+      writePages(parent, *c, depth - 1);
+    }
+  }
+
+  void writeForm(xmlNode* ret, const FormBase& f, int r) {
+    xmlNode* formEl = nullptr;
+    auto formElement = [&] {
+      if (!formEl) {
+        formEl = appendElement(ret, "form");
+        setAttribute(formEl, "name", f.formName);
+      }
+      return formEl;
+    };
+    if (!f.delFormData4ReFile.empty()) setAttribute(formElement(), "delFormData4ReFile", f.delFormData4ReFile);
+    if (!f.spouse_delFormData4ReFile.empty())
+      setAttribute(formElement(), "spouse_delFormData4ReFile", f.spouse_delFormData4ReFile);
+    if (isChildForm(f)) return;  // written inside their parent copies
+    if (!e_.formVisible(r, f.formName) && f.formName != "CARRY" && f.formName != "T1A") return;
+
+    for (int j = 0; j < f.copyCount(); ++j) {
+      const FormData& c = *f.copy(j);
+      xmlNode* copyEl = nullptr;
+      auto copyElement = [&] {
+        if (!copyEl) copyEl = makeCopyElement(formElement(), c, j, r);
+        return copyEl;
+      };
+      for (const FieldData* fd : c.fieldDatas)
+        if (!fd->dispValue.empty()) appendField(copyElement(), e_, *fd, fd->dispValue, true);
+      // Coupled child copies live inside their parent's entry, which is made
+      // for them even when the parent holds no value of its own.
+      xmlNode* childForm = nullptr;
+      for (std::size_t s = 0; s < c.childForms.size(); ++s) {
+        const FormData* k = c.childForms[s];
+        if (!k || k->parent->indexOf(k) < 0) continue;
+        if (!childForm) {
+          childForm = appendElement(copyElement(), "form");
+          setAttribute(childForm, "name", "child");
+        }
+        xmlNode* kEl = appendElement(childForm, "formData");
+        setAttribute(kEl, "index", std::to_string(s + 1));
+        for (const FieldData* fd : k->fieldDatas)
+          if (!fd->dispValue.empty()) appendField(kEl, e_, *fd, fd->dispValue, false);
+      }
+    }
+  }
+
+  xmlNode* makeCopyElement(xmlNode* formEl, const FormData& c, int j, int r) {
+    xmlNode* el = appendElement(formEl, "formData");
+    setAttribute(el, "index", std::to_string(j + 1));
+    if (r == 1 && c.spouseForm) {
+      const int at = c.spouseForm->parent->indexOf(c.spouseForm);
+      if (at >= 0) setAttribute(el, "spouseForm", std::to_string(at + 1));
+    }
+    if (c.add4ReFile) setAttribute(el, "add4ReFile", "Y");
+    if (c.spouse_add4ReFile) setAttribute(el, "spouse_add4ReFile", "Y");
+    if (!c.fields4ReFile.empty()) setAttribute(el, "fields4ReFile", c.fields4ReFile);
+    if (!c.spouse_fields4ReFile.empty()) setAttribute(el, "spouse_fields4ReFile", c.spouse_fields4ReFile);
+    return el;
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> returnFileText(Engine& e) {
+  XmlDocPtr doc = readXML(e.platform(), templatePath(e));
+  if (!doc) return std::nullopt;
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  // The returns take the place of the template's empty one; no text may
+  // stand between elements, since a reader takes every child as a part.
+  for (xmlNode* c = root->children; c;) {
+    xmlNode* next = c->next;
+    xmlUnlinkNode(c);
+    xmlFreeNode(c);
+    c = next;
+  }
+  setAttribute(root, "decimalSep", e.decimalSep());
+  setAttribute(root, "groupSep", e.groupSep());
+  Writer w(e);
+  const int returns = e.taxpayerNumber == 2 ? 2 : 1;
+  for (int r = 0; r < returns; ++r) w.fillReturn(appendElement(root, "return"), r);
+  // The document must read back: check it against its own document type.
+  if (!validReturnDocument(doc.get(), doc->intSubset)) return std::nullopt;
+  return serialize(doc.get());
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook) {
+  namespace fs = std::filesystem;
+  auto step = [&](SaveStep s) {
+    if (hook) hook(s);
+  };
+  std::error_code ec;
+  fs::path target(path);
+  // Saving through a link replaces the file it points at, not the link.
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // A hidden name that no return list takes for a return file.
+  std::string temp = (folder / ".qbl-save-XXXXXX").string();
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  auto abandon = [&] {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  step(SaveStep::TempCreated);
+
+  // The new file keeps the old one's permissions; a first save gets the usual ones.
+  mode_t mode;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return abandon();
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return abandon();
+    done += static_cast<std::size_t>(n);
+  }
+  step(SaveStep::TempWritten);
+
+  if (::fsync(fd) != 0) return abandon();
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon();
+  step(SaveStep::TempSynced);
+
+  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon();
+  step(SaveStep::Renamed);
+
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  // Some file systems cannot flush a folder; the rename stands all the same.
+  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  ::close(dir);
+  if (!synced) return false;
+  step(SaveStep::FolderSynced);
+  return true;
+}
+
+bool writeXML(Engine& e, const std::string& path, const WriteOptions& options) {
+  const std::optional<std::string> text = returnFileText(e);
+  if (!text || !writeFileAtomically(path, *text, options.stepHook)) {
+    e.platform().alert(AlertButtons::Ok, "Failed to save file.", false);
+    return false;
+  }
+  e.saved = true;
+  return true;
+}
+
+// ---- a form copy as XML text
+
+std::string xmlByFormData(FormData& copy) {
+  // The value each field had when filed: the last note entry of its name.
+  std::map<std::string, std::string, std::less<>> filed;
+  std::string_view notes = copy.fields4ReFile;
+  while (!notes.empty()) {
+    const auto bar = notes.find('|');
+    const std::string_view entry = notes.substr(0, bar);
+    if (const auto eq = entry.find('='); eq != std::string_view::npos)
+      filed[std::string(entry.substr(0, eq))] = std::string(entry.substr(eq + 1));
+    notes = bar == std::string_view::npos ? std::string_view() : notes.substr(bar + 1);
+  }
+  XmlDocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  xmlNode* root = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("formData"), nullptr);
+  xmlDocSetRootElement(doc.get(), root);
+  if (copy.spouseForm) setAttribute(root, "spouseForm", "Y");
+  const Engine& e = copy.eng();
+  for (const FieldData* f : copy.fieldDatas) {
+    const auto it = filed.find(f->fieldName);
+    const std::string& value = it != filed.end() ? it->second : f->dispValue;
+    if (value.empty()) continue;
+    appendField(root, e, *f, value, true);
+  }
+  return serialize(doc.get());
+}
+
+void installReturnFileHooks(Engine& e) { e.xmlByFormData = xmlByFormData; }
+
+std::string returnTitle(const Engine& e, int ret) {
+  auto trimmedEmpty = [](const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; };
+  if (ret == 1 && e.taxpayerNumber != 2) return "Add spouse return";
+  const std::string name = e.getText("first_name", "ID", 0, ret) + " " + e.getText("last_name", "ID", 0, ret);
+  if (trimmedEmpty(name)) return ret == 0 ? "Taxpayer 1" : "Taxpayer 2";
+  return name;
+}
+
+}  // namespace qbl::files

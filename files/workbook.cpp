@@ -1,0 +1,159 @@
+#include "files/workbook.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/engine.h"
+
+namespace qbl::files {
+
+namespace {
+void markOpeningPages(Engine& e) {
+  InterviewPages& root = e.tp(0).interviewPages;
+  for (const auto& p : root.children) {
+    if (p->pageName == "I1mn2" || p->pageName == "I2mn1") p->showed = true;
+    if (p->pageName == "I2mn1") root.currPage = p.get();
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+}  // namespace
+
+ReadResult openReturnFile(Engine& e, const std::string& path) {
+  e.clearForms();
+  ReadResult r = loadXML(e, path);
+  if (!r.ok) {
+    e.newReturn();
+    markOpeningPages(e);
+    return r;
+  }
+  markOpeningPages(e);
+  return r;
+}
+
+WorkBook::WorkBook(Engine& e) : e_(e) { installReturnFileHooks(e_); }
+
+void WorkBook::Workbook_Open() {
+  BatchGuard batch(e_.inBatch, true);
+  changeFileName(defaultFileName());
+}
+
+std::string WorkBook::defaultFileName() const {
+  return (filePrefix.empty() ? std::string("FilePrefix") : filePrefix) + "-0000.X17";
+}
+
+void WorkBook::changeFileName(const std::string& name) {
+  windowTitle = "Quellbridge Lite 2017 - " + name;
+  taxFileName = name;
+}
+
+bool WorkBook::checkSaved() {
+  if (e_.saved) return true;
+  std::string question = "Do you want to save the changes you made to " + taxFileName + "?";
+  if (taxFileName == defaultFileName()) question += "\n\n(You will need the .X17 file to review the tax return.)";
+  switch (e_.platform().alert(AlertButtons::YesNoCancel, question, false)) {
+    case AnswerYes:
+      saveTaxFile();
+      return e_.saved;
+    case AnswerNo:
+      e_.saved = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& parent2SIN) {
+  if (!checkSaved()) return false;
+  e_.newReturn();
+  changeFileName(defaultFileName());
+  taxFileSaved = false;
+  maritalStatus = 0;
+  markOpeningPages(e_);
+  e_.saved = true;
+  if (!parent1SIN.empty() || !parent2SIN.empty()) {
+    e_.setFieldValue(parent1SIN, "parent1_SIN", "ID", 0, 0);
+    e_.setFieldValue(parent2SIN, "parent2_SIN", "ID", 0, 0);
+    e_.saved = false;  // the new return holds data now
+  }
+  return true;
+}
+
+bool WorkBook::saveTaxFile() {
+  if (taxFileSaved) return saveTaxFileLocal(taxFileName);
+  if (saveAsTaxFile)
+    saveAsTaxFile();
+  else
+    saveAsWithPanel();
+  return e_.saved;
+}
+
+bool WorkBook::saveTaxFileLocal(const std::string& path, const WriteOptions& options) {
+  return writeXML(e_, path, options);
+}
+
+void WorkBook::saveAsWithPanel() {
+  FilePanelRequest request;
+  request.title = "Save";
+  request.directory = returnFolder.empty() ? e_.getReturnFolder() : returnFolder;
+  request.fileName = std::filesystem::path(taxFileName).filename().string();
+  request.extensions = {"X17"};
+  const std::optional<std::string> chosen = e_.platform().savePanel(request);
+  if (!chosen) return;
+  std::string path = *chosen;
+  // The return lists read ".X17" files only.
+  if (!path.ends_with(".X17") && !path.ends_with(".x17")) path += ".X17";
+  if (!saveTaxFileLocal(path)) return;
+  changeFileName(path);
+  taxFileSaved = true;
+}
+
+bool WorkBook::openTaxFile(const std::string& path) {
+  if (!checkSaved()) return false;
+  const ReadResult r = openReturnFile(e_, path);
+  if (!r.ok) {
+    changeFileName(defaultFileName());
+    taxFileSaved = false;
+    maritalStatus = 0;
+    return false;
+  }
+  maritalStatus = r.maritalStatus;
+  changeFileName(path);
+  taxFileSaved = true;
+  e_.saved = true;
+  return true;
+}
+
+bool WorkBook::openWithPanel() {
+  FilePanelRequest request;
+  request.title = "Open";
+  const std::optional<std::string> start = e_.platform().defaultText("StartingDirectory");
+  const char* home = std::getenv("HOME");
+  request.directory = start ? *start : std::string(home ? home : "");
+  request.extensions = {"X17"};
+  const std::optional<std::string> chosen = e_.platform().openPanel(request);
+  if (!chosen) return false;
+  e_.platform().setDefaultText("StartingDirectory", folderOf(*chosen));
+  return openTaxFile(*chosen);
+}
+
+const std::vector<std::string>& WorkBook::nonDeleteForms() {
+  static const std::vector<std::string> kLabels = {"ID", "T1", "WS", "S1", "S2",  "S3 (1)", "S4", "S5",
+                                                   "S6", "S7", "S8", "S9", "S11", "S12",    "S13"};
+  return kLabels;
+}
+
+bool WorkBook::deletable(std::string_view label) const {
+  bool ok = true;
+  if (label.size() >= 2 && label.substr(0, 2) == e_.currProvince && label != "ABIL" && label != "ON-WSA") ok = false;
+  if (label.size() > 6 && label.starts_with("ON-WSA")) ok = true;
+  const auto& fixed = nonDeleteForms();
+  if (std::find(fixed.begin(), fixed.end(), label) != fixed.end()) ok = false;
+  return ok;
+}
+
+}  // namespace qbl::files

@@ -1,0 +1,72 @@
+// The workbook's file commands: a new return, saving, opening, the question
+// about unsaved changes, the file name and window title, and which form
+// copies may be deleted. The dialogs and panels build on these.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/returnfile.h"
+
+namespace qbl {
+class Engine;
+}
+
+namespace qbl::files {
+
+// File > Open once the user may replace the returns: empties both returns,
+// reads the file and marks the opening pages visited. A file that fails
+// leaves a new, empty single return.
+ReadResult openReturnFile(Engine& e, const std::string& path);
+
+class WorkBook {
+ public:
+  explicit WorkBook(Engine& e);
+
+  std::string taxFileName;     // the default file name until the return has a file, then its full path
+  bool taxFileSaved = false;   // the return has a file of its own
+  int maritalStatus = 0;
+  std::string returnFolder;
+  std::string returnFolderPrior;
+  bool showS5AChanged = false;
+  std::array<std::string, 10> GV;  // general-value slots of electronic filing
+  std::string filePrefix;          // the e-filer's file prefix
+  std::string windowTitle;         // the main window's title
+  // Save As for a return without a file. The save dialog installs its own;
+  // by default the platform's save panel picks the path.
+  std::function<void()> saveAsTaxFile;
+
+  // Start-up: the window title of the untitled return.
+  void Workbook_Open();
+  // "PREFIX-0000.X17", or "FilePrefix-0000.X17" without a prefix.
+  std::string defaultFileName() const;
+  // Whether the returns may be replaced: no unsaved change, or the user
+  // answered No, or Yes and the save succeeded.
+  bool checkSaved();
+  // Starts a new empty return; false when the user cancelled. For a new
+  // child's return the parents' SINs are written into "ID".
+  bool newTaxFile(const std::string& parent1SIN = {}, const std::string& parent2SIN = {});
+  // Save: to the return's file, or Save As.
+  bool saveTaxFile();
+  // Writes both returns to the path.
+  bool saveTaxFileLocal(const std::string& path, const WriteOptions& options = {});
+  // Records the file name or path and shows it in the window title.
+  void changeFileName(const std::string& name);
+  // Asks about unsaved changes, then opens the file. On failure the return is
+  // untitled, so a later Save cannot write over the file that failed.
+  bool openTaxFile(const std::string& path);
+  // File > Open through the platform's open panel.
+  bool openWithPanel();
+  // Whether the copy with that label ("T4 (2)", "ON428") may be deleted.
+  bool deletable(std::string_view label) const;
+  static const std::vector<std::string>& nonDeleteForms();
+
+ private:
+  Engine& e_;
+  void saveAsWithPanel();
+};
+
+}  // namespace qbl::files

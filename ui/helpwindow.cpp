@@ -1,0 +1,389 @@
+#include "ui/helpwindow.h"
+
+#include <regex>
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "engine/engine.h"
+#include "engine/refile.h"
+#include "platform/platform.h"
+
+namespace qbl {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+bool isBrowserScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The view's page: it shows local files only. A page that goes anywhere else
+// (a link, a script, an external protocol such as mailto) sends web and mail
+// addresses to the system browser; anything else is not followed.
+class HelpPage : public QWebEnginePage {
+ public:
+  HelpPage(std::function<void(const QUrl&)> external, QObject* parent)
+      : QWebEnginePage(parent), external_(std::move(external)) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!isMainFrame) return url.isLocalFile();
+    if (type == NavigationTypeFormSubmitted) return false;
+    if (url.isLocalFile()) return true;
+    if (isBrowserScheme(url)) external_(url);
+    return false;
+  }
+  QWebEnginePage* createWindow(WebWindowType) override;
+
+ private:
+  std::function<void(const QUrl&)> external_;
+};
+
+// Stands in for a window a page asks for: hands its first address over and goes.
+class NewWindowCatcher : public QWebEnginePage {
+ public:
+  NewWindowCatcher(std::function<void(const QUrl&)> external, QObject* parent)
+      : QWebEnginePage(parent), external_(std::move(external)) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    external_(url);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  std::function<void(const QUrl&)> external_;
+};
+
+QWebEnginePage* HelpPage::createWindow(WebWindowType) { return new NewWindowCatcher(external_, this); }
+
+// A hidden page that reads one network address: every address it goes to,
+// redirects included, must be allowed; nothing opens windows.
+class ProbePage : public QWebEnginePage {
+ public:
+  ProbePage(bool allowLoopbackHttp, QObject* parent) : QWebEnginePage(parent), allowLoopbackHttp_(allowLoopbackHttp) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!isMainFrame) return isFetchAllowed(url, allowLoopbackHttp_);
+    if (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) return false;
+    return isFetchAllowed(url, allowLoopbackHttp_);
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  bool allowLoopbackHttp_;
+};
+
+// The page's text or inputs, read by script.
+const QString kBodyText = QStringLiteral("document.body ? document.body.innerText : ''");
+const QString kInputs = QStringLiteral(
+    "Array.prototype.map.call(document.getElementsByTagName('input'), function (i) { return [i.id, i.value]; })");
+const QString kHasBody = QStringLiteral("!!document.body");
+
+}  // namespace
+
+// ---------------------------------------------------------------- plain helpers
+
+HelpFolders defaultHelpFolders(const Engine& e) {
+  const QString config = QDir(q(e.dataDir())).filePath(QStringLiteral("config"));
+  HelpFolders f;
+  f.helpDir = QDir(config).filePath(QStringLiteral("HelpFiles"));
+  f.guideDir = QDir(config).filePath(QStringLiteral("Guidewalk"));
+  f.userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return f;
+}
+
+std::string soapResultHtml(const FilingReply& r) {
+  auto x = [](const std::string& s) { return htmlEscape(s); };
+  std::string t;
+  if (r.responseType == "Confirmation") {
+    t = "<p><strong>Confirmation</strong></p>";
+    if (!r.confirmationCode.empty()) t += "<p>Confirmation code: " + x(r.confirmationCode) + "</p>";
+  } else if (!r.trisTransmitterID.empty()) {
+    t = "<p><strong>Tris Result</strong></p><p>";
+    if (!r.trisReceivedFormsCount.empty()) t += "Received Forms Count: " + x(r.trisReceivedFormsCount) + "<br>";
+    if (!r.trisAcceptedFormsCount.empty()) t += "Accepted Forms Count: " + x(r.trisAcceptedFormsCount) + "<br>";
+    if (!r.trisRejectedFormsCount.empty()) t += "Rejected Forms Count: " + x(r.trisRejectedFormsCount) + "<br>";
+    if (!r.trisConfirmationNumber.empty()) t += "Confirmation Number: " + x(r.trisConfirmationNumber) + "<br>";
+    t += "</p><p><hr>Form level response:<p>";
+    if (!r.trisFormID.empty()) t += "<p>Form ID: " + x(r.trisFormID) + "<br>";
+    if (!r.trisFormResponseCode.empty()) {
+      t += "<p>Form Response Code: " + x(r.trisFormResponseCode) + "</p><br><p>" + x(r.errorMsgEn[0]) +
+           "</p><br><p>" + x(r.errorMsgFr[0]) + "</p>";
+    }
+  } else if (r.responseType == "ProcessingError") {
+    t = "<p><strong>Processing Error</strong></p>\n";
+  } else if (r.responseType == "Rejection") {
+    t = "<p><strong>Rejection</strong></p>\n";
+  } else if (r.responseType == "SystemError") {
+    t = "<p><strong>System Error</strong></p>\n";
+  }
+  t += "<p>" + x(r.msgTextEn) + "</p>\n";
+  t += "<p>" + x(r.msgTextFr) + "</p>\n";
+  for (std::size_t i = 0; i < r.errorCode.size(); ++i) {
+    if (r.errorCode[i].empty()) continue;
+    t += "<p><br><br>Error code: " + x(r.errorCode[i]) + "\n" + x(r.errorMsgEn[i]) + "\n" + x(r.errorMsgFr[i]) +
+         "</p>\n";
+  }
+  if (!r.resultCode.empty()) t = "<p>Result Code: " + x(r.resultCode) + "</p>" + t;
+  return "<font size='2'>" + x(r.timeStamp) + "</font>" + t;
+}
+
+std::string enoaResultHtml(const NoaReply& r) {
+  return "<p>" + htmlEscape(r.msgTextEn) + "</p>\n<p>&nbsp;</p>\n<p>" + htmlEscape(r.msgTextFr) + "</p>\n";
+}
+
+std::optional<std::string> firstIPv4(std::string_view text) {
+  static const std::regex pattern(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})");
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_search(text.begin(), text.end(), m, pattern)) return std::nullopt;
+  return m.str(0);
+}
+
+std::optional<OfferedVersion> parseOfferedVersion(std::string_view text) {
+  const auto blank = text.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::string_view numbers = text.substr(0, blank);
+  std::string_view package = text.substr(blank + 1);
+  if (package.size() < 3) return std::nullopt;
+  package = package.substr(1, package.size() - 2);
+  const auto dot1 = numbers.find('.');
+  const auto dot2 = dot1 == std::string_view::npos ? dot1 : numbers.find('.', dot1 + 1);
+  if (dot2 == std::string_view::npos) return std::nullopt;
+  const std::string_view major = numbers.substr(0, dot1);
+  const std::string_view minor = numbers.substr(dot1 + 1, dot2 - dot1 - 1);
+  const std::string_view mini = numbers.substr(dot2 + 1);
+  if (!allDigits(major) || !allDigits(minor) || !allDigits(mini) || !allDigits(package)) return std::nullopt;
+  return OfferedVersion{leadingInt(major), leadingInt(minor), leadingInt(mini), leadingInt(package)};
+}
+
+bool isNewerVersion(const OfferedVersion& o, int version, int subVersion, int miniVersion, int packageCode) {
+  if (o.major != version) return o.major > version;
+  if (o.minor != subVersion) return o.minor > subVersion;
+  if (o.mini != miniVersion) return o.mini > miniVersion;
+  return o.package > packageCode;
+}
+
+bool isFetchAllowed(const QUrl& url, bool allowLoopbackHttp) {
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http") || !allowLoopbackHttp) return false;
+  const QString host = url.host();
+  return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+// ---------------------------------------------------------------- the window
+
+HelpWindow::HelpWindow(Engine& engine, Options options, QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), options_(options) {
+  setWindowTitle(QStringLiteral("QuellbridgeLite Help"));
+  resize(820, 700);
+
+  view_ = new QWebEngineView(this);
+  auto* page = new HelpPage([this](const QUrl& url) { openExternal(url); }, view_);
+  // Help pages are local files: they may not reach out to the network, but
+  // a page may ask for a new window (which goes to the browser).
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  view_->setPage(page);
+  connect(page, &QWebEnginePage::loadFinished, this, &HelpWindow::onViewLoaded);
+
+  updateProbe_ = new ProbePage(options_.allowLoopbackHttp, this);
+  addressProbe_ = new ProbePage(options_.allowLoopbackHttp, this);
+  connect(updateProbe_, &QWebEnginePage::loadFinished, this, [this](bool ok) { onProbeLoaded(Probe::Update, ok); });
+  connect(addressProbe_, &QWebEnginePage::loadFinished, this, [this](bool ok) { onProbeLoaded(Probe::Address, ok); });
+
+  print_ = new QPushButton(QStringLiteral("Print"), this);
+  connect(print_, &QPushButton::clicked, this, &HelpWindow::printPage);
+  auto* bar = new QHBoxLayout;
+  bar->addStretch(1);
+  bar->addWidget(print_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addLayout(bar);
+  layout->addWidget(view_, 1);
+}
+
+HelpWindow::~HelpWindow() {
+  // Pages go before the view that shows them.
+  delete updateProbe_;
+  delete addressProbe_;
+  QWebEnginePage* page = view_->page();
+  view_->setPage(nullptr);
+  delete page;
+}
+
+void HelpWindow::showFile(const QString& path) {
+  reloaded_ = false;
+  show();
+  raise();
+  view_->load(QUrl::fromLocalFile(path));
+}
+
+void HelpWindow::showHelpPage(const QString& relativePath, const HelpFolders& folders) {
+  showFile(QDir(folders.helpDir).filePath(relativePath));
+}
+
+QUrl HelpWindow::updateUrl() const {
+  return QUrl(q(engine_.platform().defaultText(kUpdateUrlKey).value_or(kDefaultUpdateUrl)));
+}
+
+QUrl HelpWindow::addressUrl() const {
+  return QUrl(q(engine_.platform().defaultText(kAddressUrlKey).value_or(kDefaultAddressUrl)));
+}
+
+void HelpWindow::checkUpdates() {
+  if (engine_.getMsgBox("Software is going to check for latest release. Please make sure that you have Internet "
+                        "connection.") != 1)
+    return;
+  engine_.info("Checking for updates...");
+  fetch(Probe::Update, updateUrl());
+}
+
+void HelpWindow::checkAddress() { fetch(Probe::Address, addressUrl()); }
+
+void HelpWindow::fetch(Probe kind, const QUrl& url) {
+  if (!isFetchAllowed(url, options_.allowLoopbackHttp)) {
+    engine_.info((kind == Probe::Update ? "Unable to check updates: the update address must use HTTPS ("
+                                        : "Unable to read the external address: the address must use HTTPS (") +
+                 url.toString().toStdString() + ").");
+    emit loadFailed(url);
+    return;
+  }
+  (kind == Probe::Update ? updateProbe_ : addressProbe_)->load(url);
+}
+
+void HelpWindow::onProbeLoaded(Probe kind, bool ok) {
+  QWebEnginePage* page = kind == Probe::Update ? updateProbe_ : addressProbe_;
+  const QUrl url = page->requestedUrl();
+  if (!ok) {
+    engine_.info(kind == Probe::Update ? "Unable to check updates. Please verify if Internet connection is available."
+                                       : "Unable to read the external address from " + url.toString().toStdString() +
+                                             ".");
+    emit loadFailed(url);
+    return;
+  }
+  engine_.info("");
+  if (kind == Probe::Update) {
+    page->runJavaScript(kInputs, [this, url](const QVariant& inputs) { handleUpdatePage(url, inputs); });
+    return;
+  }
+  page->runJavaScript(kBodyText, [this, url](const QVariant& text) {
+    if (const auto ip = firstIPv4(text.toString().toStdString())) engine_.ExternalIP = *ip;
+    emit pageHandled(url);
+  });
+}
+
+void HelpWindow::handleUpdatePage(const QUrl& url, const QVariant& inputs) {
+  const QVariantList list = inputs.toList();
+  std::optional<OfferedVersion> offer;
+  bool found = false;
+  for (const QVariant& input : list) {
+    const QVariantList pair = input.toList();
+    if (pair.size() != 2 || pair[0].toString() != QLatin1String("version")) continue;
+    found = true;
+    offer = parseOfferedVersion(pair[1].toString().trimmed().toStdString());  // the last one counts
+  }
+  if (!found || !offer) {
+    engine_.MsgBox("Unable to check updates. Please verify if Internet connection is available.");
+  } else if (isNewerVersion(*offer, engine_.version, engine_.subVersion, engine_.miniVersion,
+                            options_.packageCode)) {
+    if (engine_.getMsgBox("An update is ready. Quellbridge will now be closed in order to install the update.") ==
+        1) {
+      engine_.closeByUpdate = true;
+      emit quitForUpdate();
+    }
+  } else {
+    engine_.MsgBox("No update found. You are using the latest version of Quellbridge.");
+  }
+  emit pageHandled(url);
+}
+
+void HelpWindow::onViewLoaded(bool ok) {
+  const QUrl url = view_->url();
+  if (!ok) {
+    engine_.info("Unable to show " + url.toDisplayString(QUrl::PreferLocalFile).toStdString() + ".");
+    emit loadFailed(url);
+    return;
+  }
+  view_->page()->runJavaScript(kHasBody, [this, url](const QVariant& hasBody) {
+    if (!hasBody.toBool()) {
+      // One more try, then give up on the page.
+      if (!reloaded_) {
+        reloaded_ = true;
+        view_->reload();
+      }
+      hide();
+      emit pageHandled(url);
+      return;
+    }
+    const QString address = url.toString();
+    if (address.contains(QLatin1String("soapResult.htm"))) {
+      fillBody(soapResultHtml(filingReply ? filingReply() : FilingReply{}));
+    } else if (address.contains(QLatin1String("enoaResult.html"))) {
+      fillBody(enoaResultHtml(noaReply ? noaReply() : NoaReply{}));
+    } else {
+      emit pageHandled(url);
+    }
+  });
+}
+
+void HelpWindow::fillBody(const std::string& html) {
+  const QUrl url = view_->url();
+  const QByteArray literal = QJsonDocument(QJsonArray{q(html)}).toJson(QJsonDocument::Compact);
+  view_->page()->runJavaScript(QStringLiteral("document.body.innerHTML = %1[0]; true").arg(QString::fromUtf8(literal)),
+                               [this, url](const QVariant&) { emit pageHandled(url); });
+}
+
+void HelpWindow::openExternal(const QUrl& url) {
+  // The browser gets web and mail addresses only; never a file of this computer.
+  const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+  const bool opened = isBrowserScheme(url) && isOpenableUrl(text);
+  if (opened) engine_.openURL(text);
+  emit externalLink(url, opened);
+}
+
+void HelpWindow::printPage() {
+  if (printer_) return;  // a print run is going on
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  printer->setPageMargins(QMarginsF(1, 18, 0, 0), QPageLayout::Point);
+  printer_ = std::move(printer);
+  print_->setEnabled(false);
+  connect(
+      view_, &QWebEngineView::printFinished, this,
+      [this](bool) {
+        printer_.reset();
+        print_->setEnabled(true);
+      },
+      Qt::SingleShotConnection);
+  view_->print(printer_.get());
+}
+
+}  // namespace qbl

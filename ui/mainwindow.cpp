@@ -1,0 +1,943 @@
+#include "ui/mainwindow.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "engine/engine.h"
+#include "engine/pagenames.h"
+#include "engine/validate.h"
+#include "platform/qt/qtplatform.h"
+#include "ui/editforwardbridge.h"
+#include "ui/formpage.h"
+#include "ui/navigation.h"
+#include "ui/pagescript.h"
+
+namespace qbl {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const QString kNotYet = QStringLiteral("not available yet");
+
+// The web channel's page half, put into every form page before its own scripts.
+QWebEngineScript webChannelScript() {
+  QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  QWebEngineScript script;
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning() << "qwebchannel.js is missing from the Qt resources";
+    return script;
+  }
+  script.setName(QStringLiteral("qwebchannel"));
+  script.setSourceCode(QString::fromUtf8(file.readAll()));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  return script;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return QString::compare(q(a), q(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
+    : engine_(engine), platform_(platform), options_(std::move(options)), editForward_(engine) {
+  editForward_.setListener(this);
+  buildWindow();
+  buildMenus();
+  installPlatformHooks();
+}
+
+MainWindow::~MainWindow() {
+  // The platform outlives the window; leave it nothing dangling.
+  platform_.onStatus = nullptr;
+  platform_.onFocusEditor = nullptr;
+  platform_.onRestoreValue = nullptr;
+  platform_.onFormListChanged = nullptr;
+  platform_.onChartChanged = nullptr;
+  platform_.onForceBlur = nullptr;
+  platform_.onHighlightSpan = nullptr;
+  platform_.parentWidget = nullptr;
+  editForward_.setListener(nullptr);
+  // The page goes before the view it belongs to.
+  if (view_) view_->setPage(nullptr);
+  delete page_;
+}
+
+// ---------------------------------------------------------------- building
+
+void MainWindow::buildWindow() {
+  resize(1100, 780);
+
+  page_ = new FormPage;
+  page_->openExternal = [this](const QUrl& url) { platform_.openUrl(url.toString(QUrl::FullyEncoded).toStdString()); };
+  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  page_->scripts().insert(webChannelScript());
+  bridge_ = new EditForwardBridge(editForward_, this);
+  channel_ = new QWebChannel(this);
+  channel_->registerObject(QStringLiteral("EditForward"), bridge_);
+  page_->setWebChannel(channel_);
+
+  view_ = new QWebEngineView;
+  view_->setPage(page_);
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  connect(page_, &QWebEnginePage::loadingChanged, this, &MainWindow::onLoadingChanged);
+  connect(bridge_, &EditForwardBridge::edited, this, &MainWindow::fieldEdited);
+  connect(bridge_, &EditForwardBridge::doubleClicked, this, [this](const QString& name) {
+    const FieldData* f = editForward_.processEvent1(name.toStdString());
+    if (f) helpFile_ = f->helpFile;
+  });
+
+  // Page label, arrows and tabs above the page.
+  lblPage_ = new QLabel;
+  lblPage_->setTextFormat(Qt::PlainText);
+  QFont bold = lblPage_->font();
+  bold.setBold(true);
+  lblPage_->setFont(bold);
+  pageArrowLeft_ = new QToolButton;
+  pageArrowLeft_->setArrowType(Qt::LeftArrow);
+  pageArrowRight_ = new QToolButton;
+  pageArrowRight_->setArrowType(Qt::RightArrow);
+  connect(pageArrowLeft_, &QToolButton::clicked, this, [this] { movePageWindow(-1); });
+  connect(pageArrowRight_, &QToolButton::clicked, this, [this] { movePageWindow(1); });
+  auto* top = new QHBoxLayout;
+  top->addWidget(lblPage_);
+  top->addStretch(1);
+  top->addWidget(pageArrowLeft_);
+  for (std::size_t i = 0; i < tabPage_.size(); ++i) {
+    auto* b = new QToolButton;
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, i] { clickPageTab(static_cast<int>(i)); });
+    tabPage_[i] = b;
+    top->addWidget(b);
+  }
+  top->addWidget(pageArrowRight_);
+
+  auto* editor = new QWidget;
+  auto* editorLayout = new QVBoxLayout(editor);
+  editorLayout->setContentsMargins(0, 0, 0, 0);
+  editorLayout->addLayout(top);
+  editorLayout->addWidget(view_, 1);
+
+  // The navigation pane.
+  cmbTaxpayer_ = new QComboBox;
+  cmbForm_ = new QComboBox;
+  cmbSlip_ = new QComboBox;
+  formList_ = new QListWidget;
+  formList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(cmbTaxpayer_, &QComboBox::activated, this, &MainWindow::chooseReturn);
+  connect(cmbForm_, &QComboBox::activated, this, [this] { formChosen(cmbForm_, cmbSlip_); });
+  connect(cmbSlip_, &QComboBox::activated, this, [this] { formChosen(cmbSlip_, cmbForm_); });
+  connect(formList_, &QListWidget::itemClicked, this, [this] { validateField(); });
+  connect(formList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { openListEntry(formList_->row(item)); });
+  auto* nav = new QWidget;
+  auto* navLayout = new QVBoxLayout(nav);
+  navLayout->setContentsMargins(0, 0, 0, 0);
+  navLayout->addWidget(new QLabel(QStringLiteral("Return")));
+  navLayout->addWidget(cmbTaxpayer_);
+  navLayout->addWidget(new QLabel(QStringLiteral("Add form")));
+  navLayout->addWidget(cmbForm_);
+  navLayout->addWidget(new QLabel(QStringLiteral("Add slip")));
+  navLayout->addWidget(cmbSlip_);
+  navLayout->addWidget(formList_, 1);
+
+  auto* splitter = new QSplitter;
+  splitter->addWidget(nav);
+  splitter->addWidget(editor);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({220, 880});
+  setCentralWidget(splitter);
+  statusBar();
+}
+
+void MainWindow::buildMenus() {
+  auto notYet = [](QMenu* menu, const QString& title) {
+    QAction* a = menu->addAction(title);
+    a->setEnabled(false);
+    a->setToolTip(kNotYet);
+    a->setStatusTip(kNotYet);
+    return a;
+  };
+  auto add = [](QMenu* menu, const QString& title, auto&& fn) {
+    QAction* a = menu->addAction(title);
+    QObject::connect(a, &QAction::triggered, a, fn);
+    return a;
+  };
+  // Every command first commits the input being edited.
+  auto guarded = [this](auto fn) {
+    return [this, fn] {
+      if (validateField()) fn();
+    };
+  };
+  auto shortcut = [this, guarded](const char* form) {
+    return guarded([this, form] {
+      if (checkID(engine_)) selector(form);
+    });
+  };
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setToolTipsVisible(true);
+  add(file, QStringLiteral("New"), guarded([this] { newTaxFile(); }))->setShortcut(QKeySequence::New);
+  add(file, QStringLiteral("New Child Return"), guarded([this] {
+    const std::string sin = engine_.getText("SIN", "ID");
+    if (sin.empty()) {
+      engine_.MsgBox("First enter SIN on form ID.");
+      return;
+    }
+    (engine_.currTaxpayer == 0 ? parent1SIN_ : parent2SIN_) = q(sin);
+    if (engine_.taxpayerNumber == 2) {
+      const std::string other = engine_.getText("SIN", "ID", 0, engine_.getSpouse());
+      if (!other.empty()) (engine_.currTaxpayer == 0 ? parent2SIN_ : parent1SIN_) = q(other);
+    }
+    newChild_ = true;
+    newTaxFile();
+  }));
+  add(file, QStringLiteral("New Sibling Return"), guarded([this] {
+    const std::string p1 = engine_.getText("parent1_SIN", "ID"), p2 = engine_.getText("parent2_SIN", "ID");
+    if (p1.empty() && p2.empty()) {
+      engine_.MsgBox("First enter SIN on form ID.");
+      return;
+    }
+    parent1SIN_ = q(p1);
+    parent2SIN_ = q(p2);
+    newChild_ = true;
+    newTaxFile();
+  }));
+  file->addSeparator();
+  for (const char* t : {"Open...", "Open Family Return...", "Carry Forward...", "Open Voucher"}) notYet(file, t);
+  file->addSeparator();
+  for (const char* t : {"Save", "Save As...", "Save for ReFILE..."}) notYet(file, t);
+  file->addSeparator();
+  for (const char* t : {"E-filer Information...", "Discounter Information...", "T7DR(A) Setup..."}) notYet(file, t);
+  file->addSeparator();
+  QAction* quit = add(file, QStringLiteral("Quit"), [this] { close(); });
+  quit->setShortcut(QKeySequence::Quit);
+  quit->setMenuRole(QAction::QuitRole);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  struct PageAction {
+    const char* title;
+    QWebEnginePage::WebAction action;
+    QKeySequence::StandardKey key;
+  };
+  const PageAction pageActions[] = {
+      {"Undo", QWebEnginePage::Undo, QKeySequence::Undo},
+      {"Redo", QWebEnginePage::Redo, QKeySequence::Redo},
+      {"Cut", QWebEnginePage::Cut, QKeySequence::Cut},
+      {"Copy", QWebEnginePage::Copy, QKeySequence::Copy},
+      {"Paste", QWebEnginePage::Paste, QKeySequence::Paste},
+      {"Select All", QWebEnginePage::SelectAll, QKeySequence::SelectAll},
+  };
+  for (const PageAction& p : pageActions) {
+    const QWebEnginePage::WebAction wa = p.action;
+    add(edit, QString::fromLatin1(p.title), [this, wa] { page_->triggerAction(wa); })->setShortcut(p.key);
+  }
+
+  QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
+  form->setToolTipsVisible(true);
+  notYet(form, QStringLiteral("Search Form..."));
+  add(form, QStringLiteral("Delete Form"), [this] { deleteForm(); });
+  mnuFormSpouse_ = add(form, QStringLiteral("Split T3/T5/S3A between Spouses"), [this] { splitWithSpouse(); });
+  form->addSeparator();
+  notYet(form, QStringLiteral("Import Form Data..."));
+  notYet(form, QStringLiteral("Export Form Data..."));
+  connect(form, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
+
+  QMenu* ret = menuBar()->addMenu(QStringLiteral("&Tax Return"));
+  ret->setToolTipsVisible(true);
+  add(ret, QStringLiteral("Taxpayer 1"), [this] {
+    cmbTaxpayer_->setCurrentIndex(1);
+    chooseReturn(1);
+  });
+  add(ret, QStringLiteral("Taxpayer 2"), [this] {
+    cmbTaxpayer_->setCurrentIndex(2);
+    chooseReturn(2);
+  });
+  ret->addSeparator();
+  notYet(ret, QStringLiteral("Attachment..."));
+  notYet(ret, QStringLiteral("Review Tax Return"));
+  ret->addSeparator();
+  const std::pair<const char*, const char*> shortcuts[] = {
+      {"Client Information", "CLIENT"}, {"T183", "T183"}, {"T1013", "T1013"}, {"T1132", "T1132"},
+      {"RC71", "RC71"},                 {"RC72", "RC72"}, {"PAD", "PAD"},     {"Summary", "SUM"},
+  };
+  for (const auto& [title, name] : shortcuts) add(ret, QString::fromLatin1(title), shortcut(name));
+  ret->addSeparator();
+  for (const char* t : {"Show T1013 Efile Result", "Import CRA Data", "Show Return Efile Result",
+                        "Show T1135 Efile Result", "Show PAD Efile Result", "Show NOA", "Show ReFILE Efile Result",
+                        "ReFILE Change List"})
+    notYet(ret, QString::fromLatin1(t));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setToolTipsVisible(true);
+  notYet(help, QStringLiteral("FAQ"));
+  notYet(help, QStringLiteral("Check for Updates"));
+  updateMenuState();
+}
+
+void MainWindow::installPlatformHooks() {
+  platform_.parentWidget = this;
+  platform_.onStatus = [this](const QString& text) { info(text); };
+  platform_.onFocusEditor = [this] { view_->setFocus(); };
+  platform_.onRestoreValue = [this] { restoreValue(); };
+  platform_.onFormListChanged = [this] { generateFormList(); };
+  platform_.onForceBlur = [this] {
+    forceBlur();
+    // A refusal still waiting for its field stops whatever asked.
+    if (editForward_.pending() || editForward_.busy()) engine_.validationError = true;
+  };
+  platform_.onHighlightSpan = [this](const std::string& block) {
+    if (engine_.currForm == "ID")
+      setNamedSpan(q(block));
+    else
+      jumpToBlock("ID", block);
+  };
+}
+
+QAction* MainWindow::action(const QString& title) const {
+  for (QAction* menu : menuBar()->actions()) {
+    if (!menu->menu()) continue;
+    for (QAction* a : menu->menu()->actions())
+      if (a->text() == title) return a;
+  }
+  return nullptr;
+}
+
+void MainWindow::updateMenuState() {
+  if (mnuFormSpouse_) mnuFormSpouse_->setEnabled(engine_.taxpayerNumber != 1);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void MainWindow::startUp() {
+  // The workbook: separators come from the locale (set by the program), the
+  // title from the e-filer's file prefix.
+  QString prefix;
+  if (const auto info = platform_.defaultDict("EfilerInfo"); info && info->count("filePrefix"))
+    prefix = q(info->at("filePrefix"));
+  setTaxFileName((prefix.isEmpty() ? QStringLiteral("FilePrefix") : prefix) + QStringLiteral("-0000.X17"));
+  engine_.startUp();
+  editForward_.clearPending();
+  readZoomRate();
+  initFormList();
+  setScrRate();
+  engine_.initDone = true;
+  loadID();
+}
+
+QString MainWindow::formDir() const {
+  if (!options_.formDir.isEmpty()) return QDir(options_.formDir).absolutePath() + QLatin1Char('/');
+  return QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Forms")) + QLatin1Char('/');
+}
+
+void MainWindow::readZoomRate() {
+  zoom_.clear();
+  QFile file(QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/zoom.lst")));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QString text = QString::fromUtf8(file.readAll());
+  for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    const QString line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
+    if (line.isEmpty() || zoom_.size() >= 300) break;
+    const QStringList parts = line.split(QLatin1Char(' '));
+    ZoomLine z;
+    z.form = parts.value(0).toStdString();
+    z.screen = leadingInt(parts.value(1).toStdString());
+    z.print = leadingInt(parts.value(2).toStdString());
+    zoom_.push_back(std::move(z));
+  }
+}
+
+int MainWindow::zoomIndex(const std::string& form) const {
+  const std::string name = form.substr(0, form.find(' '));
+  for (std::size_t i = 0; i < zoom_.size(); ++i)
+    if (zoom_[i].form == name) return static_cast<int>(i);
+  return -1;
+}
+
+void MainWindow::setScrRate() {
+  if (const int i = zoomIndex(engine_.currForm); i >= 0) currZoomRate_ = zoom_[static_cast<std::size_t>(i)].screen;
+  // One step is a tenth of the normal size.
+  view_->setZoomFactor(std::clamp(1.0 + 0.1 * currZoomRate_, 0.25, 5.0));
+}
+
+// ---------------------------------------------------------------- the editor
+
+void MainWindow::info(const QString& text) {
+  if (text.isEmpty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
+  info(QStringLiteral("Loading form..."));
+  engine_.currForm = form;
+  engine_.currFormIndex = copyIndex;
+  engine_.currPageIndex = page == 0 ? 1 : page;
+  if (freezePageBase_)
+    freezePageBase_ = false;
+  else
+    pageBase_ = 0;
+
+  const formlist& list = engine_.current().formList;
+  const int item = list.find(form);
+  if (item >= 0) {
+    const std::string& kind = list.getFormType(item);
+    if (kind != "D" && kind != "C" && !list.getFormUsed(item)) {
+      if (copyIndex != 0) {
+        // No such copy of a form not in use.
+        engine_.currForm = "BLANK";
+        engine_.currFormIndex = 0;
+        engine_.currPageIndex = 1;
+      } else {
+        switchFormOn(engine_, form);
+        generateFormList();
+      }
+    }
+  }
+  const FormBase* type = engine_.current().form(engine_.currForm);
+  if (type && engine_.currFormIndex >= type->copyCount()) {
+    engine_.currFormIndex = 0;
+    engine_.currPageIndex = 1;
+  }
+  const int p = engine_.currPageIndex == 1 ? 0 : engine_.currPageIndex;
+  startLoad(formDir() + q(idFormName(engine_, engine_.currForm, p)) + QStringLiteral(".htm"));
+}
+
+void MainWindow::loadID() {
+  engine_.currForm = "ID";
+  engine_.currFormIndex = 0;
+  engine_.currPageIndex = 1;
+  pageBase_ = 0;
+  startLoad(formDir() + q(idFormName(engine_, "ID", 0)) + QStringLiteral(".htm"));
+}
+
+void MainWindow::loadUrl(const QString& path) {
+  pageBase_ = 0;
+  startLoad(path);
+}
+
+void MainWindow::startLoad(const QString& path) {
+  // The page that held a refused field is going away, and its late events
+  // must not land on the next one.
+  editForward_.clearPending();
+  bridge_->setAccepting(false);
+  pageReady_ = false;
+  errorPage_ = false;
+  errorShown_ = false;
+  loading_ = true;
+  reloadTried_ = false;
+  pageInputs_.clear();
+  pageSelects_.clear();
+  pageFile_ = path;
+  ++loadSerial_;
+  page_->load(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+  if (errorPage_) {
+    if (!errorShown_) {
+      errorShown_ = true;
+      emit pageShown();
+    }
+    return;
+  }
+  // Only the load this window started counts: a link refused or handed to
+  // the browser, or a jump inside the page, ends no page load.
+  if (!loading_ || !info.url().isLocalFile() ||
+      QDir::cleanPath(info.url().toLocalFile()) != QDir::cleanPath(pageFile_))
+    return;
+  loading_ = false;
+  if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
+    showErrorPage(QStringLiteral("Can't locate file ") + pageFile_);
+    return;
+  }
+  const int serial = loadSerial_;
+  page_->runJavaScript(pageSurveyScript(), [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& r) {
+    if (guard) pageSurveyed(serial, r);
+  });
+}
+
+void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
+  if (serial != loadSerial_) return;  // a newer load is under way
+  const QVariantMap s = survey.toMap();
+  if (!s.value(QStringLiteral("body")).toBool()) {
+    // A page caught half-written: try once more, then say so.
+    if (!reloadTried_) {
+      reloadTried_ = true;
+      loading_ = true;
+      page_->triggerAction(QWebEnginePage::Reload);
+    } else {
+      showErrorPage(QStringLiteral("The form page ") + pageFile_ + QStringLiteral(" could not be shown."));
+    }
+    return;
+  }
+  pageInputs_ = s.value(QStringLiteral("inputs")).toStringList();
+  pageSelects_ = s.value(QStringLiteral("selects")).toStringList();
+  page_->history()->clear();
+
+  // The zoom of the previous page is undone, the form's own applied.
+  currZoomRate_ = 0;
+  setScrRate();
+
+  bridge_->setAccepting(true);
+  runScript(pageCall(QStringLiteral("registerEventHandler")));
+  pageReady_ = true;
+  restoreValue();
+
+  if (engine_.currForm == "BLANK") {
+    lblPage_->clear();
+  } else {
+    lblPage_->setText(q(copyLabel(engine_, engine_.currForm, engine_.currFormIndex)));
+    idForm(q(copyLabel(engine_, engine_.currForm, engine_.currFormIndex)));
+  }
+  layoutTabs();
+  info(QString());
+  runPendingJumps();
+  emit pageShown();
+}
+
+void MainWindow::showErrorPage(const QString& text) {
+  qWarning().noquote() << text;
+  errorPage_ = true;
+  errorShown_ = false;
+  loading_ = false;
+  pageReady_ = false;
+  bridge_->setAccepting(false);
+  lblPage_->clear();
+  layoutTabs();
+  info(QString());
+  page_->setHtml(QStringLiteral("<html><body><p>") + text.toHtmlEscaped() + QStringLiteral("</p></body></html>"));
+}
+
+void MainWindow::runScript(const QString& code) { page_->runJavaScript(code); }
+
+void MainWindow::restoreValue() {
+  if (!pageReady_) return;  // the load fills the page when it completes
+  const QJsonObject values = pageValues(engine_, pageInputs_, pageSelects_);
+  const int serial = loadSerial_;
+  page_->runJavaScript(pageCall(QStringLiteral("applyValues"), QJsonArray{values}),
+                       [this, serial, guard = QPointer<MainWindow>(this)](const QVariant&) {
+                         if (guard && serial == loadSerial_) emit valuesRestored();
+                       });
+}
+
+bool MainWindow::validateField() { return qbl::validateField(engine_); }
+
+void MainWindow::forceBlur() {
+  if (!pageReady_) return;
+  struct Wait {
+    QEventLoop* loop = nullptr;
+    bool done = false;
+    void finish() {
+      done = true;
+      if (loop) loop->quit();
+    }
+  };
+  auto wait = std::make_shared<Wait>();
+  const QString token = QString::number(++blurSerial_);
+  QEventLoop loop;
+  wait->loop = &loop;
+  connect(bridge_, &EditForwardBridge::blurFinished, &loop, [wait, token](const QString& t) {
+    if (t == token) wait->finish();
+  });
+  page_->runJavaScript(pageCall(QStringLiteral("forceBlur"), QJsonArray{token}), [wait](const QVariant& called) {
+    if (!called.toBool()) wait->finish();  // the page has no commit: nothing is being edited
+  });
+  QTimer::singleShot(options_.commitTimeoutMs, &loop, [wait] {
+    qWarning() << "the form page did not confirm the commit of its input";
+    wait->finish();
+  });
+  // The entry's own alert runs its event loop with user input; this wait does not.
+  if (!wait->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  wait->loop = nullptr;
+}
+
+void MainWindow::refocusLater(const std::string& fieldName) {
+  const QString name = q(fieldName);
+  const int serial = loadSerial_;
+  QTimer::singleShot(100, this, [this, name, serial] {
+    if (serial != loadSerial_ || !editForward_.pending()) return;
+    activateWindow();
+    raise();
+    view_->setFocus();
+    setInputElementFocus(name);
+  });
+}
+
+void MainWindow::setInputElementFocus(const QString& field) {
+  runScript(pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{field}));
+}
+
+void MainWindow::setNamedSpan(const QString& block) {
+  runScript(pageCall(QStringLiteral("highlightBlock"), QJsonArray{block}));
+  runScript(pageCall(QStringLiteral("scrollToElement"), QJsonArray{block}));
+}
+
+void MainWindow::clearSpan() { runScript(pageCall(QStringLiteral("clearHighlight"))); }
+
+void MainWindow::scrollToField(const QString& field) {
+  runScript(pageCall(QStringLiteral("scrollToField"), QJsonArray{field}));
+}
+
+void MainWindow::jumpToBlock(const std::string& form, const std::string& block) {
+  if (form == engine_.currForm && pageReady_) {
+    setNamedSpan(q(block));
+    return;
+  }
+  formDelay_ = form;
+  blockDelay_ = block;
+  showBlockDelay_ = true;
+}
+
+void MainWindow::jumpToField(const std::string& form, const std::string& field) {
+  if (form == engine_.currForm && pageReady_) {
+    scrollToField(q(field));
+    return;
+  }
+  formDelay_ = form;
+  fieldDelay_ = field;
+  showFieldDelay_ = true;
+}
+
+void MainWindow::runPendingJumps() {
+  if (showBlockDelay_ && formDelay_ == engine_.currForm) {
+    setNamedSpan(q(blockDelay_));
+    showBlockDelay_ = false;
+  }
+  if (showFieldDelay_ && formDelay_ == engine_.currForm) {
+    scrollToField(q(fieldDelay_));
+    showFieldDelay_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- page tabs
+
+void MainWindow::layoutTabs() {
+  const bool blank = engine_.currForm == "BLANK" || errorPage_;
+  int pages = 0;
+  if (const FormBase* type = engine_.current().form(engine_.currForm))
+    if (const FormData* c = type->copy(engine_.currFormIndex))
+      for (const FieldData* f : c->fieldDatas) pages = std::max(pages, f->pageNum);
+  pages = blank ? 0 : std::max(pages, 1);
+  const bool arrows = pages > 4;
+  pageArrowLeft_->setVisible(arrows);
+  pageArrowRight_->setVisible(arrows);
+  for (std::size_t i = 0; i < tabPage_.size(); ++i) {
+    const int page = pageBase_ + static_cast<int>(i) + 1;
+    QToolButton* b = tabPage_[i];
+    b->setVisible(page <= pages);
+    b->setText(QStringLiteral("Page%1").arg(page));
+    b->setChecked(page == engine_.currPageIndex);
+  }
+}
+
+QStringList MainWindow::pageTabTitles() const {
+  QStringList out;
+  for (const QToolButton* b : tabPage_)
+    if (!b->isHidden()) out << b->text();
+  return out;
+}
+
+QString MainWindow::selectedPageTab() const {
+  for (const QToolButton* b : tabPage_)
+    if (!b->isHidden() && b->isChecked()) return b->text();
+  return {};
+}
+
+void MainWindow::movePageWindow(int delta) {
+  if (!validateField()) return;
+  int total = 0;
+  if (const FormBase* type = engine_.current().form(engine_.currForm))
+    if (const FormData* c = type->copy(engine_.currFormIndex))
+      for (const FieldData* f : c->fieldDatas) total = std::max(total, f->pageNum);
+  if (delta > 0 && pageBase_ + 4 < total) ++pageBase_;
+  if (delta < 0 && pageBase_ > 0) --pageBase_;
+  layoutTabs();
+}
+
+void MainWindow::clickPageTab(int segment) {
+  if (!validateField()) {
+    layoutTabs();
+    return;
+  }
+  const int page = pageBase_ + segment + 1;
+  if (page == engine_.currPageIndex) {
+    layoutTabs();
+    return;
+  }
+  freezePageBase_ = true;
+  loadForm(engine_.currForm, engine_.currFormIndex, page);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void MainWindow::initFormList() {
+  formList_->clear();
+  cmbTaxpayer_->clear();
+  cmbTaxpayer_->addItems({QString(), QStringLiteral("Taxpayer 1"), QStringLiteral("Add spouse return")});
+  cmbTaxpayer_->setCurrentIndex(1);
+  const OptionalForms optional = optionalForms(engine_);
+  cmbForm_->clear();
+  cmbForm_->addItem(QString());
+  for (const std::string& f : optional.forms) cmbForm_->addItem(q(f));
+  cmbSlip_->clear();
+  cmbSlip_->addItem(QString());
+  for (const std::string& s : optional.slips) cmbSlip_->addItem(q(s));
+  generateFormList();
+}
+
+void MainWindow::resetPopups() {
+  cmbForm_->setCurrentIndex(0);
+  cmbSlip_->setCurrentIndex(0);
+}
+
+void MainWindow::generateFormList() {
+  const QString selected = formList_->currentItem() ? formList_->currentItem()->text() : QString();
+  formList_->clear();
+  for (const std::string& label : formListLabels(engine_)) formList_->addItem(q(label));
+  if (!selected.isEmpty()) idForm(selected.trimmed());
+}
+
+void MainWindow::idForm(const QString& label) {
+  for (int i = 0; i < formList_->count(); ++i) {
+    if (formList_->item(i)->text().trimmed() == label) {
+      formList_->setCurrentRow(i);
+      return;
+    }
+  }
+}
+
+void MainWindow::formChosen(QComboBox* chosen, QComboBox* other) {
+  const QString title = chosen->currentText();
+  if (!validateField() || !checkID(engine_)) {
+    chosen->setCurrentIndex(0);
+    return;
+  }
+  if (other->currentIndex() != 0) other->setCurrentIndex(0);
+  selectForm(title.toStdString());
+}
+
+void MainWindow::selectForm(const std::string& raw) {
+  const std::string name = q(raw).trimmed().toStdString();
+  if (name.empty()) return;
+  Taxpayer& t = engine_.current();
+  formlist& list = t.formList;
+  const int i = list.find(name);
+  if (i < 0) return;
+  if (!list.getFormUsed(i) && list.getFormType(i) != "D") {
+    switchFormOn(engine_, name);
+    generateFormList();
+    loadForm(name);
+    idForm(q(name));
+    return;
+  }
+  if (list.getMulti(i) != "Y") {
+    engine_.MsgBox(name + " can't have more than one copy.");
+    return;
+  }
+  t.addForm(name);
+  const FormBase* type = t.form(name);
+  const int count = type ? type->copyCount() : 1;
+  generateFormList();
+  loadForm(name, count - 1);
+  idForm(q(name + " (" + std::to_string(count) + ")"));
+}
+
+void MainWindow::selector(const std::string& name) {
+  const formlist& list = engine_.current().formList;
+  const int i = list.find(name);
+  if (i < 0) return;
+  if (list.getFormType(i) == "C") {
+    engine_.MsgBox(
+        "You cannot directly add a child form (MOTOR, T1139 or T1175).\n\nTo add a child form, turn on the "
+        "corresponding flag in its parent form (self-employment or rental).");
+    return;
+  }
+  if (list.getFormUsed(i) || list.getFormType(i) == "D") {
+    if (engine_.currForm == name) {
+      engine_.MsgBox("You are currently at " + std::string(isSlip(name) ? "slip " : "form ") + name + ".");
+      return;
+    }
+  } else {
+    switchFormOn(engine_, name);
+    generateFormList();
+  }
+  loadForm(name);
+  idForm(q(name));
+}
+
+void MainWindow::openListEntry(int row) {
+  if (!validateField()) return;
+  if (!checkID(engine_)) {
+    formList_->setCurrentRow(0);
+    return;
+  }
+  resetPopups();
+  QListWidgetItem* item = formList_->item(row);
+  const std::string label = item ? item->text().trimmed().toStdString() : std::string();
+  if (label.empty()) return;
+  if (sameNameIgnoringCase(label, engine_.currForm)) {
+    engine_.MsgBox("You are currently at " + std::string(isSlip(label) ? "slip " : "form ") + label + ".");
+    return;
+  }
+  const LabelRef ref = parseLabel(label);
+  const int remembered = engine_.currFormIndex;
+  engine_.currFormIndex = ref.copyIndex;
+  const QString path = formDir() + q(idFormName(engine_, ref.form, 0)) + QStringLiteral(".htm");
+  if (!QFileInfo::exists(path)) {
+    engine_.currFormIndex = remembered;
+    engine_.MsgBox("Can't locate file " + path.toStdString());
+    return;
+  }
+  engine_.currForm = ref.form;
+  engine_.currFormIndex = ref.copyIndex;
+  engine_.currPageIndex = 1;
+  formList_->setCurrentRow(row);
+  loadUrl(path);
+}
+
+void MainWindow::chooseReturn(int entry) {
+  if (!validateField()) {
+    cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
+    return;
+  }
+  if (entry <= 0) return;
+  const int o = entry - 1;
+  if (engine_.taxpayerNumber == 2) {
+    if (o == engine_.currTaxpayer) return;
+    {
+      BatchGuard batch(engine_.inBatch, true);
+      engine_.currTaxpayer = o;
+      generateFormList();
+    }
+    loadForm("ID");
+    return;
+  }
+  if (o == engine_.currTaxpayer) return;
+
+  const std::string refusal = spouseReturnRefusal(engine_);
+  if (!refusal.empty()) {
+    engine_.MsgBox(refusal);
+    cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
+    return;
+  }
+  maritalStatus_ = maritalStatusCode(engine_);
+  if (engine_.getMsgBox(
+          "To use spouse return, you and your spouse or common-law partner need to reside in the same province or "
+          "territory on December 31. \n\nPlease confirm you want to add spouse return.") != 1) {
+    cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
+    return;
+  }
+  joinSpouseReturn(engine_, maritalStatus_);
+  engine_.saved = false;
+  updateMenuState();
+  generateFormList();
+  cmbTaxpayer_->setItemText(2, QStringLiteral("Taxpayer 2"));
+  cmbTaxpayer_->setCurrentIndex(2);
+  loadForm("ID");
+}
+
+// ---------------------------------------------------------------- menu commands
+
+void MainWindow::setTaxFileName(const QString& name) {
+  taxFileName_ = name;
+  setWindowTitle(QStringLiteral("Quellbridge Lite 2017 - ") + name);
+}
+
+bool MainWindow::checkSaved() {
+  if (engine_.saved) return true;
+  std::string question = "Do you want to save the changes you made to " + taxFileName_.toStdString() + "?";
+  if (taxFileName_.endsWith(QStringLiteral("-0000.X17")))
+    question += "\n\n(You will need the .X17 file to review the tax return.)";
+  switch (engine_.getMsgBox1(question)) {
+    case 1:
+      // Saving a return to a file comes with the file commands; until then
+      // the changes stay and the command does not go on.
+      return false;
+    case 0:
+      engine_.saved = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::newTaxFile() {
+  if (!checkSaved()) return;
+  engine_.newReturn();
+  maritalStatus_ = 0;
+  updateMenuState();
+  cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
+  cmbTaxpayer_->setItemText(2, QStringLiteral("Add spouse return"));
+  cmbTaxpayer_->setCurrentIndex(1);
+  resetPopups();
+  generateFormList();
+  if (newChild_) {
+    engine_.setFieldValue(parent1SIN_.toStdString(), "parent1_SIN", "ID", 0);
+    engine_.setFieldValue(parent2SIN_.toStdString(), "parent2_SIN", "ID", 0);
+    newChild_ = false;
+    parent1SIN_.clear();
+    parent2SIN_.clear();
+    engine_.saved = false;
+  }
+  loadForm("ID");
+}
+
+void MainWindow::deleteForm() {
+  if (!validateField()) return;
+  idForm(q(copyLabel(engine_, engine_.currForm, engine_.currFormIndex)));
+  if (!deleteShownCopy(engine_)) return;
+  generateFormList();
+  loadForm(engine_.currForm, engine_.currFormIndex);
+}
+
+void MainWindow::splitWithSpouse() {
+  if (!validateField()) return;
+  if (split2Spouse(engine_, engine_.currForm, engine_.currFormIndex) < 0) return;
+  loadForm(engine_.currForm, engine_.currFormIndex);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!validateField() || !checkSaved()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace qbl

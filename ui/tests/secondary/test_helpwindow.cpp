@@ -1,0 +1,343 @@
+// The help window: the reply pages it fills, the network checks (served by a
+// local server started here; only HTTPS is fetched otherwise) and the links
+// it hands to the browser.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "engine/engine.h"
+#include "platform/headless.h"
+#include "ui/helpwindow.h"
+
+namespace qbl {
+namespace {
+
+EngineConfig config(Platform& platform) {
+  EngineConfig c;
+  c.platform = &platform;
+  return c;
+}
+
+// ---------------------------------------------------------------- page texts
+
+TEST(HelpTexts, ConfirmationWithoutCodeShowsHeadingMessagesAndTime) {
+  FilingReply r;
+  r.responseType = "Confirmation";
+  r.msgTextEn = "Your return was accepted.";
+  r.msgTextFr = "Votre déclaration a été acceptée.";
+  r.timeStamp = "2018-03-02 10:14";
+  EXPECT_EQ(soapResultHtml(r),
+            "<font size='2'>2018-03-02 10:14</font><p><strong>Confirmation</strong></p>"
+            "<p>Your return was accepted.</p>\n<p>Votre déclaration a été acceptée.</p>\n");
+}
+
+TEST(HelpTexts, RejectionListsEveryErrorInOrderAndEscapesReplies) {
+  FilingReply r;
+  r.responseType = "Rejection";
+  r.msgTextEn = "Rejected <see below>";
+  r.resultCode = "R1";
+  const char* codes[] = {"0123", "", "0456", "0789"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    r.errorCode[i] = codes[i];
+    r.errorMsgEn[i] = std::string("en ") + codes[i];
+    r.errorMsgFr[i] = std::string("fr ") + codes[i];
+  }
+  EXPECT_EQ(soapResultHtml(r),
+            "<font size='2'></font><p>Result Code: R1</p><p><strong>Rejection</strong></p>\n"
+            "<p>Rejected &lt;see below&gt;</p>\n<p></p>\n"
+            "<p><br><br>Error code: 0123\nen 0123\nfr 0123</p>\n"
+            "<p><br><br>Error code: 0456\nen 0456\nfr 0456</p>\n"
+            "<p><br><br>Error code: 0789\nen 0789\nfr 0789</p>\n");
+}
+
+TEST(HelpTexts, NoticeOfAssessmentPage) {
+  EXPECT_EQ(enoaResultHtml({"No data & none", "Aucune donnée"}),
+            "<p>No data &amp; none</p>\n<p>&nbsp;</p>\n<p>Aucune donnée</p>\n");
+}
+
+TEST(HelpTexts, FirstAddressOnThePage) {
+  EXPECT_EQ(firstIPv4("Current IP Address: 203.0.113.7 via 10.0.0.1"), "203.0.113.7");
+  EXPECT_EQ(firstIPv4("no address, 1.2.3 only"), std::nullopt);
+}
+
+TEST(HelpTexts, OfferedVersionAgainstOurs) {
+  struct Case {
+    const char* text;
+    bool valid, newer;
+  };
+  // Ours: 1.1.1, package 3.
+  const Case cases[] = {
+      {"1.1.1 (4)", true, true},  {"1.1.1 (3)", true, false}, {"1.1.2 (0)", true, true},
+      {"1.2.0 (0)", true, true},  {"2.0.0 (0)", true, true},  {"1.0.9 (9)", true, false},
+      {"1.1.1", false, false},    {"1.1 (4)", false, false},  {"1.x.1 (4)", false, false},
+  };
+  for (const Case& c : cases) {
+    const auto v = parseOfferedVersion(c.text);
+    EXPECT_EQ(v.has_value(), c.valid) << c.text;
+    if (v) {
+      EXPECT_EQ(isNewerVersion(*v, 1, 1, 1, 3), c.newer) << c.text;
+    }
+  }
+}
+
+TEST(HelpTexts, OnlyHttpsIsFetched) {
+  struct Case {
+    const char* url;
+    bool loopbackAllowed, allowed;
+  };
+  const Case cases[] = {
+      {"https://www.quellbridge.ca/mac/updates/2017/version.htm", false, true},
+      {"http://www.quellbridge.ca/version.htm", false, false},
+      {"http://www.quellbridge.ca/version.htm", true, false},
+      {"http://127.0.0.1:8080/version.htm", false, false},
+      {"http://127.0.0.1:8080/version.htm", true, true},
+      {"http://localhost/version.htm", true, true},
+      {"file:///tmp/version.htm", true, false},
+      {"ftp://127.0.0.1/version.htm", true, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isFetchAllowed(QUrl(c.url), c.loopbackAllowed), c.allowed) << c.url;
+}
+
+// ---------------------------------------------------------------- a local web server
+
+// Answers every request on 127.0.0.1 with one page (or drops the connection).
+class PageServer : public QObject {
+ public:
+  QByteArray body;
+  bool drop = false;
+  int requests = 0;
+
+  PageServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+          const QByteArray head = s->property("head").toByteArray() + s->readAll();
+          s->setProperty("head", head);
+          if (!head.contains("\r\n\r\n")) return;
+          ++requests;
+          if (!drop) {
+            s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                     "Content-Length: " +
+                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+          }
+          s->disconnectFromHost();
+        });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+  }
+  QString url(const char* path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
+  }
+
+ private:
+  QTcpServer server_;
+};
+
+struct HelpFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  Engine e{config(platform)};
+  PageServer server;
+  std::unique_ptr<HelpWindow> help;
+
+  void make(int packageCode) {
+    help = std::make_unique<HelpWindow>(e, HelpWindow::Options{.allowLoopbackHttp = true, .packageCode = packageCode});
+  }
+  // Runs the update check and waits for its page to be handled.
+  bool check() {
+    QSignalSpy handled(help.get(), &HelpWindow::pageHandled);
+    QSignalSpy failed(help.get(), &HelpWindow::loadFailed);
+    help->checkUpdates();
+    for (int i = 0; i < 100 && handled.isEmpty() && failed.isEmpty(); ++i) handled.wait(200);
+    return !handled.isEmpty();
+  }
+};
+
+TEST_F(HelpFixture, UpdatePageDecides) {
+  // Ours is 1.1.1 with package code 3.
+  struct Case {
+    QByteArray page;
+    int answer;  // to "An update is ready...", when asked
+    const char* said;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"<html><body><input id='version' value='1.1.1 (3)'></body></html>", -2,
+       "No update found. You are using the latest version of Quellbridge.", false},
+      {"<html><body><input id='version' value='1.1.0 (9)'></body></html>", -2,
+       "No update found. You are using the latest version of Quellbridge.", false},
+      {"<html><body><input id='version' value='0.9.0 (1)'><input id='version' value='1.1.1 (4)'></body></html>",
+       0, "An update is ready. Quellbridge will now be closed in order to install the update.", false},
+      {"<html><body><input id='version' value='1.2.0 (1)'></body></html>", 1,
+       "An update is ready. Quellbridge will now be closed in order to install the update.", true},
+      {"<html><body><p>Service unavailable</p></body></html>", -2,
+       "Unable to check updates. Please verify if Internet connection is available.", false},
+      {"<html><body><input id='other' value='1.2.0 (1)'></body></html>", -2,
+       "Unable to check updates. Please verify if Internet connection is available.", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    make(3);
+    e.closeByUpdate = false;
+    platform.alerts.clear();
+    const std::string query = "?case=" + std::to_string(++n);
+    platform.texts[kUpdateUrlKey] = server.url("/mac/updates/2017/version.htm").toStdString() + query;
+    server.body = c.page;
+    platform.answer(1);  // yes, check
+    if (c.answer >= 0) platform.answer(c.answer);
+    QSignalSpy quit(help.get(), &HelpWindow::quitForUpdate);
+    ASSERT_TRUE(check()) << c.page.toStdString();
+    ASSERT_EQ(platform.alerts.size(), 2u) << c.page.toStdString();
+    EXPECT_EQ(platform.alerts[1], c.said) << c.page.toStdString();
+    EXPECT_EQ(quit.size(), c.quits ? 1 : 0) << c.page.toStdString();
+    EXPECT_EQ(e.closeByUpdate, c.quits);
+    EXPECT_FALSE(help->isVisible());  // the check never shows the window
+  }
+}
+
+TEST_F(HelpFixture, DecliningTheQuestionFetchesNothing) {
+  make(3);
+  platform.texts[kUpdateUrlKey] = server.url("/version.htm").toStdString();
+  platform.answer(0);
+  QSignalSpy failed(help.get(), &HelpWindow::loadFailed);
+  help->checkUpdates();
+  EXPECT_EQ(server.requests, 0);
+  EXPECT_TRUE(failed.isEmpty());
+  EXPECT_TRUE(platform.statuses.empty());
+}
+
+TEST_F(HelpFixture, PlainHttpIsRefusedWithoutAFetch) {
+  help = std::make_unique<HelpWindow>(e);  // loopback http not allowed
+  platform.texts[kUpdateUrlKey] = server.url("/version.htm").toStdString();
+  platform.answer(1);
+  QSignalSpy failed(help.get(), &HelpWindow::loadFailed);
+  help->checkUpdates();
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_NE(platform.statuses.back().find("must use HTTPS"), std::string::npos) << platform.statuses.back();
+  EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(HelpFixture, UrlsDefaultToHttpsAddresses) {
+  help = std::make_unique<HelpWindow>(e);
+  EXPECT_EQ(help->updateUrl().scheme(), QStringLiteral("https"));
+  EXPECT_TRUE(help->updateUrl().path().endsWith(QStringLiteral("/mac/updates/2017/version.htm")));
+  EXPECT_EQ(help->addressUrl().scheme(), QStringLiteral("https"));
+}
+
+TEST_F(HelpFixture, FailedFetchSaysSoInTheStatusLine) {
+  make(3);
+  server.drop = true;  // the server hangs up without an answer
+  platform.texts[kUpdateUrlKey] = server.url("/version.htm").toStdString();
+  platform.answer(1);
+  QSignalSpy failed(help.get(), &HelpWindow::loadFailed);
+  help->checkUpdates();
+  ASSERT_TRUE(failed.wait(20000));
+  EXPECT_EQ(platform.statuses.back(), "Unable to check updates. Please verify if Internet connection is available.");
+  EXPECT_EQ(platform.alerts.size(), 1u);  // only the question
+}
+
+TEST_F(HelpFixture, AddressEchoSetsTheExternalAddress) {
+  make(3);
+  platform.texts[kAddressUrlKey] = server.url("/").toStdString();
+  server.body = "<html><body><p>Your address: 203.0.113.7</p><p>Proxy 10.0.0.1</p></body></html>";
+  QSignalSpy handled(help.get(), &HelpWindow::pageHandled);
+  help->checkAddress();
+  ASSERT_TRUE(handled.wait(20000));
+  EXPECT_EQ(e.ExternalIP, "203.0.113.7");
+  EXPECT_FALSE(help->isVisible());
+
+  server.body = "<html><body>nothing here</body></html>";
+  help->checkAddress();
+  ASSERT_TRUE(handled.wait(20000));
+  EXPECT_EQ(e.ExternalIP, "203.0.113.7");  // kept
+}
+
+// ---------------------------------------------------------------- shipped pages
+
+struct HelpPages : ::testing::Test {
+  HeadlessPlatform platform;
+  Engine e{config(platform)};
+  QTemporaryDir dir;
+  HelpWindow help{e};
+  HelpFolders folders;
+
+  HelpPages() {
+    folders.helpDir = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("wservice"));
+    write("wservice/soapResult.htm", "<html><body><p>waiting</p></body></html>");
+    write("links.htm", "<html><body><p>Links</p></body></html>");
+  }
+  void write(const char* name, const char* text) {
+    QFile f(QDir(dir.path()).filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  // Runs a script in the page shown and waits for its result.
+  QString run(const QString& script) {
+    QString out;
+    QObject done;  // renamed when the result is in
+    QSignalSpy spy(&done, &QObject::objectNameChanged);
+    help.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+      out = v.toString();
+      done.setObjectName(QStringLiteral("done"));
+    });
+    if (spy.isEmpty()) spy.wait(10000);
+    return out;
+  }
+  bool load(const char* page) {
+    QSignalSpy handled(&help, &HelpWindow::pageHandled);
+    help.showHelpPage(QLatin1String(page), folders);
+    return handled.wait(20000);
+  }
+};
+
+TEST_F(HelpPages, FilingResultPageIsFilledFromTheReply) {
+  help.filingReply = [] {
+    FilingReply r;
+    r.responseType = "Rejection";
+    r.msgTextEn = "<script>bad()</script>";
+    r.errorCode[0] = "0123";
+    return r;
+  };
+  ASSERT_TRUE(load("wservice/soapResult.htm"));
+  EXPECT_TRUE(help.isVisible());
+  const QString body = run(QStringLiteral("document.body.innerHTML"));
+  EXPECT_TRUE(body.contains(QStringLiteral("<strong>Rejection</strong>"))) << body.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("Error code: 0123"))) << body.toStdString();
+  EXPECT_FALSE(body.contains(QStringLiteral("<script>")));
+  EXPECT_FALSE(body.contains(QStringLiteral("waiting")));
+}
+
+TEST_F(HelpPages, NewWindowsGoToTheBrowserForWebAddressesOnly) {
+  ASSERT_TRUE(load("links.htm"));
+  QSignalSpy links(&help, &HelpWindow::externalLink);
+  run(QStringLiteral("window.open('file:///etc/passwd'); window.open('javascript:alert(1)'); "
+                     "window.open('https://www.canada.ca/taxes'); 'ok'"));
+  for (int i = 0; i < 50 && platform.openedUrls.empty(); ++i) links.wait(200);
+  EXPECT_EQ(platform.openedUrls, std::vector<std::string>{"https://www.canada.ca/taxes"});
+  // Nothing else reaches the browser (the web engine may not even ask for those).
+  for (const QList<QVariant>& call : links) {
+    if (call[0].toUrl().scheme() != QLatin1String("https")) {
+      EXPECT_FALSE(call[1].toBool()) << call[0].toUrl().toString().toStdString();
+    }
+  }
+  EXPECT_EQ(help.view()->url().fileName(), QStringLiteral("links.htm"));  // the help page stays
+}
+
+TEST_F(HelpPages, MissingPageSaysSoInTheStatusLine) {
+  QSignalSpy failed(&help, &HelpWindow::loadFailed);
+  help.showHelpPage(QStringLiteral("nowhere.htm"), folders);
+  ASSERT_TRUE(failed.wait(20000));
+  EXPECT_NE(platform.statuses.back().find("nowhere.htm"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qbl
