@@ -14,14 +14,14 @@ class Engine;
 inline constexpr int kChartBars = 7;
 
 struct ChartScale {
-  int c = 1;           // grid steps the larger side needs
-  int digits = 1;      // d: digits of the larger side's integer part
-  double power = 1;    // P = 10^(d-1)
-  double step = 0.1;   // s: 0.1, 0.2, 0.5, 1 or 2; the grid step is s * P
-  int below = 0;       // n: grid steps below the zero line
-  int lines = 11;      // L: gridlines
-  double bottom = 0;   // the value at the bottom gridline
-  double top = 1;      // the value at the top gridline
+  int c = 1;          // grid steps the larger side needs
+  int digits = 1;     // d: digits of the larger side's integer part
+  double power = 1;   // P = 10^(d-1)
+  double step = 0.1;  // s: 0.1, 0.2, 0.5, 1 or 2; the grid step is s * P
+  int below = 0;      // n: grid steps below the zero line
+  int lines = 11;     // L: gridlines
+  double bottom = 0;  // the value at the bottom gridline
+  double top = 1;     // the value at the top gridline
 };
 
 // One bar in view coordinates (origin bottom left, y upwards).
@@ -33,9 +33,9 @@ struct ChartBar {
 
 // Where things go in a view of width W and height H.
 struct ChartLayout {
-  int gap = 0;                  // points between gridlines
-  std::vector<double> gridY;    // the L gridlines
-  double zeroY = 0;             // the zero line (gridline n)
+  int gap = 0;                // points between gridlines
+  std::vector<double> gridY;  // the L gridlines
+  double zeroY = 0;           // the zero line (gridline n)
   std::array<ChartBar, kChartBars> bars{};
   // The scale label: the top value above the chart, or, with nothing above
   // zero, the bottom value under it.

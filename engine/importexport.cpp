@@ -79,8 +79,7 @@ bool validUtf8(std::string_view s) {
       if ((d & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (d & 0x3F);
     }
-    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     i += static_cast<std::size_t>(more) + 1;
   }
@@ -199,19 +198,23 @@ std::string defaultTemplate(const Engine& e, const FormData& copy) {
   return out;
 }
 
-std::string exportText(const Engine& /*e*/, std::string_view templateText, const FormData& copy) {
+std::string exportText(std::string_view templateText, const FormData& copy) {
   std::string out;
   int section = -1;
   for (const std::string& line : splitLines(templateText)) {
     out += line;
     switch (kindOf(line)) {
       case LineKind::Blank:
-      case LineKind::Comment: break;
-      case LineKind::Header: ++section; break;
+      case LineKind::Comment:
+        break;
+      case LineKind::Header:
+        ++section;
+        break;
       case LineKind::Data: {
         const auto eq = line.find('=');
         if (eq == std::string::npos) break;
-        const FormData* source = section == 0 ? &copy : (section >= 1 && section <= 3 ? attachedChild(copy, section) : nullptr);
+        const FormData* source =
+            section == 0 ? &copy : (section >= 1 && section <= 3 ? attachedChild(copy, section) : nullptr);
         if (!source) break;
         // A field the copy lacks is written without a value.
         if (const FieldData* f = source->field(trim(std::string_view(line).substr(0, eq)))) out += f->dispValue;
@@ -250,6 +253,7 @@ ImportResult importText(Engine& e, std::string_view text, FormData& copy) {
   ImportResult result;
   ValueGuard<bool> importing(e.importing, true);
   int section = -1;
+  std::string sectionForm;
   for (const std::string& line : splitLines(text)) {
     const LineKind kind = kindOf(line);
     if (kind == LineKind::Blank || kind == LineKind::Comment) continue;
@@ -257,6 +261,7 @@ ImportResult importText(Engine& e, std::string_view text, FormData& copy) {
       const std::string name = headerName(line);
       if (name.empty()) continue;  // too short to name a form
       ++section;
+      sectionForm = name;
       if (section == 0) {
         if (name != copy.formName()) {
           e.MsgBox("Form mismatch.\n\nFirst go to the form to be imported. Add a new " + name + " if needed.");
@@ -277,7 +282,7 @@ ImportResult importText(Engine& e, std::string_view text, FormData& copy) {
     if (section > 0) {
       // Only the child copy in that slot, and only when the section names its form.
       target = attachedChild(copy, section);
-      if (!target) continue;
+      if (!target || target->formName() != sectionForm) continue;
       e.importField = target->formName() + " : " + name;
     } else {
       e.importField = name;
@@ -337,7 +342,7 @@ bool exportForm(Engine& e, const std::string& helpDir, const std::string& homeDi
   const std::string ext = std::filesystem::path(*path).extension().string();
   if (ext.size() != 4 || (ext[1] != 'I' && ext[1] != 'i') || (ext[2] != 'O' && ext[2] != 'o') || ext[3] != '7')
     *path += ".IO7";
-  if (!writeFileReplacing(*path, exportText(e, templateText, *copy))) {
+  if (!writeFileReplacing(*path, exportText(templateText, *copy))) {
     e.MsgBox("Unable to write the file " + *path + ".");
     return false;
   }

@@ -20,8 +20,8 @@ class Engine;
 class FieldData;
 class FormData;
 
-inline constexpr std::array<std::string_view, 9> kExportForms = {
-    "S3A", "T776", "T1163", "T1164", "T1273", "T1274", "T2042", "T2121", "T2125"};
+inline constexpr std::array<std::string_view, 9> kExportForms = {"S3A",   "T776",  "T1163", "T1164", "T1273",
+                                                                 "T1274", "T2042", "T2121", "T2125"};
 
 bool isExportable(std::string_view form);
 
@@ -43,7 +43,7 @@ std::string defaultTemplate(const Engine& e, const FormData& copy);
 
 // The file's text: the template's lines with the display texts of the copy's
 // (and its child copies') fields after the data lines; every line ends in CR LF.
-std::string exportText(const Engine& e, std::string_view templateText, const FormData& copy);
+std::string exportText(std::string_view templateText, const FormData& copy);
 
 enum class ImportStatus {
   Imported,    // the file named the copy's form; its lines were applied

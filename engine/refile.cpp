@@ -1,13 +1,13 @@
 #include "engine/refile.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include "engine/engine.h"
 
@@ -43,7 +43,7 @@ std::vector<std::string> deletionItems(std::string_view note) {
   return splitNote(note, [](std::string_view piece) {
     std::size_t i = 0;
     while (i < piece.size() && piece[i] >= '0' && piece[i] <= '9') ++i;
-    return i > 0 && i + 1 < piece.size() && piece[i] == '=' && piece[i + 1] == '<';
+    return i > 0 && i < piece.size() && piece[i] == '=' && (i + 1 == piece.size() || piece[i + 1] == '<');
   });
 }
 
@@ -161,12 +161,23 @@ std::string htmlEscape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -183,7 +194,8 @@ std::vector<std::string> changeListLines(const Engine& e, int ret, bool spouseNo
     const bool multi = t.formList.getMulti(item) == "Y";
     for (int j = 0; j < type->copyCount(); ++j) {
       const FormData& c = *type->copy(j);
-      if (spouseNotes ? c.spouse_add4ReFile : c.add4ReFile) lines.push_back(line(kLineAdded, copyName(form, multi, j + 1) + suffix));
+      if (spouseNotes ? c.spouse_add4ReFile : c.add4ReFile)
+        lines.push_back(line(kLineAdded, copyName(form, multi, j + 1) + suffix));
     }
     const std::string& deleted = spouseNotes ? type->spouse_delFormData4ReFile : type->delFormData4ReFile;
     if (!deleted.empty() && (spouseNotes || !skippedOwnDeletion(form))) {

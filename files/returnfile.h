@@ -11,6 +11,7 @@
 
 namespace qbl {
 class Engine;
+class FieldData;
 class FormData;
 }  // namespace qbl
 
@@ -72,6 +73,15 @@ ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string
 // The copy's non-empty fields as filed (ReFILE change notes applied), as a
 // stand-alone UTF-8 document with its XML declaration.
 std::string xmlByFormData(FormData& copy);
+
+// ---- starting values
+
+// Whether a field the form gives a starting value still holds it (true for
+// any other field).
+bool atStartingValue(const Engine& e, const FieldData& f);
+// Puts every starting value a preparer changed or emptied back in both
+// returns, as in new copies: emptying the returns leaves them as they were.
+void restoreStartingValues(Engine& e);
 
 // Makes the engine write its ReFILE deletion notes with xmlByFormData.
 void installReturnFileHooks(Engine& e);

@@ -436,6 +436,8 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const ReadOptions& options) {
   ReadResult result;
   if (!doc) return result;
   BatchGuard batch(e.inBatch, true);
+  // A starting value the file does not hold is the form's own.
+  restoreStartingValues(e);
   Reader reader(e, options);
   reader.read(xmlDocGetRootElement(doc.get()));
   result.maritalStatus = reader.maritalStatus;

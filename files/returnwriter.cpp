@@ -34,23 +34,6 @@ constexpr Service kServices[] = {
     {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
 };
 
-// Whether a field with a starting value still holds it. Compared by number
-// for the numeric types, so the display's separators play no part.
-bool atStartingValue(const Engine& e, const FieldData& f) {
-  if (!f.def || !f.def->start) return true;
-  StoreInput in;
-  in.fieldType = f.fieldType;
-  in.subType = f.fieldSubType;
-  in.decimals = f.fieldDec;
-  in.text = f.def->start;
-  if (f.isShareApplied())
-    if (const FieldData* share = f.parent->field("percentage_internal")) in.share = share->numValue;
-  in.noAutoClear = f.noAutoClear;
-  const StoredValue start = storeText(in, e.fmt);
-  const bool textual = f.fieldType == FT_TEXT || f.fieldType == FT_PLAIN || f.fieldType >= FT_PARTNERSHIP;
-  return textual ? start.value == f.value : start.numValue == f.numValue;
-}
-
 // "1" computed, "2" the form's starting value, "0" entered. A spouse field of
 // a single return is keyed by hand, so it counts as entered; so does a
 // starting value the preparer changed, which must come back with the file.
@@ -311,6 +294,35 @@ std::string xmlByFormData(FormData& copy) {
     appendField(root, e, *f, value, true);
   }
   return serialize(doc.get());
+}
+
+// ---- starting values
+
+bool atStartingValue(const Engine& e, const FieldData& f) {
+  if (f.valueType != 2 || !f.def || !f.def->start) return true;
+  StoreInput in;
+  in.fieldType = f.fieldType;
+  in.subType = f.fieldSubType;
+  in.decimals = f.fieldDec;
+  in.text = f.def->start;
+  if (f.isShareApplied())
+    if (const FieldData* share = f.parent->field("percentage_internal")) in.share = share->numValue;
+  in.noAutoClear = f.noAutoClear;
+  const StoredValue start = storeText(in, e.fmt);
+  // Numbers are compared as numbers, so the display's separators play no part.
+  const bool textual = f.fieldType == FT_TEXT || f.fieldType == FT_PLAIN || f.fieldType >= FT_PARTNERSHIP;
+  return textual ? start.value == f.value : start.numValue == f.numValue;
+}
+
+void restoreStartingValues(Engine& e) {
+  BatchGuard batch(e.inBatch, true);
+  for (int r = 0; r < 2; ++r) {
+    TaxpayerGuard shown(e.currTaxpayer, r);
+    for (const auto& f : e.tp(r).allForms)
+      for (FormData* c : f->formDatas)
+        for (FieldData* fd : c->fieldDatas)
+          if (!fd->isComputed() && !atStartingValue(e, *fd)) fd->setFieldValue(fd->def->start);
+  }
 }
 
 void installReturnFileHooks(Engine& e) { e.xmlByFormData = xmlByFormData; }

@@ -28,6 +28,7 @@ ReadResult openReturnFile(Engine& e, const std::string& path) {
   ReadResult r = loadXML(e, path);
   if (!r.ok) {
     e.newReturn();
+    restoreStartingValues(e);
     markOpeningPages(e);
     return r;
   }
@@ -70,6 +71,7 @@ bool WorkBook::checkSaved() {
 bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& parent2SIN) {
   if (!checkSaved()) return false;
   e_.newReturn();
+  restoreStartingValues(e_);
   changeFileName(defaultFileName());
   taxFileSaved = false;
   maritalStatus = 0;

@@ -1,10 +1,9 @@
 #include "ui/chartwidget.h"
 
-#include <array>
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <array>
 
 #include "engine/engine.h"
 
@@ -37,21 +36,21 @@ QColor ChartWidget::boxColor() const { return spouseShown_ ? QColor(255, 255, 19
 
 QColor ChartWidget::barColor(int bar) {
   static const std::array<QColor, kChartBars> colours = {
-      QColor(0, 0, 255),    // blue
-      QColor(153, 102, 51), // brown
-      QColor(255, 128, 0),  // orange
-      QColor(0, 255, 255),  // cyan
-      QColor(128, 0, 128),  // purple
-      QColor(255, 0, 0),    // red
-      QColor(0, 255, 0),    // green
+      QColor(0, 0, 255),     // blue
+      QColor(153, 102, 51),  // brown
+      QColor(255, 128, 0),   // orange
+      QColor(0, 255, 255),   // cyan
+      QColor(128, 0, 128),   // purple
+      QColor(255, 0, 0),     // red
+      QColor(0, 255, 0),     // green
   };
   return colours[static_cast<std::size_t>(bar)];
 }
 
 QString ChartWidget::barCaption(int bar) {
-  static const std::array<const char*, kChartBars> captions = {
-      "Total income", "Net income", "Taxable income", "Net federal tax", "Provincial tax", "Total paid",
-      "Refund (-owing)"};
+  static const std::array<const char*, kChartBars> captions = {"Total income",    "Net income",     "Taxable income",
+                                                               "Net federal tax", "Provincial tax", "Total paid",
+                                                               "Refund (-owing)"};
   return QString::fromLatin1(captions[static_cast<std::size_t>(bar)]);
 }
 
@@ -64,7 +63,7 @@ QStringList ChartWidget::amountTexts() const {
 QRect ChartWidget::chartRect() const {
   const QFontMetrics fm(font());
   const int legend = kChartBars * (fm.height() + 2) + kMargin;
-  const int top = kMargin + fm.height();  // the top scale label sits above the chart
+  const int top = kMargin + fm.height();               // the top scale label sits above the chart
   const int bottom = height() - legend - fm.height();  // and the bottom one under it
   return QRect(kScaleWidth, top, std::max(40, width() - kScaleWidth - kMargin), std::max(40, bottom - top));
 }

@@ -1,7 +1,5 @@
 #include "ui/helpwindow.h"
 
-#include <regex>
-
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHostAddress>
@@ -16,6 +14,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <regex>
 
 #include "engine/engine.h"
 #include "engine/refile.h"
@@ -132,8 +131,8 @@ std::string soapResultHtml(const FilingReply& r) {
     t += "</p><p><hr>Form level response:<p>";
     if (!r.trisFormID.empty()) t += "<p>Form ID: " + x(r.trisFormID) + "<br>";
     if (!r.trisFormResponseCode.empty()) {
-      t += "<p>Form Response Code: " + x(r.trisFormResponseCode) + "</p><br><p>" + x(r.errorMsgEn[0]) +
-           "</p><br><p>" + x(r.errorMsgFr[0]) + "</p>";
+      t += "<p>Form Response Code: " + x(r.trisFormResponseCode) + "</p><br><p>" + x(r.errorMsgEn[0]) + "</p><br><p>" +
+           x(r.errorMsgFr[0]) + "</p>";
     }
   } else if (r.responseType == "ProcessingError") {
     t = "<p><strong>Processing Error</strong></p>\n";
@@ -282,9 +281,9 @@ void HelpWindow::onProbeLoaded(Probe kind, bool ok) {
   QWebEnginePage* page = kind == Probe::Update ? updateProbe_ : addressProbe_;
   const QUrl url = page->requestedUrl();
   if (!ok) {
-    engine_.info(kind == Probe::Update ? "Unable to check updates. Please verify if Internet connection is available."
-                                       : "Unable to read the external address from " + url.toString().toStdString() +
-                                             ".");
+    engine_.info(kind == Probe::Update
+                     ? "Unable to check updates. Please verify if Internet connection is available."
+                     : "Unable to read the external address from " + url.toString().toStdString() + ".");
     emit loadFailed(url);
     return;
   }
@@ -311,10 +310,8 @@ void HelpWindow::handleUpdatePage(const QUrl& url, const QVariant& inputs) {
   }
   if (!found || !offer) {
     engine_.MsgBox("Unable to check updates. Please verify if Internet connection is available.");
-  } else if (isNewerVersion(*offer, engine_.version, engine_.subVersion, engine_.miniVersion,
-                            options_.packageCode)) {
-    if (engine_.getMsgBox("An update is ready. Quellbridge will now be closed in order to install the update.") ==
-        1) {
+  } else if (isNewerVersion(*offer, engine_.version, engine_.subVersion, engine_.miniVersion, options_.packageCode)) {
+    if (engine_.getMsgBox("An update is ready. Quellbridge will now be closed in order to install the update.") == 1) {
       engine_.closeByUpdate = true;
       emit quitForUpdate();
     }

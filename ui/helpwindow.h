@@ -6,16 +6,15 @@
 // addresses are user settings.
 #pragma once
 
+#include <QString>
+#include <QUrl>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QString>
-#include <QUrl>
-#include <QWidget>
 
 class QPrinter;
 class QPushButton;

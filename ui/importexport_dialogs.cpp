@@ -25,8 +25,8 @@ void FormTransfer::importIntoShownForm(std::function<void()> imported) {
   if (panel_) return;  // already open
   const QString start =
       QString::fromStdString(engine_.platform().defaultText("StartingDirectory").value_or(homeDir_.toStdString()));
-  auto* panel = new QFileDialog(window_, QStringLiteral("Import Form Data"), start,
-                                QStringLiteral("Form data (*.IO7 *.io7)"));
+  auto* panel =
+      new QFileDialog(window_, QStringLiteral("Import Form Data"), start, QStringLiteral("Form data (*.IO7 *.io7)"));
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setFileMode(QFileDialog::ExistingFile);
   panel->setAcceptMode(QFileDialog::AcceptOpen);

@@ -3,13 +3,11 @@
 // over the main window and applies the file when the user has chosen one.
 #pragma once
 
-#include <functional>
-
 #include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
+#include <functional>
 
 class QWidget;
 

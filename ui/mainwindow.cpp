@@ -38,7 +38,7 @@
 #include "platform/qt/qtplatform.h"
 #include "ui/editforwardbridge.h"
 #include "ui/formpage.h"
-#include "ui/navigation.h"
+#include "engine/navigation.h"
 #include "ui/pagescript.h"
 
 namespace qbl {

@@ -3,9 +3,8 @@
 // sheet's change-list mode, SourceListSheet::openChangeList.)
 #pragma once
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 #include "ui/helpwindow.h"
 

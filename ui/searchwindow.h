@@ -2,11 +2,10 @@
 // the current return's forms that match it; a double-click opens the form.
 #pragma once
 
+#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QDialog>
 
 #include "engine/formsearch.h"
 

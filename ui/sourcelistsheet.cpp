@@ -72,8 +72,9 @@ bool SourceListSheet::openForField(FieldData& field) {
   help_->setEnabled(!list_.helpFile.empty());
   fill();
   if (!any) return false;
-  label_->setText(QStringLiteral("The field is calculated based on following field(s) therefore read-only. Double "
-                                 "click a source field to directly jump to the field."));
+  label_->setText(
+      QStringLiteral("The field is calculated based on following field(s) therefore read-only. Double "
+                     "click a source field to directly jump to the field."));
   showSheet();
   return true;
 }
@@ -85,8 +86,9 @@ void SourceListSheet::openChangeList() {
   list_.setLines(changeList(engine_));
   fill();
   engine_.info("");
-  label_->setText(QStringLiteral("The following forms and fields have been changed since the last time the tax "
-                                 "return is sent to CRA. Double click a form/field to directly jump to the form/field."));
+  label_->setText(
+      QStringLiteral("The following forms and fields have been changed since the last time the tax "
+                     "return is sent to CRA. Double click a form/field to directly jump to the form/field."));
   showSheet();
 }
 
@@ -115,8 +117,8 @@ void SourceListSheet::jumpToSelected() {
 
 QString SourceListSheet::fieldHelpPath() const {
   if (!plainPageName(list_.helpFile)) return {};
-  return QDir(folders.guideDir).filePath(QStringLiteral("ref/") + QString::fromStdString(list_.helpFile) +
-                                         QStringLiteral(".htm"));
+  return QDir(folders.guideDir)
+      .filePath(QStringLiteral("ref/") + QString::fromStdString(list_.helpFile) + QStringLiteral(".htm"));
 }
 
 void SourceListSheet::helpClicked() {

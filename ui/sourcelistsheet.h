@@ -4,9 +4,8 @@
 // the change log). A double-click or OK jumps to the row chosen.
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
+#include <functional>
 
 #include "engine/sourcelist.h"
 #include "ui/helpwindow.h"

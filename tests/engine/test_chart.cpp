@@ -78,12 +78,12 @@ class ChartT1 : public FormData {
  public:
   using FormData::FormData;
   static constexpr FieldDef kFields[] = {
-      {"line150", FT_MONEY, "Total income", "150", 1},      {"line236", FT_MONEY, "Net income", "236", 1},
-      {"line260", FT_MONEY, "Taxable income", "260", 1},    {"line420", FT_MONEY, "Net federal tax", "420", 1},
-      {"line428", FT_MONEY, "Provincial tax", "428", 1},    {"line432", FT_MONEY, "Yukon credit", "432", 1},
+      {"line150", FT_MONEY, "Total income", "150", 1},       {"line236", FT_MONEY, "Net income", "236", 1},
+      {"line260", FT_MONEY, "Taxable income", "260", 1},     {"line420", FT_MONEY, "Net federal tax", "420", 1},
+      {"line428", FT_MONEY, "Provincial tax", "428", 1},     {"line432", FT_MONEY, "Yukon credit", "432", 1},
       {"line479", FT_MONEY, "Provincial credits", "479", 1}, {"line437", FT_MONEY, "Tax deducted", "437", 1},
-      {"line476", FT_MONEY, "Tax paid", "476", 1},          {"line437_QC", FT_MONEY, "Tax deducted (QC)", "437", 1},
-      {"line476_QC", FT_MONEY, "Tax paid (QC)", "476", 1},  {"line484_485", FT_MONEY, "Refund", "484", 1, ST_NEGATIVE},
+      {"line476", FT_MONEY, "Tax paid", "476", 1},           {"line437_QC", FT_MONEY, "Tax deducted (QC)", "437", 1},
+      {"line476_QC", FT_MONEY, "Tax paid (QC)", "476", 1},   {"line484_485", FT_MONEY, "Refund", "484", 1, ST_NEGATIVE},
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 };
@@ -115,9 +115,18 @@ struct ChartEngine : ::testing::Test {
 };
 
 TEST_F(ChartEngine, ReadsTheReturnShownByProvince) {
-  set(0, {{"line150", "52000"}, {"line236", "48000"}, {"line260", "47000"}, {"line420", "5600"},
-          {"line428", "2500"}, {"line432", "300"}, {"line479", "200"}, {"line437", "9000"}, {"line476", "400"},
-          {"line437_QC", "7000"}, {"line476_QC", "100"}, {"line484_485", "-1300"}});
+  set(0, {{"line150", "52000"},
+          {"line236", "48000"},
+          {"line260", "47000"},
+          {"line420", "5600"},
+          {"line428", "2500"},
+          {"line432", "300"},
+          {"line479", "200"},
+          {"line437", "9000"},
+          {"line476", "400"},
+          {"line437_QC", "7000"},
+          {"line476_QC", "100"},
+          {"line484_485", "-1300"}});
   set(1, {{"line150", "31000"}});
   struct Case {
     const char* province;

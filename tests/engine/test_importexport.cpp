@@ -1,6 +1,5 @@
 // Form data export into "IO7" files and import back into a copy.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -153,7 +152,9 @@ struct Transfer : ::testing::Test {
     const EntryResult r = e->enterValue(*e->findField(field, form, copy), text);
     ASSERT_TRUE(r.accepted) << field << ": " << r.message;
   }
-  std::string disp(const char* field, int copy = 0, const char* form = "T2125") { return e->getDisp(field, form, copy); }
+  std::string disp(const char* field, int copy = 0, const char* form = "T2125") {
+    return e->getDisp(field, form, copy);
+  }
   FormData& copy(int i) { return *e->tp(0).form("T2125")->copy(i); }
   int importFile(std::string_view text) { return loadImportFile(*e, dir.file("in.IO7", text)); }
 };
@@ -183,10 +184,10 @@ TEST_F(Transfer, ExportWritesDisplayTextsOfCopyAndChild) {
       "[T1139]\r\n"
       "lineA= 12,000.00\r\n"
       "lineL= 12,000.00\r\n";
-  EXPECT_EQ(exportText(*e, kTemplate, copy(0)), expected);
+  EXPECT_EQ(exportText(kTemplate, copy(0)), expected);
 
   // The second statement has no child: the child lines stay as they are.
-  const std::string second = exportText(*e, kTemplate, copy(1));
+  const std::string second = exportText(kTemplate, copy(1));
   EXPECT_TRUE(second.ends_with("[T1139]\r\nlineA= \r\nlineL= \r\n")) << second;
 }
 
@@ -197,14 +198,15 @@ TEST_F(Transfer, ExportedAmountsImportBackTheSame) {
     const char* entered;
     double amount;
   };
-  const Case cases[] = {{",", ".", "1234567.89", 1234567.89}, {" ", ",", "1234567,89", 1234567.89},
+  const Case cases[] = {{",", ".", "1234567.89", 1234567.89},
+                        {" ", ",", "1234567,89", 1234567.89},
                         {",", ".", "-250", 0}};  // a refused negative leaves the field empty
   for (const Case& c : cases) {
     e->setSeparators(c.group, c.decimal);
     show("T2125", 0);
     e->enterValue(*e->findField("line162", "T2125", 0), c.entered);
     enter("lineA", "900", 0, "T1139");
-    const std::string text = exportText(*e, kTemplate, copy(0));
+    const std::string text = exportText(kTemplate, copy(0));
     // Into the second statement.
     show("T2125", 1);
     ASSERT_EQ(importFile(text), 0) << c.entered;
@@ -258,11 +260,14 @@ TEST_F(Transfer, ChildSectionsWriteOnlyTheChildCopyTheyName) {
   ASSERT_EQ(children->hideFormDatas.size(), 2u);
   for (const FormData* k : children->hideFormDatas) EXPECT_EQ(k->field("lineA")->dispValue, "");
 
-  // A section naming another form than the slot holds writes nothing.
+  // A section naming another form than the slot holds writes nothing, not
+  // even into the child copy when the field names agree.
   show("T2125", 0);
-  ASSERT_EQ(importFile("[T2125]\r\n[T4]\r\nbox14= 300\r\n[T1139]\r\nlineA= 5\r\n"), 0);
+  platform.alerts.clear();
+  ASSERT_EQ(importFile("[T2125]\r\n[T4]\r\nlineA= 300\r\nbox14= 300\r\n[T1139]\r\nlineA= 5\r\n"), 0);
   EXPECT_EQ(e->getDisp("box14", "T4"), "");
   EXPECT_EQ(disp("lineA", 0, "T1139"), "");  // the third section is slot 2, which is empty
+  EXPECT_TRUE(platform.alerts.empty());
 }
 
 TEST_F(Transfer, RefusalsAndMissingFieldsAlertAndTheRestGoesOn) {
@@ -297,8 +302,8 @@ TEST_F(Transfer, MismatchChangesNothing) {
   enter("line162", "500");
   e->saved = true;
   EXPECT_EQ(importFile("business_name= Before\r\n[T776]\r\nline162= 9\r\n"), -1);
-  EXPECT_EQ(platform.alerts,
-            std::vector<std::string>{"Form mismatch.\n\nFirst go to the form to be imported. Add a new T776 if needed."});
+  EXPECT_EQ(platform.alerts, std::vector<std::string>{
+                                 "Form mismatch.\n\nFirst go to the form to be imported. Add a new T776 if needed."});
   EXPECT_EQ(disp("line162"), "500.00");
   EXPECT_EQ(disp("business_name"), "");
   EXPECT_TRUE(e->saved);

@@ -1,12 +1,11 @@
 // The ReFILE change list and change log built from the notes the editor
 // keeps after a return has been filed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 #include "engine/fixture.h"
 #include "engine/refile.h"
@@ -26,8 +25,7 @@ struct TempDir {
   fs::path path;
   TempDir() {
     static int serial = 0;
-    path = fs::temp_directory_path() /
-           ("qbl-refile-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    path = fs::temp_directory_path() / ("qbl-refile-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -71,14 +69,9 @@ struct Filed : ::testing::Test {
 TEST_F(Filed, ChangeListSortsAddedDeletedChanged) {
   changeAfterFiling();
   const std::vector<std::string> expected = {
-      "Form   Added:\tT4(1)",
-      "Form   Added:\tT4(2)",
-      "Form Deleted:\tT5(3)",
-      "Form Deleted:\tT5(1)",
-      "Form Deleted:\tT2203",
-      "Field Changed:\tT1 --> line130",
-      "Field Changed:\tT1 --> line208",
-      "Field Changed:\tWS --> name",
+      "Form   Added:\tT4(1)",           "Form   Added:\tT4(2)",        "Form Deleted:\tT5(3)",
+      "Form Deleted:\tT5(1)",           "Form Deleted:\tT2203",        "Field Changed:\tT1 --> line130",
+      "Field Changed:\tT1 --> line208", "Field Changed:\tWS --> name",
   };
   std::vector<std::string> got = changeList(*fx);
   // Form types come in registry order; within a kind compare as sets of one
@@ -86,8 +79,7 @@ TEST_F(Filed, ChangeListSortsAddedDeletedChanged) {
   ASSERT_EQ(got.size(), expected.size()) << ::testing::PrintToString(got);
   for (std::size_t i = 0; i < got.size(); ++i)
     EXPECT_EQ(got[i].substr(0, got[i].find('\t')), expected[i].substr(0, expected[i].find('\t'))) << i;
-  for (const std::string& line : expected)
-    EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << line;
+  for (const std::string& line : expected) EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << line;
   // The deleted slips keep the order they were deleted in.
   EXPECT_LT(std::find(got.begin(), got.end(), expected[2]), std::find(got.begin(), got.end(), expected[3]));
 }
@@ -140,8 +132,7 @@ TEST(ChangeLogSeparators, DifferenceReadsTheDisplaySeparators) {
   fx.enter("T1", "line130", "1250,5");
   std::string rows;
   ASSERT_TRUE(genChangeLog(*fx, rows, 0, false));
-  EXPECT_NE(rows.find("<td>1 000,00</td>\n\t\t\t<td>1 250,50</td>\n\t\t\t<td>250,50</td>"), std::string::npos)
-      << rows;
+  EXPECT_NE(rows.find("<td>1 000,00</td>\n\t\t\t<td>1 250,50</td>\n\t\t\t<td>250,50</td>"), std::string::npos) << rows;
 }
 
 TEST_F(Filed, UnreadableDeletionNoteEndsThatReturnsRows) {
@@ -167,6 +158,13 @@ TEST_F(Filed, NoteValuesMayHoldBarsAndEquals) {
   std::string rows;
   genChangeLog(*fx, rows, 0, false);
   EXPECT_NE(rows.find("<td>x|y=z|q=b</td>\n\t\t\t<td>Roy</td>"), std::string::npos) << rows;
+
+  // A deleted copy's content may hold "|" too: items begin with a number and "=<".
+  fx->tp(0).form("T5")->delFormData4ReFile = "2=<formData><field name=\"box13\">a|3=b</field></formData>|5=<formData/>";
+  const std::vector<std::string> all = changeListLines(*fx, 0, false);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Form Deleted:\tT5(2)"), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Form Deleted:\tT5(5)"), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Form Deleted:\tT5(3)"), 0);
 }
 
 TEST(ChangeListSpouse, NotesForTheFiledSpouseCarryTheSuffix) {

@@ -29,8 +29,8 @@ class SrcLoss : public FormData {
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override {
-    static const CalcTable t = {CALC(SrcLoss, total), CALC(SrcLoss, mid1), CALC(SrcLoss, mid2),
-                                CALC(SrcLoss, deep), CALC(SrcLoss, name_copy), CALC(SrcLoss, spouse_total)};
+    static const CalcTable t = {CALC(SrcLoss, total), CALC(SrcLoss, mid1),      CALC(SrcLoss, mid2),
+                                CALC(SrcLoss, deep),  CALC(SrcLoss, name_copy), CALC(SrcLoss, spouse_total)};
     return t;
   }
   void total_cal() { result(fv("mid1") + fv("mid2")); }
@@ -110,7 +110,7 @@ TEST_F(SourceFixture, ListsVisibleSourcesOnceSortedByFormAndField) {
        {"AB428MJ --> line1", "LOSS --> a", "LOSS --> b", "LOSS --> c", "ON428 --> line1", "T1 --> line101",
         "T1 --> line130", "T4 --> box14", "T5 --> box13", "T5 --> percentage"}},
       // (A share-applied slip amount also reads the slip's share.)
-  // Another province's forms go, a multiple-jurisdiction form stays, "_QC" fields join.
+      // Another province's forms go, a multiple-jurisdiction form stays, "_QC" fields join.
       {"QC",
        {"AB428MJ --> line1", "LOSS --> a", "LOSS --> amount_QC", "LOSS --> b", "LOSS --> c", "T1 --> line101",
         "T1 --> line130", "T4 --> box14", "T5 --> box13", "T5 --> percentage"}},
@@ -223,8 +223,8 @@ TEST(ChangeWord, NamesFormAndCopy) {
     int copy;
   };
   const Case cases[] = {
-      {"T4A(OAS)(2)", "T4A(OAS)", 1}, {"ON(S2)", "ON(S2)", 0}, {"T4(12)", "T4", 11},
-      {"T1", "T1", 0},               {"X()", "X()", 0},       {"T4(0)", "T4(0)", 0},
+      {"T4A(OAS)(2)", "T4A(OAS)", 1}, {"ON(S2)", "ON(S2)", 0}, {"T4(12)", "T4", 11}, {"T1", "T1", 0}, {"X()", "X()", 0},
+      {"T4(0)", "T4(0)", 0},
   };
   for (const Case& c : cases) {
     const CopyRef r = parseChangeWord(c.word);

@@ -60,11 +60,13 @@ TEST_F(WorkBookTest, YesSavesUnderTheChosenNameAndSaveThenWritesThere) {
 
 TEST_F(WorkBookTest, NewReturn) {
   p.type("ID", "first_name", "Zoe");
+  p.type("WS", "line235_line16", "75000");  // a starting value changed
   p->addSpouseReturn();
   p->tp(1).attachments.push_back({"a.pdf", "", ""});
   p.platform.answer(AnswerNo);
   ASSERT_TRUE(book.newTaxFile("123-456-782", ""));
   EXPECT_EQ(p.disp("ID", "first_name"), "");
+  EXPECT_EQ(p.disp("WS", "line235_line16"), "74,788.00");
   EXPECT_EQ(p.disp("ID", "parent1_SIN"), "123-456-782");
   EXPECT_EQ(p->taxpayerNumber, 1);
   EXPECT_TRUE(p->tp(1).attachments.empty());

@@ -8,6 +8,7 @@
 
 #include "engine/editforward.h"
 #include "engine/engine.h"
+#include "engine/navigation.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
@@ -145,7 +146,15 @@ bool Driver::runLine(const std::string& raw) {
   }
   if (cmd == "joint") {
     if (!done(cmd)) return false;
-    e_.addSpouseReturn();
+    // As the navigation pane adds the spouse's return.
+    if (e_.taxpayerNumber == 2) return true;
+    if (const std::string why = spouseReturnRefusal(e_); !why.empty()) {
+      e_.MsgBox(why);
+      return true;
+    }
+    const int shown = e_.currTaxpayer;
+    joinSpouseReturn(e_, maritalStatusCode(e_));
+    e_.currTaxpayer = shown;
     return true;
   }
   if (cmd == "answer") {
@@ -236,42 +245,10 @@ bool Driver::add(const std::string& name) {
 }
 
 void Driver::deleteCopy(const std::string& name, int copy) {
-  const formlist& list = e_.current().formList;
-  const int i = list.find(name);
-  const bool multi = i >= 0 && list.getMulti(i) == "Y";
-  const std::string label = multi ? name + " (" + std::to_string(copy + 1) + ")" : name;
-  if (name == "BLANK") {
-    e_.MsgBox("Please first go to the form you want to delete.");
-    return;
-  }
-  if (!deletable(name, copy)) {
-    e_.MsgBox("You cannot delete form " + label + ".");
-    return;
-  }
-  if (i >= 0 && list.getFormType(i) == "C") {
-    e_.MsgBox(
-        "You cannot directly delete a child form. To remove the child form, turn off the corresponding flag in "
-        "its parent form.");
-    return;
-  }
-  if (name.ends_with("MJ") && name != "S5AMJ") {
-    e_.MsgBox(
-        "Please clear amounts at column 2 and column 3 in part 1 of form T2203 to delete corresponding "
-        "provincial forms in part 4.");
-    return;
-  }
-  if (e_.getMsgBox(label + " will be permanently deleted.") != 1) return;
-  e_.deleForm(name, copy);
-  e_.platform().formListChanged();
-}
-
-bool Driver::deletable(const std::string& name, int copy) const {
-  for (const std::string& n : e_.nonDeleteForms)
-    if (n == name) return false;
-  if (name == "S3" && copy == 0) return false;
-  // The province of residence's own forms stay with the return.
-  if (name == "ABIL" || name == "ON-WSA" || e_.currProvince.size() != 2) return true;
-  return name.substr(0, 2) != e_.currProvince;
+  // As the editor does: the copy is the one shown, then the delete command's checks.
+  e_.currForm = name;
+  e_.currFormIndex = copy;
+  if (deleteShownCopy(e_)) e_.platform().formListChanged();
 }
 
 bool Driver::fail(const std::string& message) {

@@ -24,7 +24,6 @@ class Driver {
   bool add(const std::string& name);
   // Deletes a copy as the editor's delete command does: its refusals, its question.
   void deleteCopy(const std::string& name, int copy);
-  bool deletable(const std::string& name, int copy) const;
   // Reports a bad command on err; always false.
   bool fail(const std::string& message);
 

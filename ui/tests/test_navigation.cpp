@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "platform/headless.h"
-#include "ui/navigation.h"
+#include "engine/navigation.h"
 
 namespace qbl {
 namespace {

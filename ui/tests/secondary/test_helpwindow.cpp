@@ -74,9 +74,9 @@ TEST(HelpTexts, OfferedVersionAgainstOurs) {
   };
   // Ours: 1.1.1, package 3.
   const Case cases[] = {
-      {"1.1.1 (4)", true, true},  {"1.1.1 (3)", true, false}, {"1.1.2 (0)", true, true},
-      {"1.2.0 (0)", true, true},  {"2.0.0 (0)", true, true},  {"1.0.9 (9)", true, false},
-      {"1.1.1", false, false},    {"1.1 (4)", false, false},  {"1.x.1 (4)", false, false},
+      {"1.1.1 (4)", true, true}, {"1.1.1 (3)", true, false}, {"1.1.2 (0)", true, true},
+      {"1.2.0 (0)", true, true}, {"2.0.0 (0)", true, true},  {"1.0.9 (9)", true, false},
+      {"1.1.1", false, false},   {"1.1 (4)", false, false},  {"1.x.1 (4)", false, false},
   };
   for (const Case& c : cases) {
     const auto v = parseOfferedVersion(c.text);
@@ -124,9 +124,10 @@ class PageServer : public QObject {
           if (!head.contains("\r\n\r\n")) return;
           ++requests;
           if (!drop) {
-            s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                     "Content-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            s->write(
+                "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                "Content-Length: " +
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
           }
           s->disconnectFromHost();
         });
@@ -174,8 +175,8 @@ TEST_F(HelpFixture, UpdatePageDecides) {
        "No update found. You are using the latest version of Quellbridge.", false},
       {"<html><body><input id='version' value='1.1.0 (9)'></body></html>", -2,
        "No update found. You are using the latest version of Quellbridge.", false},
-      {"<html><body><input id='version' value='0.9.0 (1)'><input id='version' value='1.1.1 (4)'></body></html>",
-       0, "An update is ready. Quellbridge will now be closed in order to install the update.", false},
+      {"<html><body><input id='version' value='0.9.0 (1)'><input id='version' value='1.1.1 (4)'></body></html>", 0,
+       "An update is ready. Quellbridge will now be closed in order to install the update.", false},
       {"<html><body><input id='version' value='1.2.0 (1)'></body></html>", 1,
        "An update is ready. Quellbridge will now be closed in order to install the update.", true},
       {"<html><body><p>Service unavailable</p></body></html>", -2,
@@ -319,7 +320,8 @@ TEST_F(HelpPages, FilingResultPageIsFilledFromTheReply) {
 TEST_F(HelpPages, NewWindowsGoToTheBrowserForWebAddressesOnly) {
   ASSERT_TRUE(load("links.htm"));
   QSignalSpy links(&help, &HelpWindow::externalLink);
-  run(QStringLiteral("window.open('file:///etc/passwd'); window.open('javascript:alert(1)'); "
+  run(
+      QStringLiteral("window.open('file:///etc/passwd'); window.open('javascript:alert(1)'); "
                      "window.open('https://www.canada.ca/taxes'); 'ok'"));
   for (int i = 0; i < 50 && platform.openedUrls.empty(); ++i) links.wait(200);
   EXPECT_EQ(platform.openedUrls, std::vector<std::string>{"https://www.canada.ca/taxes"});

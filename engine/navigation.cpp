@@ -1,4 +1,4 @@
-#include "ui/navigation.h"
+#include "engine/navigation.h"
 
 #include <algorithm>
 #include <array>
