@@ -206,7 +206,10 @@ void Engine::clearReturnFirstPass(int ret) {
       for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
         FieldData* fd = c->fieldDatas.at(i);
         if (fd->dispValue.empty()) continue;
-        if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2)) fd->setFieldValue("");
+        if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2))
+          fd->setFieldValue("");
+        else if (fd->valueType == 2 && !fd->isComputed() && fd->def && fd->def->start && fd->value != fd->def->start)
+          fd->setFieldValue(fd->def->start);  // an edited starting value goes back to the form's own
       }
       removeChildCopies(*c);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,10 +36,11 @@
 #include "engine/engine.h"
 #include "engine/pagenames.h"
 #include "engine/validate.h"
+#include "engine/navigation.h"
 #include "platform/qt/qtplatform.h"
+#include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
 #include "ui/formpage.h"
-#include "engine/navigation.h"
 #include "ui/pagescript.h"
 
 namespace qbl {
@@ -72,8 +74,19 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
-    : engine_(engine), platform_(platform), options_(std::move(options)), editForward_(engine) {
+    : engine_(engine),
+      platform_(platform),
+      options_(std::move(options)),
+      editForward_(engine),
+      folders_(defaultHelpFolders(engine)),
+      search_(engine, this),
+      sourceSheet_(engine, this),
+      transfer_(engine, this, folders_.helpDir) {
   editForward_.setListener(this);
+  search_.openForm = [this](const std::string& form) { selector(form); };
+  sourceSheet_.host = this;
+  sourceSheet_.helpWindow = [this]() -> HelpWindow& { return helpWindow(); };
+  sourceSheet_.folders = folders_;
   buildWindow();
   buildMenus();
   installPlatformHooks();
@@ -114,10 +127,7 @@ void MainWindow::buildWindow() {
   view_->setContextMenuPolicy(Qt::NoContextMenu);
   connect(page_, &QWebEnginePage::loadingChanged, this, &MainWindow::onLoadingChanged);
   connect(bridge_, &EditForwardBridge::edited, this, &MainWindow::fieldEdited);
-  connect(bridge_, &EditForwardBridge::doubleClicked, this, [this](const QString& name) {
-    const FieldData* f = editForward_.processEvent1(name.toStdString());
-    if (f) helpFile_ = f->helpFile;
-  });
+  connect(bridge_, &EditForwardBridge::doubleClicked, this, &MainWindow::fieldDoubleClicked);
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -173,6 +183,8 @@ void MainWindow::buildWindow() {
   navLayout->addWidget(new QLabel(QStringLiteral("Add slip")));
   navLayout->addWidget(cmbSlip_);
   navLayout->addWidget(formList_, 1);
+  chart_ = new ChartWidget(engine_);
+  navLayout->addWidget(chart_);
 
   auto* splitter = new QSplitter;
   splitter->addWidget(nav);
@@ -268,12 +280,12 @@ void MainWindow::buildMenus() {
 
   QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
   form->setToolTipsVisible(true);
-  notYet(form, QStringLiteral("Search Form..."));
+  add(form, QStringLiteral("Search Form..."), [this] { searchForm(); });
   add(form, QStringLiteral("Delete Form"), [this] { deleteForm(); });
   mnuFormSpouse_ = add(form, QStringLiteral("Split T3/T5/S3A between Spouses"), [this] { splitWithSpouse(); });
   form->addSeparator();
-  notYet(form, QStringLiteral("Import Form Data..."));
-  notYet(form, QStringLiteral("Export Form Data..."));
+  add(form, QStringLiteral("Import Form Data..."), [this] { importFormData(); });
+  add(form, QStringLiteral("Export Form Data..."), [this] { exportFormData(); });
   connect(form, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
 
   QMenu* ret = menuBar()->addMenu(QStringLiteral("&Tax Return"));
@@ -297,14 +309,15 @@ void MainWindow::buildMenus() {
   for (const auto& [title, name] : shortcuts) add(ret, QString::fromLatin1(title), shortcut(name));
   ret->addSeparator();
   for (const char* t : {"Show T1013 Efile Result", "Import CRA Data", "Show Return Efile Result",
-                        "Show T1135 Efile Result", "Show PAD Efile Result", "Show NOA", "Show ReFILE Efile Result",
-                        "ReFILE Change List"})
+                        "Show T1135 Efile Result", "Show PAD Efile Result", "Show NOA", "Show ReFILE Efile Result"})
     notYet(ret, QString::fromLatin1(t));
+  mnuChangeList_ = add(ret, QStringLiteral("ReFILE Change List"), [this] { showChangeList(); });
+  connect(ret, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setToolTipsVisible(true);
-  notYet(help, QStringLiteral("FAQ"));
-  notYet(help, QStringLiteral("Check for Updates"));
+  add(help, QStringLiteral("FAQ"), [this] { showFAQ(); });
+  add(help, QStringLiteral("Check for Updates"), [this] { checkForUpdates(); });
   updateMenuState();
 }
 
@@ -314,6 +327,7 @@ void MainWindow::installPlatformHooks() {
   platform_.onFocusEditor = [this] { view_->setFocus(); };
   platform_.onRestoreValue = [this] { restoreValue(); };
   platform_.onFormListChanged = [this] { generateFormList(); };
+  platform_.onChartChanged = [this] { chartValues(); };
   platform_.onForceBlur = [this] {
     forceBlur();
     // A refusal still waiting for its field stops whatever asked.
@@ -338,6 +352,9 @@ QAction* MainWindow::action(const QString& title) const {
 
 void MainWindow::updateMenuState() {
   if (mnuFormSpouse_) mnuFormSpouse_->setEnabled(engine_.taxpayerNumber != 1);
+  // A ReFILE copy lists its changes only until a ReFILE reply is stored.
+  if (mnuChangeList_)
+    mnuChangeList_->setEnabled(engine_.current().ReFileXML.empty() && !engine_.getText("ReFile", "ID").empty());
 }
 
 // ---------------------------------------------------------------- start-up
@@ -356,6 +373,11 @@ void MainWindow::startUp() {
   setScrRate();
   engine_.initDone = true;
   loadID();
+  // The external address is read in the background; the help window stays
+  // hidden. An empty address setting turns the check off.
+  const std::optional<std::string> address = platform_.defaultText(kAddressUrlKey);
+  if (networkAllowed() && (!address || !q(*address).trimmed().isEmpty())) helpWindow().checkAddress();
+  refreshChart();
 }
 
 QString MainWindow::formDir() const {
@@ -631,6 +653,7 @@ void MainWindow::jumpToField(const std::string& form, const std::string& field) 
   }
   formDelay_ = form;
   fieldDelay_ = field;
+  colorDelay_ = 0;
   showFieldDelay_ = true;
 }
 
@@ -640,7 +663,10 @@ void MainWindow::runPendingJumps() {
     showBlockDelay_ = false;
   }
   if (showFieldDelay_ && formDelay_ == engine_.currForm) {
-    scrollToField(q(fieldDelay_));
+    if (colorDelay_ != 0)
+      markField(formDelay_, fieldDelay_, colorDelay_);
+    else
+      scrollToField(q(fieldDelay_));
     showFieldDelay_ = false;
   }
 }
@@ -845,6 +871,7 @@ void MainWindow::chooseReturn(int entry) {
       engine_.currTaxpayer = o;
       generateFormList();
     }
+    refreshChart();
     loadForm("ID");
     return;
   }
@@ -869,6 +896,7 @@ void MainWindow::chooseReturn(int entry) {
   generateFormList();
   cmbTaxpayer_->setItemText(2, QStringLiteral("Taxpayer 2"));
   cmbTaxpayer_->setCurrentIndex(2);
+  refreshChart();
   loadForm("ID");
 }
 
@@ -915,6 +943,7 @@ void MainWindow::newTaxFile() {
     parent2SIN_.clear();
     engine_.saved = false;
   }
+  refreshChart();
   loadForm("ID");
 }
 
@@ -930,6 +959,99 @@ void MainWindow::splitWithSpouse() {
   if (!validateField()) return;
   if (split2Spouse(engine_, engine_.currForm, engine_.currFormIndex) < 0) return;
   loadForm(engine_.currForm, engine_.currFormIndex);
+}
+
+void MainWindow::searchForm() {
+  if (!validateField() || !checkID(engine_)) return;
+  search_.openSheet();
+}
+
+void MainWindow::exportFormData() {
+  if (!validateField()) return;
+  transfer_.exportShownForm();
+}
+
+void MainWindow::importFormData() {
+  if (!validateField()) return;
+  transfer_.importIntoShownForm([this] { loadForm(engine_.currForm, engine_.currFormIndex); });
+}
+
+void MainWindow::showChangeList() {
+  if (!validateField() || !checkID(engine_)) return;
+  sourceSheet_.openChangeList();
+}
+
+void MainWindow::showFAQ() {
+  if (!validateField()) return;
+  helpWindow().showHelpPage(QStringLiteral("faq.htm"), folders_);
+}
+
+void MainWindow::checkForUpdates() {
+  if (!validateField()) return;
+  if (!networkAllowed()) {
+    info(QStringLiteral("Network checks are turned off."));
+    return;
+  }
+  helpWindow().checkUpdates();
+}
+
+bool MainWindow::networkAllowed() const {
+  return options_.networkChecks && qEnvironmentVariableIsEmpty("QBL_NO_NETWORK");
+}
+
+HelpWindow& MainWindow::helpWindow() {
+  if (!help_) {
+    help_ = std::make_unique<HelpWindow>(engine_, options_.help, this);
+    connect(help_.get(), &HelpWindow::quitForUpdate, this, &QWidget::close);
+  }
+  return *help_;
+}
+
+void MainWindow::fieldDoubleClicked(const QString& name) {
+  if (FieldData* f = editForward_.processEvent1(name.toStdString())) sourceSheet_.openForField(*f);
+}
+
+// ---------------------------------------------------------------- the summary chart
+
+void MainWindow::chartValues() {
+  if (chart_ && chart_->setValues()) chart_->rePaint();
+}
+
+void MainWindow::refreshChart() {
+  if (chart_) chart_->refresh();
+}
+
+// ---------------------------------------------------------------- source sheet jumps
+
+void MainWindow::switchReturn(int ret) {
+  cmbTaxpayer_->setCurrentIndex(ret + 1);
+  {
+    BatchGuard batch(engine_.inBatch, true);
+    engine_.currTaxpayer = ret;
+    generateFormList();
+  }
+  refreshChart();
+}
+
+void MainWindow::markField(const std::string& /*form*/, const std::string& field, int mark) {
+  if (mark == 0)
+    scrollToField(q(field));
+  else
+    runScript(pageCall(QStringLiteral("markField"), QJsonArray{q(field), mark}));
+}
+
+void MainWindow::formListChanged() { generateFormList(); }
+
+void MainWindow::showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) {
+  if (!field.empty()) {
+    formDelay_ = form;
+    fieldDelay_ = field;
+    colorDelay_ = mark;
+    showFieldDelay_ = true;
+  }
+  idForm(q(copyLabel(engine_, form, copyIndex)));
+  // Pages count from 1 here as in loadForm.
+  loadForm(form, copyIndex, page);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,11 @@
 #include <QStringList>
 
 #include "engine/editforward.h"
+#include "engine/sourcelist.h"
+#include "ui/helpwindow.h"
+#include "ui/importexport_dialogs.h"
+#include "ui/searchwindow.h"
+#include "ui/sourcelistsheet.h"
 
 class QAction;
 class QComboBox;
@@ -27,17 +32,22 @@ class QWebEngineView;
 
 namespace qbl {
 
+class ChartWidget;
 class Engine;
 class EditForwardBridge;
 class FormPage;
 class QtPlatform;
 
-class MainWindow : public QMainWindow, private EditForwardListener {
+class MainWindow : public QMainWindow, private EditForwardListener, private JumpHost {
   Q_OBJECT
  public:
   struct Options {
     QString formDir;  // empty: the data folder's "config/Forms/"
     int commitTimeoutMs = 3000;  // how long a commit waits for the page's answer
+    // The start-up address check and the update check may reach the network.
+    // Off for tests; the environment variable QBL_NO_NETWORK turns them off too.
+    bool networkChecks = true;
+    HelpWindow::Options help;
   };
   MainWindow(Engine& engine, QtPlatform& platform, Options options);
   MainWindow(Engine& engine, QtPlatform& platform) : MainWindow(engine, platform, Options{}) {}
@@ -84,6 +94,19 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   void newTaxFile();
   void deleteForm();
   void splitWithSpouse();
+  void searchForm();
+  void exportFormData();
+  void importFormData();
+  void showChangeList();
+  void showFAQ();
+  void checkForUpdates();
+  // A double-click on a field of the page shown: its sources, when it has any.
+  void fieldDoubleClicked(const QString& name);
+
+  // The help window, made on first use and kept for the run.
+  HelpWindow& helpWindow();
+  // Whether the network checks may run (the option and QBL_NO_NETWORK).
+  bool networkAllowed() const;
 
   // --- what the tests look at
   QWebEngineView* formView() const { return view_; }
@@ -101,6 +124,13 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   bool pageReady() const { return pageReady_; }
   QString pageFile() const { return pageFile_; }
   int pageBase() const { return pageBase_; }
+  SearchWindow& searchWindow() { return search_; }
+  SourceListSheet& sourceSheet() { return sourceSheet_; }
+  ChartWidget* chart() const { return chart_; }
+  FormTransfer& formTransfer() { return transfer_; }
+  // The help window when it has been made, else none.
+  HelpWindow* helpWindowIfMade() const { return help_.get(); }
+  const HelpFolders& helpFolders() const { return folders_; }
 
  signals:
   // A page has loaded and been filled (or an error page is shown).
@@ -133,6 +163,13 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   // Commits the input being edited and waits for the page to confirm.
   void forceBlur();
   void refocusLater(const std::string& fieldName) override;
+  void chartValues() override;
+  // Where the source sheet's jumps go.
+  void switchReturn(int ret) override;
+  void markField(const std::string& form, const std::string& field, int mark) override;
+  void formListChanged() override;
+  void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
+  void refreshChart();
   bool checkSaved();
   void setTaxFileName(const QString& name);
   void updateMenuState();
@@ -184,12 +221,21 @@ class MainWindow : public QMainWindow, private EditForwardListener {
   // Pending jump after a page load.
   std::string formDelay_, blockDelay_, fieldDelay_;
   bool showBlockDelay_ = false, showFieldDelay_ = false;
+  int colorDelay_ = 0;  // the mark of the pending field (0: scroll only)
 
-  std::string helpFile_;
   int maritalStatus_ = 0;
   QString taxFileName_;
   QString parent1SIN_, parent2SIN_;
   bool newChild_ = false;
+
+  // The secondary windows.
+  HelpFolders folders_;
+  SearchWindow search_;
+  SourceListSheet sourceSheet_;
+  FormTransfer transfer_;
+  ChartWidget* chart_ = nullptr;
+  std::unique_ptr<HelpWindow> help_;
+  QAction* mnuChangeList_ = nullptr;
 };
 
 }  // namespace qbl

@@ -288,10 +288,11 @@ TEST(ClearingClearForms, EnteredValuesGoStartingValuesAndComputedFieldsStay) {
     EXPECT_EQ(fx.field("ID", "married", 0, r).value, "") << r;
     EXPECT_EQ(fx.field("WS", "a", 0, r).value, "") << r;
     EXPECT_DOUBLE_EQ(fx.num("T1", "line101", 0, r), 0) << r;
-    // Kept: a field declared with a starting value, and what is computed from it.
-    EXPECT_DOUBLE_EQ(fx.num("T1", "line_start", 0, r), 800) << r;
-    EXPECT_DOUBLE_EQ(fx.num("T1", "line_half", 0, r), 400) << r;
-    EXPECT_DOUBLE_EQ(fx.num("WS", "entered_start", 0, r), 6) << r;
+    // A starting value the preparer changed goes back to the form's own, and
+    // what is computed from it follows: no client's edits reach the next one.
+    EXPECT_DOUBLE_EQ(fx.num("T1", "line_start", 0, r), 500) << r;
+    EXPECT_DOUBLE_EQ(fx.num("T1", "line_half", 0, r), 250) << r;
+    EXPECT_DOUBLE_EQ(fx.num("WS", "entered_start", 0, r), 12) << r;
     EXPECT_EQ(fx.field("WS", "country", 0, r).value, "Canada") << r;
     // Spouse fields are emptied, not recomputed.
     EXPECT_EQ(fx.field("ID", "spouse_net_income", 0, r).value, "") << r;

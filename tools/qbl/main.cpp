@@ -10,6 +10,9 @@
 //   answer yes|no|cancel      queue the answer to the next question
 //   forms                     the forms in use and their copy counts
 //   new                       clear both returns
+//   open PATH                 empty both returns and read the return file
+//   save PATH                 write both returns to the file ("alert: Failed to save file." on failure)
+//   carryforward PATH         carry last year's file into the return shown
 // Every alert prints "alert: TEXT". A bad command stops the run with status 2.
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <iostream>
 
 #include "engine/engine.h"
+#include "files/returnfile.h"
 #include "platform/headless.h"
 #include "tools/qbl/driver.h"
 
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   config.platform = &platform;
   qbl::Engine engine(std::move(config));
   engine.startUp();
+  qbl::files::installReturnFileHooks(engine);
   engine.initDone = true;
   qbl::Driver driver(engine, platform, std::cout, std::cerr);
   if (argc == 2) {

@@ -78,7 +78,11 @@ struct Window {
   std::unique_ptr<MainWindow> window;
   std::vector<QUrl> opened;  // what went to the system browser
 
-  explicit Window(const QString& dataDir = QStringLiteral(QBL_BUILD_DATA_DIR), MainWindow::Options options = {}) {
+  // `network`: the start-up address check and the update check may run; a
+  // test that allows them points their addresses at its own 127.0.0.1 server.
+  explicit Window(const QString& dataDir = QStringLiteral(QBL_BUILD_DATA_DIR), MainWindow::Options options = {},
+                  bool network = false) {
+    if (!network) options.networkChecks = false;
     platform = std::make_unique<QtPlatform>(dir.filePath(QStringLiteral("settings.ini")));
     platform->urlOpener = [this](const QUrl& url) {
       opened.push_back(url);
