@@ -13,7 +13,7 @@ export CCACHE_DIR ?= $(or $(HOME),/root)/.cache/ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-TEST_ENV := QT_QPA_PLATFORM=offscreen
+TEST_ENV := QT_QPA_PLATFORM=offscreen QBL_NO_NETWORK=1
 ifeq ($(shell id -u),0)
 # Chromium refuses to start its sandbox as root.
 TEST_ENV += QTWEBENGINE_DISABLE_SANDBOX=1

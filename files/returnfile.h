@@ -10,6 +10,7 @@
 #include <string_view>
 
 namespace qbl {
+class CarryForward;
 class Engine;
 class FieldData;
 class FormData;
@@ -33,11 +34,14 @@ using SaveStepHook = std::function<void(SaveStep)>;
 
 struct WriteOptions {
   SaveStepHook stepHook;  // called after each step (tests stop the writer there)
+  // Whose carried copies each return keeps in the file, so that carrying
+  // forward again after an open lands on the same copies.
+  CarryForward* carryForward = nullptr;
 };
 
 // The return file's text for both returns; nothing after an alert when the
 // template cannot be opened.
-std::optional<std::string> returnFileText(Engine& e);
+std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward = nullptr);
 
 // Writes the bytes beside the path, flushes them and the folder, and renames
 // them over the path. False (and the temporary file gone) on any failure.
@@ -52,6 +56,8 @@ bool writeXML(Engine& e, const std::string& path, const WriteOptions& options = 
 struct ReadOptions {
   // Called after each stored value with the count so far and the total.
   std::function<void(int done, int total)> progress;
+  // Takes back the carried copies each return kept in the file.
+  CarryForward* carryForward = nullptr;
 };
 
 struct ReadResult {

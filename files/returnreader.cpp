@@ -1,10 +1,12 @@
 // Reading a return file into both returns, then settling them: spouse
 // fields, provincial and multiple-jurisdiction forms, the return shown.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
 #include "engine/engine.h"
+#include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
 
@@ -121,6 +123,8 @@ class Reader {
       e_.tp(r).attachments.clear();
     }
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    if (options_.carryForward)
+      for (int r = 0; r < 2; ++r) options_.carryForward->carried(r).fromText(e_, r, carriedText(r));
     if (options_.progress) options_.progress(total_, total_);
   }
 
@@ -132,7 +136,39 @@ class Reader {
   // names its linked copy by that index, while the copies are numbered again
   // as they are read.
   std::map<std::string, std::map<int, FormData*>, std::less<>> taxpayerCopies_;
+  // Every return's copies by the file's index, and its carried-copies text:
+  // copies without a stored value are not read, so the file's numbers may
+  // differ from the copies' numbers now.
+  std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
+  std::array<std::string, 2> carriedFromFile_;
   int total_ = 0;
+
+  // The carried-copies text of a return in the copies' numbers now; links to
+  // copies that were not read are dropped.
+  std::string carriedText(int r) const {
+    std::string out;
+    const std::string& text = carriedFromFile_[static_cast<std::size_t>(r)];
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t bar = text.find('|', start);
+      if (bar == std::string::npos) bar = text.size();
+      const std::string item = text.substr(start, bar - start);
+      start = bar + 1;
+      const std::size_t eq = item.find('='), colon = item.rfind(':');
+      if (eq == std::string::npos || colon == std::string::npos || colon < eq) continue;
+      const std::string form = item.substr(eq + 1, colon - eq - 1);
+      const std::string number = item.substr(colon + 1);
+      if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      const auto& copies = fileCopies_[static_cast<std::size_t>(r)];
+      const auto f = copies.find(form);
+      if (f == copies.end()) continue;
+      const auto c = f->second.find(leadingInt(number) + 1);
+      if (c == f->second.end() || c->second->copyIndex() < 0) continue;
+      if (!out.empty()) out += "|";
+      out += item.substr(0, eq + 1) + form + ":" + std::to_string(c->second->copyIndex());
+    }
+    return out;
+  }
   int done_ = 0;
 
   static int countStored(const xmlNode* ret) {
@@ -152,6 +188,7 @@ class Reader {
   void readReturn(xmlNode* ret, int r) {
     e_.currTaxpayer = r;
     Taxpayer& t = e_.tp(r);
+    carriedFromFile_[static_cast<std::size_t>(r)] = attributeOr(ret, "carriedCopies");
     std::set<std::string, std::less<>> seen;
     for (xmlNode* part : elementChildren(ret)) {
       if (named(part, "efileResults"))
@@ -228,7 +265,9 @@ class Reader {
       emptyStartingValues(t, name);
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;
-      if (t.index == 0) taxpayerCopies_[name][leadingInt(attributeOr(copyEl, "index"))] = c;
+      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
+      if (t.index == 0) taxpayerCopies_[name][fileIndex] = c;
+      fileCopies_[static_cast<std::size_t>(t.index)][name][fileIndex] = c;
       restoreCopy(*c, copyEl, t);
     }
   }

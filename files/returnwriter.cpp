@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
+#include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
 
@@ -61,10 +62,14 @@ bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(
 
 class Writer {
  public:
-  explicit Writer(Engine& e) : e_(e) {}
+  Writer(Engine& e, CarryForward* carryForward) : e_(e), carryForward_(carryForward) {}
 
   void fillReturn(xmlNode* ret, int r) {
     const Taxpayer& t = e_.tp(r);
+    if (carryForward_) {
+      const std::string carried = carryForward_->carried(r).toText();
+      if (!carried.empty()) setAttribute(ret, "carriedCopies", carried);
+    }
     xmlNode* replies = appendElement(ret, "efileResults");
     for (const Service& s : kServices) {
       if ((t.*s.text).empty()) continue;
@@ -88,6 +93,7 @@ class Writer {
 
  private:
   Engine& e_;
+  CarryForward* carryForward_;
 
   void writeFlags(xmlNode* parent, const InterviewFlags& node, int depth) {
     if (depth == 0) return;
@@ -173,7 +179,7 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> returnFileText(Engine& e) {
+std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward) {
   XmlDocPtr doc = readXML(e.platform(), templatePath(e));
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -187,7 +193,7 @@ std::optional<std::string> returnFileText(Engine& e) {
   }
   setAttribute(root, "decimalSep", e.decimalSep());
   setAttribute(root, "groupSep", e.groupSep());
-  Writer w(e);
+  Writer w(e, carryForward);
   const int returns = e.taxpayerNumber == 2 ? 2 : 1;
   for (int r = 0; r < returns; ++r) w.fillReturn(appendElement(root, "return"), r);
   // The document must read back: check it against its own document type.
@@ -260,7 +266,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
 }
 
 bool writeXML(Engine& e, const std::string& path, const WriteOptions& options) {
-  const std::optional<std::string> text = returnFileText(e);
+  const std::optional<std::string> text = returnFileText(e, options.carryForward);
   if (!text || !writeFileAtomically(path, *text, options.stepHook)) {
     e.platform().alert(AlertButtons::Ok, "Failed to save file.", false);
     return false;

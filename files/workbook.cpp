@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "files/family.h"
 
 namespace qbl::files {
 
@@ -23,9 +24,9 @@ std::string folderOf(const std::string& path) {
 }
 }  // namespace
 
-ReadResult openReturnFile(Engine& e, const std::string& path) {
+ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions& options) {
   e.clearForms();
-  ReadResult r = loadXML(e, path);
+  ReadResult r = loadXML(e, path, options);
   if (!r.ok) {
     e.newReturn();
     restoreStartingValues(e);
@@ -36,7 +37,23 @@ ReadResult openReturnFile(Engine& e, const std::string& path) {
   return r;
 }
 
-WorkBook::WorkBook(Engine& e) : e_(e) { installReturnFileHooks(e_); }
+WorkBook::WorkBook(Engine& e)
+    : folders(e),
+      returnList(ReturnList::currentYear(e)),
+      returnListPrior(ReturnList::priorYear(e)),
+      carryForward(e),
+      e_(e) {
+  installReturnFileHooks(e_);
+  // A couple's file: a dialog with the two people's names on its buttons.
+  carryForward.choosePerson = [this](const std::string& message, const std::string& first,
+                                     const std::string& second) {
+    return e_.platform().choose(message, first, second) == 1 ? 1 : 2;
+  };
+}
+
+void WorkBook::loadReturnList() { folders.openReturnFile(returnList); }
+
+void WorkBook::loadReturnListPrior() { carryForward.openCarryForward(folders, returnListPrior); }
 
 void WorkBook::Workbook_Open() {
   BatchGuard batch(e_.inBatch, true);
@@ -70,6 +87,7 @@ bool WorkBook::checkSaved() {
 
 bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& parent2SIN) {
   if (!checkSaved()) return false;
+  carryForward.forgetCarriedCopies();
   e_.newReturn();
   restoreStartingValues(e_);
   changeFileName(defaultFileName());
@@ -95,13 +113,15 @@ bool WorkBook::saveTaxFile() {
 }
 
 bool WorkBook::saveTaxFileLocal(const std::string& path, const WriteOptions& options) {
-  return writeXML(e_, path, options);
+  WriteOptions o = options;
+  if (!o.carryForward) o.carryForward = &carryForward;
+  return writeXML(e_, path, o);
 }
 
 void WorkBook::saveAsWithPanel() {
   FilePanelRequest request;
   request.title = "Save";
-  request.directory = returnFolder.empty() ? e_.getReturnFolder() : returnFolder;
+  request.directory = folders.returnFolder.empty() ? e_.getReturnFolder() : folders.returnFolder;
   request.fileName = std::filesystem::path(taxFileName).filename().string();
   request.extensions = {"X17"};
   const std::optional<std::string> chosen = e_.platform().savePanel(request);
@@ -114,9 +134,12 @@ void WorkBook::saveAsWithPanel() {
   taxFileSaved = true;
 }
 
-bool WorkBook::openTaxFile(const std::string& path) {
+bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   if (!checkSaved()) return false;
-  const ReadResult r = openReturnFile(e_, path);
+  carryForward.forgetCarriedCopies();
+  ReadOptions options;
+  options.carryForward = &carryForward;
+  const ReadResult r = openReturnFile(e_, path, options);
   if (!r.ok) {
     changeFileName(defaultFileName());
     taxFileSaved = false;
@@ -127,6 +150,10 @@ bool WorkBook::openTaxFile(const std::string& path) {
   changeFileName(path);
   taxFileSaved = true;
   e_.saved = true;
+  if (refreshFamily && refreshDependants(e_, returnList.rows())) {
+    showS5AChanged = true;
+    saveTaxFileLocal(path);
+  }
   return true;
 }
 

@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/carryforward.h"
+#include "files/folders.h"
 #include "files/returnfile.h"
+#include "files/returnlist.h"
 
 namespace qbl {
 class Engine;
@@ -20,7 +23,7 @@ namespace qbl::files {
 // File > Open once the user may replace the returns: empties both returns,
 // reads the file and marks the opening pages visited. A file that fails
 // leaves a new, empty single return.
-ReadResult openReturnFile(Engine& e, const std::string& path);
+ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions& options = {});
 
 class WorkBook {
  public:
@@ -29,8 +32,10 @@ class WorkBook {
   std::string taxFileName;     // the default file name until the return has a file, then its full path
   bool taxFileSaved = false;   // the return has a file of its own
   int maritalStatus = 0;
-  std::string returnFolder;
-  std::string returnFolderPrior;
+  ReturnFolders folders;        // the current-year and prior-year return folders
+  ReturnList returnList;        // the current-year folder's returns
+  ReturnList returnListPrior;   // the prior-year folder's returns
+  CarryForward carryForward;
   bool showS5AChanged = false;
   std::array<std::string, 10> GV;  // general-value slots of electronic filing
   std::string filePrefix;          // the e-filer's file prefix
@@ -56,8 +61,14 @@ class WorkBook {
   // Records the file name or path and shows it in the window title.
   void changeFileName(const std::string& name);
   // Asks about unsaved changes, then opens the file. On failure the return is
-  // untitled, so a later Save cannot write over the file that failed.
-  bool openTaxFile(const std::string& path);
+  // untitled, so a later Save cannot write over the file that failed. With
+  // `refreshFamily` the dependants of "S5A" are refreshed from the return
+  // list and, when one changed, the file is written again at once.
+  bool openTaxFile(const std::string& path, bool refreshFamily = false);
+  // Resolves the current-year folder and loads its list (File > Open, Family,
+  // Save As); the prior-year folder and list (File > Carry Forward).
+  void loadReturnList();
+  void loadReturnListPrior();
   // File > Open through the platform's open panel.
   bool openWithPanel();
   // Whether the copy with that label ("T4 (2)", "ON428") may be deleted.

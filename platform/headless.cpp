@@ -14,6 +14,17 @@ int HeadlessPlatform::alert(AlertButtons buttons, const std::string& text, bool 
   return value;
 }
 
+int HeadlessPlatform::choose(const std::string& text, const std::string& first, const std::string& second) {
+  alerts.push_back(text + "\n[" + first + "] [" + second + "]");
+  refusals.push_back(false);
+  alertButtons.push_back(AlertButtons::YesNo);
+  if (onAlert) onAlert(alerts.back(), false);
+  if (answers_.empty()) return 1;
+  const int value = answers_.front();
+  answers_.pop_front();
+  return value == AnswerYes ? 1 : 0;
+}
+
 void HeadlessPlatform::openUrl(const std::string& url) {
   (isOpenableUrl(url) ? openedUrls : refusedUrls).push_back(url);
 }

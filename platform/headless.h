@@ -50,6 +50,10 @@ class HeadlessPlatform : public Platform {
 
   // --- Platform
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
+  // Recorded as an alert of the text, the buttons' names on lines after it;
+  // takes a queued answer: Yes the first button, anything else the second.
+  // With the queue empty the first.
+  int choose(const std::string& text, const std::string& first, const std::string& second) override;
   void status(const std::string& text) override { statuses.push_back(text); }
   void openUrl(const std::string& url) override;
   std::optional<std::string> defaultText(const std::string& key) override;

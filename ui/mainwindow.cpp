@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QStandardPaths>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +35,9 @@
 #include <QWebEngineView>
 
 #include "engine/engine.h"
+#include "engine/navigation.h"
 #include "engine/pagenames.h"
 #include "engine/validate.h"
-#include "engine/navigation.h"
 #include "platform/qt/qtplatform.h"
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
@@ -83,6 +84,13 @@ MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
       sourceSheet_(engine, this),
       transfer_(engine, this, folders_.helpDir) {
   editForward_.setListener(this);
+  book_ = std::make_unique<files::WorkBook>(engine_);
+  fileCommands_ = new FileCommands(engine_, *book_, this);
+  fileCommands_->commitEdit = [this] { return validateField(); };
+  connect(fileCommands_, &FileCommands::returnsChanged, this, [this] { returnsReplaced(); });
+  connect(fileCommands_, &FileCommands::titleChanged, this, [this](const QString& t) { setWindowTitle(t); });
+  connect(fileCommands_, &FileCommands::showFormRequested, this,
+          [this](const QString& f, int c) { loadForm(f.toStdString(), c); });
   search_.openForm = [this](const std::string& form) { selector(form); };
   sourceSheet_.host = this;
   sourceSheet_.helpWindow = [this]() -> HelpWindow& { return helpWindow(); };
@@ -249,9 +257,20 @@ void MainWindow::buildMenus() {
     newTaxFile();
   }));
   file->addSeparator();
-  for (const char* t : {"Open...", "Open Family Return...", "Carry Forward...", "Open Voucher"}) notYet(file, t);
+  add(file, QStringLiteral("Open..."), [this] { fileCommands_->openReturn(); })->setShortcut(QKeySequence::Open);
+  add(file, QStringLiteral("Open Family Return..."), [this] { fileCommands_->family(); });
+  add(file, QStringLiteral("Carry Forward..."), [this] { fileCommands_->carryForward(); });
+  notYet(file, QStringLiteral("Open Voucher"));
   file->addSeparator();
-  for (const char* t : {"Save", "Save As...", "Save for ReFILE..."}) notYet(file, t);
+  add(file, QStringLiteral("Save"), [this] { fileCommands_->save(); })->setShortcut(QKeySequence::Save);
+  add(file, QStringLiteral("Save As..."), [this] { fileCommands_->saveAs(); })->setShortcut(QKeySequence::SaveAs);
+  add(file, QStringLiteral("Save for ReFILE..."), [this] { fileCommands_->saveReFile(); });
+  file->addSeparator();
+  // The print commands commit the input being edited themselves.
+  add(file, QStringLiteral("Print"), [this] { printCommand(print::PrintRequest::Shown); })
+      ->setShortcut(QKeySequence::Print);
+  add(file, QStringLiteral("Print for CRA"), [this] { printCommand(print::PrintRequest::ForCRA); });
+  add(file, QStringLiteral("Print All"), [this] { printCommand(print::PrintRequest::All); });
   file->addSeparator();
   for (const char* t : {"E-filer Information...", "Discounter Information...", "T7DR(A) Setup..."}) notYet(file, t);
   file->addSeparator();
@@ -299,7 +318,7 @@ void MainWindow::buildMenus() {
     chooseReturn(2);
   });
   ret->addSeparator();
-  notYet(ret, QStringLiteral("Attachment..."));
+  add(ret, QStringLiteral("Attachment..."), guarded([this] { fileCommands_->attachments(); }));
   notYet(ret, QStringLiteral("Review Tax Return"));
   ret->addSeparator();
   const std::pair<const char*, const char*> shortcuts[] = {
@@ -367,6 +386,8 @@ void MainWindow::startUp() {
     prefix = q(info->at("filePrefix"));
   setTaxFileName((prefix.isEmpty() ? QStringLiteral("FilePrefix") : prefix) + QStringLiteral("-0000.X17"));
   engine_.startUp();
+  book_->filePrefix = prefix.toStdString();
+  book_->Workbook_Open();
   editForward_.clearPending();
   readZoomRate();
   initFormList();
@@ -914,9 +935,7 @@ bool MainWindow::checkSaved() {
     question += "\n\n(You will need the .X17 file to review the tax return.)";
   switch (engine_.getMsgBox1(question)) {
     case 1:
-      // Saving a return to a file comes with the file commands; until then
-      // the changes stay and the command does not go on.
-      return false;
+      return book_->saveTaxFile();
     case 0:
       engine_.saved = true;
       return true;
@@ -1060,6 +1079,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+void MainWindow::printCommand(print::PrintRequest::Kind kind) {
+  const auto request = print::preparePrint(engine_, kind, [this] { return print::askPrintWithoutBarcode(engine_); });
+  if (!request) return;
+  // Style sheets go to the user's data folder; the shipped print folder is never written.
+  const std::string shipped = QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Print")).toStdString();
+  const std::string user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                               .absoluteFilePath(QStringLiteral("Print"))
+                               .toStdString();
+  print::prepareStyleSheets(shipped, user, print::styleVariantFor(page_->profile()->httpUserAgent().toStdString()));
+  // Filling the layouts and merging the pages come with the print pipeline.
+  engine_.info("Printing is not available yet.");
+}
+
+void MainWindow::returnsReplaced() {
+  maritalStatus_ = 0;
+  updateMenuState();
+  cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
+  cmbTaxpayer_->setItemText(2, engine_.taxpayerNumber == 2 ? QStringLiteral("Taxpayer 2") : QStringLiteral("Add spouse return"));
+  cmbTaxpayer_->setCurrentIndex(1);
+  resetPopups();
+  generateFormList();
+  refreshChart();
+  if (book_->showS5AChanged) {
+    book_->showS5AChanged = false;
+    engine_.MsgBox("S5A is updated with latest depenedent info.");
+  }
+  loadID();
 }
 
 }  // namespace qbl

@@ -15,6 +15,9 @@
 
 #include "engine/editforward.h"
 #include "engine/sourcelist.h"
+#include "files/workbook.h"
+#include "print/printcommands.h"
+#include "ui/filecommands.h"
 #include "ui/helpwindow.h"
 #include "ui/importexport_dialogs.h"
 #include "ui/searchwindow.h"
@@ -144,6 +147,11 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void printCommand(print::PrintRequest::Kind kind);
+  // The returns were replaced (New, Open, Carry Forward): rebuild what shows them.
+  void returnsReplaced();
+  std::unique_ptr<files::WorkBook> book_;
+  FileCommands* fileCommands_ = nullptr;
   void buildWindow();
   void buildMenus();
   void installPlatformHooks();

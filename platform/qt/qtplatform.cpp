@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 
@@ -84,6 +85,19 @@ int QtPlatform::alert(AlertButtons buttons, const std::string& text, bool /*isRe
              : buttons == AlertButtons::YesNoCancel ? AnswerCancel
                                                     : AnswerNo;
   }
+}
+
+int QtPlatform::choose(const std::string& text, const std::string& first, const std::string& second) {
+  QMessageBox box(parentWidget);
+  box.setWindowTitle(QStringLiteral(" "));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(q(text));
+  QPushButton* one = box.addButton(q(first), QMessageBox::AcceptRole);
+  QPushButton* two = box.addButton(q(second), QMessageBox::RejectRole);
+  box.setDefaultButton(one);
+  box.setEscapeButton(two);
+  box.exec();
+  return box.clickedButton() == one ? 1 : 0;
 }
 
 void QtPlatform::status(const std::string& text) {

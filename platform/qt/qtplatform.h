@@ -41,6 +41,7 @@ class QtPlatform : public Platform {
   std::function<void(const std::string&)> onHighlightSpan;
 
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
+  int choose(const std::string& text, const std::string& first, const std::string& second) override;
   void status(const std::string& text) override;
   void openUrl(const std::string& url) override;
   std::optional<std::string> defaultText(const std::string& key) override;

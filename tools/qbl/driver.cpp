@@ -53,7 +53,7 @@ bool parseCopyRef(std::string_view text, CopyRef& ref) {
 }  // namespace
 
 Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err)
-    : e_(engine), p_(platform), out_(out), err_(err) {
+    : e_(engine), p_(platform), out_(out), err_(err), carry_(engine) {
   p_.onAlert = [this](const std::string& text, bool isRefusal) {
     if (!isRefusal) out_ << "alert: " << text << "\n";
   };
@@ -187,6 +187,7 @@ bool Driver::runLine(const std::string& raw) {
   }
   if (cmd == "new") {
     if (!done(cmd)) return false;
+    carry_.forgetCarriedCopies();
     e_.newReturn();
     return true;
   }
@@ -195,26 +196,24 @@ bool Driver::runLine(const std::string& raw) {
     const std::string path(trim(rest));
     if (path.empty()) return fail(std::string(cmd) + " needs a path");
     if (cmd == "save") {
-      files::writeXML(e_, path);
+      files::WriteOptions options;
+      options.carryForward = &carry_;
+      files::writeXML(e_, path, options);
     } else {
-      files::openReturnFile(e_, path);
+      carry_.forgetCarriedCopies();
+      files::ReadOptions options;
+      options.carryForward = &carry_;
+      files::openReturnFile(e_, path, options);
     }
     return true;
   }
   if (cmd == "carryforward") {
     // carryforward PATH: carries last year's file into the return shown. For a
     // couple's file the question takes "answer yes" (first person) or "answer
-    // no" (second). One carry-forward per engine, so a second run lands on the
-    // copies the first one added.
+    // no" (second). A second run lands on the copies the first one added.
     const std::string path(trim(rest));
     if (path.empty()) return fail("carryforward needs a path");
-    static Engine* owner = nullptr;
-    static std::unique_ptr<CarryForward> carry;
-    if (!carry || owner != &e_) {
-      carry = std::make_unique<CarryForward>(e_);
-      owner = &e_;
-    }
-    carry->getTaxpayer(path);
+    carry_.getTaxpayer(path);
     return true;
   }
   return fail("unknown command: " + std::string(cmd));

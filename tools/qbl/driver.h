@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "files/carryforward.h"
+
 namespace qbl {
 
 class Engine;
@@ -31,6 +33,9 @@ class Driver {
   HeadlessPlatform& p_;
   std::ostream& out_;
   std::ostream& err_;
+  // Remembers the copies carried into each return, so a second carry-forward
+  // of the same file lands on them; forgotten by new and open.
+  CarryForward carry_;
 };
 
 }  // namespace qbl

@@ -139,8 +139,7 @@ TEST(Editing, NewAsksAboutUnsavedChangesFirst) {
   EXPECT_EQ(t.w().windowTitle(), QStringLiteral("Quellbridge Lite 2017 - FilePrefix-0000.X17"));
   QAction* save = t.w().action(QStringLiteral("Save"));
   ASSERT_NE(save, nullptr);
-  EXPECT_FALSE(save->isEnabled());
-  EXPECT_EQ(save->toolTip(), QStringLiteral("not available yet"));
+  EXPECT_TRUE(save->isEnabled());
 
   ASSERT_TRUE(t.focus(QStringLiteral("first_name")));
   t.type(QStringLiteral("Marie"));

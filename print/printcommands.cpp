@@ -1,0 +1,173 @@
+#include "print/printcommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "engine/validate.h"
+#include "files/returnfile.h"
+
+namespace qbl::print {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool oneOf(std::string_view v, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// Form "ID" of the current return holds a date of entry into Canada.
+bool hasEntryDate(const Engine& e) {
+  return e.getNum("entry_month", "ID") != 0 && e.getNum("entry_day", "ID") != 0;
+}
+
+std::optional<std::string> readFile(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::string printLayoutName(const Engine& e, std::string_view form, int copyIndex) {
+  const std::string& prov = e.currProvince;
+  const std::string name(form);
+  if (form == "T1" || form == "ID") {
+    if (oneOf(prov, {"BC", "NL", "NS", "NT", "ON", "PE", "QC", "SK", "YT"})) return "T1-" + prov;
+    return "T1";
+  }
+  if (oneOf(form, {"S1", "S2", "S8", "S11", "S13", "WS"})) return prov == "QC" ? name + "-QC" : name;
+  if (form == "S5A") return oneOf(prov, {"ON", "QC", "YT"}) ? "S5A-" + prov : name;
+  if (form == "S6") return oneOf(prov, {"AB", "BC", "NU", "QC"}) ? "S6-" + prov : name;
+  if (form == "SUM") return prov.empty() ? name : "SUM-" + prov;
+  if (form == "GST370") return "GST370-2";
+  if (form == "T183") {
+    const bool reFiled = !e.current().EFileXML.empty() && !e.getText("ReFile", "ID").empty();
+    return reFiled ? "T183-R" : "T183";
+  }
+  if (form == "T1135A") return copyIndex == 0 ? "T1135A-1" : "T1135A";
+  return name;
+}
+
+std::string_view variantName(StyleVariant v) {
+  switch (v) {
+    case StyleVariant::Safari4: return "Safari4";
+    case StyleVariant::Safari6: return "Safari6";
+    case StyleVariant::Safari5: break;
+  }
+  return "Safari5";
+}
+
+StyleVariant styleVariantFor(std::string_view userAgent) {
+  constexpr std::string_view kKey = "AppleWebKit/";
+  const auto at = userAgent.find(kKey);
+  // An engine that does not name its WebKit version is a current one; the
+  // plain-text rule would take its empty version for the oldest.
+  if (at == std::string_view::npos) return StyleVariant::Safari5;
+  std::string_view version = userAgent.substr(at + kKey.size());
+  version = version.substr(0, version.find(' '));
+  // Plain text on purpose: "537.36" sorts before "537.73.11", "600.1.4" after.
+  if (version <= std::string_view("533.17.8")) return StyleVariant::Safari4;
+  if (version > std::string_view("537.73.11")) return StyleVariant::Safari6;
+  return StyleVariant::Safari5;
+}
+
+bool prepareStyleSheets(const std::string& shippedPrintDir, const std::string& userPrintDir, StyleVariant v) {
+  if (shippedPrintDir.empty() || userPrintDir.empty()) return false;
+  const fs::path from = fs::path(shippedPrintDir) / "CSS";
+  const fs::path to = fs::path(userPrintDir) / "CSS";
+  std::error_code ec;
+  // The shipped folder is shared and may be read-only: never write there.
+  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
+
+  const std::string suffix = "-" + std::string(variantName(v)) + ".css";
+  const auto printSheet = readFile(from / ("PRINT" + suffix));
+  const auto styleSheet = readFile(from / ("STYLE" + suffix));
+  if (!printSheet || !styleSheet) return false;
+
+  const bool folderExisted = fs::is_directory(to, ec);
+  fs::create_directories(to, ec);
+  if (ec) return false;
+  const fs::path printPath = to / "PRINT.css", stylePath = to / "STYLE.css";
+  const auto oldPrint = readFile(printPath);
+  auto undo = [&] {
+    std::error_code ignored;
+    if (!folderExisted) fs::remove(to, ignored);  // only when still empty
+    return false;
+  };
+  if (!files::writeFileAtomically(printPath.string(), *printSheet)) return undo();
+  if (!files::writeFileAtomically(stylePath.string(), *styleSheet)) {
+    // Keep the pair from one variant: put the old print sheet back.
+    std::error_code ignored;
+    if (oldPrint)
+      files::writeFileAtomically(printPath.string(), *oldPrint);
+    else
+      fs::remove(printPath, ignored);
+    return undo();
+  }
+  return true;
+}
+
+bool askPrintWithoutBarcode(Engine& e) {
+  const Taxpayer& t = e.current();
+  if (!t.returnReviewed) return e.getMsgBox(kPrintNotReviewed) == 1;
+  if (!t.barcodeReviewDone) return e.getMsgBox(kPrintReviewOpen) == 1;
+  return true;
+}
+
+std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
+                                         const std::function<bool()>& checkReviewed) {
+  if (!validateField(e)) return std::nullopt;
+  if (!e.PrintIsReady) {
+    e.MsgBox(kPrintNotReady);
+    return std::nullopt;
+  }
+  // T1013 and T183 never carry the return's barcode: its review does not matter.
+  const bool gated = kind != PrintRequest::Shown || (e.currForm != "T1013" && e.currForm != "T183");
+  if (gated && !(checkReviewed ? checkReviewed() : askPrintWithoutBarcode(e))) return std::nullopt;
+
+  PrintRequest r;
+  r.kind = kind;
+  r.taxpayer = e.currTaxpayer;
+
+  if (kind != PrintRequest::Shown) {
+    r.inPrint = true;
+    r.printForCRA = kind == PrintRequest::ForCRA;
+    r.printForAll = kind == PrintRequest::All;
+    // The print list (and with it currPrintForm) comes from the list builder.
+    return r;
+  }
+
+  if (e.currForm == "BLANK") {
+    e.MsgBox(kPrintBlankForm);
+    return std::nullopt;
+  }
+  r.currPrintForm = e.currForm == "ID" ? "T1" : e.currForm;
+  r.copyIndex = e.currFormIndex;
+  const Taxpayer& t = e.current();
+  if (r.currPrintForm == "T1") {
+    // A newcomer's return never carries the barcode, whatever its review.
+    r.withBarcodes = t.returnReviewed && t.barcodeReviewDone && !hasEntryDate(e);
+    r.barcodesCleared = !r.withBarcodes;
+    r.resetPageCount = true;
+  } else if (r.currPrintForm == "T1013") {
+    r.inPrintT1013 = true;
+    // The T1013 review sets this flag; an unfinished one stops the print.
+    if (!t.T1013Reviewed) return std::nullopt;
+    r.withBarcodes = true;
+  }
+  r.layoutName = printLayoutName(e, r.currPrintForm, r.copyIndex);
+  e.currPrintForm = r.currPrintForm;
+  return r;
+}
+
+}  // namespace qbl::print

@@ -1,0 +1,155 @@
+#include "ui/filecommands.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "engine/engine.h"
+#include "files/workbook.h"
+#include "ui/filedialogs.h"
+
+namespace qbl {
+
+namespace {
+std::string lastComponent(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+FileCommands::FileCommands(Engine& engine, files::WorkBook& book, QWidget* window)
+    : QObject(window), e_(engine), book_(book), window_(window) {
+  // Save of a return without a file, and Yes to the unsaved-changes question
+  // for one, show the save sheet.
+  book_.saveAsTaxFile = [this] { showSave(); };
+}
+
+FileCommands::~FileCommands() {
+  if (book_.saveAsTaxFile) book_.saveAsTaxFile = nullptr;
+}
+
+ReturnListDialog& FileCommands::openDialog() {
+  if (!open_) {
+    open_ = std::make_unique<ReturnListDialog>(ReturnListDialog::Kind::Open, e_, book_, window_);
+    connect(open_.get(), &ReturnListDialog::returnOpened, this, [this] {
+      emit returnsChanged();
+      titleMaybeChanged();
+    });
+  }
+  return *open_;
+}
+
+ReturnListDialog& FileCommands::saveDialog() {
+  if (!save_) {
+    save_ = std::make_unique<ReturnListDialog>(ReturnListDialog::Kind::Save, e_, book_, window_);
+    connect(save_.get(), &ReturnListDialog::returnSaved, this, [this] {
+      // The ReFILE step may have marked the returns "Ready".
+      emit returnsChanged();
+      titleMaybeChanged();
+    });
+  }
+  return *save_;
+}
+
+ReturnListDialog& FileCommands::carryForwardDialog() {
+  if (!carry_) {
+    carry_ = std::make_unique<ReturnListDialog>(ReturnListDialog::Kind::CarryForward, e_, book_, window_);
+    connect(carry_.get(), &ReturnListDialog::carriedForward, this, [this] { emit returnsChanged(); });
+  }
+  return *carry_;
+}
+
+FamilyDialog& FileCommands::familyDialog() {
+  if (!family_) {
+    family_ = std::make_unique<FamilyDialog>(e_, book_, window_);
+    connect(family_.get(), &FamilyDialog::returnOpened, this, [this] {
+      emit returnsChanged();
+      titleMaybeChanged();
+    });
+    connect(family_.get(), &FamilyDialog::dependantAdded, this,
+            [this](int copy) { emit showFormRequested(QStringLiteral("S5A"), copy); });
+  }
+  return *family_;
+}
+
+AttachmentsDialog& FileCommands::attachmentsDialog() {
+  if (!attachments_) attachments_ = std::make_unique<AttachmentsDialog>(e_, book_, window_);
+  return *attachments_;
+}
+
+bool FileCommands::commit() { return !commitEdit || commitEdit(); }
+
+void FileCommands::titleMaybeChanged() { emit titleChanged(QString::fromStdString(book_.windowTitle)); }
+
+void FileCommands::newReturn() {
+  if (!commit()) return;
+  if (!book_.newTaxFile()) return;
+  emit returnsChanged();
+  titleMaybeChanged();
+}
+
+void FileCommands::openReturn() {
+  if (!commit()) return;
+  book_.loadReturnList();
+  ReturnListDialog& d = openDialog();
+  d.generateList();
+  d.open();
+}
+
+void FileCommands::save() {
+  if (!commit()) return;
+  book_.saveTaxFile();
+  titleMaybeChanged();
+}
+
+void FileCommands::showSave() {
+  book_.loadReturnList();
+  ReturnListDialog& d = saveDialog();
+  d.fileNameBox()->setText(QString::fromStdString(lastComponent(book_.taxFileName)));
+  d.generateList();
+  d.open();
+}
+
+void FileCommands::saveAs() {
+  if (!commit()) return;
+  showSave();
+}
+
+void FileCommands::saveReFile() {
+  if (!commit()) return;
+  book_.loadReturnList();
+  ReturnListDialog& d = saveDialog();
+  d.reFile = true;
+  d.fileNameBox()->setText(QString::fromStdString(book_.folders.reFileName(book_.taxFileName)));
+  d.generateList();
+  d.open();
+}
+
+void FileCommands::carryForward() {
+  if (!commit()) return;
+  book_.loadReturnListPrior();
+  ReturnListDialog& d = carryForwardDialog();
+  d.generateList();
+  d.open();
+}
+
+void FileCommands::family() {
+  if (!commit()) return;
+  book_.loadReturnList();
+  FamilyDialog& d = familyDialog();
+  d.sinBox()->setText(QString::fromStdString(e_.getDisp("SIN", "ID", 0, e_.currTaxpayer)));
+  d.generateList();
+  d.open();
+}
+
+void FileCommands::attachments() {
+  if (!commit()) return;
+  if (!e_.saved) {
+    e_.MsgBox("Please first save the tax return.");
+    return;
+  }
+  AttachmentsDialog& d = attachmentsDialog();
+  d.generateList();
+  d.open();
+}
+
+}  // namespace qbl
