@@ -101,6 +101,10 @@ class Engine {
   // Workbook state this engine keeps.
   VisitedProvince visitedProvince;
   bool saved = true;
+  // Marital-status code written when the spouse's return is added or a file
+  // is read: tens the status box on the taxpayer's "ID" (1 married … 6 single),
+  // units 1 married this year, 2 common-law this year; 0 when unknown.
+  int maritalStatus = 0;
   std::vector<std::string> nonDeleteForms;
   std::string ExternalIP = "0.0.0.0";
 

@@ -106,15 +106,17 @@ OptionalForms optionalForms(const Engine& e) {
   return out;
 }
 
-int maritalStatusCode(const Engine& e) {
+int maritalStatusCode(const Engine& e, int ret) {
   int tens = 0;
   for (std::size_t i = 0; i < kStatusBoxes.size(); ++i) {
-    if (ticked(e, kStatusBoxes[i], "ID", 0)) {
+    if (ticked(e, kStatusBoxes[i], "ID", ret)) {
       tens = static_cast<int>(i) + 1;
       break;
     }
   }
-  const int units = ticked(e, "marriedThisYear", "APPENDIX", 0) ? 1 : ticked(e, "commonLawThisYear", "APPENDIX", 0) ? 2 : 0;
+  const int units = ticked(e, "marriedThisYear", "APPENDIX", ret)     ? 1
+                    : ticked(e, "commonLawThisYear", "APPENDIX", ret) ? 2
+                                                                      : 0;
   return tens * 10 + units;
 }
 
@@ -138,6 +140,7 @@ std::string spouseReturnRefusal(const Engine& e) {
 
 void joinSpouseReturn(Engine& e, int code) {
   BatchGuard batch(e.inBatch, true);
+  e.maritalStatus = code;
   const int tens = code / 10, units = code % 10;
 
   // The spouse amount is claimed while the spouse has no income of record.

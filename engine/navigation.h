@@ -43,7 +43,7 @@ OptionalForms optionalForms(const Engine& e);
 
 // Marital status code of the taxpayer: tens digit the status box ticked on
 // "ID" (1 married … 6 single), units 1 married this year, 2 common-law this year.
-int maritalStatusCode(const Engine& e);
+int maritalStatusCode(const Engine& e, int ret = 0);
 
 // Why the spouse's return cannot be added now ("" when it can).
 std::string spouseReturnRefusal(const Engine& e);

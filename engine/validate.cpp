@@ -670,4 +670,16 @@ std::string Space(int count) {
   return out;
 }
 
+long dayNumber(int year, int month, int day) {
+  using namespace std::chrono;
+  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+  constexpr long kEpochFromCE = 719162;  // 0001-01-01 to 1970-01-01
+  return static_cast<long>((first + days{day - 1}).time_since_epoch().count()) + kEpochFromCE;
+}
+
+int daysInTaxYear() {
+  constexpr int y = 2017;
+  return static_cast<int>(dayNumber(y, 12, 31) - dayNumber(y, 1, 1) + 1);
+}
+
 }  // namespace qbl

@@ -60,6 +60,11 @@ bool validateField1(Engine& e);
 // Midnight local time of a date; isDate: the three form a real calendar date.
 std::chrono::system_clock::time_point DateSerial(int year, int month, int day);
 bool isDate(int year, int month, int day);
+// Days from the start of the Common Era to a date (day 1 is 0001-01-01); a day
+// past the end of its month counts on into the next month.
+long dayNumber(int year, int month, int day);
+// Days of the tax year (365 for 2017).
+int daysInTaxYear();
 // count times "&nbsp;"; empty for 0 or less.
 std::string Space(int count);
 

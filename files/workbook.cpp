@@ -92,7 +92,7 @@ bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& pare
   restoreStartingValues(e_);
   changeFileName(defaultFileName());
   taxFileSaved = false;
-  maritalStatus = 0;
+  e_.maritalStatus = 0;
   markOpeningPages(e_);
   e_.saved = true;
   if (!parent1SIN.empty() || !parent2SIN.empty()) {
@@ -143,10 +143,10 @@ bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   if (!r.ok) {
     changeFileName(defaultFileName());
     taxFileSaved = false;
-    maritalStatus = 0;
+    e_.maritalStatus = 0;
     return false;
   }
-  maritalStatus = r.maritalStatus;
+  e_.maritalStatus = r.maritalStatus;
   changeFileName(path);
   taxFileSaved = true;
   e_.saved = true;

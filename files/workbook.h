@@ -31,7 +31,6 @@ class WorkBook {
 
   std::string taxFileName;     // the default file name until the return has a file, then its full path
   bool taxFileSaved = false;   // the return has a file of its own
-  int maritalStatus = 0;
   ReturnFolders folders;        // the current-year and prior-year return folders
   ReturnList returnList;        // the current-year folder's returns
   ReturnList returnListPrior;   // the prior-year folder's returns

@@ -904,14 +904,14 @@ void MainWindow::chooseReturn(int entry) {
     cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
     return;
   }
-  maritalStatus_ = maritalStatusCode(engine_);
+  engine_.maritalStatus = maritalStatusCode(engine_);
   if (engine_.getMsgBox(
           "To use spouse return, you and your spouse or common-law partner need to reside in the same province or "
           "territory on December 31. \n\nPlease confirm you want to add spouse return.") != 1) {
     cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
     return;
   }
-  joinSpouseReturn(engine_, maritalStatus_);
+  joinSpouseReturn(engine_, engine_.maritalStatus);
   engine_.saved = false;
   updateMenuState();
   generateFormList();
@@ -947,7 +947,7 @@ bool MainWindow::checkSaved() {
 void MainWindow::newTaxFile() {
   if (!checkSaved()) return;
   engine_.newReturn();
-  maritalStatus_ = 0;
+  engine_.maritalStatus = 0;
   updateMenuState();
   cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
   cmbTaxpayer_->setItemText(2, QStringLiteral("Add spouse return"));
@@ -1095,7 +1095,7 @@ void MainWindow::printCommand(print::PrintRequest::Kind kind) {
 }
 
 void MainWindow::returnsReplaced() {
-  maritalStatus_ = 0;
+  engine_.maritalStatus = 0;
   updateMenuState();
   cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
   cmbTaxpayer_->setItemText(2, engine_.taxpayerNumber == 2 ? QStringLiteral("Taxpayer 2") : QStringLiteral("Add spouse return"));

@@ -231,7 +231,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   bool showBlockDelay_ = false, showFieldDelay_ = false;
   int colorDelay_ = 0;  // the mark of the pending field (0: scroll only)
 
-  int maritalStatus_ = 0;
   QString taxFileName_;
   QString parent1SIN_, parent2SIN_;
   bool newChild_ = false;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/navigation.h"
+#include "engine/validate.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -175,40 +177,6 @@ constexpr std::pair<std::string_view, std::string_view> kPairsAfterGroups[] = {
 
 constexpr int kYear = Engine::currTaxYear;
 
-// Days from the start of the Common Era to a date; a day past the end of its
-// month counts on into the next month.
-long dayNumber(int year, int month, int day) {
-  using namespace std::chrono;
-  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
-  constexpr long kEpochFromCE = 719162;  // 0001-01-01 to 1970-01-01
-  return static_cast<long>((first + days{day - 1}).time_since_epoch().count()) + kEpochFromCE;
-}
-
-int daysInTaxYear() { return static_cast<int>(dayNumber(kYear, 12, 31) - dayNumber(kYear, 1, 1) + 1); }
-
-// The workbook's marital-status code when the engine keeps one.
-template <class E>
-int storedMaritalStatus(const E& e) {
-  if constexpr (requires { e.maritalStatus; })
-    return static_cast<int>(e.maritalStatus);
-  else
-    return 0;
-}
-
-// The code as the spouse addition writes it, read from a return: tens the
-// status box ticked on "ID", units 1 or 2 for a marriage or common-law union
-// begun this year.
-int maritalStatusOf(const Engine& e, int ret) {
-  int tens = 0;
-  for (int i = 0; i < 6 && tens == 0; ++i)
-    if (!e.getText(kStatusBoxes[i], "ID", 0, ret).empty()) tens = i + 1;
-  int units = 0;
-  if (!e.getText("marriedThisYear", "APPENDIX", 0, ret).empty())
-    units = 1;
-  else if (!e.getText("commonLawThisYear", "APPENDIX", 0, ret).empty())
-    units = 2;
-  return tens * 10 + units;
-}
 
 class FormAPPENDIX : public FormData {
  public:
@@ -377,8 +345,8 @@ void FormAPPENDIX::maritalChangeLock(FieldData& f) {
   Engine& e = eng();
   const bool thisYearBox = std::find(std::begin(kThisYear), std::end(kThisYear), f.fieldName) != std::end(kThisYear);
   if ((f.fieldName != "marriageChange" && !thisYearBox) || e.taxpayerNumber != 2) return;
-  int code = storedMaritalStatus(e);
-  if (code == 0) code = maritalStatusOf(e, 1 - ret());
+  int code = e.maritalStatus;
+  if (code == 0) code = maritalStatusCode(e, 1 - ret());
   const int tens = code / 10, units = code % 10;
   if (tens == 1 || tens == 2 || (units != 1 && units != 2)) return;
   e.MsgBox("You cannot change marital status since you have spousal return.");

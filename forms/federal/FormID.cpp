@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/navigation.h"
+#include "engine/validate.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -178,44 +180,10 @@ bool isJurisdiction(std::string_view code) {
 // other text (a file or an import may hold one that the editor would refuse).
 std::string provinceCode(std::string_view text) { return isJurisdiction(text) ? std::string(text) : std::string(); }
 
-// Days from the start of the Common Era to a date; a day past the end of its
-// month counts on into the next month.
-long dayNumber(int year, int month, int day) {
-  using namespace std::chrono;
-  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
-  constexpr long kEpochFromCE = 719162;  // 0001-01-01 to 1970-01-01
-  return static_cast<long>((first + days{day - 1}).time_since_epoch().count()) + kEpochFromCE;
-}
 
 bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
 constexpr int kYear = Engine::currTaxYear;
-
-int daysInTaxYear() { return static_cast<int>(dayNumber(kYear, 12, 31) - dayNumber(kYear, 1, 1) + 1); }
-
-// The workbook's marital-status code when the engine keeps one.
-template <class E>
-int storedMaritalStatus(const E& e) {
-  if constexpr (requires { e.maritalStatus; })
-    return static_cast<int>(e.maritalStatus);
-  else
-    return 0;
-}
-
-// The code as the spouse addition writes it, read from a return: tens the
-// status box ticked on "ID", units 1 or 2 for a marriage or common-law union
-// begun this year on "APPENDIX".
-int maritalStatusOf(const Engine& e, int ret) {
-  int tens = 0;
-  for (int i = 0; i < 6 && tens == 0; ++i)
-    if (!e.getText(kStatusBoxes[i], "ID", 0, ret).empty()) tens = i + 1;
-  int units = 0;
-  if (!e.getText("marriedThisYear", "APPENDIX", 0, ret).empty())
-    units = 1;
-  else if (!e.getText("commonLawThisYear", "APPENDIX", 0, ret).empty())
-    units = 2;
-  return tens * 10 + units;
-}
 
 class FormID : public FormData {
  public:
@@ -458,8 +426,8 @@ void FormID::provinceChanged(const std::string& province) {
 bool FormID::checkMSEntry() {
   Engine& e = eng();
   if (e.taxpayerNumber != 2) return false;
-  int code = storedMaritalStatus(e);
-  if (code == 0) code = maritalStatusOf(e, 1 - ret());
+  int code = e.maritalStatus;
+  if (code == 0) code = maritalStatusCode(e, 1 - ret());
   const int tens = code / 10;
   // No status known to go back to: the change stands.
   if (tens == 0) return false;
