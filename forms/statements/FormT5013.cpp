@@ -1,5 +1,6 @@
 // Form "T5013": statement of partnership income, one copy per slip.
 #include "forms/formkit.h"
+#include "forms/statements/partnershipslip.h"
 
 namespace qbl {
 namespace {
@@ -36,72 +37,31 @@ constexpr FieldDef kFields[] = {
     {"line170", FT_MONEY},
 };
 
-class FormT5013 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
+// Rental boxes and gross; then business, professional, commission, farming, fishing.
+constexpr PartnershipBoxes kBoxes = {
+    {"box107", "box110"},
+    "box117",
+    {{
+        {"box116", nullptr, "box118"},
+        {"box120", nullptr, "box121"},
+        {"box122", nullptr, "box123"},
+        {"box124", "box101", "box125"},
+        {"box126", "box103", "box127"},
+    }},
+};
 
-  void line160_cal() {
-    if (fv("box107") != 0 || fv("box110") != 0)
-      result(fv("box117"));
-    else
-      resultText("0");
-  }
-  void line162_cal() {
-    if (fv("box116") != 0)
-      result(fv("box118"));
-    else
-      resultText("0");
-  }
-  void line164_cal() {
-    if (fv("box116") == 0 && fv("box120") != 0)
-      result(fv("box121"));
-    else
-      resultText("0");
-  }
-  void line166_cal() {
-    if (fv("box116") == 0 && fv("box120") == 0 && fv("box122") != 0)
-      result(fv("box123"));
-    else
-      resultText("0");
-  }
-  void line168_cal() {
-    const bool first = fv("box116") == 0 && fv("box120") == 0 && fv("box122") == 0;
-    if (first && (fv("box101") != 0 || fv("box124") != 0))
-      result(fv("box125"));
-    else
-      resultText("0");
-  }
-  void line170_cal() {
-    const bool first = fv("box116") == 0 && fv("box120") == 0 && fv("box122") == 0 && fv("box124") == 0;
-    if (first && (fv("box103") != 0 || fv("box126") != 0))
-      result(fv("box127"));
-    else
-      resultText("0");
-  }
+class FormT5013 : public PartnershipSlip {
+ public:
+  using PartnershipSlip::PartnershipSlip;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const PartnershipBoxes& boxes() const override { return kBoxes; }
 };
 
 class FormT5013s : public FormTypeOf<FormT5013> {
  public:
   using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override {
-    links("line160", {"box107", "box110", "box117"});
-    links("line162", {"box116", "box118"});
-    links("line164", {"box116", "box120", "box121"});
-    links("line166", {"box116", "box120", "box122", "box123"});
-    links("line168", {"box116", "box120", "box122", "box101", "box124", "box125"});
-    links("line170", {"box116", "box120", "box122", "box124", "box103", "box126", "box127"});
-  }
+  void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, kBoxes); }
 };
-
-const CalcTable& FormT5013::calcTable() const {
-  static const CalcTable t = {
-      CALC(FormT5013, line160), CALC(FormT5013, line162), CALC(FormT5013, line164),
-      CALC(FormT5013, line166), CALC(FormT5013, line168), CALC(FormT5013, line170),
-  };
-  return t;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Form "T5013A_": statement of partnership income for tax shelters and renounced resource expenses, one copy per slip.
 #include "forms/formkit.h"
+#include "forms/statements/partnershipslip.h"
 
 namespace qbl {
 namespace {
@@ -31,72 +32,31 @@ constexpr FieldDef kFields[] = {
     {"line170", FT_MONEY},
 };
 
-class FormT5013A_ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
+// Rental boxes and gross; then business, professional, commission, farming, fishing.
+constexpr PartnershipBoxes kBoxes = {
+    {"box23", "box26"},
+    "box34",
+    {{
+        {"box35", nullptr, "box34"},
+        {"box37", nullptr, "box34"},
+        {"box39", nullptr, "box34"},
+        {"box41", "box20", "box34"},
+        {"box43", "box21", "box34"},
+    }},
+};
 
-  void line160_cal() {
-    if (fv("box23") != 0 || fv("box26") != 0)
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
-  void line162_cal() {
-    if (fv("box35") != 0)
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
-  void line164_cal() {
-    if (fv("box35") == 0 && fv("box37") != 0)
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
-  void line166_cal() {
-    if (fv("box35") == 0 && fv("box37") == 0 && fv("box39") != 0)
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
-  void line168_cal() {
-    const bool first = fv("box35") == 0 && fv("box37") == 0 && fv("box39") == 0;
-    if (first && (fv("box20") != 0 || fv("box41") != 0))
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
-  void line170_cal() {
-    const bool first = fv("box35") == 0 && fv("box37") == 0 && fv("box39") == 0 && fv("box41") == 0;
-    if (first && (fv("box21") != 0 || fv("box43") != 0))
-      result(fv("box34"));
-    else
-      resultText("0");
-  }
+class FormT5013A_ : public PartnershipSlip {
+ public:
+  using PartnershipSlip::PartnershipSlip;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const PartnershipBoxes& boxes() const override { return kBoxes; }
 };
 
 class FormT5013A_s : public FormTypeOf<FormT5013A_> {
  public:
   using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override {
-    links("line160", {"box23", "box26", "box34"});
-    links("line162", {"box35", "box34"});
-    links("line164", {"box35", "box37", "box34"});
-    links("line166", {"box35", "box37", "box39", "box34"});
-    links("line168", {"box35", "box37", "box39", "box20", "box41", "box34"});
-    links("line170", {"box35", "box37", "box39", "box41", "box21", "box43", "box34"});
-  }
+  void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, kBoxes); }
 };
-
-const CalcTable& FormT5013A_::calcTable() const {
-  static const CalcTable t = {
-      CALC(FormT5013A_, line160), CALC(FormT5013A_, line162), CALC(FormT5013A_, line164),
-      CALC(FormT5013A_, line166), CALC(FormT5013A_, line168), CALC(FormT5013A_, line170),
-  };
-  return t;
-}
 
 }  // namespace
 
