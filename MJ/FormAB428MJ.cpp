@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line42", FT_MONEY, "Alberta refundable credits", "42", 1},
 };
 
-class FormAB428MJ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormAB428MJs : public FormTypeOf<FormAB428MJ> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormAB428MJ = TableCopy<kFields>;
+using FormAB428MJs = FormTypeOf<FormAB428MJ>;
 
 }  // namespace
 

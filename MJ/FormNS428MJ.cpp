@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6228", FT_MONEY, "Nova Scotia refundable credits", "6228", 1},
 };
 
-class FormNS428MJ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNS428MJs : public FormTypeOf<FormNS428MJ> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNS428MJ = TableCopy<kFields>;
+using FormNS428MJs = FormTypeOf<FormNS428MJ>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6351", FT_MONEY, "Prince Edward Island refundable credit", "6351", 1},
 };
 
-class FormPE428MJ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormPE428MJs : public FormTypeOf<FormPE428MJ> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormPE428MJ = TableCopy<kFields>;
+using FormPE428MJs = FormTypeOf<FormPE428MJ>;
 
 }  // namespace
 

@@ -27,6 +27,23 @@ class FormTypeOf : public Base {
   std::unique_ptr<FormData> newCopy() override { return std::make_unique<Copy>(*this); }
 };
 
+// The copy class of a form that is only its field table: no rules, no
+// calculations of its own (yet).
+template <const auto& Fields>
+class TableCopy : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return Fields; }
+};
+
+// A form type whose inner fields are built when the form is first used.
+template <class Copy>
+class LazyFormTypeOf : public FormTypeOf<Copy> {
+ public:
+  using FormTypeOf<Copy>::FormTypeOf;
+  bool hasInternalFields() const override { return true; }
+};
+
 }  // namespace qbl
 
 // QBL_REGISTER_FORM("T1", FormT1s); at namespace scope of the form's file.

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"lineD", FT_MONEY, "Allowable business investment loss", "D", 1},
 };
 
-class FormABIL : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormABILs : public FormTypeOf<FormABIL> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormABIL = TableCopy<kFields>;
+using FormABILs = FormTypeOf<FormABIL>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line11", FT_MONEY, "Employment earnings for which you elect to contribute", "11", 1},
 };
 
-class FormCPT20 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormCPT20s : public FormTypeOf<FormCPT20> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormCPT20 = TableCopy<kFields>;
+using FormCPT20s = FormTypeOf<FormCPT20>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line16", FT_MONEY, "GST/HST rebate", "16", 1},
 };
 
-class FormGST370 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormGST370s : public FormTypeOf<FormGST370> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormGST370 = TableCopy<kFields>;
+using FormGST370s = FormTypeOf<FormGST370>;
 
 }  // namespace
 

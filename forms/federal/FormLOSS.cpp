@@ -12,16 +12,8 @@ constexpr FieldDef kFields[] = {
     {"capital_thisyear", FT_MONEY, "Net capital losses of other years applied", "", 1},
 };
 
-class FormLOSS : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormLOSSs : public FormTypeOf<FormLOSS> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormLOSS = TableCopy<kFields>;
+using FormLOSSs = FormTypeOf<FormLOSS>;
 
 }  // namespace
 

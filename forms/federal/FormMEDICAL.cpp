@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"total", FT_MONEY, "Total medical expenses", "", 1},
 };
 
-class FormMEDICAL : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormMEDICALs : public FormTypeOf<FormMEDICAL> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormMEDICAL = TableCopy<kFields>;
+using FormMEDICALs = FormTypeOf<FormMEDICAL>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"box10", FT_MONEY, "Advance payments received", "10", 1},
 };
 
-class FormRC210 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRC210s : public FormTypeOf<FormRC210> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRC210 = TableCopy<kFields>;
+using FormRC210s = FormTypeOf<FormRC210>;
 
 }  // namespace
 

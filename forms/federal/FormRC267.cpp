@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line5124", FT_MONEY, "Contributions deductible", "5124", 1},
 };
 
-class FormRC267 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRC267s : public FormTypeOf<FormRC267> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRC267 = TableCopy<kFields>;
+using FormRC267s = FormTypeOf<FormRC267>;
 
 }  // namespace
 

@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line5123", FT_MONEY, "Pension adjustment", "5123", 1},
 };
 
-class FormRC268 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRC268s : public FormTypeOf<FormRC268> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRC268 = TableCopy<kFields>;
+using FormRC268s = FormTypeOf<FormRC268>;
 
 }  // namespace
 

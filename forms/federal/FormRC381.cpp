@@ -13,16 +13,8 @@ constexpr FieldDef kFields[] = {
     {"part4_line32", FT_MONEY, "Deductible part of contributions (Quebec residents)", "32", 1},
 };
 
-class FormRC381 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRC381s : public FormTypeOf<FormRC381> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRC381 = TableCopy<kFields>;
+using FormRC381s = FormTypeOf<FormRC381>;
 
 }  // namespace
 

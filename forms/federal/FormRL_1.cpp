@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"boxE", FT_MONEY, "Quebec income tax withheld", "E", 1},
 };
 
-class FormRL_1 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRL_1s : public FormTypeOf<FormRL_1> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRL_1 = TableCopy<kFields>;
+using FormRL_1s = FormTypeOf<FormRL_1>;
 
 }  // namespace
 

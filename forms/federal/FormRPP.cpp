@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line24", FT_MONEY, "Registered pension plan deduction", "24", 1},
 };
 
-class FormRPP : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormRPPs : public FormTypeOf<FormRPP> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormRPP = TableCopy<kFields>;
+using FormRPPs = FormTypeOf<FormRPP>;
 
 }  // namespace
 

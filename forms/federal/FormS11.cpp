@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line10", FT_MONEY, "Tuition, education and textbook amounts claimed", "10", 1},
 };
 
-class FormS11 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS11s : public FormTypeOf<FormS11> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS11 = TableCopy<kFields>;
+using FormS11s = FormTypeOf<FormS11>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line4", FT_MONEY, "Home accessibility expenses claimed", "4", 1},
 };
 
-class FormS12 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS12s : public FormTypeOf<FormS12> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS12 = TableCopy<kFields>;
+using FormS12s = FormTypeOf<FormS12>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line10", FT_MONEY, "EI premiums payable on self-employment and other eligible earnings", "10", 1},
 };
 
-class FormS13 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS13s : public FormTypeOf<FormS13> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS13 = TableCopy<kFields>;
+using FormS13s = FormTypeOf<FormS13>;
 
 }  // namespace
 

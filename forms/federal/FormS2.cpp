@@ -11,16 +11,8 @@ constexpr FieldDef kFields[] = {
     {"line10", FT_MONEY, "Amounts transferred from your spouse or common-law partner", "10", 1},
 };
 
-class FormS2 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS2s : public FormTypeOf<FormS2> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS2 = TableCopy<kFields>;
+using FormS2s = FormTypeOf<FormS2>;
 
 }  // namespace
 

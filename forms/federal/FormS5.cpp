@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line304_line5", FT_MONEY, "Amount for an eligible dependant / caregiver amount", "304", 1},
 };
 
-class FormS5 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS5s : public FormTypeOf<FormS5> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS5 = TableCopy<kFields>;
+using FormS5s = FormTypeOf<FormS5>;
 
 }  // namespace
 

@@ -18,16 +18,8 @@ constexpr FieldDef kFields[] = {
     {"disability_child", FT_NUMBER, "Child whose disability amount is claimed", "", 1},
 };
 
-class FormS5A : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS5As : public FormTypeOf<FormS5A> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS5A = TableCopy<kFields>;
+using FormS5As = FormTypeOf<FormS5A>;
 
 }  // namespace
 

@@ -21,16 +21,8 @@ constexpr FieldDef kFields[] = {
     {"QCpart4_line23", FT_MONEY, "Deductible QPP contributions on self-employment (Quebec residents)", "", 1},
 };
 
-class FormS8 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS8s : public FormTypeOf<FormS8> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS8 = TableCopy<kFields>;
+using FormS8s = FormTypeOf<FormS8>;
 
 }  // namespace
 

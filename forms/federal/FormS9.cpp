@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line36", FT_MONEY, "Total federal donations and gifts amount", "36", 1},
 };
 
-class FormS9 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormS9s : public FormTypeOf<FormS9> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormS9 = TableCopy<kFields>;
+using FormS9s = FormTypeOf<FormS9>;
 
 }  // namespace
 

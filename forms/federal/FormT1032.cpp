@@ -12,16 +12,8 @@ constexpr FieldDef kFields[] = {
     {"line5344", FT_MONEY, "Line 5344", "5344", 1},
 };
 
-class FormT1032 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1032s : public FormTypeOf<FormT1032> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1032 = TableCopy<kFields>;
+using FormT1032s = FormTypeOf<FormT1032>;
 
 }  // namespace
 

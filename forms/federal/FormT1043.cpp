@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line9", FT_MONEY, "Deductible amount", "9", 1},
 };
 
-class FormT1043 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1043s : public FormTypeOf<FormT1043> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1043 = TableCopy<kFields>;
+using FormT1043s = FormTypeOf<FormT1043>;
 
 }  // namespace
 

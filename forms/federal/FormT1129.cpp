@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6", FT_MONEY, "Newfoundland and Labrador refundable credits", "6", 1},
 };
 
-class FormT1129 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1129s : public FormTypeOf<FormT1129> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1129 = TableCopy<kFields>;
+using FormT1129s = FormTypeOf<FormT1129>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6521", FT_MONEY, "Deferred security option benefit added to employment income", "6521", 1},
 };
 
-class FormT1212 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1212s : public FormTypeOf<FormT1212> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1212 = TableCopy<kFields>;
+using FormT1212s = FormTypeOf<FormT1212>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line231", FT_MONEY, "Clergy residence deduction", "231", 1},
 };
 
-class FormT1223 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1223s : public FormTypeOf<FormT1223> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1223 = TableCopy<kFields>;
+using FormT1223s = FormTypeOf<FormT1223>;
 
 }  // namespace
 

@@ -11,16 +11,8 @@ constexpr FieldDef kFields[] = {
     {"partV_line1", FT_MONEY, "Amount deducted on line 232", "1", 1},
 };
 
-class FormT1229 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1229s : public FormTypeOf<FormT1229> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1229 = TableCopy<kFields>;
+using FormT1229s = FormTypeOf<FormT1229>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line23", FT_MONEY, "Allowable moving expenses", "23", 1},
 };
 
-class FormT1_M : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1_Ms : public FormTypeOf<FormT1_M> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT1_M = TableCopy<kFields>;
+using FormT1_Ms = FormTypeOf<FormT1_M>;
 
 }  // namespace
 

@@ -11,16 +11,8 @@ constexpr FieldDef kFields[] = {
     {"part2_line12", FT_MONEY, "Overpayment", "12", 1},
 };
 
-class FormT2204 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2204s : public FormTypeOf<FormT2204> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT2204 = TableCopy<kFields>;
+using FormT2204s = FormTypeOf<FormT2204>;
 
 }  // namespace
 

@@ -20,16 +20,8 @@ constexpr FieldDef kFields[] = {
     {"MamountCountry4", FT_MONEY},
 };
 
-class FormT2209 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2209s : public FormTypeOf<FormT2209> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT2209 = TableCopy<kFields>;
+using FormT2209s = FormTypeOf<FormT2209>;
 
 }  // namespace
 

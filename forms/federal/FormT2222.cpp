@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line19", FT_MONEY, "Northern residents deductions", "19", 1},
 };
 
-class FormT2222 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2222s : public FormTypeOf<FormT2222> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT2222 = TableCopy<kFields>;
+using FormT2222s = FormTypeOf<FormT2222>;
 
 }  // namespace
 

@@ -10,16 +10,8 @@ constexpr FieldDef kFields[] = {
     {"box23", FT_MONEY, "Non-resident tax deducted", "23", 1},
 };
 
-class FormT4A_OAS_ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT4A_OAS_s : public FormTypeOf<FormT4A_OAS_> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT4A_OAS_ = TableCopy<kFields>;
+using FormT4A_OAS_s = FormTypeOf<FormT4A_OAS_>;
 
 }  // namespace
 

@@ -10,16 +10,8 @@ constexpr FieldDef kFields[] = {
     {"box22", FT_MONEY, "Income tax deducted", "22", 1},
 };
 
-class FormT4A_P_ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT4A_P_s : public FormTypeOf<FormT4A_P_> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT4A_P_ = TableCopy<kFields>;
+using FormT4A_P_s = FormTypeOf<FormT4A_P_>;
 
 }  // namespace
 

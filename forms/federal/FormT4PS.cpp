@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"box36", FT_MONEY, "Forfeited amounts", "36", 1},
 };
 
-class FormT4PS : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT4PSs : public FormTypeOf<FormT4PS> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT4PS = TableCopy<kFields>;
+using FormT4PSs = FormTypeOf<FormT4PS>;
 
 }  // namespace
 

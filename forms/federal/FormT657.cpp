@@ -25,16 +25,8 @@ constexpr FieldDef kFields[] = {
     {"line99", FT_MONEY, "Capital gains deduction", "99", 1},
 };
 
-class FormT657 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT657s : public FormTypeOf<FormT657> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT657 = TableCopy<kFields>;
+using FormT657s = FormTypeOf<FormT657>;
 
 }  // namespace
 

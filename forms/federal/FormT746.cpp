@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line13", FT_MONEY, "Deductible amount", "13", 1},
 };
 
-class FormT746 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT746s : public FormTypeOf<FormT746> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT746 = TableCopy<kFields>;
+using FormT746s = FormTypeOf<FormT746>;
 
 }  // namespace
 

@@ -10,16 +10,8 @@ constexpr FieldDef kFields[] = {
     {"line25", FT_MONEY, "Child care expenses deduction (higher-income person)", "25", 1},
 };
 
-class FormT778 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT778s : public FormTypeOf<FormT778> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT778 = TableCopy<kFields>;
+using FormT778s = FormTypeOf<FormT778>;
 
 }  // namespace
 

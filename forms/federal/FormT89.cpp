@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line3", FT_MONEY, "Alberta investor tax credit", "3", 1},
 };
 
-class FormT89 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT89s : public FormTypeOf<FormT89> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT89 = TableCopy<kFields>;
+using FormT89s = FormTypeOf<FormT89>;
 
 }  // namespace
 

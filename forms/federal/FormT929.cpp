@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line12", FT_MONEY, "Disability supports deduction", "12", 1},
 };
 
-class FormT929 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT929s : public FormTypeOf<FormT929> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT929 = TableCopy<kFields>;
+using FormT929s = FormTypeOf<FormT929>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6811", FT_MONEY, "Cumulative net investment loss", "6811", 1},
 };
 
-class FormT936 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT936s : public FormTypeOf<FormT936> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT936 = TableCopy<kFields>;
+using FormT936s = FormTypeOf<FormT936>;
 
 }  // namespace
 

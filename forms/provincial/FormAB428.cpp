@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line59", FT_MONEY, "Alberta refundable credits", "59", 1},
 };
 
-class FormAB428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormAB428s : public FormTypeOf<FormAB428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormAB428 = TableCopy<kFields>;
+using FormAB428s = FormTypeOf<FormAB428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line78", FT_MONEY, "British Columbia tax", "78", 1},
 };
 
-class FormBC428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormBC428s : public FormTypeOf<FormBC428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormBC428 = TableCopy<kFields>;
+using FormBC428s = FormTypeOf<FormBC428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line27", FT_MONEY, "British Columbia refundable credits", "27", 1},
 };
 
-class FormBC479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormBC479s : public FormTypeOf<FormBC479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormBC479 = TableCopy<kFields>;
+using FormBC479s = FormTypeOf<FormBC479>;
 
 }  // namespace
 

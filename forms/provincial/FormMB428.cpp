@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line70", FT_MONEY, "Manitoba tax", "70", 1},
 };
 
-class FormMB428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormMB428s : public FormTypeOf<FormMB428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormMB428 = TableCopy<kFields>;
+using FormMB428s = FormTypeOf<FormMB428>;
 
 }  // namespace
 

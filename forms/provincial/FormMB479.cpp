@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line85", FT_MONEY, "Manitoba refundable credits", "85", 1},
 };
 
-class FormMB479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormMB479s : public FormTypeOf<FormMB479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormMB479 = TableCopy<kFields>;
+using FormMB479s = FormTypeOf<FormMB479>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line76", FT_MONEY, "New Brunswick tax", "76", 1},
 };
 
-class FormNB428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNB428s : public FormTypeOf<FormNB428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNB428 = TableCopy<kFields>;
+using FormNB428s = FormTypeOf<FormNB428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line7", FT_MONEY, "New Brunswick seniors' home renovation tax credit", "7", 1},
 };
 
-class FormNB_S12_ : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNB_S12_s : public FormTypeOf<FormNB_S12_> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNB_S12_ = TableCopy<kFields>;
+using FormNB_S12_s = FormTypeOf<FormNB_S12_>;
 
 }  // namespace
 

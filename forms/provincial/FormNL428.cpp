@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line86", FT_MONEY, "Newfoundland and Labrador tax", "86", 1},
 };
 
-class FormNL428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNL428s : public FormTypeOf<FormNL428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNL428 = TableCopy<kFields>;
+using FormNL428s = FormTypeOf<FormNL428>;
 
 }  // namespace
 

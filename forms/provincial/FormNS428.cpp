@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line6228", FT_MONEY, "Nova Scotia refundable credits", "6228", 1},
 };
 
-class FormNS428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNS428s : public FormTypeOf<FormNS428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNS428 = TableCopy<kFields>;
+using FormNS428s = FormTypeOf<FormNS428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line52", FT_MONEY, "Northwest Territories tax", "52", 1},
 };
 
-class FormNT428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNT428s : public FormTypeOf<FormNT428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNT428 = TableCopy<kFields>;
+using FormNT428s = FormTypeOf<FormNT428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line6251", FT_MONEY, "Northwest Territories refundable credits", "6251", 1},
 };
 
-class FormNT479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNT479s : public FormTypeOf<FormNT479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNT479 = TableCopy<kFields>;
+using FormNT479s = FormTypeOf<FormNT479>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line52", FT_MONEY, "Nunavut tax", "52", 1},
 };
 
-class FormNU428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNU428s : public FormTypeOf<FormNU428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNU428 = TableCopy<kFields>;
+using FormNU428s = FormTypeOf<FormNU428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line21", FT_MONEY, "Nunavut refundable credits", "21", 1},
 };
 
-class FormNU479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormNU479s : public FormTypeOf<FormNU479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormNU479 = TableCopy<kFields>;
+using FormNU479s = FormTypeOf<FormNU479>;
 
 }  // namespace
 

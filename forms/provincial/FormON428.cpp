@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line74", FT_MONEY, "Ontario tax", "74", 1},
 };
 
-class FormON428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormON428s : public FormTypeOf<FormON428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormON428 = TableCopy<kFields>;
+using FormON428s = FormTypeOf<FormON428>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line8", FT_MONEY, "Ontario refundable credits", "8", 1},
 };
 
-class FormON479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormON479s : public FormTypeOf<FormON479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormON479 = TableCopy<kFields>;
+using FormON479s = FormTypeOf<FormON479>;
 
 }  // namespace
 

@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line6351", FT_MONEY, "Prince Edward Island refundable credits", "6351", 1},
 };
 
-class FormPE428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormPE428s : public FormTypeOf<FormPE428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormPE428 = TableCopy<kFields>;
+using FormPE428s = FormTypeOf<FormPE428>;
 
 }  // namespace
 

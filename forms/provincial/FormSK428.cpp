@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line70", FT_MONEY, "Saskatchewan tax", "70", 1},
 };
 
-class FormSK428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormSK428s : public FormTypeOf<FormSK428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormSK428 = TableCopy<kFields>;
+using FormSK428s = FormTypeOf<FormSK428>;
 
 }  // namespace
 

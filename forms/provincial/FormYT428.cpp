@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line57", FT_MONEY, "Yukon tax", "57", 1},
 };
 
-class FormYT428 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormYT428s : public FormTypeOf<FormYT428> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormYT428 = TableCopy<kFields>;
+using FormYT428s = FormTypeOf<FormYT428>;
 
 }  // namespace
 

@@ -9,16 +9,8 @@ constexpr FieldDef kFields[] = {
     {"line9", FT_MONEY, "Yukon First Nations tax", "9", 1},
 };
 
-class FormYT432 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormYT432s : public FormTypeOf<FormYT432> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormYT432 = TableCopy<kFields>;
+using FormYT432s = FormTypeOf<FormYT432>;
 
 }  // namespace
 

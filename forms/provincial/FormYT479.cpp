@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line23", FT_MONEY, "Yukon refundable credits", "23", 1},
 };
 
-class FormYT479 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormYT479s : public FormTypeOf<FormYT479> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormYT479 = TableCopy<kFields>;
+using FormYT479s = FormTypeOf<FormYT479>;
 
 }  // namespace
 

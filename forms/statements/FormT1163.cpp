@@ -12,18 +12,9 @@ constexpr FieldDef kFields[] = {
     {"line141", FT_MONEY, "Net farming income", "141", 1, ST_NEGATIVE},
 };
 
-class FormT1163 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1163s : public FormTypeOf<FormT1163> {
- public:
-  using FormTypeOf::FormTypeOf;
-  // The statement's inner fields are built when it is first used.
-  bool hasInternalFields() const override { return true; }
-};
+using FormT1163 = TableCopy<kFields>;
+// The statement's inner fields are built when it is first used.
+using FormT1163s = LazyFormTypeOf<FormT1163>;
 
 }  // namespace
 

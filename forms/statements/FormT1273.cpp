@@ -12,18 +12,9 @@ constexpr FieldDef kFields[] = {
     {"line141", FT_MONEY, "Net farming income", "141", 1, ST_NEGATIVE},
 };
 
-class FormT1273 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT1273s : public FormTypeOf<FormT1273> {
- public:
-  using FormTypeOf::FormTypeOf;
-  // The statement's inner fields are built when it is first used.
-  bool hasInternalFields() const override { return true; }
-};
+using FormT1273 = TableCopy<kFields>;
+// The statement's inner fields are built when it is first used.
+using FormT1273s = LazyFormTypeOf<FormT1273>;
 
 }  // namespace
 

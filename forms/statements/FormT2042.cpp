@@ -12,18 +12,9 @@ constexpr FieldDef kFields[] = {
     {"line141", FT_MONEY, "Net farming income", "141", 1, ST_NEGATIVE},
 };
 
-class FormT2042 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2042s : public FormTypeOf<FormT2042> {
- public:
-  using FormTypeOf::FormTypeOf;
-  // The statement's inner fields are built when it is first used.
-  bool hasInternalFields() const override { return true; }
-};
+using FormT2042 = TableCopy<kFields>;
+// The statement's inner fields are built when it is first used.
+using FormT2042s = LazyFormTypeOf<FormT2042>;
 
 }  // namespace
 

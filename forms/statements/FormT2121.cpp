@@ -12,18 +12,9 @@ constexpr FieldDef kFields[] = {
     {"line143", FT_MONEY, "Net fishing income", "143", 1, ST_NEGATIVE},
 };
 
-class FormT2121 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2121s : public FormTypeOf<FormT2121> {
- public:
-  using FormTypeOf::FormTypeOf;
-  // The statement's inner fields are built when it is first used.
-  bool hasInternalFields() const override { return true; }
-};
+using FormT2121 = TableCopy<kFields>;
+// The statement's inner fields are built when it is first used.
+using FormT2121s = LazyFormTypeOf<FormT2121>;
 
 }  // namespace
 

@@ -16,18 +16,9 @@ constexpr FieldDef kFields[] = {
     {"line166", FT_MONEY, "Gross commission income", "166", 1},
 };
 
-class FormT2125 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT2125s : public FormTypeOf<FormT2125> {
- public:
-  using FormTypeOf::FormTypeOf;
-  // The statement's inner fields are built when it is first used.
-  bool hasInternalFields() const override { return true; }
-};
+using FormT2125 = TableCopy<kFields>;
+// The statement's inner fields are built when it is first used.
+using FormT2125s = LazyFormTypeOf<FormT2125>;
 
 }  // namespace
 

@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line9368", FT_MONEY, "Total expenses", "9368", 1},
 };
 
-class FormT777 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormT777s : public FormTypeOf<FormT777> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormT777 = TableCopy<kFields>;
+using FormT777s = FormTypeOf<FormT777>;
 
 }  // namespace
 

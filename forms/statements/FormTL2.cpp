@@ -8,16 +8,8 @@ constexpr FieldDef kFields[] = {
     {"line12", FT_MONEY, "Meal and lodging expenses claimed", "12", 1},
 };
 
-class FormTL2 : public FormData {
- public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
-class FormTL2s : public FormTypeOf<FormTL2> {
- public:
-  using FormTypeOf::FormTypeOf;
-};
+using FormTL2 = TableCopy<kFields>;
+using FormTL2s = FormTypeOf<FormTL2>;
 
 }  // namespace
 
