@@ -70,6 +70,8 @@ struct Value {
 
 // Replace every occurrence of `what` in `s` by `with`.
 std::string replaceAll(std::string_view s, std::string_view what, std::string_view with);
+// Appends a code point as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 // Remove every occurrence of `what` (no-op for an empty `what`).
 std::string removeAll(std::string_view s, std::string_view what);
 

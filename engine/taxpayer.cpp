@@ -274,10 +274,10 @@ void Taxpayer::delete_attachment(std::string_view fileName) {
 }
 
 void Taxpayer::reset_efileResults() {
-  for (std::string* s : {&T1013XML, &T1013TimeStamp, &AFRXML, &AFRTimeStamp, &EFileXML, &EFileTimeStamp,
-                         &T1135XML, &T1135TimeStamp, &PADXML, &PADTimeStamp, &ENOAXML, &ENOATimeStamp,
-                         &ReFileXML, &ReFileTimeStamp})
-    s->clear();
+  for (const ServiceReply& r : kServiceReplies) {
+    (this->*r.text).clear();
+    (this->*r.stamp).clear();
+  }
 }
 
 }  // namespace qbl

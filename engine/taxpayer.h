@@ -84,4 +84,22 @@ class Taxpayer {
   bool isFiled() const;
 };
 
+// The CRA services whose last reply a return keeps: the reply's element name
+// in the return file, its text and its time stamp.
+struct ServiceReply {
+  const char* element;
+  std::string Taxpayer::*text;
+  std::string Taxpayer::*stamp;
+};
+
+inline constexpr ServiceReply kServiceReplies[] = {
+    {"T1013XML", &Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp},
+    {"AFRXML", &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp},
+    {"EFileXML", &Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp},
+    {"T1135XML", &Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp},
+    {"PADXML", &Taxpayer::PADXML, &Taxpayer::PADTimeStamp},
+    {"ReFileXML", &Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp},
+    {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
+};
+
 }  // namespace qbl

@@ -77,25 +77,6 @@ std::vector<char32_t> codePoints(std::string_view s) {
   return out;
 }
 
-std::string encodeUtf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 // The length as NSString counts it: UTF-16 units.
 std::size_t utf16Length(std::string_view s) {
@@ -141,7 +122,7 @@ bool characterRule(Engine& e, std::string_view text, std::string_view set, bool 
     if (u < 0x80 && set.find(static_cast<char>(u)) != std::string_view::npos) continue;
     std::string msg(prefix);
     msg += '"';
-    msg += encodeUtf8(cp);
+    appendUtf8(msg, cp);
     msg += '"';
     msg += " found in last field entered.";
     e.setMsgBox(msg);

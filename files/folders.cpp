@@ -140,4 +140,9 @@ ReturnFileName returnFileNameFor(std::string_view typed) {
   return r;
 }
 
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
 }  // namespace qbl

@@ -77,6 +77,9 @@ struct ReturnFileName {
 };
 ReturnFileName returnFileNameFor(std::string_view typed);
 
+// Whether a name kept in a return stays inside the folder it is joined to.
+bool isPlainFileName(const std::string& name);
+
 inline constexpr const char* kFileNameRefused = "A file name can't contain \"/\" or \"..\" or begin with \".\".";
 
 }  // namespace qbl

@@ -17,22 +17,6 @@ namespace {
 // A hand-made file cannot make a form grow without bound.
 constexpr int kMaxCopies = 1000;
 
-struct Reply {
-  const char* element;
-  std::string Taxpayer::*text;
-  std::string Taxpayer::*stamp;
-};
-
-constexpr Reply kReplies[] = {
-    {"T1013XML", &Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp},
-    {"AFRXML", &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp},
-    {"EFileXML", &Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp},
-    {"T1135XML", &Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp},
-    {"PADXML", &Taxpayer::PADXML, &Taxpayer::PADTimeStamp},
-    {"ReFileXML", &Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp},
-    {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
-};
-
 // Fields whose starting values come from settings or couple rules: the file's
 // own values, and only they, fill them.
 struct Emptied {
@@ -206,7 +190,7 @@ class Reader {
 
   static void readReplies(const xmlNode* el, Taxpayer& t) {
     for (const xmlNode* c : elementChildren(el))
-      for (const Reply& r : kReplies)
+      for (const ServiceReply& r : kServiceReplies)
         if (named(c, r.element)) {
           t.*r.text = nodeText(c);
           if (std::optional<std::string> stamp = attribute(c, "timeStamp")) t.*r.stamp = *stamp;

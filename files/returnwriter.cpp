@@ -19,22 +19,6 @@ namespace qbl::files {
 
 namespace {
 
-struct Service {
-  const char* element;
-  std::string Taxpayer::*text;
-  std::string Taxpayer::*stamp;
-};
-
-constexpr Service kServices[] = {
-    {"T1013XML", &Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp},
-    {"AFRXML", &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp},
-    {"EFileXML", &Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp},
-    {"T1135XML", &Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp},
-    {"PADXML", &Taxpayer::PADXML, &Taxpayer::PADTimeStamp},
-    {"ReFileXML", &Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp},
-    {"ENOAXML", &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp},
-};
-
 // "1" computed, "2" the form's starting value, "0" entered. A spouse field of
 // a single return is keyed by hand, so it counts as entered; so does a
 // starting value the preparer changed, which must come back with the file.
@@ -71,7 +55,7 @@ class Writer {
       if (!carried.empty()) setAttribute(ret, "carriedCopies", carried);
     }
     xmlNode* replies = appendElement(ret, "efileResults");
-    for (const Service& s : kServices) {
+    for (const ServiceReply& s : kServiceReplies) {
       if ((t.*s.text).empty()) continue;
       xmlNode* el = appendElement(replies, s.element);
       appendCData(el, t.*s.text);

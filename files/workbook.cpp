@@ -134,6 +134,23 @@ void WorkBook::saveAsWithPanel() {
   taxFileSaved = true;
 }
 
+std::optional<bool> WorkBook::openListedReturn(const std::string& fileName, bool refreshFamily) {
+  if (!checkSaved()) return std::nullopt;
+  if (!hasExtension(fileName, "X17") || !isPlainFileName(fileName)) {
+    e_.MsgBox("Only current-year tax return can be opened.");
+    return std::nullopt;
+  }
+  const std::string path = folders.returnFolder + "/" + fileName;
+  folders.rememberStartingDirectory(path);
+  const bool opened = openTaxFile(path, refreshFamily);
+  if (opened) {
+    const std::string province = e_.getDisp("dec31_province", "ID", 0, e_.currTaxpayer);
+    if (!province.empty()) e_.visitedProvince.addProv(province);
+  }
+  e_.inBatch = false;
+  return opened;
+}
+
 bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   if (!checkSaved()) return false;
   carryForward.forgetCarriedCopies();

@@ -3,6 +3,7 @@
 // copies may be deleted. The dialogs and panels build on these.
 #pragma once
 
+#include <optional>
 #include <array>
 #include <functional>
 #include <string>
@@ -64,6 +65,12 @@ class WorkBook {
   // `refreshFamily` the dependants of "S5A" are refreshed from the return
   // list and, when one changed, the file is written again at once.
   bool openTaxFile(const std::string& path, bool refreshFamily = false);
+  // Opens a return the open or family dialog lists, by its file name in the
+  // return folder: asks about unsaved changes first; only a plain ".X17" name
+  // is opened. Nothing when nothing was replaced (cancelled, or a name that is
+  // not a return); else whether the file opened (a failed open leaves an
+  // untitled return).
+  std::optional<bool> openListedReturn(const std::string& fileName, bool refreshFamily);
   // Resolves the current-year folder and loads its list (File > Open, Family,
   // Save As); the prior-year folder and list (File > Carry Forward).
   void loadReturnList();

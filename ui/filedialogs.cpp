@@ -76,11 +76,6 @@ std::string replaceAt(std::string text, const std::string& with) {
 
 }  // namespace
 
-bool isPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 // ---------------------------------------------------------------- RowTable
 
 void RowTable::fill(int rowCount, const std::function<std::string(int row, const std::string& id)>& cell) {
@@ -263,19 +258,7 @@ void ReturnListDialog::rowDoubleClicked(int tableRow) {
 void ReturnListDialog::openRow(int row) {
   const std::string name = rows_[static_cast<std::size_t>(row)].fileName;
   done(1);
-  if (!book_.checkSaved()) return;
-  if (!hasExtension(name, "X17") || !isPlainFileName(name)) {
-    e_.MsgBox("Only current-year tax return can be opened.");
-    return;
-  }
-  const std::string path = book_.folders.returnFolder + "/" + name;
-  book_.folders.rememberStartingDirectory(path);
-  if (book_.openTaxFile(path, true)) {
-    const std::string province = e_.getDisp("dec31_province", "ID", 0, e_.currTaxpayer);
-    if (!province.empty()) e_.visitedProvince.addProv(province);
-  }
-  e_.inBatch = false;
-  emit returnOpened();
+  if (book_.openListedReturn(name, true)) emit returnOpened();
 }
 
 bool ReturnListDialog::save(bool fromDoubleClick) {
@@ -411,19 +394,7 @@ void FamilyDialog::rowDoubleClicked(int tableRow) {
 void FamilyDialog::openRow(int row, bool refresh) {
   const std::string name = rows_[static_cast<std::size_t>(row)].fileName;
   done(1);
-  if (!book_.checkSaved()) return;
-  if (!hasExtension(name, "X17") || !isPlainFileName(name)) {
-    e_.MsgBox("Only current-year tax return can be opened.");
-    return;
-  }
-  const std::string path = book_.folders.returnFolder + "/" + name;
-  book_.folders.rememberStartingDirectory(path);
-  if (book_.openTaxFile(path, refresh)) {
-    const std::string province = e_.getDisp("dec31_province", "ID", 0, e_.currTaxpayer);
-    if (!province.empty()) e_.visitedProvince.addProv(province);
-  }
-  e_.inBatch = false;
-  emit returnOpened();
+  if (book_.openListedReturn(name, refresh)) emit returnOpened();
 }
 
 // ---------------------------------------------------------------- attachments

@@ -170,7 +170,4 @@ class AttachmentsDialog : public QDialog {
   RowTable rowTable_;
 };
 
-// Whether a name kept in a return stays inside the folder it is joined to.
-bool isPlainFileName(const std::string& name);
-
 }  // namespace qbl

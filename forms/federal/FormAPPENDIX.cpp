@@ -177,7 +177,6 @@ constexpr std::pair<std::string_view, std::string_view> kPairsAfterGroups[] = {
 
 constexpr int kYear = Engine::currTaxYear;
 
-
 class FormAPPENDIX : public FormData {
  public:
   using FormData::FormData;

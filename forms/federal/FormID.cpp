@@ -180,7 +180,6 @@ bool isJurisdiction(std::string_view code) {
 // other text (a file or an import may hold one that the editor would refuse).
 std::string provinceCode(std::string_view text) { return isJurisdiction(text) ? std::string(text) : std::string(); }
 
-
 bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
 constexpr int kYear = Engine::currTaxYear;
