@@ -421,6 +421,44 @@ class FixT776 : public FormDataSFD {
 
 }  // namespace
 
+namespace {
+class StartingValueCopy : public FormData {
+ public:
+  using FormData::FormData;
+  static constexpr FieldDef kFields[] = {
+      {"base", FT_MONEY, "Basic amount", "", 1},
+      {"derived", FT_MONEY, "Twice the basic amount", "", 1},
+  };
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(StartingValueCopy, derived)};
+    return t;
+  }
+  void init_value() override { field("base")->setFieldValue("11635"); }
+  void derived_cal() { result(fv("base") * 2); }
+};
+
+class StartingValueForm : public FormBase {
+ public:
+  using FormBase::FormBase;
+  std::unique_ptr<FormData> newCopy() override { return std::make_unique<StartingValueCopy>(*this); }
+  void add_cal_srcs() override { links("derived", {"base"}); }
+};
+}  // namespace
+
+EngineConfig configOf(std::string dataDir, Platform& platform,
+                      std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view)> factory) {
+  EngineConfig c;
+  c.dataDir = std::move(dataDir);
+  c.platform = &platform;
+  c.formFactory = std::move(factory);
+  return c;
+}
+
+std::unique_ptr<FormBase> makeStartingValueForm(Taxpayer& t, std::string_view name) {
+  return std::make_unique<StartingValueForm>(t, std::string(name));
+}
+
 std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name) {
   const std::string n(name);
   if (name == "ID") return std::make_unique<TestForm<FixID>>(t, n);

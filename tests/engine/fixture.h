@@ -33,6 +33,14 @@ class TestChildForm : public FormBaseChild {
   std::vector<std::string_view> parentFieldsFed() const override { return {"T1139_lineL"}; }
 };
 
+// An engine configuration over a data folder and a platform.
+EngineConfig configOf(std::string dataDir, Platform& platform,
+                      std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view)> factory = {});
+
+// A form whose copies set a starting value in init_value ("base" 11635) and
+// compute a field from it ("derived", twice the base).
+std::unique_ptr<FormBase> makeStartingValueForm(Taxpayer& t, std::string_view name);
+
 // Makes the fixture's form types for the registry names it knows.
 std::unique_ptr<FormBase> makeFixtureForm(Taxpayer& t, std::string_view name);
 

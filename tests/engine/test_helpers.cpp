@@ -17,16 +17,7 @@
 namespace qbl {
 namespace {
 
-// An engine configuration over a data folder and a platform.
-EngineConfig configOf(std::string dataDir, Platform& platform,
-                      std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view)> factory = {}) {
-  EngineConfig c;
-  c.dataDir = std::move(dataDir);
-  c.platform = &platform;
-  c.formFactory = std::move(factory);
-  return c;
-}
-
+using testing::configOf;
 
 using testing::FixtureEngine;
 

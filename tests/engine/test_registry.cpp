@@ -18,46 +18,12 @@
 namespace qbl {
 namespace {
 
-// An engine configuration over a data folder and a platform.
-EngineConfig configOf(std::string dataDir, Platform& platform,
-                      std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view)> factory = {}) {
-  EngineConfig c;
-  c.dataDir = std::move(dataDir);
-  c.platform = &platform;
-  c.formFactory = std::move(factory);
-  return c;
-}
-
+using testing::configOf;
 
 namespace fs = std::filesystem;
 
-// A slip whose copies get a starting value from init_value and a field computed
-// from it (plugged in as "T5", a multi-copy form of the test list).
-class RegWS : public FormData {
- public:
-  using FormData::FormData;
-  static constexpr FieldDef kFields[] = {
-      {"base", FT_MONEY, "Basic amount", "", 1},
-      {"derived", FT_MONEY, "Twice the basic amount", "", 1},
-  };
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = {CALC(RegWS, derived)};
-    return t;
-  }
-  void init_value() override { field("base")->setFieldValue("11635"); }
-  void derived_cal() { result(fv("base") * 2); }
-};
-
-class RegWSForm : public FormBase {
- public:
-  using FormBase::FormBase;
-  std::unique_ptr<FormData> newCopy() override { return std::make_unique<RegWS>(*this); }
-  void add_cal_srcs() override { links("derived", {"base"}); }
-};
-
 std::unique_ptr<FormBase> regForms(Taxpayer& t, std::string_view name) {
-  if (name == "T5") return std::make_unique<RegWSForm>(t, std::string(name));
+  if (name == "T5") return testing::makeStartingValueForm(t, name);
   return testing::makeFixtureForm(t, name);
 }
 

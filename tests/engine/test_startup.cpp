@@ -16,16 +16,7 @@
 namespace qbl {
 namespace {
 
-// An engine configuration over a data folder and a platform.
-EngineConfig configOf(std::string dataDir, Platform& platform,
-                      std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view)> factory = {}) {
-  EngineConfig c;
-  c.dataDir = std::move(dataDir);
-  c.platform = &platform;
-  c.formFactory = std::move(factory);
-  return c;
-}
-
+using testing::configOf;
 
 using testing::FixtureEngine;
 
@@ -118,32 +109,8 @@ TEST(Startup, EveryShippedFormListEntryNamesARegisteredFormWithItsKindAndMark) {
   EXPECT_EQ(s.engine.tp(1).formList.iFormcount(), list.iFormcount());
 }
 
-// "WS" with a starting value set by init_value and a field computed from it.
-class StartWS : public FormData {
- public:
-  using FormData::FormData;
-  static constexpr FieldDef kFields[] = {
-      {"base", FT_MONEY, "Basic amount", "", 1},
-      {"derived", FT_MONEY, "Twice the basic amount", "", 1},
-  };
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = {CALC(StartWS, derived)};
-    return t;
-  }
-  void init_value() override { field("base")->setFieldValue("11635"); }
-  void derived_cal() { result(fv("base") * 2); }
-};
-
-class StartWSForm : public FormBase {
- public:
-  using FormBase::FormBase;
-  std::unique_ptr<FormData> newCopy() override { return std::make_unique<StartWS>(*this); }
-  void add_cal_srcs() override { links("derived", {"base"}); }
-};
-
 std::unique_ptr<FormBase> startForms(Taxpayer& t, std::string_view name) {
-  if (name == "WS") return std::make_unique<StartWSForm>(t, std::string(name));
+  if (name == "WS") return testing::makeStartingValueForm(t, name);
   return testing::makeFixtureForm(t, name);
 }
 
