@@ -6,6 +6,21 @@
 
 #include <cstddef>
 #include <exception>
+#include <iostream>
+
+// AddressSanitizer must be told about the switch, or it takes the big stack
+// for a wild one and reports false errors (or misses real ones).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QBL_ASAN_FIBERS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(QBL_ASAN_FIBERS)
+#define QBL_ASAN_FIBERS 1
+#endif
+#ifdef QBL_ASAN_FIBERS
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace qbl {
 namespace {
@@ -22,16 +37,36 @@ struct BigStack {
   ucontext_t callee{};
   const std::function<void()>* fn = nullptr;
   std::exception_ptr error;
+#ifdef QBL_ASAN_FIBERS
+  void* callerFakeStack = nullptr;
+  const void* callerBottom = nullptr;
+  std::size_t callerSize = 0;
+#endif
 };
 
 thread_local BigStack stack;
+bool forcedNormal = false;
+
+void reportNormalStack() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::cerr << "qbl: no large stack for calculations; chains are stopped at a lower nesting depth\n";
+}
 
 void trampoline() {
+#ifdef QBL_ASAN_FIBERS
+  __sanitizer_finish_switch_fiber(nullptr, &stack.callerBottom, &stack.callerSize);
+#endif
   try {
     (*stack.fn)();
   } catch (...) {
     stack.error = std::current_exception();
   }
+#ifdef QBL_ASAN_FIBERS
+  // This run of the big stack ends here: no fake stack to keep.
+  __sanitizer_start_switch_fiber(nullptr, stack.callerBottom, stack.callerSize);
+#endif
   // Returning follows uc_link back to the caller.
 }
 
@@ -60,12 +95,15 @@ bool reserve() {
 
 bool onBigStack() { return stack.active; }
 
+void forceNormalStack(bool on) { forcedNormal = on; }
+
 void runOnBigStack(const std::function<void()>& fn) {
-  if (stack.active || !reserve()) {
+  if (stack.active) {
     fn();
     return;
   }
-  if (getcontext(&stack.callee) != 0) {
+  if (forcedNormal || !reserve() || getcontext(&stack.callee) != 0) {
+    reportNormalStack();
     fn();
     return;
   }
@@ -76,7 +114,13 @@ void runOnBigStack(const std::function<void()>& fn) {
   stack.fn = &fn;
   stack.error = nullptr;
   stack.active = true;
+#ifdef QBL_ASAN_FIBERS
+  __sanitizer_start_switch_fiber(&stack.callerFakeStack, stack.mem, stack.size);
+#endif
   swapcontext(&stack.caller, &stack.callee);
+#ifdef QBL_ASAN_FIBERS
+  __sanitizer_finish_switch_fiber(stack.callerFakeStack, nullptr, nullptr);
+#endif
   stack.active = false;
   stack.fn = nullptr;
   if (stack.error) {

@@ -2,6 +2,7 @@
 // forms, and the helpers they share.
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 #include "engine/engine.h"
 
@@ -244,7 +245,66 @@ void Engine::clearReturnSecondPass(int ret) {
   }
 }
 
+namespace {
+// Frees the copies the form types no longer hold (removed ones kept alive
+// for links), once every link into them is gone: a link to a field of a
+// removed copy moves to the field of that name on the form's first copy,
+// which the calculation reads all copies through, or goes when there is none.
+void releaseRemovedCopies(Engine& e) {
+  std::unordered_set<const FormData*> gone;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : e.tp(r).allForms)
+      for (FormData* c : f->releasedCopies()) gone.insert(c);
+  if (gone.empty()) return;
+
+  auto mend = [&](LinkMap& links) {
+    for (std::size_t i = 0; i < links.size();) {
+      FieldData* target = links.at(i).second;
+      if (!target || !gone.count(target->parent)) {
+        ++i;
+        continue;
+      }
+      const FormData* first = target->parent->parent->copy(0);
+      FieldData* instead = first && !gone.count(first) ? first->field(target->fieldName) : nullptr;
+      if (instead) {
+        links.at(i++).second = instead;
+      } else {
+        links.remove(std::string(links.at(i).first));
+      }
+    }
+  };
+  auto mendLinks = [&](SrcFields& s) {
+    mend(s.srcField);
+    mend(s.destField);
+  };
+  for (int r = 0; r < 2; ++r) {
+    for (const auto& f : e.tp(r).allForms) {
+      for (auto& [name, links] : f->calculation)
+        if (links) mendLinks(*links);
+      for (auto& links : f->retiredLinks)
+        if (links) mendLinks(*links);
+      std::vector<FormData*> held(f->formDatas);
+      if (auto* child = dynamic_cast<FormBaseChild*>(f.get()))
+        held.insert(held.end(), child->hideFormDatas.begin(), child->hideFormDatas.end());
+      for (FormData* c : held) {
+        if (gone.count(c)) continue;
+        for (const auto& fd : c->fieldDatas.declared()) mendLinks(fd->calculationLocal);
+        if (gone.count(c->spouseForm)) c->spouseForm = nullptr;
+        for (FormData*& k : c->childForms)
+          if (gone.count(k)) k = nullptr;
+        if (auto* k = dynamic_cast<FormDataChild*>(c); k && gone.count(k->parentForm)) k->parentForm = nullptr;
+      }
+    }
+  }
+  if (gone.count(e.currInitForm)) e.currInitForm = nullptr;
+  if (e.currCalculationField && gone.count(e.currCalculationField->parent)) e.currCalculationField = nullptr;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : e.tp(r).allForms) f->freeReleasedCopies();
+}
+}  // namespace
+
 void Engine::clearForms() {
+  forgetUnsettled();  // New and Open start from settled returns
   clearing = true;
   inBatch = true;
   info("Clearing forms...");
@@ -252,6 +312,9 @@ void Engine::clearForms() {
   // may survive into the next client's returns.
   for (int r = 0; r < 2; ++r) clearReturnFirstPass(r);
   for (int r = 0; r < 2; ++r) clearReturnSecondPass(r);
+  // Nothing of the previous client's removed copies is kept: each New or
+  // Open would otherwise hold on to all of them.
+  releaseRemovedCopies(*this);
   currTaxpayer = 0;
   visitedProvince.reset();
   for (int r = 0; r < 2; ++r) {

@@ -104,6 +104,7 @@ EditOutcome EditForward::handle(std::string_view name, std::string_view value, E
     }
     e_.validationError = false;
     currValidField.clear();
+    ValueGuard<const FieldData*> typed(e_.typedField, field);
     field->setFieldValue(e_.normalizeEntered(*field, trimmed));
   }
 

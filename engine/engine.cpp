@@ -6,7 +6,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <unordered_map>
 
+#include "engine/bigstack.h"
+#include "engine/fielddata.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
 #include "engine/validate.h"
 
 namespace qbl {
@@ -428,6 +433,115 @@ void Engine::recal_spouse() {
           if (FieldData* fd = c->fieldDatas.at(i); fd->spouse_field) fd->calculate();
 }
 
+// ---- chains stopped by the nesting cap
+
+int Engine::nestingCap() { return onBigStack() ? kMaxNesting : kNormalStackNesting; }
+
+void Engine::beginChain() {
+  propagationStopped_ = false;
+  unsettledAtStart_ = !pendingSet_.empty();
+  if (initDone && !inBatch) info("Calculating...");
+}
+
+namespace {
+// The outermost field of the path that comes round again: where the loop
+// begins, a field the preparer can recognize. A chain that is only too deep
+// has no such field; it stopped at its last one.
+FieldData* loopEntry(const std::vector<FieldData*>& path) {
+  std::unordered_map<const FieldData*, int> seen;
+  for (const FieldData* f : path) ++seen[f];
+  for (FieldData* f : path)
+    if (seen[f] > 1) return f;
+  return path.empty() ? nullptr : path.back();
+}
+
+std::string placeOf(const FieldData& f) {
+  const FormData& c = *f.parent;
+  std::string form = c.formName();
+  if (c.parent && c.parent->formMultiFormData) form += " (" + std::to_string(c.copyIndex() + 1) + ")";
+  return form + " " + f.fieldName + " of the " + (c.taxpayer().index == 0 ? "taxpayer's" : "spouse's") + " return";
+}
+}  // namespace
+
+void Engine::stopChain(FieldData& at) {
+  propagationStopped_ = true;
+  loopField_ = loopEntry(storePath_);
+  if (!loopField_) loopField_ = &at;
+}
+
+void Engine::endChain() {
+  if (initDone && !inBatch) info("");
+  if (!propagationStopped_) return;
+  info("Calculation stopped: a loop of fields did not settle.");
+  // One alert per stopped change; a bulk operation shows only its first.
+  if (quietStop_ || (inBatch && unsettledAtStart_)) return;
+  MsgBox("Calculation did not settle at " + unsettledPlace() +
+         ": its amounts kept changing one another and the calculation was stopped.\n\n"
+         "Check the amounts entered and change one to settle the return. Until it settles, the return "
+         "cannot be printed.");
+}
+
+void Engine::addPending(FieldData* f) {
+  if (!pendingSet_.insert(f).second) return;
+  if (pendingOrder_.size() > 2 * pendingSet_.size() + 64) {
+    // Drop the entries already carried on, keeping the order met.
+    std::vector<FieldData*> kept;
+    std::unordered_set<FieldData*> once;
+    for (FieldData* p : pendingOrder_)
+      if (pendingSet_.count(p) && once.insert(p).second) kept.push_back(p);
+    pendingOrder_ = std::move(kept);
+  }
+  pendingOrder_.push_back(f);
+}
+
+bool Engine::takePending(FieldData* f) {
+  if (pendingSet_.empty() || pendingSet_.erase(f) == 0) return false;
+  if (pendingSet_.empty()) pendingOrder_.clear();
+  return true;
+}
+
+void Engine::resumePending() {
+  ++counter;
+  beginChain();
+  for (std::size_t i = 0; i < pendingOrder_.size() && !propagationStopped_; ++i) {
+    FieldData* f = pendingOrder_[i];
+    if (!takePending(f)) continue;
+    storePath_.push_back(f);
+    f->propagate();
+    storePath_.pop_back();
+  }
+  --counter;
+  endChain();
+}
+
+bool Engine::calculationUnsettled() {
+  if (pendingSet_.empty()) return false;
+  // Carry the held-back changes on; they settle unless the loop is still there.
+  if (counter == 0) {
+    ValueGuard<bool> quiet(quietStop_, true);
+    runOnBigStack([this] { resumePending(); });
+  }
+  return !pendingSet_.empty();
+}
+
+std::string Engine::unsettledPlace() const {
+  if (pendingSet_.empty()) return {};
+  FieldData* f = loopField_;
+  if (!f)
+    for (FieldData* p : pendingOrder_)
+      if (pendingSet_.count(p)) {
+        f = p;
+        break;
+      }
+  return f ? placeOf(*f) : std::string();
+}
+
+void Engine::forgetUnsettled() {
+  pendingSet_.clear();
+  pendingOrder_.clear();
+  loopField_ = nullptr;
+}
+
 bool Engine::provincialFormActive(const FormBase& form) {
   if (clearing) return visitedProvince.found(form.formName);
   const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
@@ -476,7 +590,10 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   }
   validationError = false;
   const std::string old = field.dispValue;
-  field.setFieldValue(normalizeEntered(field, t));
+  {
+    ValueGuard<const FieldData*> typed(typedField, &field);
+    field.setFieldValue(normalizeEntered(field, t));
+  }
   if (field.dispValue != old && !inBatch) addField4ReFile(field, old);
   copy.Form_Change(field);
   saved = false;

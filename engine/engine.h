@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/numtext.h"
@@ -86,6 +87,7 @@ class Engine {
   std::string validValue;
   bool validationError = false;
   std::string lastRefusal;  // the message of the last refusal alert
+  const FieldData* typedField = nullptr;  // the field whose typed text is being stored
 
   // The calculation.
   std::string currProvince;
@@ -186,6 +188,20 @@ class Engine {
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }
   static constexpr int kMaxNesting = 100000;
+  // Without the big stack the stores nest on the caller's own stack (about
+  // half a kilobyte each, several times that in sanitized builds).
+  static constexpr int kNormalStackNesting = 1000;
+  // The nesting cap of the stack the calculation runs on now.
+  static int nestingCap();
+  // Whether a chain stopped by the cap left fields whose change never reached
+  // the fields computed from them. Print, review and e-file ask it before they
+  // act: it first carries those changes on, and answers false once they settle.
+  bool calculationUnsettled();
+  // "T1 line145 of the taxpayer's return": where the last stopped chain
+  // looped; empty when nothing is unsettled.
+  std::string unsettledPlace() const;
+  // Nothing is unsettled any more (the returns are being cleared).
+  void forgetUnsettled();
 
   // --- clearing and deleting
   void deleForm(std::string_view form, int copyIndex);
@@ -215,9 +231,23 @@ class Engine {
   EngineConfig config_;
   std::unique_ptr<Platform> nullPlatform_;
   Platform* platform_ = nullptr;
-  bool onBigStack_ = false;
   bool propagationStopped_ = false;
-  bool stopReported_ = false;
+  // The fields being stored, outermost first; the loop is read from it when
+  // the cap stops a chain.
+  std::vector<FieldData*> storePath_;
+  // Fields whose change the cap kept from their destinations, in the order
+  // met; pendingSet_ holds the ones still pending (the vector may hold more).
+  std::vector<FieldData*> pendingOrder_;
+  std::unordered_set<FieldData*> pendingSet_;
+  FieldData* loopField_ = nullptr;  // where the last stopped chain looped
+  bool unsettledAtStart_ = false;   // the outermost store began with fields pending
+  bool quietStop_ = false;          // a stop reported by the caller, not by an alert
+  void beginChain();
+  void endChain();
+  void stopChain(FieldData& at);
+  void addPending(FieldData* f);
+  bool takePending(FieldData* f);
+  void resumePending();
   void clearReturnFirstPass(int ret);
   void clearReturnSecondPass(int ret);
   void removeChildCopies(FormData& c);

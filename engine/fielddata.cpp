@@ -120,6 +120,7 @@ void FieldData::store(std::string_view text) {
   in.clearing = e.clearing;
   in.oldNumValue = numValue;
   in.oldRoundValue = roundValue;
+  in.typed = e.typedField == this;
   StoredValue sv = storeText(in, e.fmt);
   value.assign(sv.value);
   dispValue.assign(sv.dispValue);
@@ -141,11 +142,8 @@ void FieldData::setFieldValue(std::string_view text) {
 void FieldData::storeAndPropagate(const std::string& given) {
   Engine& e = engine();
   e.counter++;
-  if (e.counter == 1) {
-    e.propagationStopped_ = false;
-    e.stopReported_ = false;
-    if (e.initDone && !e.inBatch) e.info("Calculating...");
-  }
+  if (e.counter == 1) e.beginChain();
+  e.storePath_.push_back(this);
 
   const double oldNum = numValue;
   const std::string oldValue = value;
@@ -154,19 +152,23 @@ void FieldData::storeAndPropagate(const std::string& given) {
 
   if (e.calculation_inited) {
     const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
-    const bool propagates =
-        (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum) || noAutoClear;
-    if (propagates && !e.propagationStopped_) {
-      if (e.counter > Engine::kMaxNesting) {
+    // A change a stopped chain kept from the destinations goes on with this store.
+    const bool pending = e.takePending(this);
+    const bool propagates = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum) ||
+                            noAutoClear || pending;
+    if (propagates) {
+      if (!e.propagationStopped_ && e.counter > Engine::nestingCap()) {
         // A loop of links whose values never settle: stop here and let the
         // whole change unwind without starting new chains, which could each
         // run to the cap again.
         std::cerr << "qbl: calculation stopped at " << parent->formName() << "+" << fieldName << " after "
                   << e.counter << " nested changes\n";
-        e.propagationStopped_ = true;
-      } else {
-        propagate();
+        e.stopChain(*this);
       }
+      if (e.propagationStopped_)
+        e.addPending(this);
+      else
+        propagate();
     }
   }
 
@@ -193,14 +195,9 @@ void FieldData::storeAndPropagate(const std::string& given) {
     }
   }
 
+  e.storePath_.pop_back();
   e.counter--;
-  if (e.counter == 0) {
-    if (e.initDone && !e.inBatch) e.info("");
-    if (e.propagationStopped_ && !e.stopReported_) {
-      e.stopReported_ = true;
-      e.info("Calculation stopped: a loop of fields did not settle.");
-    }
-  }
+  if (e.counter == 0) e.endChain();
 }
 
 void FieldData::propagate() {

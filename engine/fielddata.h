@@ -85,6 +85,11 @@ class FieldData {
   bool validate();
 
   bool isComputed() const { return !calculationLocal.srcField.empty(); }
+  // The form page shows the field read-only: computed or preset, except a
+  // spouse field, which takes an entry while the returns are single.
+  bool readOnlyOnPage(bool jointReturns) const {
+    return spouse_field ? jointReturns : isComputed() || valueType == 2;
+  }
   bool isShareApplied() const {
     return fieldType == FT_MONEY && (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE);
   }

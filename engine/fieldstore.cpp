@@ -144,8 +144,8 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
     case FT_MONEY: {
       out.value = removeAll(removeGroupSep(text, fmt), "$");
       const double v = leadingNumber(out.value);
-      out.numValue = roundHalfAway(v, 2);
-      out.roundValue = roundHalfAway(v, dec);
+      out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);
+      out.roundValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
       out.dispValue = in.subType == ST_OWN_DECIMALS ? fmt.format(out.roundValue, dec)
                                                     : fmt.format(out.numValue, 2);
       if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
@@ -157,14 +157,15 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
     }
     case FT_NUMBER: {
       out.value = removeGroupSep(text, fmt);
-      out.numValue = roundHalfAway(leadingNumber(out.value), dec);
+      out.numValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(leadingNumber(out.value), dec);
       out.roundValue = out.numValue;
       out.dispValue = fmt.format(out.numValue, dec);
       break;
     }
     case FT_PERCENT: {
       out.value = removeGroupSep(removeAll(text, "%"), fmt);
-      out.numValue = roundHalfAway(leadingNumber(out.value) / 100.0, dec + 2);
+      out.numValue = in.typed ? roundTextHalfAway(out.value, dec + 2, -2)
+                              : roundHalfAway(leadingNumber(out.value) / 100.0, dec + 2);
       out.dispValue = fmt.format(out.numValue * 100.0, dec) + "%";
       break;
     }

@@ -2,6 +2,7 @@
 // Pure: no engine, no propagation. FieldData::setFieldValue wraps it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,12 @@ enum FieldSubType : int {
   ST_US_ZIP = 13,
   ST_INTL_PHONE = 14,
   ST_INTL_POSTAL_CODE = 15,
+  ST_SHARE_PERCENT = 16,     // percent: the person's share of a slip, at most 100
 };
+
+// The longest text a field keeps: the return file holds no more (in UTF-8
+// bytes), so the editor refuses a longer entry rather than lose its end.
+inline constexpr std::size_t kMaxFieldText = 64u << 10;
 
 struct StoreInput {
   int fieldType = FT_TEXT;
@@ -58,6 +64,9 @@ struct StoreInput {
   bool clearing = false;
   double oldNumValue = 0;    // "kept" numbers stay as they were
   double oldRoundValue = 0;
+  // Typed by the preparer: amounts round on the text's decimal digits, not on
+  // the nearest double as calculated "%f" texts do.
+  bool typed = false;
 };
 
 struct StoredValue {

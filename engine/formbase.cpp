@@ -48,6 +48,18 @@ void FormBase::removeCopy(FormData* c) {
   if (it != formDatas.end()) formDatas.erase(it);
 }
 
+std::vector<FormData*> FormBase::releasedCopies() const {
+  std::vector<FormData*> out;
+  for (const auto& c : owned_)
+    if (!holds(c.get())) out.push_back(c.get());
+  return out;
+}
+
+void FormBase::freeReleasedCopies() {
+  if (calculationForm && !holds(calculationForm)) calculationForm = nullptr;
+  std::erase_if(owned_, [this](const auto& c) { return !holds(c.get()); });
+}
+
 void FormBase::add_field_src(std::string_view destName, std::string_view srcName, std::string_view srcForm) {
   Engine& e = eng();
   FormData* copy = this->copy(e.calculationFormIndex);
@@ -129,6 +141,10 @@ FormDataChild* FormBaseChild::add_hideFormData() {
   hideFormDatas.push_back(child);
   calculationInited = true;
   return child;
+}
+
+bool FormBaseChild::holds(const FormData* c) const {
+  return indexOf(c) >= 0 || std::find(hideFormDatas.begin(), hideFormDatas.end(), c) != hideFormDatas.end();
 }
 
 void FormBaseChild::add_formData(FormData* c) {

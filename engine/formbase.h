@@ -68,12 +68,19 @@ class FormBase {
   // still point at its fields.
   void removeCopy(FormData* c);
   bool owns(const FormData* c) const;
+  // Whether the copy is one of this type's copies now (a child type also
+  // holds its hidden copies).
+  virtual bool holds(const FormData* c) const { return indexOf(c) >= 0; }
+  // The copies made that the type no longer holds, kept alive for links.
+  std::vector<FormData*> releasedCopies() const;
+  // Frees them; nothing may point at them any more.
+  void freeReleasedCopies();
 
   Engine& eng() const;
   bool isKind(std::string_view k) const { return formType == k; }
 
  protected:
-  std::vector<std::unique_ptr<FormData>> owned_;  // every copy ever made, never freed before the run ends
+  std::vector<std::unique_ptr<FormData>> owned_;  // every copy made and not yet freed
 };
 
 // The form type of a child form: starts with no copies; keeps every child copy
@@ -84,6 +91,7 @@ class FormBaseChild : public FormBase {
   std::vector<FormData*> hideFormDatas;
   void init() override {}
   bool isChildType() const override { return true; }
+  bool holds(const FormData* c) const override;
   std::unique_ptr<FormData> newCopy() override;
   // Makes a child copy with its fields among the hidden copies and returns it.
   virtual FormDataChild* add_hideFormData();

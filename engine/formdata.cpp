@@ -51,8 +51,14 @@ void FieldMap::clear() {
 
 // ---- FormData
 
-FormData::FormData(FormBase& p) : parent(&p) {}
-FormData::~FormData() = default;
+namespace {
+std::size_t gLiveCopies = 0;
+std::uint64_t gNextSerial = 1;
+}  // namespace
+
+FormData::FormData(FormBase& p) : serial(gNextSerial++), parent(&p) { ++gLiveCopies; }
+FormData::~FormData() { --gLiveCopies; }
+std::size_t FormData::liveCount() { return gLiveCopies; }
 
 const CalcTable& FormData::calcTable() const {
   static const CalcTable empty;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -79,6 +80,9 @@ class FieldMap {
   auto begin() const { return order_.begin(); }
   auto end() const { return order_.end(); }
   void clear();
+  // Every field declared in the copy, also those declared again since or
+  // cleared out: links may still name any of them.
+  const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
 
  private:
   std::vector<std::unique_ptr<FieldData>> owned_;
@@ -92,6 +96,12 @@ class FormData {
   virtual ~FormData();
   FormData(const FormData&) = delete;
   FormData& operator=(const FormData&) = delete;
+
+  // How many copies exist in the program now (tests watch it stay flat).
+  static std::size_t liveCount();
+  // A number no other copy of this run has had: tells a copy from a later one
+  // made at the same address.
+  const std::uint64_t serial;
 
   FormBase* parent;
   bool hasChildForm = false;

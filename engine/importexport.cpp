@@ -223,6 +223,7 @@ bool importValue(Engine& e, FormData& target, FieldData& f, std::string_view val
   } else {
     e.validValue = e.normalizeEntered(f, v);
     if (!f.validate()) return false;  // the refusal has been shown
+    ValueGuard<const FieldData*> typed(e.typedField, &f);
     e.setFieldValue(e.normalizeEntered(f, v), f.fieldName, target.formName(), copy, ret);
   }
   target.Form_Change(f);

@@ -42,6 +42,13 @@ bool isSlip(std::string_view n) {
   return std::find(std::begin(kOthers), std::end(kOthers), n) != std::end(kOthers);
 }
 
+std::string returnTitle(const Engine& e, int ret) {
+  if (ret == 1 && e.taxpayerNumber != 2) return "Add spouse return";
+  const std::string name = e.getText("first_name", "ID", 0, ret) + " " + e.getText("last_name", "ID", 0, ret);
+  if (name.find_first_not_of(" \t\r\n") == std::string::npos) return "Taxpayer " + std::to_string(ret + 1);
+  return name;
+}
+
 std::vector<std::string> formListLabels(const Engine& e) {
   std::vector<std::string> out;
   const Taxpayer& t = e.current();
@@ -183,8 +190,10 @@ void joinSpouseReturn(Engine& e, int code) {
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string& kind = list.getFormType(i);
-    if (!province.empty() && name.substr(0, 2) == province && !name.ends_with("MJ") && name != "ABIL" &&
-        name != "ON-WSA") {
+    // A Quebec resident's Schedule 10 comes with the province, as on the taxpayer's return.
+    const bool provincial = !province.empty() && name.substr(0, 2) == province && !name.ends_with("MJ") &&
+                            name != "ABIL" && name != "ON-WSA";
+    if (provincial || (province == "QC" && name == "S10")) {
       list.setFormUsed(i, true);
       e.calExternal(name, 0);
       continue;

@@ -49,47 +49,44 @@ std::string toFixed(double v, int decimals) {
 
 }  // namespace
 
-double leadingNumber(std::string_view text) {
+namespace {
+
+// The number at the start of a text, as leadingNumber reads it, in parts.
+struct ScannedNumber {
+  bool negative = false;
+  std::string_view intDigits;   // before the point
+  std::string_view fracDigits;  // after it
+  long long exponent = 0;       // capped far beyond any double's range
+  std::string_view unsignedText;  // digits, point and exponent, for from_chars
+  bool found() const { return !intDigits.empty() || !fracDigits.empty(); }
+};
+
+ScannedNumber scanNumber(std::string_view text) {
+  ScannedNumber s;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && isBlank(text[i])) ++i;
 
-  bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    s.negative = text[i] == '-';
     ++i;
   }
 
   const std::size_t start = i;
-  std::size_t intDigits = 0;
-  std::size_t firstSignificantInt = SIZE_MAX;  // index among the integer digits
-  while (i < n && isDigit(text[i])) {
-    if (firstSignificantInt == SIZE_MAX && text[i] != '0') firstSignificantInt = intDigits;
-    ++intDigits;
-    ++i;
-  }
-  std::size_t fracDigits = 0;
-  std::size_t fracLeadingZeros = 0;
-  bool fracSignificant = false;
+  while (i < n && isDigit(text[i])) ++i;
+  s.intDigits = text.substr(start, i - start);
   if (i < n && text[i] == '.') {
     std::size_t j = i + 1;
-    while (j < n && isDigit(text[j])) {
-      if (!fracSignificant) {
-        if (text[j] == '0')
-          ++fracLeadingZeros;
-        else
-          fracSignificant = true;
-      }
-      ++fracDigits;
-      ++j;
-    }
+    while (j < n && isDigit(text[j])) ++j;
     // "5." and ".5" are numbers; "." alone is not.
-    if (intDigits + fracDigits > 0) i = j;
+    if (!s.intDigits.empty() || j > i + 1) {
+      s.fracDigits = text.substr(i + 1, j - i - 1);
+      i = j;
+    }
   }
-  if (intDigits + fracDigits == 0) return 0.0;
+  if (!s.found()) return s;
 
   // Optional exponent: only taken when at least one digit follows.
-  long long exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     bool expNegative = false;
@@ -99,31 +96,80 @@ double leadingNumber(std::string_view text) {
     }
     if (j < n && isDigit(text[j])) {
       while (j < n && isDigit(text[j])) {
-        if (exponent < 100000000) exponent = exponent * 10 + (text[j] - '0');
+        if (s.exponent < 100000000) s.exponent = s.exponent * 10 + (text[j] - '0');
         ++j;
       }
-      if (expNegative) exponent = -exponent;
+      if (expNegative) s.exponent = -s.exponent;
       i = j;
     }
   }
+  s.unsignedText = text.substr(start, i - start);
+  return s;
+}
 
+// from_chars of a plain decimal text; out of range gives the largest double or
+// 0 by the decimal magnitude `magnitude` (the power of ten of the first digit + 1).
+double parseDecimal(std::string_view digits, long long magnitude) {
   double v = 0.0;
-  const char* first = text.data() + start;
-  const char* last = text.data() + i;
-  auto res = std::from_chars(first, last, v, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) {
-    // Decide between overflow and underflow by the decimal magnitude.
-    long long magnitude = exponent;
-    if (firstSignificantInt != SIZE_MAX)
-      magnitude += static_cast<long long>(intDigits - firstSignificantInt);
-    else
-      magnitude -= static_cast<long long>(fracLeadingZeros);
-    v = magnitude > 0 ? DBL_MAX : 0.0;
-  } else if (res.ec != std::errc()) {
-    return 0.0;
+  auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) return magnitude > 0 ? DBL_MAX : 0.0;
+  if (res.ec != std::errc()) return 0.0;
+  return v;
+}
+
+// The power of ten just above the first significant digit; 0 for a zero.
+long long decimalMagnitude(std::string_view intDigits, std::string_view fracDigits, long long exponent) {
+  const std::size_t firstInt = intDigits.find_first_not_of('0');
+  if (firstInt != std::string_view::npos) return exponent + static_cast<long long>(intDigits.size() - firstInt);
+  const std::size_t firstFrac = fracDigits.find_first_not_of('0');
+  if (firstFrac == std::string_view::npos) return 0;
+  return exponent - static_cast<long long>(firstFrac);
+}
+
+}  // namespace
+
+double leadingNumber(std::string_view text) {
+  const ScannedNumber s = scanNumber(text);
+  if (!s.found()) return 0.0;
+  const double v = parseDecimal(s.unsignedText, decimalMagnitude(s.intDigits, s.fracDigits, s.exponent));
+  return noNegZero(s.negative ? -v : v);
+}
+
+double roundTextHalfAway(std::string_view text, int decimals, int shift) {
+  if (decimals < 0) decimals = 0;
+  const ScannedNumber s = scanNumber(text);
+  if (!s.found()) return 0.0;
+  // The digits without their point; `point` digits stand before it.
+  std::string digits;
+  digits.reserve(s.intDigits.size() + s.fracDigits.size() + 1);
+  digits.append(s.intDigits).append(s.fracDigits);
+  const long long point = static_cast<long long>(s.intDigits.size()) + s.exponent + shift;
+  const long long keep = point + decimals;
+  if (keep < 0) return 0.0;  // below a tenth of the last place kept
+  if (keep < static_cast<long long>(digits.size())) {
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+      // Add one in the last place kept, carrying leftwards.
+      std::size_t k = digits.size();
+      while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+      if (k == 0)
+        digits.insert(digits.begin(), '1');
+      else
+        ++digits[k - 1];
+    }
+    if (digits.empty()) return 0.0;
+    const long long exp = -static_cast<long long>(decimals);
+    const std::string t = digits + "e" + std::to_string(exp);
+    const long long magnitude = decimalMagnitude(digits, {}, exp);
+    const double v = parseDecimal(t, magnitude);
+    return noNegZero(s.negative ? -v : v);
   }
-  if (negative) v = -v;
-  return noNegZero(v);
+  // Nothing to drop: the text's own value, moved by the shift.
+  const long long exp = point - static_cast<long long>(digits.size());
+  const std::string t = digits + "e" + std::to_string(exp);
+  const double v = parseDecimal(t, decimalMagnitude(digits, {}, exp));
+  return noNegZero(s.negative ? -v : v);
 }
 
 int leadingInt(std::string_view text) {
@@ -204,6 +250,36 @@ std::string replaceAll(std::string_view s, std::string_view what, std::string_vi
 }
 
 std::string removeAll(std::string_view s, std::string_view what) { return replaceAll(s, what, {}); }
+
+std::string escapeControls(std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [&](unsigned v) {
+    out += "\\x";
+    out += kHex[(v >> 4) & 0xF];
+    out += kHex[v & 0xF];
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == '\n') {
+      out += "\\n";
+    } else if (b == '\r') {
+      out += "\\r";
+    } else if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      hex(b);
+    } else if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F, the C1 controls, in UTF-8.
+      hex(static_cast<unsigned char>(s[++i]));
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

@@ -19,6 +19,12 @@ int leadingInt(std::string_view text);
 // double gives it, so 1.005 at 2 decimals is 1.00.
 double roundHalfAway(double v, int decimals);
 
+// The leading number of a text times 10^shift, rounded half away from zero to
+// d decimals on its decimal digits rather than on the nearest double: "1.005"
+// at 2 decimals is 1.01, "2.675" is 2.68. For amounts a person typed; results
+// of calculations keep roundHalfAway.
+double roundTextHalfAway(std::string_view text, int decimals, int shift = 0);
+
 // "%f": six decimals, "." as the decimal point, whatever the process locale.
 std::string formatF(double v);
 
@@ -74,5 +80,8 @@ std::string replaceAll(std::string_view s, std::string_view what, std::string_vi
 void appendUtf8(std::string& out, char32_t c);
 // Remove every occurrence of `what` (no-op for an empty `what`).
 std::string removeAll(std::string_view s, std::string_view what);
+// A text to quote in a message: control characters are written as escapes,
+// "\n", "\r", "\t" and "\xNN" for the others (C1 controls included).
+std::string escapeControls(std::string_view s);
 
 }  // namespace qbl

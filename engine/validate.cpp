@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/fielddata.h"
+#include "engine/fieldstore.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/numtext.h"
@@ -120,9 +121,11 @@ bool characterRule(Engine& e, std::string_view text, std::string_view set, bool 
     if (high && cp >= 192) continue;
     char32_t u = upperAscii(cp);
     if (u < 0x80 && set.find(static_cast<char>(u)) != std::string_view::npos) continue;
+    std::string typed;
+    appendUtf8(typed, cp);
     std::string msg(prefix);
     msg += '"';
-    appendUtf8(msg, cp);
+    msg += escapeControls(typed);  // a line break or other control shown as an escape
     msg += '"';
     msg += " found in last field entered.";
     e.setMsgBox(msg);
@@ -182,6 +185,11 @@ bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, 
       e.setMsgBox(negative);
       return false;
     }
+  }
+  // A share over 100 would multiply the slip's amounts instead of dividing them.
+  if (percent && subType == ST_SHARE_PERCENT && leadingNumber(copy) > 100) {
+    e.setMsgBox("Percentage in this field can't be greater than 100.");
+    return false;
   }
   return true;
 }
@@ -265,6 +273,11 @@ bool enterValid(Engine& e, FieldData& field) {
   // The rules read validValue through a copy: a form rule or alert hook may not
   // change it under them.
   const std::string text = e.validValue;
+  if (text.size() > kMaxFieldText) {
+    // The return file would keep only the beginning.
+    e.setMsgBox("Text in this field can't be longer than " + std::to_string(kMaxFieldText) + " bytes.");
+    return false;
+  }
   const int sources = static_cast<int>(field.calculationLocal.srcField.size());
   switch (field.fieldType) {
     case FT_TEXT: return textValid(e, text, field.fieldSubType);
@@ -451,8 +464,8 @@ bool SINValid(Engine& e, std::string_view text) {
     e.setMsgBox("SIN must be a number.");
     return false;
   }
-  std::size_t len = utf16Length(copy);
-  if (len < 2 || len > 9) {
+  // Nine digits: a shorter number is no SIN, even when its check digit fits.
+  if (copy.size() != 9 || copy.find_first_not_of("0123456789") != std::string::npos) {
     e.setMsgBox("SIN must be 9 digits long.");
     return false;
   }
@@ -641,6 +654,63 @@ bool isDate(int year, int month, int day) {
   year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(month)},
                      std::chrono::day{static_cast<unsigned>(day)}};
   return ymd.ok();
+}
+
+namespace {
+
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+
+// Days of a month; a year of 0 (not entered yet) allows 29 February.
+int daysInMonth(int year, int month) {
+  if (year == 0) year = 2000;
+  // The Gregorian calendar repeats every 400 years.
+  const int y = 2000 + ((year % 400) + 400) % 400;
+  const std::chrono::year_month_day_last last{std::chrono::year{y} / std::chrono::month{static_cast<unsigned>(month)} /
+                                               std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+// A date part as the field holds it: the whole number, saturated to int.
+int wholePart(double v) {
+  const double r = roundHalfAway(v, 0);
+  if (r >= 1e9) return 1000000000;
+  if (r <= -1e9) return -1000000000;
+  return static_cast<int>(r);
+}
+
+}  // namespace
+
+bool dateFieldsValid(Engine& e, const FieldData& field, std::span<const DateFields> dates) {
+  const std::string_view name = field.fieldName;
+  auto is = [&](const char* part) { return part && name == part; };
+  for (const DateFields& d : dates) {
+    if (!is(d.year) && !is(d.month) && !is(d.day)) continue;
+    const int entered = wholePart(leadingNumber(e.validValue));
+    // The other parts as the field's copy holds them; 0 when not entered.
+    auto part = [&](const char* partName) {
+      if (is(partName)) return entered;
+      const FieldData* f = partName && field.parent ? field.parent->field(partName) : nullptr;
+      return f ? wholePart(f->numValue) : 0;
+    };
+    const int year = d.year ? part(d.year) : Engine::currTaxYear;
+    if (d.birth && is(d.year) && year > Engine::currTaxYear) {
+      e.setMsgBox("The year of birth can't be after " + std::to_string(Engine::currTaxYear) + ".");
+      return false;
+    }
+    const int month = part(d.month);
+    const int day = part(d.day);
+    // Nothing to compare until both a month and a day are there.
+    if (month < 1 || month > 12 || day < 1) return true;
+    const int last = daysInMonth(year, month);
+    if (day <= last) return true;
+    std::string msg = kMonthNames[month - 1];
+    if (year != 0) msg += " " + std::to_string(year);
+    msg += " has only " + std::to_string(last) + " days.";
+    e.setMsgBox(msg);
+    return false;
+  }
+  return true;
 }
 
 std::string Space(int count) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ bool USZipCode5Plus4Valid(Engine& e, std::string_view text);
 bool InternationalPhoneValid(Engine& e, std::string_view text);
 bool InternationalPostalCodeValid(Engine& e, std::string_view text);
 bool emailValid(Engine& e, std::string_view text);
+
+// A date entered as three fields of one copy. Without a year field the date
+// falls in the tax year.
+struct DateFields {
+  const char* year;  // nullptr: the tax year
+  const char* month;
+  const char* day;
+  bool birth = false;  // a date of birth: its year can't be after the tax year
+};
+// The form rule of dates: when `field` is a part of one of `dates`, the text
+// entered (engine.validValue) is checked with the parts of that date already
+// entered in the field's copy: a day past the end of its month ("February 2017
+// has only 28 days."), a month or year that leaves an entered day past the end
+// of the month, a year of birth after the tax year. Refuses with the message.
+bool dateFieldsValid(Engine& e, const FieldData& field, std::span<const DateFields> dates);
 
 // Luhn check digits: SIN (positions from the left) and PIN (from the right).
 int mod10(std::string_view digits);

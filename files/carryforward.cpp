@@ -18,21 +18,33 @@ bool formInUse(const Taxpayer& t, std::string_view form) {
 }
 }  // namespace
 
+FormData* CarriedCopies::Link::live() const {
+  // Only a copy found among the type's copies is looked at.
+  if (!type || type->indexOf(copy) < 0 || copy->serial != serial) return nullptr;
+  return copy;
+}
+
+void CarriedCopies::put(const std::string& key, FormData* copy) {
+  links_[key] = Link{copy ? copy->parent : nullptr, copy, copy ? copy->serial : 0};
+}
+
 FormData* CarriedCopies::find(Engine& e, int ret, const std::string& key, std::string_view targetForm) {
   const auto it = links_.find(key);
   if (it == links_.end()) return nullptr;
   const Taxpayer& t = e.tp(ret);
   const FormBase* f = t.form(targetForm);
-  if (f && formInUse(t, targetForm) && f->indexOf(it->second) >= 0) return it->second;
+  FormData* copy = it->second.live();
+  if (copy && f == it->second.type && formInUse(t, targetForm)) return copy;
   links_.erase(it);
   return nullptr;
 }
 
 std::string CarriedCopies::toText() const {
   std::string text;
-  for (const auto& [key, copy] : links_) {
+  for (const auto& [key, link] : links_) {
+    const FormData* copy = link.live();
+    if (!copy) continue;
     const int i = copy->copyIndex();
-    if (i < 0) continue;
     if (!text.empty()) text += "|";
     text += key + "=" + copy->formName() + ":" + std::to_string(i);
   }
@@ -54,7 +66,7 @@ void CarriedCopies::fromText(Engine& e, int ret, std::string_view text) {
     if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
     const FormBase* f = e.tp(ret).form(form);
     FormData* c = f ? f->copy(leadingInt(number)) : nullptr;
-    if (c) links_[std::string(item.substr(0, eq))] = c;
+    if (c) put(std::string(item.substr(0, eq)), c);
   }
 }
 
@@ -145,6 +157,11 @@ bool CarryForward::getTaxpayer(const std::string& path) {
   const auto q = openReturnFileQuery(e_, path);
   if (!q) return false;
   const ReturnFileValues v(e_, *q);
+  // Which mark is the decimal one cannot be told: every amount would be misread.
+  if (!v.separatorsUsable()) {
+    e_.MsgBox("Can't load carry forward information: the file's decimal and group separators are the same.");
+    return false;
+  }
   int n = 1;
   if (v.returnCount() == 2) {
     auto label = [&](int r) {

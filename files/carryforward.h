@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 namespace qbl {
 
 class Engine;
+class FormBase;
 class FormData;
 class ReturnFileValues;
 class ReturnFolders;
@@ -30,7 +32,7 @@ class CarriedCopies {
  public:
   // This year's copy of a key, when it is still there.
   FormData* find(Engine& e, int ret, const std::string& key, std::string_view targetForm);
-  void put(const std::string& key, FormData* copy) { links_[key] = copy; }
+  void put(const std::string& key, FormData* copy);
   void clear() { links_.clear(); }
   bool empty() const { return links_.empty(); }
   // As text for the return file: "key=FORM:copy" items joined by "|" (copies from 0).
@@ -39,7 +41,17 @@ class CarriedCopies {
   void fromText(Engine& e, int ret, std::string_view text);
 
  private:
-  std::map<std::string, FormData*> links_;
+  // A copy is named by its form type, its address and its serial number: the
+  // copy may have been removed and freed since (a New or Open the carry-forward
+  // was not told of), and another copy made at the same address.
+  struct Link {
+    FormBase* type = nullptr;
+    FormData* copy = nullptr;
+    std::uint64_t serial = 0;
+    // The copy, when its form type still holds it.
+    FormData* live() const;
+  };
+  std::map<std::string, Link> links_;
 };
 
 class CarryForward {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ struct ReadResult {
   int maritalStatus = 0;   // rebuilt from the second return's boxes
   std::string taxpayerTitle;  // the taxpayer pop-up's items after the open
   std::string spouseTitle;
+  // Copies past a form's limit that were not read, by form name. The return
+  // is then not the whole file: it is left unsaved and an alert says so.
+  std::map<std::string, int> copiesLeftOut;
 };
 
 // loadXML: reads the file into both returns (emptied by the caller) and

@@ -127,6 +127,54 @@ namespace {
 bool safeName(std::string_view s) { return s.find('\'') == std::string_view::npos; }
 }  // namespace
 
+bool looksLikeAmount(std::string_view s, std::string_view decimalSep, std::string_view groupSep) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - from;
+  };
+  const auto at = [&](std::string_view sep) { return !sep.empty() && s.substr(i).starts_with(sep); };
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  if (i < s.size() && s[i] == '$') ++i;
+  const std::size_t lead = digits();
+  if (lead > 0 && at(groupSep)) {
+    if (lead > 3) return false;
+    while (at(groupSep)) {
+      i += groupSep.size();
+      if (digits() != 3) return false;
+    }
+  }
+  std::size_t decimals = 0;
+  if (at(decimalSep)) {
+    i += decimalSep.size();
+    decimals = digits();
+    if (decimals == 0) return false;
+  }
+  if (lead == 0 && decimals == 0) return false;
+  if (i < s.size() && s[i] == '%') ++i;
+  return i == s.size();
+}
+
+std::string ReturnFileValues::localAmount(std::string_view text) const {
+  // One pass, so a separator put in is never taken for one of the file's.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    if (!fileGroupSep_.empty() && rest.starts_with(fileGroupSep_)) {
+      out += e_.groupSep();
+      i += fileGroupSep_.size();
+    } else if (!fileDecimalSep_.empty() && rest.starts_with(fileDecimalSep_)) {
+      out += e_.decimalSep();
+      i += fileDecimalSep_.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::string ReturnFileValues::value(std::string_view field, std::string_view form, int copy, int ret,
                                     std::string_view typeForm, std::string_view typeField) const {
   if (!safeName(field) || !safeName(form)) return {};
@@ -138,12 +186,14 @@ std::string ReturnFileValues::value(std::string_view field, std::string_view for
     tf = typeForm;
     if (!typeField.empty()) tfield = typeField;
   }
-  const FieldData* type = e_.findField(tfield, tf, 0, e_.currTaxpayer);
-  if (!type || (type->fieldType != FT_MONEY && type->fieldType != FT_NUMBER && type->fieldType != FT_PERCENT))
-    return *stored;
-  std::string s = replaceAll(*stored, fileGroupSep_, "*");
-  s = replaceAll(s, fileDecimalSep_, e_.decimalSep());
-  return replaceAll(s, "*", e_.groupSep());
+  // This year's type decides; a field it does not know is judged by its text,
+  // so a name, a SIN or a date is never taken for an amount.
+  bool amount;
+  if (const FieldData* type = e_.findField(tfield, tf, 0, e_.currTaxpayer))
+    amount = type->fieldType == FT_MONEY || type->fieldType == FT_NUMBER || type->fieldType == FT_PERCENT;
+  else
+    amount = looksLikeAmount(*stored, fileDecimalSep_, fileGroupSep_);
+  return amount ? localAmount(*stored) : *stored;
 }
 
 int ReturnFileValues::formDataCount(std::string_view form, int ret) const {

@@ -48,6 +48,11 @@ class ReturnFileQuery {
 // "filelist" is refused without one).
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path);
 
+// Whether a text is an amount as written with these separators: an optional
+// sign and "$", digits (grouped by three, or not at all), optional decimals,
+// an optional "%". "1.111,11" is one with decimal "," and group ".".
+bool looksLikeAmount(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
+
 // The values of an open return file as this system shows them: amounts
 // written with the file's separators are converted to this system's.
 class ReturnFileValues {
@@ -55,8 +60,11 @@ class ReturnFileValues {
   ReturnFileValues(Engine& e, ReturnFileQuery& q);
 
   // The stored text of a field of copy `copy` (from 1) of return `ret` (from 1);
-  // "" when absent. The field type that decides the separator conversion is
-  // that of `typeField` (else `field`) of `typeForm` (else `form`) in this year's forms.
+  // "" when absent. Amounts are converted to this system's separators. Whether
+  // the text is an amount is told by the type of `typeField` (else `field`) of
+  // `typeForm` (else `form`) in this year's forms; for a field this year does
+  // not have (or has not built), by whether the text reads as an amount in
+  // the file's own separators.
   std::string value(std::string_view field, std::string_view form, int copy = 1, int ret = 1,
                     std::string_view typeForm = {}, std::string_view typeField = {}) const;
   // How many copies of the form the return holds.
@@ -71,6 +79,11 @@ class ReturnFileValues {
   const std::string& fileDecimalSep() const { return fileDecimalSep_; }
   const std::string& fileGroupSep() const { return fileGroupSep_; }
   bool convSep() const { return convSep_; }
+  // False when the file's decimal and group separators are the same: its
+  // amounts cannot be read.
+  bool separatorsUsable() const { return fileDecimalSep_ != fileGroupSep_; }
+  // An amount written with the file's separators, with this system's.
+  std::string localAmount(std::string_view text) const;
   ReturnFileQuery& query() const { return q_; }
 
   // The path query of one field.

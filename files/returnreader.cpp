@@ -56,6 +56,12 @@ constexpr const char* kChildForms[] = {"T1139", "T1175", "MOTOR"};
 // starting values come from the forms of this edition.
 bool isStored(const xmlNode* field) { return attributeOr(field, "type") == "0"; }
 
+// A copy changed since filing keeps its notes even when nothing entered is
+// left in it: the change list and the amended return need them.
+bool hasReFileNotes(const xmlNode* copy) {
+  return !attributeOr(copy, "fields4ReFile").empty() || !attributeOr(copy, "spouse_fields4ReFile").empty();
+}
+
 bool hasStoredValue(const xmlNode* copy) {
   for (const xmlNode* c : elementChildren(copy)) {
     if (named(c, "field") && isStored(c)) return true;
@@ -93,6 +99,8 @@ class Reader {
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
 
   int maritalStatus = 0;
+  // Copies past a form's limit, by form name: they were not read.
+  std::map<std::string, int> copiesLeftOut;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -243,8 +251,11 @@ class Reader {
     int counter = -1;
     for (xmlNode* copyEl : elementChildren(el)) {
       if (!named(copyEl, "formData")) continue;
-      if (!keepEmpty && !hasStoredValue(copyEl)) continue;
-      if (counter + 1 >= maxCopies) break;
+      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl)) continue;
+      if (counter + 1 >= maxCopies) {
+        ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
+        continue;
+      }
       switchOn(t, name);
       emptyStartingValues(t, name);
       FormData* c = nextCopy(*f, ++counter);
@@ -424,6 +435,35 @@ void switchProvincialForms(Engine& e, int r) {
   }
 }
 
+// The forms a province switches on besides its own: Schedule 10 for a
+// Quebec resident, as the province's change does it while editing. Its
+// figures are all computed, so the file does not bring it back by itself.
+// Elsewhere it is left as the file has it, with the values it holds.
+void switchProvinceOptionalForms(Engine& e, int r) {
+  if (e.currProvince != "QC") return;
+  TaxpayerGuard shown(e.currTaxpayer, r);
+  formlist& list = e.tp(r).formList;
+  const int i = list.find("S10");
+  if (i < 0) return;
+  list.setFormUsed(i, true);
+  e.calExternal("S10", 0);
+}
+
+// "Only the first 1000 copies of T4 were opened: 2 more in the file were left out."
+std::string leftOutText(const std::map<std::string, int>& leftOut, const Engine& e) {
+  std::string text;
+  for (const auto& [form, count] : leftOut) {
+    const FormBase* f = e.tp(0).form(form.substr(0, form.find(' ')));
+    const int limit = f && f->formMultiFormData ? kMaxCopies : 1;
+    if (!text.empty()) text += "\n";
+    text += limit == 1 ? "Only the first copy of " + form + " was opened: "
+                       : "Only the first " + std::to_string(limit) + " copies of " + form + " were opened: ";
+    text += std::to_string(count);
+    text += count == 1 ? " more in the file was left out." : " more in the file were left out.";
+  }
+  return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
+}
+
 void settle(Engine& e, ReadResult& result) {
   if (e.taxpayerNumber == 2) {
     e.recal_spouse();
@@ -438,10 +478,14 @@ void settle(Engine& e, ReadResult& result) {
   // The computed province accepts jurisdiction codes only.
   e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
   if (!e.currProvince.empty()) e.visitedProvince.addProv(e.currProvince);
-  for (int r = 0; r < e.taxpayerNumber; ++r) switchProvincialForms(e, r);
+  for (int r = 0; r < e.taxpayerNumber; ++r) {
+    switchProvincialForms(e, r);
+    switchProvinceOptionalForms(e, r);
+  }
 
   e.currTaxpayer = 0;
-  e.saved = true;
+  // A return missing copies of its file must not count as the file.
+  e.saved = result.copiesLeftOut.empty();
   e.platform().formListChanged();
   InterviewPages& pages = e.tp(0).interviewPages;
   pages.currPage = findPage(pages, "I2mn1", 4);
@@ -455,16 +499,24 @@ void settle(Engine& e, ReadResult& result) {
   e.platform().chartChanged();
 }
 
-ReadResult readDocument(Engine& e, XmlDocPtr doc, const ReadOptions& options) {
+ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const ReadOptions& options) {
   ReadResult result;
   if (!doc) return result;
   BatchGuard batch(e.inBatch, true);
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  // Which mark is the decimal one cannot be told: every amount would be misread.
+  if (attributeOr(root, "decimalSep", e.decimalSep()) == attributeOr(root, "groupSep", e.groupSep())) {
+    e.MsgBox("Failed to open " + name + ": the file's decimal and group separators are the same.");
+    return result;
+  }
   // A starting value the file does not hold is the form's own.
   restoreStartingValues(e);
   Reader reader(e, options);
-  reader.read(xmlDocGetRootElement(doc.get()));
+  reader.read(root);
   result.maritalStatus = reader.maritalStatus;
+  result.copiesLeftOut = reader.copiesLeftOut;
   settle(e, result);
+  if (!result.copiesLeftOut.empty()) e.MsgBox(leftOutText(result.copiesLeftOut, e));
   result.ok = true;
   return result;
 }
@@ -473,12 +525,12 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const ReadOptions& options) {
 
 ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& options) {
   e.info("Opening file...");
-  return readDocument(e, createXMLDocumentFromFile(e.platform(), path, templatePath(e)), options);
+  return readDocument(e, createXMLDocumentFromFile(e.platform(), path, templatePath(e)), path, options);
 }
 
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name, const ReadOptions& options) {
   e.info("Opening file...");
-  return readDocument(e, createXMLDocumentFromBytes(e.platform(), bytes, name, templatePath(e)), options);
+  return readDocument(e, createXMLDocumentFromBytes(e.platform(), bytes, name, templatePath(e)), name, options);
 }
 
 }  // namespace qbl::files

@@ -1,16 +1,20 @@
 // Writing the return file: the template's document filled from both returns,
 // saved atomically beside the old file; and a form copy as XML text.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
+#include "engine/navigation.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
@@ -43,6 +47,49 @@ void appendField(xmlNode* parent, const Engine& e, const FieldData& f, std::stri
 }
 
 bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }
+
+// The temporary file of a save: hidden, so no return list takes it for a return.
+constexpr std::string_view kSavePrefix = ".qbl-save-";
+constexpr int kSaveSuffix = 6;  // the characters mkostemp puts in place of "XXXXXX"
+// A save in progress holds a lock on its file and writes it within seconds;
+// one untouched for this long and unlocked was left by a save that died.
+constexpr time_t kStaleSeconds = 10 * 60;
+
+bool isSaveFileName(std::string_view name) {
+  if (!name.starts_with(kSavePrefix) || name.size() != kSavePrefix.size() + kSaveSuffix) return false;
+  for (const char c : name.substr(kSavePrefix.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// Removes what saves into the folder that were killed midway left behind:
+// only regular files of our own name pattern and owner, old, and not locked
+// by a save still writing them.
+void removeStaleSaveFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!isSaveFileName(name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat again {};
+    // Still the same file under that name once we hold its lock.
+    if (::fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == held.st_ino &&
+        again.st_dev == held.st_dev)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
 
 class Writer {
  public:
@@ -126,6 +173,8 @@ class Writer {
         if (!copyEl) copyEl = makeCopyElement(formElement(), c, j, r);
         return copyEl;
       };
+      // A copy changed since filing is kept for its notes, even when emptied.
+      if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty()) copyElement();
       for (const FieldData* fd : c.fieldDatas)
         if (!fd->dispValue.empty()) appendField(copyElement(), e_, *fd, fd->dispValue, true);
       // Coupled child copies live inside their parent's entry, which is made
@@ -198,8 +247,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
     if (!ec) target = real;
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // A hidden name that no return list takes for a return file.
-  std::string temp = (folder / ".qbl-save-XXXXXX").string();
+  removeStaleSaveFiles(folder.string());
+  std::string temp = (folder / (std::string(kSavePrefix) + std::string(kSaveSuffix, 'X'))).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   auto abandon = [&] {
@@ -207,6 +256,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
     ::unlink(temp.c_str());
     return false;
   };
+  // Held until the file is closed: another program's save leaves it alone.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   step(SaveStep::TempCreated);
 
   // The new file keeps the old one's permissions; a first save gets the usual ones.
@@ -317,12 +368,6 @@ void restoreStartingValues(Engine& e) {
 
 void installReturnFileHooks(Engine& e) { e.xmlByFormData = xmlByFormData; }
 
-std::string returnTitle(const Engine& e, int ret) {
-  auto trimmedEmpty = [](const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; };
-  if (ret == 1 && e.taxpayerNumber != 2) return "Add spouse return";
-  const std::string name = e.getText("first_name", "ID", 0, ret) + " " + e.getText("last_name", "ID", 0, ret);
-  if (trimmedEmpty(name)) return ret == 0 ? "Taxpayer 1" : "Taxpayer 2";
-  return name;
-}
+std::string returnTitle(const Engine& e, int ret) { return qbl::returnTitle(e, ret); }
 
 }  // namespace qbl::files

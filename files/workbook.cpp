@@ -166,10 +166,10 @@ bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   e_.maritalStatus = r.maritalStatus;
   changeFileName(path);
   taxFileSaved = true;
-  e_.saved = true;
+  e_.saved = r.copiesLeftOut.empty();  // a return missing copies of its file is not the file
   if (refreshFamily && refreshDependants(e_, returnList.rows())) {
     showS5AChanged = true;
-    saveTaxFileLocal(path);
+    if (r.copiesLeftOut.empty()) saveTaxFileLocal(path);
   }
   return true;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/fieldstore.h"
+
 namespace qbl {
 class Engine;
 class Platform;
@@ -28,8 +30,9 @@ using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 // A return file is a few hundred kilobytes; anything far larger is refused
 // before parsing.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
-// The longest text a field or an attribute may hold in a return file.
-inline constexpr std::size_t kMaxFieldText = 64u << 10;
+// The longest text a field or an attribute may hold in a return file: the
+// limit the editor holds entries to.
+using qbl::kMaxFieldText;
 
 // The help folder's template every return file starts from.
 std::string templatePath(const Engine& e);

@@ -56,6 +56,9 @@ class Platform {
   virtual void chartChanged() {}
   virtual void highlightSpan(const std::string& /*spanName*/) {}
   virtual void forceBlur() {}
+  // A name on form "ID" of return `ret` changed: its entry of the return
+  // pop-up takes its title again.
+  virtual void returnTitleChanged(int /*ret*/) {}
 
   // File panels: the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> openPanel(const FilePanelRequest&) { return std::nullopt; }

@@ -117,6 +117,11 @@ bool prepareStyleSheets(const std::string& shippedPrintDir, const std::string& u
   return true;
 }
 
+std::string printUnsettledMessage(std::string_view place) {
+  return "The return cannot be printed: the calculation did not settle at " + std::string(place) +
+         ".\n\nCheck the amounts entered and change one to settle the return, then print again.";
+}
+
 bool askPrintWithoutBarcode(Engine& e) {
   const Taxpayer& t = e.current();
   if (!t.returnReviewed) return e.getMsgBox(kPrintNotReviewed) == 1;
@@ -129,6 +134,11 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
   if (!validateField(e)) return std::nullopt;
   if (!e.PrintIsReady) {
     e.MsgBox(kPrintNotReady);
+    return std::nullopt;
+  }
+  // Amounts left half-computed by a loop must not reach paper or the barcode.
+  if (e.calculationUnsettled()) {
+    e.MsgBox(printUnsettledMessage(e.unsettledPlace()));
     return std::nullopt;
   }
   // T1013 and T183 never carry the return's barcode: its review does not matter.

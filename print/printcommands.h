@@ -73,9 +73,14 @@ struct PrintRequest {
 // without the 2D barcode and returns the answer.
 bool askPrintWithoutBarcode(Engine& e);
 
+// The refusal of a print while a loop of fields has not settled at `place`
+// ("T1 line145 of the taxpayer's return").
+std::string printUnsettledMessage(std::string_view place);
+
 // Runs the checks of the command on the current return and sets
 // e.currPrintForm for Shown. Nothing when the command stops (field refusal,
-// review gate declined, blank form, unfinished T1013 review).
+// calculation not settled, review gate declined, blank form, unfinished T1013
+// review).
 std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
                                          const std::function<bool()>& checkReviewed);
 

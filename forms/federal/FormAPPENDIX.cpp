@@ -177,6 +177,12 @@ constexpr std::pair<std::string_view, std::string_view> kPairsAfterGroups[] = {
 
 constexpr int kYear = Engine::currTaxYear;
 
+// The dates entered as year, month and day.
+constexpr DateFields kDates[] = {
+    {"bankrupt_year", "bankrupt_month", "bankrupt_day"},
+    {"decease_year", "decease_month", "decease_day"},
+};
+
 class FormAPPENDIX : public FormData {
  public:
   using FormData::FormData;
@@ -299,7 +305,7 @@ bool FormAPPENDIX::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
   // The entered amount as the field will hold it.
-  const double entered = roundHalfAway(leadingNumber(e.validValue), 2);
+  const double entered = roundTextHalfAway(e.validValue, 2);
   auto refuse = [&](std::string_view message) {
     e.setMsgBox(message);
     return false;
@@ -327,7 +333,7 @@ bool FormAPPENDIX::form_validate(FieldData& f) {
   if (name == "medicalToSpouse" && entered > roundHalfAway(e.getFieldSumValue("total", "MEDICAL", ret()), 2))
     return refuse(
         "The amount transferred to your spouse can't be greater than the total medical expenses on form MEDICAL.");
-  return true;
+  return dateFieldsValid(e, f, kDates);
 }
 
 void FormAPPENDIX::Form_Change(FieldData& f) {

@@ -184,6 +184,16 @@ bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >=
 
 constexpr int kYear = Engine::currTaxYear;
 
+// The dates entered as year, month and day; entry and departure fall in the tax year.
+constexpr DateFields kDates[] = {
+    {"move_year", "move_month", "move_day"},
+    {nullptr, "entry_month", "entry_day"},
+    {nullptr, "departure_month", "departure_day"},
+    {"DOB_year", "DOB_month", "DOB_day", true},
+    {"spouse_DOB_year", "spouse_DOB_month", "spouse_DOB_day", true},
+    {"deceased_year", "deceased_month", "deceased_day"},
+};
+
 class FormID : public FormData {
  public:
   using FormData::FormData;
@@ -345,7 +355,7 @@ bool FormID::form_validate(FieldData& f) {
       return false;
     }
   }
-  return true;
+  return dateFieldsValid(e, f, kDates);
 }
 
 void FormID::Form_Change(FieldData& f) {
@@ -387,6 +397,9 @@ void FormID::Form_Change(FieldData& f) {
   }
 
   if (name == "spouse_DOB_year") spouse_DOB(static_cast<int>(f.numValue));
+
+  // The return pop-up names the person.
+  if ((name == "first_name" || name == "last_name") && !e.inBatch) e.platform().returnTitleChanged(ret());
 
   if (name == "spouse_net_income") {
     if (!f.dispValue.empty() && (ticked("married") || ticked("common_law"))) {

@@ -1,4 +1,5 @@
 // Form "S5A": one dependant's amounts.
+#include "engine/validate.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -16,9 +17,20 @@ constexpr FieldDef kFields[] = {
     {"chart2_amount324", FT_MONEY, "Tuition amount transferred from a child", "324", 1},
     {"chart2_amount331", FT_MONEY, "Allowable amount of medical expenses for other dependants", "331", 1},
     {"disability_child", FT_NUMBER, "Child whose disability amount is claimed", "", 1},
+    {"chart2_year", FT_YEAR, "Dependant's date of birth: year", "", 1},
+    {"chart2_month", FT_MONTH, "Dependant's date of birth: month", "", 1},
+    {"chart2_day", FT_DAY, "Dependant's date of birth: day", "", 1},
 };
 
-using FormS5A = TableCopy<kFields>;
+constexpr DateFields kDates[] = {{"chart2_year", "chart2_month", "chart2_day", true}};
+
+class FormS5A : public FormData {
+ public:
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  bool form_validate(FieldData& f) override { return dateFieldsValid(eng(), f, kDates); }
+};
+
 using FormS5As = FormTypeOf<FormS5A>;
 
 }  // namespace

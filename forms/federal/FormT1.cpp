@@ -596,7 +596,10 @@ class FormT1 : public FormData {
   void line234_cal() { result(std::max(0.0, fv("line150_1") - fv("line233_1"))); }
   void line235_cal() { store(kLine235); }
   void line236_cal() { result(std::max(0.0, fv("line234") - fv("line235"))); }
-  void line236_1_cal() { result(std::max(0.0, fv("line150_2") - fv("line233_1") - fv("line235"))); }
+  // The base line 145 compares: net income without the social assistance and
+  // without deducting lines 214 and 235, which move with it (through the
+  // spouse's net income and the OAS repayment) and would make the bases flip.
+  void line236_1_cal() { result(std::max(0.0, fv("line150_2") - (fv("line233_1") - fv("line214")))); }
   void line244_cal() { result(std::min(fv("line101"), sum("T4", "box43"))); }
   void line245_cal() { store(kLine245); }
   void line248_cal() { store(kLine248); }
@@ -1117,7 +1120,7 @@ void FormT1s::add_cal_srcs() {
   links("line234", {"line150_1", "line233_1"});
   declare("line235", kLine235);
   links("line236", {"line234", "line235"});
-  links("line236_1", {"line150_2", "line233_1", "line235"});
+  links("line236_1", {"line150_2", "line233_1", "line214"});
   links("line244", {"line101", "T4+box43"});
   declare("line245", kLine245);
   declare("line248", kLine248);

@@ -7,7 +7,7 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"percentage", FT_PERCENT, "Your percentage", "", 1, 0, 2},
+    {"percentage", FT_PERCENT, "Your percentage", "", 1, ST_SHARE_PERCENT, 2},
     {"percentage_internal", FT_PERCENT, "", "", 0, 0, 2, "100"},
     {"box14", FT_TEXT, "Account number", "14", 1},
     {"box18", FT_TEXT, "Beneficiary code", "18", 1},

@@ -5,7 +5,7 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"percentage", FT_PERCENT, "Your percentage", "", 1, 0, 2},
+    {"percentage", FT_PERCENT, "Your percentage", "", 1, ST_SHARE_PERCENT, 2},
     {"percentage_internal", FT_PERCENT, "", "", 0, 0, 2, "100"},
     {"box17-104", FT_MONEY, "Other income from Canadian sources: employment income (code 104)", "17", 1, ST_SHARE},
     {"box19", FT_MONEY, "Accrued income: annuities", "19", 1, ST_SHARE},

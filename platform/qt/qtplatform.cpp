@@ -151,6 +151,10 @@ void QtPlatform::highlightSpan(const std::string& spanName) {
   if (onHighlightSpan) onHighlightSpan(spanName);
 }
 
+void QtPlatform::returnTitleChanged(int ret) {
+  if (onReturnTitleChanged) onReturnTitleChanged(ret);
+}
+
 std::optional<std::string> QtPlatform::openPanel(const FilePanelRequest& request) {
   return chosen(QFileDialog::getOpenFileName(parentWidget, q(request.title), startPath(request),
                                              nameFilter(request)));

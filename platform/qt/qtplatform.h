@@ -39,6 +39,7 @@ class QtPlatform : public Platform {
   // Editor hooks the main window sets; unset ones do nothing.
   std::function<void()> onFocusEditor, onRestoreValue, onFormListChanged, onChartChanged, onForceBlur;
   std::function<void(const std::string&)> onHighlightSpan;
+  std::function<void(int)> onReturnTitleChanged;
 
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
   int choose(const std::string& text, const std::string& first, const std::string& second) override;
@@ -54,6 +55,7 @@ class QtPlatform : public Platform {
   void chartChanged() override;
   void highlightSpan(const std::string& spanName) override;
   void forceBlur() override;
+  void returnTitleChanged(int ret) override;
   std::optional<std::string> openPanel(const FilePanelRequest& request) override;
   std::optional<std::string> savePanel(const FilePanelRequest& request) override;
 

@@ -352,6 +352,55 @@ TEST(ClearingClearForms, TheSpousesReturnIsClearedEvenWhenTheReturnIsSingle) {
   EXPECT_EQ(copyOf(fx, "T5", 0, 1).spouseForm, nullptr);
 }
 
+// Links, spouse links and child slots that lead to a copy its form type no
+// longer holds.
+int linksIntoRemovedCopies(Engine& e) {
+  int n = 0;
+  auto held = [](const FormData* c) { return c && c->parent->holds(c); };
+  auto count = [&](const SrcFields& s) {
+    for (const LinkMap* m : {&s.srcField, &s.destField})
+      for (const auto& [key, f] : *m)
+        if (f && !held(f->parent)) ++n;
+  };
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : e.tp(r).allForms) {
+      for (const auto& [name, links] : f->calculation) count(*links);
+      for (const FormData* c : f->formDatas) {
+        for (const auto& fd : c->fieldDatas.declared()) count(fd->calculationLocal);
+        if (c->spouseForm && !held(c->spouseForm)) ++n;
+        for (const FormData* k : c->childForms)
+          if (k && !held(k)) ++n;
+      }
+    }
+  return n;
+}
+
+TEST(ClearingClearForms, FreesTheRemovedCopiesOnceNoLinkLeadsToThem) {
+  ClientWithSpouse c;
+  FixtureEngine& fx = c.fx;
+  // A removed first copy kept alive for the links that pointed at it.
+  fx->currTaxpayer = 0;
+  fx->deleForm("T4", 0);
+  ASSERT_NE(fx->tp(0).form("T4")->calculationForm, nullptr);
+  const std::size_t before = FormData::liveCount();
+  fx->clearForms();
+  // Per return: two T4 copies (the taxpayer's removed first one among them),
+  // the T1139 child copy and the second T5.
+  EXPECT_EQ(FormData::liveCount(), before - 2 * 4);
+  EXPECT_EQ(fx->tp(0).form("T4")->calculationForm, nullptr);
+  EXPECT_EQ(linksIntoRemovedCopies(*fx), 0);
+  // The links that stay still carry every change.
+  for (int r = 0; r < 2; ++r) {
+    fx.enter("T4", "box14", "70", 0, r);
+    fx.addCopies("T4", 2, r);
+    fx.enter("T4", "box14", "30", 1, r);
+    EXPECT_DOUBLE_EQ(fx.num("T1", "line101", 0, r), 100) << r;
+    fx.enter("T2125", "T1139_yes", "X", 0, r);
+    fx.enter("T2125", "line1", "35", 0, r);
+    EXPECT_DOUBLE_EQ(fx->tp(r).form("T1139")->copy(0)->field("lineL")->numValue, 70) << r;
+  }
+}
+
 TEST(ClearingClearForms, NewReturnLeavesNothingOfThePreviousClient) {
   ClientWithSpouse c;
   FixtureEngine& fx = c.fx;

@@ -112,6 +112,40 @@ TEST_F(EditForwardTest, ARefusedEntryKeepsTheEditorOnThatFieldUntilCorrected) {
   EXPECT_EQ(blur("box87", "100").status, EditOutcome::Stored);
 }
 
+// What the preparer types rounds on its decimal digits; the totals computed
+// from it take the rounded amount.
+TEST_F(EditForwardTest, AHalfCentTypedOnThePageRoundsUp) {
+  struct Case {
+    const char* text;
+    double held;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1.005", 1.01, "1.01"},  // its nearest double is below the half
+      {"8.575", 8.58, "8.58"},
+      {"1,000.285", 1000.29, "1,000.29"},
+      {"1.004", 1.00, "1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(blur("box14", c.text).status, EditOutcome::Stored);
+    EXPECT_EQ(field("T4", "box14").numValue, c.held);
+    EXPECT_EQ(field("T4", "box14").dispValue, c.shown);
+    EXPECT_EQ(engine->getNum("line101", "T1"), c.held);
+    EXPECT_EQ(engine->typedField, nullptr);
+  }
+}
+
+// The refusal quotes a typed control character as an escape, so the alert
+// shows what is wrong instead of breaking a line.
+TEST_F(EditForwardTest, ARefusalShowsATypedControlCharacterEscaped) {
+  show("ID");
+  const EditOutcome r = blur("dec31_province", "ON\nQC");
+  EXPECT_EQ(r.status, EditOutcome::Refused);
+  EXPECT_EQ(r.message, "Invalid character \"\\n\" found in last field entered.");
+  EXPECT_EQ(platform.alerts.back(), r.message);
+}
+
 TEST_F(EditForwardTest, ClearingARefusedFieldEndsThePendingStateWithoutValidation) {
   blur("box14", "abc");
   ASSERT_TRUE(ef->pending());

@@ -21,6 +21,7 @@ struct StoreCase {
   bool clearing = false;
   double oldNum = 0;
   double oldRound = 0;
+  bool typed = false;
   // expected
   const char* value = "";
   double num = 0;
@@ -40,6 +41,7 @@ void runCases(const std::vector<StoreCase>& cases, const NumberFormatter& fmt) {
     in.clearing = c.clearing;
     in.oldNumValue = c.oldNum;
     in.oldRoundValue = c.oldRound;
+    in.typed = c.typed;
     const StoredValue out = storeText(in, fmt);
     SCOPED_TRACE(std::string(c.name) + " (text \"" + c.text + "\")");
     EXPECT_EQ(out.value, c.value);
@@ -68,8 +70,12 @@ TEST(FieldStore, EdgeCasesOfPart1104) {
       {.name = "money 0 dec subtype 10", .type = FT_MONEY, .sub = ST_OWN_DECIMALS, .dec = 0,
        .text = "1234.56", .value = "1234.56", .num = 1234.56, .round = 1235, .disp = "1,235"},
       // Rounding.
-      {.name = "money 1.005", .type = FT_MONEY, .dec = 2, .text = "1.005",
-       .value = "1.005", .num = 1.00, .round = 1.00, .disp = "1.00"},
+      // A typed half cent goes up; the same figure calculated keeps its double
+      // (1.005 is just below the half there).
+      {.name = "money 1.005 typed", .type = FT_MONEY, .dec = 2, .text = "1.005", .typed = true,
+       .value = "1.005", .num = 1.01, .round = 1.01, .disp = "1.01"},
+      {.name = "money 1.005 calculated", .type = FT_MONEY, .dec = 2, .text = "1.005000",
+       .value = "1.005000", .num = 1.00, .round = 1.00, .disp = "1.00"},
       {.name = "money 2523.675", .type = FT_MONEY, .dec = 2, .text = "2523.675",
        .value = "2523.675", .num = 2523.68, .round = 2523.68, .disp = "2,523.68"},
       {.name = "money -2.5 at 0 dec", .type = FT_MONEY, .sub = ST_NEGATIVE, .dec = 0, .text = "-2.5",
@@ -122,6 +128,37 @@ TEST(FieldStore, EdgeCasesOfPart1104) {
       // Share-applied amount.
       {.name = "share 0.6", .type = FT_MONEY, .sub = ST_SHARE, .dec = 2, .text = "1,000", .share = 0.6,
        .value = "1000", .num = 600, .round = 600, .disp = "1,000.00"},
+  };
+  runCases(cases, NumberFormatter(",", "."));
+}
+
+// Amounts typed by the preparer round half away from zero on the decimal text;
+// the same texts calculated keep the double rule.
+TEST(FieldStore, TypedAmountsRoundOnTheirDecimalDigits) {
+  const std::vector<StoreCase> cases = {
+      {.name = "money 2.675 typed", .type = FT_MONEY, .dec = 2, .text = "2.675", .typed = true,
+       .value = "2.675", .num = 2.68, .round = 2.68, .disp = "2.68"},
+      {.name = "money 8.575 typed", .type = FT_MONEY, .dec = 2, .text = "8.575", .typed = true,
+       .value = "8.575", .num = 8.58, .round = 8.58, .disp = "8.58"},
+      {.name = "money 8.575 calculated", .type = FT_MONEY, .dec = 2, .text = "8.575000",
+       .value = "8.575000", .num = 8.57, .round = 8.57, .disp = "8.57"},
+      {.name = "money -2.5 typed at 0 dec", .type = FT_MONEY, .sub = ST_NEGATIVE, .dec = 0, .text = "-2.5",
+       .typed = true, .value = "-2.5", .num = -2.5, .round = -3, .disp = "-2.50"},
+      {.name = "money -1.005 typed", .type = FT_MONEY, .sub = ST_NEGATIVE, .dec = 2, .text = "-1.005",
+       .typed = true, .value = "-1.005", .num = -1.01, .round = -1.01, .disp = "-1.01"},
+      {.name = "number 0.5005 typed at 3 dec", .type = FT_NUMBER, .dec = 3, .text = "0.5005", .typed = true,
+       .value = "0.5005", .num = 0.501, .round = 0.501, .disp = "0.501"},
+      {.name = "number 0.5005 calculated", .type = FT_NUMBER, .dec = 3, .text = "0.500500",
+       .value = "0.500500", .num = 0.5, .round = 0.5, .disp = "0.500"},
+      {.name = "percent 14.5 typed at 0 dec", .type = FT_PERCENT, .dec = 0, .text = "14.5%", .typed = true,
+       .value = "14.5", .num = 0.15, .disp = "15%"},
+      {.name = "percent 14.5 calculated", .type = FT_PERCENT, .dec = 0, .text = "14.500000",
+       .value = "14.500000", .num = 0.14, .disp = "14%"},
+      {.name = "percent 0.145 typed at 2 dec", .type = FT_PERCENT, .dec = 2, .text = "0.145", .typed = true,
+       .value = "0.145", .num = 0.0015, .disp = "0.15%"},
+      // A share applies to the typed amount by calculation: the double rule.
+      {.name = "share typed", .type = FT_MONEY, .sub = ST_SHARE, .dec = 2, .text = "2.01", .share = 0.5,
+       .typed = true, .value = "2.01", .num = 1.0, .round = 1.0, .disp = "2.01"},
   };
   runCases(cases, NumberFormatter(",", "."));
 }

@@ -103,6 +103,72 @@ TEST(NumText, RoundHalfAway) {
     EXPECT_EQ(roundHalfAway(c.v, c.d), c.expected) << c.v << " at " << c.d << " decimals";
 }
 
+struct TextRoundCase {
+  const char* text;
+  int d;
+  int shift;
+  double expected;
+};
+
+// Typed amounts round on their decimal digits: a half cent goes up whatever
+// its nearest double is.
+TEST(NumText, RoundTextHalfAway) {
+  const std::vector<TextRoundCase> cases = {
+      {"1.005", 2, 0, 1.01},      // the double 1.005 is just below the half
+      {"2.675", 2, 0, 2.68},      // the double 2.675 is just below too
+      {"1.015", 2, 0, 1.02},
+      {"2523.675", 2, 0, 2523.68},
+      {"1.0049", 2, 0, 1.00},
+      {"-1.005", 2, 0, -1.01},
+      {"-2.5", 0, 0, -3},
+      {"2.5", 0, 0, 3},
+      {"0.5", 0, 0, 1},
+      {"0.4999999", 0, 0, 0},
+      {"0.005", 2, 0, 0.01},
+      {".005", 2, 0, 0.01},
+      {"0.0049", 2, 0, 0},
+      {"999.995", 2, 0, 1000},    // the carry reaches a new digit
+      {"9.9999", 3, 0, 10},
+      {"1234.56", 0, 0, 1235},
+      {"1234.5678", 3, 0, 1234.568},
+      {"12", 2, 0, 12},
+      {"12.5abc", 2, 0, 12.5},    // whatever follows the number is ignored
+      {"abc", 2, 0, 0},
+      {"", 2, 0, 0},
+      {"1.005e1", 1, 0, 10.1},    // 10.05
+      {"5e-3", 2, 0, 0.01},
+      {"5e-4", 2, 0, 0},
+      {"12.345", 4, -2, 0.1235},  // a percent: 12.345 % at 2 decimals
+      {"12.5", 2, -2, 0.13},
+      {"50", 2, -2, 0.5},
+      {"1e99999", 2, 0, DBL_MAX},
+      {"1e-99999", 2, 0, 0},
+      {"1.005", -1, 0, 1},        // negative decimals are taken as 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\" at " + std::to_string(c.d) + " decimals, shift " +
+                 std::to_string(c.shift));
+    EXPECT_EQ(roundTextHalfAway(c.text, c.d, c.shift), c.expected);
+  }
+  EXPECT_FALSE(std::signbit(roundTextHalfAway("-0.004", 2)));
+  EXPECT_FALSE(std::signbit(roundTextHalfAway("-0", 2)));
+}
+
+TEST(NumText, EscapeControls) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"abc", "abc"},
+      {"a\nb", "a\\nb"},
+      {"\r\t", "\\r\\t"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1B[31m", "\\x1B[31m"},
+      {"\x7F", "\\x7F"},
+      {"\xC2\x85", "\\x85"},          // U+0085, a C1 control
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // été stays
+      {"\xC2\xA0", "\xC2\xA0"},        // no-break space is no control
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(escapeControls(in), out) << in;
+}
+
 TEST(NumText, RoundHalfAwayNeverNegativeZero) {
   EXPECT_FALSE(std::signbit(roundHalfAway(-0.4, 0)));
   EXPECT_FALSE(std::signbit(roundHalfAway(-0.001, 2)));

@@ -340,6 +340,77 @@ TEST_F(FieldValidateTest, NumberAndPercentRules) {
   EXPECT_EQ(run([&] { return percentValid(e, "-5%", ST_SHARE_NEGATIVE, 0, false); }), "");
 }
 
+// A slip's share is a percentage of the amounts: 100 at most, so that 97060
+// can't multiply the income.
+TEST_F(FieldValidateTest, ShareOfASlipIsAtMost100) {
+  const char* const kOver = "Percentage in this field can't be greater than 100.";
+  const std::vector<Case> cases = {
+      {"50", ""},       {"100", ""},     {"100%", ""},     {"0", ""},          {"33.33", ""},
+      {"97060", kOver}, {"100.01", kOver}, {"1,000", kOver}, {"101%", kOver},
+      {"-5", "Number in this field can't be negative."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(run([&] { return percentValid(e, c.text, ST_SHARE_PERCENT, 0, false); }), c.message);
+    // Other percent fields (rates) keep taking any size.
+    if (c.message == kOver) EXPECT_EQ(run([&] { return percentValid(e, c.text, 0, 0, false); }), "");
+    FieldData share(nullptr, "percentage", FT_PERCENT, ST_SHARE_PERCENT);
+    e.validValue = c.text;
+    EXPECT_EQ(run([&] { return enterValid(e, share); }), c.message);
+  }
+}
+
+// The return file keeps at most kMaxFieldText bytes of a field: a longer entry
+// is refused whatever the field's type, instead of being cut on save.
+TEST_F(FieldValidateTest, EntryLongerThanTheFileKeepsIsRefused) {
+  const std::string kTooLong = "Text in this field can't be longer than 65536 bytes.";
+  ASSERT_EQ(kMaxFieldText, 65536u);
+  struct L {
+    int type;
+    int sub;
+    std::string text;
+    std::string message;
+  };
+  const std::vector<L> cases = {
+      {FT_TEXT, ST_NAME, std::string(kMaxFieldText, 'a'), ""},
+      {FT_TEXT, ST_NAME, std::string(kMaxFieldText + 1, 'a'), kTooLong},
+      {FT_TEXT, 0, std::string(10u << 20, 'a'), kTooLong},  // 10 MB
+      {FT_PLAIN, 0, std::string(kMaxFieldText + 1, 'x'), kTooLong},
+      {FT_MONEY, 0, std::string(kMaxFieldText + 1, '1'), kTooLong},
+  };
+  std::string multibyte;  // 32,769 two-byte letters: 65,538 bytes
+  while (multibyte.size() <= kMaxFieldText) multibyte += "\xC3\xA9";
+  for (const L& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.text.size()) + " bytes");
+    FieldData f(nullptr, "f", c.type, c.sub);
+    e.validValue = c.text;
+    EXPECT_EQ(run([&] { return enterValid(e, f); }), c.message);
+  }
+  FieldData name(nullptr, "last_name", FT_TEXT, ST_NAME);
+  e.validValue = multibyte;
+  EXPECT_EQ(run([&] { return enterValid(e, name); }), kTooLong);
+}
+
+// A refused character is quoted in the message; a control character shows as
+// an escape, not as a line break or a raw byte in the alert.
+TEST_F(FieldValidateTest, RefusedControlCharactersAreShownEscaped) {
+  const std::vector<Case> cases = {
+      {"Smith\nJones", invalidChar("\\n")},
+      {"Smith\tJones", invalidChar("\\t")},
+      {"Smith\rJones", invalidChar("\\r")},
+      {std::string("Smith\0", 6), invalidChar("\\x00")},
+      {"a\x1B[2J", invalidChar("\\x1B")},
+      {"a\x7F", invalidChar("\\x7F")},
+      {"a\xC2\x85", invalidChar("\\x85")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(run([&] { return nameValid(e, c.text); }), c.message);
+  }
+  EXPECT_EQ(run([&] { return emailValid(e, "a\nb@example.com"); }), invalidCharColon("\\n"));
+  EXPECT_EQ(run([&] { return InternationalPhoneValid(e, "555\x01"); }), invalidChar("\\x01"));
+}
+
 TEST_F(FieldValidateTest, AmountsUseTheEnginesGroupSeparator) {
   e.setSeparators(" ", ",");
   EXPECT_EQ(run([&] { return moneyValid(e, "1 234.56", 0, 0, false); }), "");
@@ -353,7 +424,10 @@ TEST_F(FieldValidateTest, SINRule) {
       {"046454286", ""},
       {"046-454-286", ""},    // hyphens are removed
       {"-046454286-", ""},
-      {"46454286", ""},       // 8 digits: tested as if with a leading zero
+      {"46454286", "SIN must be 9 digits long."},  // a check digit that fits makes no SIN of 8 digits
+      {"12345674", "SIN must be 9 digits long."},
+      {"00000002", "SIN must be 9 digits long."},
+      {"12345.678", "SIN must be 9 digits long."},  // a number, but not nine digits
       {"046 454 286", "SIN must be a number."},  // blanks stay
       {"04645428A", "SIN must be a number."},
       {"1", "SIN must be 9 digits long."},
@@ -370,9 +444,8 @@ TEST_F(FieldValidateTest, SINMessageFormat) {
   // "%@%i%@%i%@": the computed check digit, "<>", the entered last digit.
   EXPECT_EQ(mod10("012345675"), 4);
   EXPECT_EQ(run([&] { return SINValid(e, "012345675"); }), "SIN failed mod 10 test:4<>5.");
-  EXPECT_EQ(run([&] { return SINValid(e, "12345675"); }), "SIN failed mod 10 test:4<>5.");
-  EXPECT_EQ(run([&] { return SINValid(e, "12345674"); }), "");
-  EXPECT_EQ(run([&] { return SINValid(e, "00000002"); }), "SIN failed mod 10 test:0<>2.");
+  EXPECT_EQ(run([&] { return SINValid(e, "012345674"); }), "");
+  EXPECT_EQ(run([&] { return SINValid(e, "000000002"); }), "SIN failed mod 10 test:0<>2.");
 }
 
 TEST_F(FieldValidateTest, PINRule) {

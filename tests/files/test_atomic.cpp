@@ -1,7 +1,9 @@
 // Saving replaces the old file in one step: a program killed at any step of
 // a save leaves the old file or the new one whole and readable; a save that
 // fails says so and keeps the old file.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +61,73 @@ TEST(AtomicSave, KilledAtAnyStepLeavesAWholeFile) {
     // What a killed save leaves behind is never listed as a return.
     EXPECT_EQ(returnFiles(dir.path), std::vector<std::string>{"client.X17"});
   }
+}
+
+// Sets a file's modification time back by some seconds, without following a link.
+void age(const std::string& path, int seconds) {
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(AtomicSave, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
+  ScratchDir dir;
+  const std::string path = dir.file("client.X17");
+  Program p;
+  p.type("ID", "first_name", "Zoe");
+  // A save killed after writing its temporary file.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    files::WriteOptions o;
+    o.stepHook = [](files::SaveStep s) {
+      if (s == files::SaveStep::TempWritten) ::kill(::getpid(), SIGKILL);
+    };
+    files::writeXML(*p, path, o);
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string killed;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) killed = entry.path().string();
+  ASSERT_NE(killed.find("/.qbl-save-"), std::string::npos);
+  age(killed, 3600);
+
+  // Beside it: a save that may still be writing (recent, or holding its
+  // lock), things of another kind under our pattern, and other names.
+  const std::string recent = dir.file(".qbl-save-Recent"), locked = dir.file(".qbl-save-Locked");
+  writeAll(recent, "x");
+  writeAll(locked, "x");
+  age(locked, 3600);
+  const int lockFd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lockFd, 0);
+  ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+  const std::string folder = dir.file(".qbl-save-Folder"), link = dir.file(".qbl-save-ALink1");
+  const std::string outside = dir.file("outside.txt");
+  std::filesystem::create_directory(folder);
+  writeAll(outside, "keep");
+  std::filesystem::create_symlink(outside, link);
+  age(folder, 3600);
+  age(link, 3600);
+  const std::vector<std::string> others = {dir.file(".qbl-save-TooLong1"), dir.file(".qbl-save-Short"),
+                                           dir.file("qbl-save-NoDot1"), dir.file(".qbl-save-Dash-1")};
+  for (const std::string& o : others) {
+    writeAll(o, "x");
+    age(o, 3600);
+  }
+
+  ASSERT_TRUE(files::writeXML(*p, path));
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  for (const std::string& kept : {recent, locked, folder, link, outside})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept))) << kept;
+  for (const std::string& o : others) EXPECT_TRUE(std::filesystem::exists(o)) << o;
+  EXPECT_EQ(readAll(outside), "keep");
+  ::close(lockFd);
+  Program q;
+  ASSERT_TRUE(files::openReturnFile(*q, path).ok);
+  EXPECT_EQ(q.disp("ID", "first_name"), "Zoe");
 }
 
 TEST(AtomicSave, FailuresKeepTheOldFileAndSayNothingWasSaved) {

@@ -480,6 +480,72 @@ TEST_F(CarryTest, ConvertsAmountsWrittenWithOtherSeparators) {
   EXPECT_EQ(disp("SUM", "provincial_credits4"), "7.00");
 }
 
+// Amounts of a file written with a comma before the cents read the same
+// whether or not this year's form still has the field: a field it lacks is
+// judged by its text in the file's own separators.
+TEST_F(CarryTest, AmountsFollowTheFilesOwnSeparatorsAlsoForFieldsThisYearLacks) {
+  struct Case {
+    const char* decimalSep;
+    const char* groupSep;
+    const char* stored;
+    const char* shown;
+    double amount;
+  };
+  const Case cases[] = {
+      {",", ".", "77,77", "77.77", 77.77},
+      {",", ".", "1.111,11", "1,111.11", 1111.11},
+      {",", " ", "1 234,56", "1,234.56", 1234.56},
+      {",", ".", "-2.500,00", "-2,500.00", -2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string file = std::string("<file decimalSep=\"") + c.decimalSep + "\" groupSep=\"" + c.groupSep +
+                             "\"><return><form name=\"T1\"><formData index=\"1\">"
+                             "<field name=\"line101\" type=\"0\">" + c.stored + "</field>"
+                             "<field name=\"line101_2016\" type=\"0\">" + c.stored + "</field>"
+                             "</formData></form></return></file>";
+    const auto q = openReturnFileQuery(*e, writeFile("Amounts.X16", file));
+    ASSERT_TRUE(q);
+    const ReturnFileValues v(*e, *q);
+    ASSERT_NE(e->findField("line101", "T1", 0, 0), nullptr);
+    ASSERT_EQ(e->findField("line101_2016", "T1", 0, 0), nullptr);
+    EXPECT_EQ(v.value("line101", "T1"), c.shown);
+    EXPECT_EQ(v.value("line101_2016", "T1"), c.shown);
+    EXPECT_DOUBLE_EQ(v.amount("line101", "T1"), c.amount);
+    EXPECT_DOUBLE_EQ(v.amount("line101_2016", "T1"), c.amount);
+  }
+}
+
+// A field this year lacks keeps its text when it does not read as an amount.
+TEST_F(CarryTest, TextsOfFieldsThisYearLacksStayAsWritten) {
+  const char* texts[] = {"123-456-782", "2016-05-03", "H2X 1Y4", "613 555 1234", "1.5", "Suite 1.200", "12,", "-"};
+  std::string fields;
+  for (int i = 0; i < 8; ++i)
+    fields += "<field name=\"gone" + std::to_string(i) + "\" type=\"0\">" + texts[i] + "</field>";
+  const auto q = openReturnFileQuery(
+      *e, writeFile("Texts.X16", "<file decimalSep=\",\" groupSep=\" \"><return><form name=\"ID\">"
+                                 "<formData index=\"1\">" + fields + "</formData></form></return></file>"));
+  ASSERT_TRUE(q);
+  const ReturnFileValues v(*e, *q);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(v.value("gone" + std::to_string(i), "ID"), texts[i]);
+}
+
+TEST_F(CarryTest, AFileWhoseSeparatorsAreTheSameIsRefused) {
+  const std::string path = writeFile(
+      "Same.X16",
+      "<file decimalSep=\",\" groupSep=\",\"><return><form name=\"ID\"><formData index=\"1\">"
+      "<field name=\"first_name\" type=\"0\">Dana</field></formData></form>"
+      "<form name=\"CARRY\"><formData index=\"1\"><field name=\"RRSP3\" type=\"0\">1,234,56</field>"
+      "</formData></form></return></file>");
+  EXPECT_FALSE(cf->getTaxpayer(path));
+  EXPECT_EQ(platform.alerts, std::vector<std::string>{"Can't load carry forward information: the file's decimal and "
+                                                      "group separators are the same."});
+  EXPECT_EQ(disp("ID", "first_name"), "");
+  EXPECT_EQ(disp("CARRY", "RRSP1"), "");
+  EXPECT_FALSE(used("CARRY"));
+  EXPECT_TRUE(e->saved);
+}
+
 TEST_F(CarryTest, AFileThatDoesNotParseCarriesNothing) {
   EXPECT_FALSE(cf->getTaxpayer(writeFile("Broken.X16", "<file><return>")));
   ASSERT_EQ(platform.alerts.size(), 1u);

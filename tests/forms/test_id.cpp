@@ -31,7 +31,6 @@ const RateCase kRateCases[] = {
     {"entry 1 March, departure 31 October", "3", "1", "10", "31", "0", "1000", 245, "0.671233"},
     {"departure on the day of entry", "3", "1", "3", "1", "0", "1000", 0, "0.000000"},
     {"departure before entry", "7", "1", "6", "30", "0", "1000", 0, "0.000000"},
-    {"30 February counts on to 2 March", "2", "30", "", "", "0", "1000", 305, "0.835616"},
 };
 
 TEST(IDRate, ResidenceDaysAndProrationFactor) {
@@ -49,6 +48,18 @@ TEST(IDRate, ResidenceDaysAndProrationFactor) {
     // A single return transfers with its own factor.
     EXPECT_EQ(x.num("ID", "rateS2"), x.num("ID", "rate"));
   }
+}
+
+// The editor refuses 30 February; a file or an import may still hold it, and
+// the day then counts on into March.
+TEST(IDRate, AnImpossibleDayHeldByAFileCountsOnIntoTheNextMonth) {
+  IdEngine x;
+  ASSERT_EQ(x.enter("APPENDIX", "line5293", "1000"), "");
+  ASSERT_EQ(x.enter("ID", "entry_month", "2"), "");
+  EXPECT_EQ(x.enter("ID", "entry_day", "30"), "February 2017 has only 28 days.");
+  x.put("ID", "entry_day", "30");
+  EXPECT_EQ(x.num("ID", "diff"), 305);
+  EXPECT_EQ(x.value("ID", "rate"), "0.835616");
 }
 
 TEST(IDRate, TransferFactorIsOneWhileTheSpouseIsAPartYearResident) {

@@ -10,14 +10,11 @@
 #include "files/returnfile.h"
 
 namespace {
-// One program opens input after input, as File > Open does. The engine keeps
-// every removed copy until the run ends, so a long session starts a new
-// program now and then.
+// One program opens input after input, as File > Open does; each open frees
+// the copies of the one before.
 qbl::Engine& program() {
   static std::unique_ptr<qbl::Engine> e;
-  static int uses = 0;
-  if (!e || ++uses % 256 == 0) {
-    e.reset();
+  if (!e) {
     qbl::EngineConfig config;
     config.dataDir = QBL_SOURCE_DATA_DIR;
     e = std::make_unique<qbl::Engine>(std::move(config));

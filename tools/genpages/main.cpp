@@ -18,6 +18,7 @@
 #include "engine/taxpayer.h"
 #include "forms/registry.h"
 #include "platform/headless.h"
+#include "tools/common/writeifchanged.h"
 #include "tools/genpages/pagewriter.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ PageField pageField(const qbl::FieldData& fd) {
     p.label = fd.def->label ? fd.def->label : "";
     p.line = fd.def->line ? fd.def->line : "";
   }
-  p.readOnly = !fd.spouse_field && (fd.isComputed() || fd.valueType == 2);
+  p.readOnly = fd.readOnlyOnPage(false);  // a spouse field turns read-only only once joint
   return p;
 }
 
@@ -94,19 +95,7 @@ std::string titleOf(const qbl::formlist& list, std::string_view form) {
   return title;
 }
 
-bool writeIfChanged(const fs::path& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return true;
-    }
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
+using qbl::tools::writeIfChanged;
 
 }  // namespace
 

@@ -107,6 +107,10 @@ bool Driver::runLine(const std::string& raw) {
       print(ref, *f);
       return true;
     }
+    // The page gives no input for a computed field: what it would take is
+    // lost at the next recalculation and never saved.
+    if (f->readOnlyOnPage(e_.taxpayerNumber == 2))
+      return fail("refused: " + fieldName + (f->isComputed() ? " is computed" : " is read-only"));
     // The text is the rest of the line, after the blanks that separate it,
     // entered as the form page's input reports it when it loses the focus.
     e_.currForm = ref.form;

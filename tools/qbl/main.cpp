@@ -1,6 +1,8 @@
 // build/qbl: drives both returns headless, one command per line, from a file
 // named as the argument or from standard input. "#" starts a comment line.
-//   set FORM[#N] FIELD TEXT   enter TEXT as a user does; "refused: MESSAGE" when refused
+//   set FORM[#N] FIELD TEXT   enter TEXT as a user does; "refused: MESSAGE" when refused;
+//                             a field the page shows read-only stops the run
+//                             ("qbl: refused: FIELD is computed")
 //   get FORM[#N] FIELD        FORM#N FIELD<TAB>VALUE<TAB>DISPLAY
 //   dump FORM[#N]             every field of the copy, as get prints it
 //   add FORM                  switch on or add a copy as the form list does; prints FORM#N
