@@ -2,6 +2,8 @@
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test through ctest
 #   make bench  build and run the benchmarks
+#   make install-desktop  build, then have the desktop open .X17 files with
+#               the program (for this user only; no root needed)
 
 BUILD := build
 NPROC := $(shell nproc 2>/dev/null || echo 2)
@@ -19,7 +21,7 @@ ifeq ($(shell id -u),0)
 TEST_ENV += QTWEBENGINE_DISABLE_SANDBOX=1
 endif
 
-.PHONY: build run test bench deps configure clean
+.PHONY: build run test bench deps configure clean install-desktop
 
 build: configure
 	cmake --build $(BUILD)
@@ -47,6 +49,10 @@ bench: configure
 	else \
 	  echo "No benchmarks yet."; \
 	fi
+
+install-desktop: configure
+	cmake --build $(BUILD) --target quellbridgelite
+	scripts/install-desktop $(BUILD)/quellbridgelite
 
 clean:
 	rm -rf $(BUILD)

@@ -50,7 +50,7 @@ QColor ChartWidget::barColor(int bar) {
 QString ChartWidget::barCaption(int bar) {
   static const std::array<const char*, kChartBars> captions = {"Total income",    "Net income",     "Taxable income",
                                                                "Net federal tax", "Provincial tax", "Total paid",
-                                                               "Refund (-owing)"};
+                                                               "Owing (-refund)"};
   return QString::fromLatin1(captions[static_cast<std::size_t>(bar)]);
 }
 

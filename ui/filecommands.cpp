@@ -82,7 +82,40 @@ void FileCommands::titleMaybeChanged() { emit titleChanged(QString::fromStdStrin
 
 void FileCommands::newReturn() {
   if (!commit()) return;
-  if (!book_.newTaxFile()) return;
+  startNew({}, {});
+}
+
+void FileCommands::newChildReturn() {
+  if (!commit()) return;
+  const std::string sin = e_.getText("SIN", "ID");
+  if (sin.empty()) {
+    e_.MsgBox("First enter SIN on form ID.");
+    return;
+  }
+  // The person shown is parent 1 on the taxpayer's return, parent 2 on the spouse's.
+  std::string parents[2];
+  parents[e_.currTaxpayer] = sin;
+  if (e_.taxpayerNumber == 2) {
+    const std::string other = e_.getText("SIN", "ID", 0, e_.getSpouse());
+    if (!other.empty()) parents[e_.getSpouse()] = other;
+  }
+  startNew(parents[0], parents[1]);
+}
+
+void FileCommands::newSiblingReturn() {
+  if (!commit()) return;
+  const std::string p1 = e_.getText("parent1_SIN", "ID"), p2 = e_.getText("parent2_SIN", "ID");
+  if (p1.empty() && p2.empty()) {
+    e_.MsgBox("First enter SIN on form ID.");
+    return;
+  }
+  startNew(p1, p2);
+}
+
+// The workbook asks about unsaved changes and forgets the file, so the next
+// Save asks for a name.
+void FileCommands::startNew(const std::string& parent1SIN, const std::string& parent2SIN) {
+  if (!book_.newTaxFile(parent1SIN, parent2SIN)) return;
   emit returnsChanged();
   titleMaybeChanged();
 }
@@ -93,6 +126,14 @@ void FileCommands::openReturn() {
   ReturnListDialog& d = openDialog();
   d.generateList();
   d.open();
+}
+
+bool FileCommands::openPath(const QString& path) {
+  if (!commit() || !book_.checkSaved() || path.isEmpty()) return false;
+  const bool opened = book_.openTaxFile(path.toStdString());
+  emit returnsChanged();
+  titleMaybeChanged();
+  return opened;
 }
 
 void FileCommands::save() {

@@ -1,9 +1,11 @@
 // The File menu's return-file commands over the workbook and its sheets:
-// New, Open, Save, Save As, Save ReFILE, Carry Forward, Family and Attachments.
+// New (also a child's or a sibling's return), Open, Save, Save As, Save
+// ReFILE, Carry Forward, Family and Attachments.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QObject>
 #include <QString>
@@ -39,7 +41,16 @@ class FileCommands : public QObject {
 
  public slots:
   void newReturn();
+  // A new return for a child of the person shown (and of the spouse), or for
+  // a sibling: the parents' SINs go into its "ID".
+  void newChildReturn();
+  void newSiblingReturn();
   void openReturn();
+  // A return file named from outside the menus (the command line, the
+  // desktop): the workbook's open with its unsaved-changes question. False
+  // when cancelled, with no path, or when the file failed (which leaves an
+  // untitled return).
+  bool openPath(const QString& path);
   void save();
   void saveAs();
   void saveReFile();
@@ -58,6 +69,7 @@ class FileCommands : public QObject {
 
  private:
   bool commit();
+  void startNew(const std::string& parent1SIN, const std::string& parent2SIN);
   void showSave();
   void titleMaybeChanged();
 

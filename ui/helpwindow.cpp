@@ -1,6 +1,7 @@
 #include "ui/helpwindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -101,7 +102,12 @@ class ProbePage : public QWebEnginePage {
 const QString kBodyText = QStringLiteral("document.body ? document.body.innerText : ''");
 const QString kInputs = QStringLiteral(
     "Array.prototype.map.call(document.getElementsByTagName('input'), function (i) { return [i.id, i.value]; })");
-const QString kHasBody = QStringLiteral("!!document.body");
+// Whether the page has a body, and its title (for the status line).
+const QString kBodyAndTitle = QStringLiteral("[!!document.body, document.title || '']");
+
+// The status line never names a file of this computer.
+const char* const kMissingPage = "This help page is not installed.";
+const char* const kUnshownPage = "Unable to show this help page.";
 
 }  // namespace
 
@@ -239,6 +245,12 @@ HelpWindow::~HelpWindow() {
 
 void HelpWindow::showFile(const QString& path) {
   reloaded_ = false;
+  if (!QFileInfo(path).isFile()) {
+    engine_.info(kMissingPage);
+    const QUrl url = QUrl::fromLocalFile(path);
+    QMetaObject::invokeMethod(this, [this, url] { emit loadFailed(url); }, Qt::QueuedConnection);
+    return;
+  }
   show();
   raise();
   view_->load(QUrl::fromLocalFile(path));
@@ -324,12 +336,13 @@ void HelpWindow::handleUpdatePage(const QUrl& url, const QVariant& inputs) {
 void HelpWindow::onViewLoaded(bool ok) {
   const QUrl url = view_->url();
   if (!ok) {
-    engine_.info("Unable to show " + url.toDisplayString(QUrl::PreferLocalFile).toStdString() + ".");
+    engine_.info(kUnshownPage);
     emit loadFailed(url);
     return;
   }
-  view_->page()->runJavaScript(kHasBody, [this, url](const QVariant& hasBody) {
-    if (!hasBody.toBool()) {
+  view_->page()->runJavaScript(kBodyAndTitle, [this, url](const QVariant& answer) {
+    const QVariantList parts = answer.toList();
+    if (parts.size() != 2 || !parts[0].toBool()) {
       // One more try, then give up on the page.
       if (!reloaded_) {
         reloaded_ = true;
@@ -339,6 +352,9 @@ void HelpWindow::onViewLoaded(bool ok) {
       emit pageHandled(url);
       return;
     }
+    // The page's own title says what is shown; a page without one leaves the line alone.
+    const QString title = parts[1].toString().simplified();
+    if (!title.isEmpty()) engine_.info(title.toStdString());
     const QString address = url.toString();
     if (address.contains(QLatin1String("soapResult.htm"))) {
       fillBody(soapResultHtml(filingReply ? filingReply() : FilingReply{}));

@@ -87,7 +87,9 @@ class HelpWindow : public QWidget {
   explicit HelpWindow(Engine& engine, QWidget* parent = nullptr) : HelpWindow(engine, Options{}, parent) {}
   ~HelpWindow() override;
 
-  // Shows the window and a file in it.
+  // Shows the window and a file in it; the status line then names the page
+  // by its title. A file that is not there opens no window, and the status
+  // line says so without naming the file.
   void showFile(const QString& path);
   // A page of the help folder ("faq.htm", "wservice/soapResult.htm", ...).
   void showHelpPage(const QString& relativePath, const HelpFolders& folders);

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTimer>
 
 #include "engine/engine.h"
 #include "platform/qt/qtplatform.h"
+#include "ui/appdelegate.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -36,15 +38,25 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("QuellbridgeLite 2017"));
 
   qbl::QtPlatform platform;
+  const std::string data = dataDir();
+  const QString toolkit = QString::fromLatin1(qVersion());
+  qbl::logBuildNumber(toolkit);
+  qbl::checkToolkitVersion(platform, QString::fromStdString(data), toolkit);
+
   qbl::EngineConfig config;
-  config.dataDir = dataDir();
+  config.dataDir = data;
   config.platform = &platform;
   qbl::Engine engine(config);
   const QLocale locale = QLocale::system();
   engine.setSeparators(locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString());
 
   qbl::MainWindow window(engine, platform);
+  qbl::AppDelegate delegate(engine, window, window.fileCommands());
   window.startUp();
   window.show();
+  // A return file named on the command line (as the desktop starts the
+  // program for a file) opens once the window is up.
+  const QString file = qbl::returnFileArgument(QCoreApplication::arguments());
+  if (!file.isEmpty()) QTimer::singleShot(0, &delegate, [&delegate, file] { delegate.openFile(file); });
   return QApplication::exec();
 }

@@ -109,6 +109,7 @@ MainWindow::~MainWindow() {
   platform_.onChartChanged = nullptr;
   platform_.onForceBlur = nullptr;
   platform_.onHighlightSpan = nullptr;
+  platform_.onReturnTitleChanged = nullptr;
   platform_.parentWidget = nullptr;
   editForward_.setListener(nullptr);
   // The page goes before the view it belongs to.
@@ -230,32 +231,10 @@ void MainWindow::buildMenus() {
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setToolTipsVisible(true);
-  add(file, QStringLiteral("New"), guarded([this] { newTaxFile(); }))->setShortcut(QKeySequence::New);
-  add(file, QStringLiteral("New Child Return"), guarded([this] {
-    const std::string sin = engine_.getText("SIN", "ID");
-    if (sin.empty()) {
-      engine_.MsgBox("First enter SIN on form ID.");
-      return;
-    }
-    (engine_.currTaxpayer == 0 ? parent1SIN_ : parent2SIN_) = q(sin);
-    if (engine_.taxpayerNumber == 2) {
-      const std::string other = engine_.getText("SIN", "ID", 0, engine_.getSpouse());
-      if (!other.empty()) (engine_.currTaxpayer == 0 ? parent2SIN_ : parent1SIN_) = q(other);
-    }
-    newChild_ = true;
-    newTaxFile();
-  }));
-  add(file, QStringLiteral("New Sibling Return"), guarded([this] {
-    const std::string p1 = engine_.getText("parent1_SIN", "ID"), p2 = engine_.getText("parent2_SIN", "ID");
-    if (p1.empty() && p2.empty()) {
-      engine_.MsgBox("First enter SIN on form ID.");
-      return;
-    }
-    parent1SIN_ = q(p1);
-    parent2SIN_ = q(p2);
-    newChild_ = true;
-    newTaxFile();
-  }));
+  // The file commands commit the input being edited themselves.
+  add(file, QStringLiteral("New"), [this] { fileCommands_->newReturn(); })->setShortcut(QKeySequence::New);
+  add(file, QStringLiteral("New Child Return"), [this] { fileCommands_->newChildReturn(); });
+  add(file, QStringLiteral("New Sibling Return"), [this] { fileCommands_->newSiblingReturn(); });
   file->addSeparator();
   add(file, QStringLiteral("Open..."), [this] { fileCommands_->openReturn(); })->setShortcut(QKeySequence::Open);
   add(file, QStringLiteral("Open Family Return..."), [this] { fileCommands_->family(); });
@@ -358,6 +337,9 @@ void MainWindow::installPlatformHooks() {
     else
       jumpToBlock("ID", block);
   };
+  platform_.onReturnTitleChanged = [this](int ret) {
+    if (ret == 0 || ret == 1) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
+  };
 }
 
 QAction* MainWindow::action(const QString& title) const {
@@ -380,14 +362,12 @@ void MainWindow::updateMenuState() {
 
 void MainWindow::startUp() {
   // The workbook: separators come from the locale (set by the program), the
-  // title from the e-filer's file prefix.
-  QString prefix;
-  if (const auto info = platform_.defaultDict("EfilerInfo"); info && info->count("filePrefix"))
-    prefix = q(info->at("filePrefix"));
-  setTaxFileName((prefix.isEmpty() ? QStringLiteral("FilePrefix") : prefix) + QStringLiteral("-0000.X17"));
+  // file name and title from the e-filer's file prefix.
   engine_.startUp();
-  book_->filePrefix = prefix.toStdString();
+  if (const auto info = platform_.defaultDict("EfilerInfo"); info && info->count("filePrefix"))
+    book_->filePrefix = info->at("filePrefix");
   book_->Workbook_Open();
+  setWindowTitle(q(book_->windowTitle));
   editForward_.clearPending();
   readZoomRate();
   initFormList();
@@ -756,7 +736,8 @@ void MainWindow::clickPageTab(int segment) {
 void MainWindow::initFormList() {
   formList_->clear();
   cmbTaxpayer_->clear();
-  cmbTaxpayer_->addItems({QString(), QStringLiteral("Taxpayer 1"), QStringLiteral("Add spouse return")});
+  cmbTaxpayer_->addItems({QString(), QString(), QString()});
+  retitleReturns();
   cmbTaxpayer_->setCurrentIndex(1);
   const OptionalForms optional = optionalForms(engine_);
   cmbForm_->clear();
@@ -923,49 +904,6 @@ void MainWindow::chooseReturn(int entry) {
 
 // ---------------------------------------------------------------- menu commands
 
-void MainWindow::setTaxFileName(const QString& name) {
-  taxFileName_ = name;
-  setWindowTitle(QStringLiteral("Quellbridge Lite 2017 - ") + name);
-}
-
-bool MainWindow::checkSaved() {
-  if (engine_.saved) return true;
-  std::string question = "Do you want to save the changes you made to " + taxFileName_.toStdString() + "?";
-  if (taxFileName_.endsWith(QStringLiteral("-0000.X17")))
-    question += "\n\n(You will need the .X17 file to review the tax return.)";
-  switch (engine_.getMsgBox1(question)) {
-    case 1:
-      return book_->saveTaxFile();
-    case 0:
-      engine_.saved = true;
-      return true;
-    default:
-      return false;
-  }
-}
-
-void MainWindow::newTaxFile() {
-  if (!checkSaved()) return;
-  engine_.newReturn();
-  engine_.maritalStatus = 0;
-  updateMenuState();
-  cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
-  cmbTaxpayer_->setItemText(2, QStringLiteral("Add spouse return"));
-  cmbTaxpayer_->setCurrentIndex(1);
-  resetPopups();
-  generateFormList();
-  if (newChild_) {
-    engine_.setFieldValue(parent1SIN_.toStdString(), "parent1_SIN", "ID", 0);
-    engine_.setFieldValue(parent2SIN_.toStdString(), "parent2_SIN", "ID", 0);
-    newChild_ = false;
-    parent1SIN_.clear();
-    parent2SIN_.clear();
-    engine_.saved = false;
-  }
-  refreshChart();
-  loadForm("ID");
-}
-
 void MainWindow::deleteForm() {
   if (!validateField()) return;
   idForm(q(copyLabel(engine_, engine_.currForm, engine_.currFormIndex)));
@@ -1021,7 +959,9 @@ bool MainWindow::networkAllowed() const {
 HelpWindow& MainWindow::helpWindow() {
   if (!help_) {
     help_ = std::make_unique<HelpWindow>(engine_, options_.help, this);
-    connect(help_.get(), &HelpWindow::quitForUpdate, this, &QWidget::close);
+    // Queued: the quit commits the field being edited, which needs the page to
+    // answer, and it cannot while the update page's answer is being handled.
+    connect(help_.get(), &HelpWindow::quitForUpdate, this, &QWidget::close, Qt::QueuedConnection);
   }
   return *help_;
 }
@@ -1074,7 +1014,8 @@ void MainWindow::showCopy(const std::string& form, int copyIndex, int page, cons
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!validateField() || !checkSaved()) {
+  // The workbook's question names the file Save writes.
+  if (!validateField() || !book_->checkSaved()) {
     event->ignore();
     return;
   }
@@ -1094,12 +1035,16 @@ void MainWindow::printCommand(print::PrintRequest::Kind kind) {
   engine_.info("Printing is not available yet.");
 }
 
+void MainWindow::retitleReturns() {
+  for (int ret = 0; ret < 2; ++ret) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
+}
+
+// The workbook has set the marital-status code (New, Open) or left it (Carry Forward).
 void MainWindow::returnsReplaced() {
-  engine_.maritalStatus = 0;
+  sourceSheet_.forgetRows();
   updateMenuState();
-  cmbTaxpayer_->setItemText(1, QStringLiteral("Taxpayer 1"));
-  cmbTaxpayer_->setItemText(2, engine_.taxpayerNumber == 2 ? QStringLiteral("Taxpayer 2") : QStringLiteral("Add spouse return"));
-  cmbTaxpayer_->setCurrentIndex(1);
+  retitleReturns();
+  cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
   resetPopups();
   generateFormList();
   refreshChart();

@@ -94,7 +94,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void openListEntry(int row);
 
   // --- menu commands
-  void newTaxFile();
   void deleteForm();
   void splitWithSpouse();
   void searchForm();
@@ -131,6 +130,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   SourceListSheet& sourceSheet() { return sourceSheet_; }
   ChartWidget* chart() const { return chart_; }
   FormTransfer& formTransfer() { return transfer_; }
+  FileCommands& fileCommands() { return *fileCommands_; }
   // The help window when it has been made, else none.
   HelpWindow* helpWindowIfMade() const { return help_.get(); }
   const HelpFolders& helpFolders() const { return folders_; }
@@ -178,8 +178,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void formListChanged() override;
   void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
   void refreshChart();
-  bool checkSaved();
-  void setTaxFileName(const QString& name);
+  // The return pop-up's entries name the two returns.
+  void retitleReturns();
   void updateMenuState();
   void runScript(const QString& code);
   QString formDir() const;
@@ -230,10 +230,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   std::string formDelay_, blockDelay_, fieldDelay_;
   bool showBlockDelay_ = false, showFieldDelay_ = false;
   int colorDelay_ = 0;  // the mark of the pending field (0: scroll only)
-
-  QString taxFileName_;
-  QString parent1SIN_, parent2SIN_;
-  bool newChild_ = false;
 
   // The secondary windows.
   HelpFolders folders_;

@@ -92,6 +92,11 @@ void SourceListSheet::openChangeList() {
   showSheet();
 }
 
+void SourceListSheet::forgetRows() {
+  list_.clear();
+  table_->clear();
+}
+
 void SourceListSheet::fill() {
   table_->clear();
   const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);

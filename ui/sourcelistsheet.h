@@ -42,6 +42,9 @@ class SourceListSheet : public QDialog {
   QPushButton* helpButton() const { return help_; }
   QPushButton* okButton() const { return ok_; }
 
+  // The returns were replaced: rows that point at their fields are dropped.
+  void forgetRows();
+
   // The help page of the field last opened, or "" when its name is unusable.
   QString fieldHelpPath() const;
 

@@ -132,6 +132,16 @@ TEST_F(Returns, ACoupleMarriedThisYearGetsTheAppendixMarks) {
   EXPECT_FALSE(list.getFormUsed(list.find("ABIL")));
 }
 
+TEST_F(Returns, AQuebecCouplesSpouseGetsScheduleTen) {
+  set("ID", "married", "X");
+  e->enterValue(*e->findField("dec31_province", "ID", 0, 0), "QC");  // as typed: the province switch runs
+  const formlist& mine = e->tp(0).formList;
+  ASSERT_TRUE(mine.getFormUsed(mine.find("S10")));
+  joinSpouseReturn(*e, maritalStatusCode(*e));
+  const formlist& spouse = e->tp(1).formList;
+  EXPECT_TRUE(spouse.getFormUsed(spouse.find("S10")));
+}
+
 TEST_F(Returns, ProtectedCopiesCannotBeDeleted) {
   set("ID", "dec31_province", "ON");
   ASSERT_EQ(e->currProvince, "ON");

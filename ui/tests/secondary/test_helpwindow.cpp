@@ -334,11 +334,25 @@ TEST_F(HelpPages, NewWindowsGoToTheBrowserForWebAddressesOnly) {
   EXPECT_EQ(help.view()->url().fileName(), QStringLiteral("links.htm"));  // the help page stays
 }
 
-TEST_F(HelpPages, MissingPageSaysSoInTheStatusLine) {
+TEST_F(HelpPages, MissingPageSaysSoInTheStatusLineWithoutItsPath) {
   QSignalSpy failed(&help, &HelpWindow::loadFailed);
   help.showHelpPage(QStringLiteral("nowhere.htm"), folders);
   ASSERT_TRUE(failed.wait(20000));
-  EXPECT_NE(platform.statuses.back().find("nowhere.htm"), std::string::npos);
+  EXPECT_EQ(platform.statuses.back(), "This help page is not installed.");
+  EXPECT_FALSE(help.isVisible());  // no empty window
+}
+
+TEST_F(HelpPages, TheStatusLineNamesThePageByItsTitle) {
+  write("titled.htm", "<html><head><title>T1 line 212:  Union dues</title></head><body><p>Dues</p></body></html>");
+  write("untitled.htm", "<html><body><p>No title</p></body></html>");
+  ASSERT_TRUE(load("titled.htm"));
+  EXPECT_EQ(platform.statuses.back(), "T1 line 212: Union dues");
+  // A page without a title leaves the line alone: the web view would name its file.
+  const std::size_t before = platform.statuses.size();
+  ASSERT_TRUE(load("untitled.htm"));
+  EXPECT_EQ(platform.statuses.size(), before);
+  for (const std::string& s : platform.statuses)
+    EXPECT_EQ(s.find(dir.path().toStdString()), std::string::npos) << s;
 }
 
 }  // namespace

@@ -1,0 +1,223 @@
+// The File menu's roads through the main window over the shipped pages: a new
+// return never takes over the file opened before it, the quit question names
+// the file Save writes, and the return pop-up names the people after an open,
+// a carry-forward and a name typed on form "ID".
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "editor/harness.h"
+#include "engine/navigation.h"
+#include "files/folders.h"
+#include "files/returnfile.h"
+#include "ui/filecommands.h"
+#include "ui/filedialogs.h"
+
+namespace qbl {
+namespace {
+
+using uitest::Alerts;
+using uitest::Window;
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The window with its return folders in a folder of the test's own.
+struct Folders {
+  QTemporaryDir current, prior;
+  explicit Folders(Window& t) {
+    t.platform->setDefaultText(ReturnFolders::kReturnFolderKey, current.path().toStdString());
+    t.platform->setDefaultText(ReturnFolders::kReturnFolderPriorKey, prior.path().toStdString());
+  }
+  std::string file(const char* name) const { return current.path().toStdString() + "/" + name; }
+  std::string priorFile(const char* name) const { return prior.path().toStdString() + "/" + name; }
+};
+
+// Picks a file in a return-list sheet and presses its main button; true once
+// the window shows the return's form "ID".
+bool pickInSheet(Window& t, ReturnListDialog& sheet, const QString& fileName) {
+  if (!sheet.isVisible()) return false;
+  QTableWidget* table = sheet.table();
+  for (int c = 0; c < table->columnCount(); ++c) {
+    if (table->horizontalHeaderItem(c)->text() != QStringLiteral("File Name")) continue;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      if (table->item(r, c)->text() != fileName) continue;
+      table->selectRow(r);
+      return t.showing([&] { sheet.mainAction(); });
+    }
+  }
+  return false;
+}
+
+bool openFromSheet(Window& t, const QString& fileName) {
+  t.w().action(QStringLiteral("Open..."))->trigger();
+  return pickInSheet(t, t.w().fileCommands().openDialog(), fileName);
+}
+
+bool typeInto(Window& t, const QString& field, const QString& text) {
+  if (!t.focus(field)) return false;
+  QTest::keyClick(t.keys(), Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(t.keys(), Qt::Key_Backspace);
+  else
+    t.type(text);
+  return t.tabOut(field);
+}
+
+QString entry(Window& t, int i) { return t.w().returnChooser()->itemText(i); }
+
+const QString kUntitled = QStringLiteral("Quellbridge Lite 2017 - FilePrefix-0000.X17");
+
+TEST(FileRoads, ANewReturnIsNeverSavedOverTheFileOpenedBefore) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  e.setFieldValue("Ann", "first_name", "ID", 0, 0);
+  e.setFieldValue("046454286", "SIN", "ID", 0, 0);
+  e.setFieldValue("130692544", "parent1_SIN", "ID", 0, 0);
+  const std::string a = folders.file("A.X17");
+  ASSERT_TRUE(files::writeXML(e, a));
+  const std::string before = bytesOf(a);
+
+  struct Case {
+    const char* command;
+    const char* parent1;  // what the new return's "ID" starts with
+  };
+  const Case cases[] = {{"New", ""}, {"New Child Return", "046454286"}, {"New Sibling Return", "130692544"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Alerts alerts;
+    alerts.answer(QMessageBox::No);  // the return typed in the case before is given up
+    ASSERT_TRUE(openFromSheet(t, QStringLiteral("A.X17")));
+    EXPECT_EQ(t.w().windowTitle(), QStringLiteral("Quellbridge Lite 2017 - ") + QString::fromStdString(a));
+    EXPECT_EQ(t.inputValue(QStringLiteral("first_name")), QStringLiteral("Ann"));
+
+    ASSERT_TRUE(t.showing([&] { t.w().action(QString::fromLatin1(c.command))->trigger(); }));
+    EXPECT_EQ(t.w().windowTitle(), kUntitled);
+    EXPECT_EQ(t.inputValue(QStringLiteral("first_name")), QString());
+    EXPECT_EQ(e.getText("parent1_SIN", "ID", 0, 0), c.parent1);
+
+    ASSERT_TRUE(typeInto(t, QStringLiteral("spouse_net_income"), QStringLiteral("12000")));
+    EXPECT_EQ(e.getNum("spouse_net_income", "ID", 0, 0), 12000);
+    EXPECT_FALSE(e.saved);
+
+    // Save asks for a name; the file opened before is left as it was.
+    t.w().action(QStringLiteral("Save"))->trigger();
+    ReturnListDialog& save = t.w().fileCommands().saveDialog();
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("FilePrefix-0000.X17"));
+    save.reject();
+    EXPECT_EQ(bytesOf(a), before);
+  }
+}
+
+TEST(FileRoads, TheQuitQuestionNamesTheFileSaveWrites) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  t.e().setFieldValue("Ann", "first_name", "ID", 0, 0);
+  const std::string a = folders.file("A.X17");
+  ASSERT_TRUE(files::writeXML(t.e(), a));
+  ASSERT_TRUE(openFromSheet(t, QStringLiteral("A.X17")));
+  ASSERT_TRUE(typeInto(t, QStringLiteral("last_name"), QStringLiteral("Roy")));
+
+  Alerts alerts;
+  alerts.answer(QMessageBox::Cancel);
+  EXPECT_FALSE(t.w().close());
+  ASSERT_EQ(alerts.texts.size(), 1);
+  EXPECT_EQ(alerts.texts[0],
+            QStringLiteral("Do you want to save the changes you made to ") + QString::fromStdString(a) + QLatin1Char('?'));
+  EXPECT_TRUE(t.w().isVisible());
+
+  // Yes writes that file and lets the window close.
+  alerts.answer(QMessageBox::Yes);
+  EXPECT_TRUE(t.w().close());
+  EXPECT_NE(bytesOf(a).find("Roy"), std::string::npos);
+}
+
+TEST(ReturnTitles, ACoupleOpenedIsNamedInThePopUp) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  t.fillIdentification();
+  e.setFieldValue("Smith", "last_name", "ID", 0, 0);
+  e.setFieldValue("Paul", "spouse_first_name", "ID", 0, 0);
+  joinSpouseReturn(e, maritalStatusCode(e));
+  e.setFieldValue("Tremblay", "last_name", "ID", 0, 1);
+  ASSERT_TRUE(files::writeXML(e, folders.file("Couple.X17")));
+  ASSERT_TRUE(t.showing([&] { t.w().action(QStringLiteral("New"))->trigger(); }));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Taxpayer 1"));
+  EXPECT_EQ(entry(t, 2), QStringLiteral("Add spouse return"));
+
+  ASSERT_TRUE(openFromSheet(t, QStringLiteral("Couple.X17")));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Marie Smith"));
+  EXPECT_EQ(entry(t, 2), QStringLiteral("Paul Tremblay"));
+  EXPECT_EQ(t.w().returnChooser()->currentIndex(), 1);
+  // The couple's marital status comes back with the file.
+  EXPECT_EQ(e.maritalStatus, 10);
+
+  ASSERT_TRUE(t.showing([&] { t.choose(t.w().returnChooser(), QStringLiteral("Paul Tremblay")); }));
+  EXPECT_EQ(e.currTaxpayer, 1);
+  EXPECT_EQ(t.inputValue(QStringLiteral("first_name")), QStringLiteral("Paul"));
+}
+
+TEST(ReturnTitles, APersonCarriedForwardIsNamedInThePopUp) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  e.setFieldValue("Anne", "first_name", "ID", 0, 0);
+  e.setFieldValue("Roy", "last_name", "ID", 0, 0);
+  e.setFieldValue("046454286", "SIN", "ID", 0, 0);
+  ASSERT_TRUE(files::writeXML(e, folders.priorFile("Roy.X16")));
+  ASSERT_TRUE(t.showing([&] { t.w().action(QStringLiteral("New"))->trigger(); }));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Taxpayer 1"));
+
+  t.w().action(QStringLiteral("Carry Forward..."))->trigger();
+  ASSERT_TRUE(pickInSheet(t, t.w().fileCommands().carryForwardDialog(), QStringLiteral("Roy.X16")));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Anne Roy"));
+  EXPECT_EQ(t.w().returnChooser()->currentIndex(), 1);
+  EXPECT_EQ(t.inputValue(QStringLiteral("first_name")), QStringLiteral("Anne"));
+  EXPECT_FALSE(e.saved);
+}
+
+TEST(ReturnTitles, ANameTypedOnFormIDRetitlesItsReturn) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(typeInto(t, QStringLiteral("first_name"), QStringLiteral("Marie")));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Marie "));
+  ASSERT_TRUE(typeInto(t, QStringLiteral("last_name"), QStringLiteral("Smith")));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Marie Smith"));
+  EXPECT_EQ(t.w().returnChooser()->currentIndex(), 1);
+
+  t.fillIdentification();
+  t.e().setFieldValue("Paul", "spouse_first_name", "ID", 0, 0);
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);
+  ASSERT_TRUE(t.showing([&] { t.choose(t.w().returnChooser(), QStringLiteral("Add spouse return")); }));
+  ASSERT_EQ(t.e().currTaxpayer, 1);
+
+  // The spouse's own name goes to the spouse's entry only.
+  ASSERT_TRUE(typeInto(t, QStringLiteral("last_name"), QStringLiteral("Roy")));
+  EXPECT_EQ(entry(t, 2), QStringLiteral("Paul Roy"));
+  EXPECT_EQ(entry(t, 1), QStringLiteral("Marie Smith"));
+  EXPECT_EQ(t.w().returnChooser()->currentIndex(), 2);
+
+  // Both names emptied: the entry reads the return's number again.
+  ASSERT_TRUE(typeInto(t, QStringLiteral("first_name"), QString()));
+  ASSERT_TRUE(typeInto(t, QStringLiteral("last_name"), QString()));
+  EXPECT_EQ(entry(t, 2), QStringLiteral("Taxpayer 2"));
+}
+
+}  // namespace
+}  // namespace qbl
