@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/engine.h"
-#include "forms/registry.h"
+#include "engine/formregistry.h"
 
 namespace qbl {
 

@@ -1,7 +1,6 @@
-// The ".X17" return file: both returns written as one XML document from the
-// help folder's template "return.xml", read back into both returns, and the
-// returns settled afterwards. Also the form-copy-as-XML text of the ReFILE
-// deletion notes.
+// The ".X17" return file read back into both returns and the returns settled
+// afterwards; the starting values and hooks both directions share. Writing
+// is in files/returnwriter.h.
 #pragma once
 
 #include <functional>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/returnwriter.h"
 
 namespace qbl {
 class CarryForward;
@@ -18,39 +19,6 @@ class FormData;
 }  // namespace qbl
 
 namespace qbl::files {
-
-// ---- writing
-
-// The steps of an atomic save, in order. A crash between any two leaves the
-// old file or the new one whole at the path.
-enum class SaveStep {
-  TempCreated,   // the new file exists beside the old one, empty
-  TempWritten,   // its bytes are written
-  TempSynced,    // flushed to disk and closed
-  Renamed,       // renamed over the old file
-  FolderSynced,  // the folder's entry flushed
-};
-
-using SaveStepHook = std::function<void(SaveStep)>;
-
-struct WriteOptions {
-  SaveStepHook stepHook;  // called after each step (tests stop the writer there)
-  // Whose carried copies each return keeps in the file, so that carrying
-  // forward again after an open lands on the same copies.
-  CarryForward* carryForward = nullptr;
-};
-
-// The return file's text for both returns; nothing after an alert when the
-// template cannot be opened.
-std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward = nullptr);
-
-// Writes the bytes beside the path, flushes them and the folder, and renames
-// them over the path. False (and the temporary file gone) on any failure.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook = {});
-
-// writeXML: saves both returns at the path and marks the engine saved. On
-// failure shows "Failed to save file." and leaves `saved` as it was.
-bool writeXML(Engine& e, const std::string& path, const WriteOptions& options = {});
 
 // ---- reading
 
@@ -77,12 +45,6 @@ ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& option
 // The same for a document already in memory; `name` stands for it in alerts.
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name,
                             const ReadOptions& options = {});
-
-// ---- a form copy as XML text
-
-// The copy's non-empty fields as filed (ReFILE change notes applied), as a
-// stand-alone UTF-8 document with its XML declaration.
-std::string xmlByFormData(FormData& copy);
 
 // ---- starting values
 

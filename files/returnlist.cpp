@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
+#include "files/returnwriter.h"
 #include "files/xmlutil.h"
 
 namespace qbl {
@@ -418,17 +419,9 @@ void ReturnList::writeCache(const std::string& path) const {
     text += row.cacheLine();
     text += "\r\n";
   }
-  // Written beside the cache and moved over it, so a reader never sees half a cache.
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << text;
-    if (!out.flush()) return;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
+  // A reader never sees half a cache; a failed write is not reported (the
+  // next load parses the folder again).
+  files::writeFileAtomically(path, text);
 }
 
 int ReturnList::getArrayIndex(const std::string& fileName) const {
@@ -465,9 +458,7 @@ void ReturnList::load(const std::string& folder) {
   parsed_ = 0;
   const std::string cachePath = folder + "/" + kCacheName;
   std::error_code ec;
-  if (!fs::exists(cachePath, ec)) {
-    std::ofstream touch(cachePath, std::ios::binary);
-  }
+  if (!fs::exists(cachePath, ec)) files::writeFileAtomically(cachePath, "");
   readCache(cachePath);
 
   rows_.clear();

@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
-#include "forms/registry.h"
+#include "engine/formregistry.h"
 
 namespace qbl {
 

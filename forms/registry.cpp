@@ -1,4 +1,4 @@
-#include "forms/registry.h"
+#include "engine/formregistry.h"
 
 #include <array>
 #include <map>

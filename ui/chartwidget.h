@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "engine/chart.h"
+#include "editor/chart.h"
 
 namespace qbl {
 

@@ -1,6 +1,6 @@
 #include "ui/editforwardbridge.h"
 
-#include "engine/editforward.h"
+#include "editor/editforward.h"
 
 namespace qbl {
 

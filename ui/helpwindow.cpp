@@ -18,7 +18,7 @@
 #include <regex>
 
 #include "engine/engine.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 #include "platform/platform.h"
 
 namespace qbl {

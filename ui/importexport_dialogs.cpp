@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "engine/engine.h"
-#include "engine/importexport.h"
+#include "editor/importexport.h"
 
 namespace qbl {
 

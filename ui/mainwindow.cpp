@@ -35,8 +35,8 @@
 #include <QWebEngineView>
 
 #include "engine/engine.h"
-#include "engine/navigation.h"
-#include "engine/pagenames.h"
+#include "editor/navigation.h"
+#include "editor/pagenames.h"
 #include "engine/validate.h"
 #include "platform/qt/qtplatform.h"
 #include "ui/chartwidget.h"

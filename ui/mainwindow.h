@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/editforward.h"
-#include "engine/sourcelist.h"
+#include "editor/editforward.h"
+#include "editor/sourcelist.h"
 #include "files/workbook.h"
 #include "print/printcommands.h"
 #include "ui/filecommands.h"

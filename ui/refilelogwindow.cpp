@@ -1,7 +1,7 @@
 #include "ui/refilelogwindow.h"
 
 #include "engine/engine.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 
 namespace qbl {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/formsearch.h"
+#include "editor/formsearch.h"
 
 class QLineEdit;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "engine/engine.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 #include "ui/refilelogwindow.h"
 
 namespace qbl {

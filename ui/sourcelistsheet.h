@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "engine/sourcelist.h"
+#include "editor/sourcelist.h"
 #include "ui/helpwindow.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 #include "engine/validate.h"
 #include "forms/formkit.h"
 

@@ -2,7 +2,7 @@
 // fits them.
 #include <gtest/gtest.h>
 
-#include "engine/chart.h"
+#include "editor/chart.h"
 #include "engine/fixture.h"
 #include "engine/formbase.h"
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/editforward.h"
+#include "editor/editforward.h"
 #include "engine/fixture.h"
 
 namespace qbl {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/formsearch.h"
+#include "editor/formsearch.h"
 
 namespace qbl {
 namespace {

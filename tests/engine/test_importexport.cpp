@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/fixture.h"
-#include "engine/importexport.h"
+#include "editor/importexport.h"
 
 namespace qbl {
 namespace {

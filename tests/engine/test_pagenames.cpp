@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/fixture.h"
-#include "engine/pagenames.h"
+#include "editor/pagenames.h"
 
 namespace qbl {
 namespace {

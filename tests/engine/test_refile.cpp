@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "engine/fixture.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 #include "files/returnfile.h"
 
 namespace qbl {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fixture.h"
-#include "engine/sourcelist.h"
+#include "editor/sourcelist.h"
 
 namespace qbl {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/fixture.h"
-#include "forms/registry.h"
+#include "engine/formregistry.h"
 #include "platform/headless.h"
 
 namespace qbl {

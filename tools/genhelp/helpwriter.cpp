@@ -6,7 +6,7 @@
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 #include "engine/taxpayer.h"
 
 namespace qbl::help {

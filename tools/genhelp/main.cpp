@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 #include "platform/headless.h"
 #include "tools/common/writeifchanged.h"
 #include "tools/genhelp/helpwriter.h"

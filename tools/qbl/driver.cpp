@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "engine/editforward.h"
+#include "editor/editforward.h"
 #include "engine/engine.h"
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "platform/headless.h"
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 
 namespace qbl {
 namespace {

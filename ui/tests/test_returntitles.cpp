@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 #include "platform/headless.h"
 
 namespace qbl {

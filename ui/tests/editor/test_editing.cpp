@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "editor/harness.h"
-#include "engine/editforward.h"
+#include "editor/editforward.h"
 
 namespace qbl {
 namespace {

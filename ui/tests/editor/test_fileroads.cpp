@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "editor/harness.h"
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 #include "files/folders.h"
 #include "files/returnfile.h"
 #include "ui/filecommands.h"

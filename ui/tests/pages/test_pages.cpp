@@ -15,9 +15,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/pagenames.h"
+#include "editor/pagenames.h"
 #include "engine/taxpayer.h"
-#include "forms/registry.h"
+#include "engine/formregistry.h"
 #include "harness.h"
 #include "platform/headless.h"
 #include "tools/genpages/pagewriter.h"

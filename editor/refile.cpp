@@ -1,4 +1,4 @@
-#include "engine/refile.h"
+#include "editor/refile.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "files/returnwriter.h"
 
 namespace qbl {
 
@@ -320,24 +321,7 @@ bool writeFileReplacing(const std::string& path, std::string_view contents) {
   std::error_code ec;
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const fs::path temp = target.string() + ".tmp";
-  {
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    if (!o) return false;
-    o.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    o.flush();
-    if (!o) {
-      o.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return files::writeFileAtomically(path, contents);
 }
 
 std::optional<std::string> genLogFile(Engine& e, const std::string& helpDir, const std::string& userDir) {

@@ -1,4 +1,4 @@
-#include "engine/formsearch.h"
+#include "editor/formsearch.h"
 
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-#include "engine/editforward.h"
+#include "editor/editforward.h"
 
 #include "engine/engine.h"
 #include "engine/fielddata.h"

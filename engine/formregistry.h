@@ -1,4 +1,5 @@
-// The 251 form types every return registers, in registration order.
+// The 251 form types every return registers, in registration order. The
+// engine builds a return from this table; the forms fill it in.
 #pragma once
 
 #include <memory>

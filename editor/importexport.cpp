@@ -1,4 +1,4 @@
-#include "engine/importexport.h"
+#include "editor/importexport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/engine.h"
-#include "engine/refile.h"
+#include "editor/refile.h"
 
 namespace qbl {
 

@@ -1,4 +1,4 @@
-#include "engine/navigation.h"
+#include "editor/navigation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/pagenames.h"
+#include "editor/pagenames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/sourcelist.h"
+#include "editor/sourcelist.h"
 
 #include <algorithm>
 

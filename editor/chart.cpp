@@ -1,4 +1,4 @@
-#include "engine/chart.h"
+#include "editor/chart.h"
 
 #include <cmath>
 
