@@ -50,18 +50,7 @@ constexpr PartnershipBoxes kBoxes = {
     }},
 };
 
-class FormT5013 : public PartnershipSlip {
- public:
-  using PartnershipSlip::PartnershipSlip;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const PartnershipBoxes& boxes() const override { return kBoxes; }
-};
-
-class FormT5013s : public FormTypeOf<FormT5013> {
- public:
-  using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, kBoxes); }
-};
+using FormT5013s = PartnershipSlipType<kFields, kBoxes>;
 
 }  // namespace
 

@@ -1,62 +1,14 @@
 // Form "T5013A_": statement of partnership income for tax shelters and renounced resource expenses, one copy per slip.
-#include "forms/formkit.h"
-#include "forms/statements/partnershipslip.h"
+#include "forms/statements/t5013statement.h"
 
 namespace qbl {
 namespace {
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kShelter[] = {
     {"box03", FT_TAX_SHELTER, "Tax shelter identification number", "03", 1},
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
-    {"box20", FT_MONEY, "Gross farming income", "20", 1},
-    {"box21", FT_MONEY, "Gross fishing income", "21", 1},
-    {"box22", FT_MONEY, "Limited partner's business income (loss)", "22", 1, ST_NEGATIVE},
-    {"box23", FT_MONEY, "Limited partner's rental income (loss)", "23", 1, ST_NEGATIVE},
-    {"box25", FT_MONEY, "Limited partner's loss available for carryforward", "25", 1},
-    {"box26", FT_MONEY, "Rental income (loss)", "26", 1, ST_NEGATIVE},
-    {"box30", FT_MONEY, "Other income (loss)", "30", 1, ST_NEGATIVE},
-    {"box34", FT_MONEY, "Gross income", "34", 1},
-    {"box35", FT_MONEY, "Business income (loss)", "35", 1, ST_NEGATIVE},
-    {"box37", FT_MONEY, "Professional income (loss)", "37", 1, ST_NEGATIVE},
-    {"box39", FT_MONEY, "Commission income (loss)", "39", 1, ST_NEGATIVE},
-    {"box41", FT_MONEY, "Farming income (loss)", "41", 1, ST_NEGATIVE},
-    {"box43", FT_MONEY, "Fishing income (loss)", "43", 1, ST_NEGATIVE},
-    {"box56", FT_MONEY, "Business investment loss", "56", 1},
-    {"box80", FT_MONEY, "Income tax deducted", "80", 1},
-    {"box105", FT_MONEY, "Federal political contributions", "105", 1},
-    {"line160", FT_MONEY},
-    {"line162", FT_MONEY},
-    {"line164", FT_MONEY},
-    {"line166", FT_MONEY},
-    {"line168", FT_MONEY},
-    {"line170", FT_MONEY},
 };
-
-// Rental boxes and gross; then business, professional, commission, farming, fishing.
-constexpr PartnershipBoxes kBoxes = {
-    {"box23", "box26"},
-    "box34",
-    {{
-        {"box35", nullptr, "box34"},
-        {"box37", nullptr, "box34"},
-        {"box39", nullptr, "box34"},
-        {"box41", "box20", "box34"},
-        {"box43", "box21", "box34"},
-    }},
-};
-
-class FormT5013A_ : public PartnershipSlip {
- public:
-  using PartnershipSlip::PartnershipSlip;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const PartnershipBoxes& boxes() const override { return kBoxes; }
-};
-
-class FormT5013A_s : public FormTypeOf<FormT5013A_> {
- public:
-  using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, kBoxes); }
-};
+constexpr auto kFields = joinFields(t5013statement::kHead, kShelter, t5013statement::kBody);
+using FormT5013A_s = PartnershipSlipType<kFields, t5013statement::kBoxes>;
 
 }  // namespace
 

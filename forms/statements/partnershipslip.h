@@ -3,7 +3,10 @@
 // T5013, T5013_ and T5013A_ differ only in their box numbers.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "forms/formkit.h"
 
@@ -41,5 +44,31 @@ class PartnershipSlip : public FormData {
  private:
   void kindLine(std::size_t k);
 };
+
+// A partnership slip of this field table and these boxes; the slips differ in
+// nothing else.
+template <const auto& Fields, const PartnershipBoxes& Boxes>
+class PartnershipSlipOf : public PartnershipSlip {
+ public:
+  using PartnershipSlip::PartnershipSlip;
+  std::span<const FieldDef> fieldTable() const override { return Fields; }
+  const PartnershipBoxes& boxes() const override { return Boxes; }
+};
+
+template <const auto& Fields, const PartnershipBoxes& Boxes>
+class PartnershipSlipType : public FormTypeOf<PartnershipSlipOf<Fields, Boxes>> {
+ public:
+  using FormTypeOf<PartnershipSlipOf<Fields, Boxes>>::FormTypeOf;
+  void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, Boxes); }
+};
+
+// One field table made of several, in order: slips that share their rows.
+template <std::size_t... N>
+constexpr auto joinFields(const FieldDef (&... parts)[N]) {
+  std::array<FieldDef, (N + ...)> out{};
+  std::size_t at = 0;
+  ((std::copy(std::begin(parts), std::end(parts), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  return out;
+}
 
 }  // namespace qbl
