@@ -3,6 +3,7 @@
 // taxpayer of a calculation and formUsed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -445,6 +446,29 @@ TEST(AccessDriver, DeleteRefusesTheFormsOfTheProvinceOfResidenceAndAsksForOthers
   EXPECT_EQ(d.err.str(), "qbl: no copy 0 of form T1139\n");
   EXPECT_TRUE(d.fx.used("ON428"));
   EXPECT_FALSE(d.fx.used("ON-WSA"));
+}
+
+TEST(AccessDriver, HelpShowsEachCommandOnceWrittenAsItsNameStarts) {
+  const auto rows = Driver::commands();
+  for (const Driver::Command& c : rows) {
+    SCOPED_TRACE(std::string(c.name));
+    // A second row of the same name would never run.
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const Driver::Command& o) { return o.name == c.name; }), 1);
+    EXPECT_TRUE(c.syntax == c.name || c.syntax.starts_with(std::string(c.name) + " ")) << c.syntax;
+    EXPECT_FALSE(c.help.empty());
+    EXPECT_NE(c.run, nullptr);
+  }
+  DriverRun d;
+  ASSERT_EQ(d.run("help\n"), 0);
+  std::istringstream lines(d.out.str());
+  std::string line;
+  std::size_t i = 0;
+  for (; std::getline(lines, line); ++i) {
+    ASSERT_LT(i, rows.size()) << line;
+    EXPECT_TRUE(line.starts_with(std::string(rows[i].syntax) + "  ")) << line;
+    EXPECT_TRUE(line.ends_with(rows[i].help)) << line;
+  }
+  EXPECT_EQ(i, rows.size());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "files/carryforward.h"
 
@@ -11,9 +13,24 @@ namespace qbl {
 
 class Engine;
 class HeadlessPlatform;
+class FieldData;
+class FormData;
 
 class Driver {
  public:
+  // The words of one command line after the command's name.
+  struct Args;
+  // One command: the dispatcher, `help` and the usage text all read these rows.
+  struct Command {
+    std::string_view name;
+    std::string_view syntax;
+    std::string_view help;
+    bool (Driver::*run)(Args&);
+  };
+  static std::span<const Command> commands();
+  // One line per command: its syntax, then its help, in aligned columns.
+  static void printCommands(std::ostream& out, std::string_view indent = {});
+
   Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err);
   // Runs every command; returns the exit status (0, or 2 at the first bad command).
   int run(std::istream& in);
@@ -21,6 +38,40 @@ class Driver {
   bool runLine(const std::string& line);
 
  private:
+  // What FORM[#N] [FIELD] names, once found.
+  struct Target {
+    std::string form;
+    int copy = 0;
+    FormData* data = nullptr;
+    FieldData* field = nullptr;
+  };
+
+  bool runSet(Args& a);
+  bool runGet(Args& a);
+  bool runDump(Args& a);
+  bool runAdd(Args& a);
+  bool runDelete(Args& a);
+  bool runPerson(Args& a);
+  bool runJoint(Args& a);
+  bool runAnswer(Args& a);
+  bool runForms(Args& a);
+  bool runNew(Args& a);
+  bool runOpen(Args& a);
+  bool runSave(Args& a);
+  bool runCarryForward(Args& a);
+  bool runHelp(Args& a);
+
+  // The argument parsing the commands share; each reports its own failure.
+  // The next word as FORM[#N]: the copy must exist.
+  bool copyOf(Args& a, Target& t);
+  // The next word as a field of the copy copyOf found.
+  bool fieldOf(Args& a, Target& t);
+  // The rest of the line as a path, which must not be empty.
+  bool pathOf(Args& a, std::string& path);
+  // For commands that take no more words than they use.
+  bool done(Args& a);
+  void print(const Target& t);
+
   // Switches the form on or adds a copy as the navigation pane's form list
   // does, and prints the copy.
   bool add(const std::string& name);

@@ -1,26 +1,12 @@
 // build/qbl: drives both returns headless, one command per line, from a file
-// named as the argument or from standard input. "#" starts a comment line.
-//   set FORM[#N] FIELD TEXT   enter TEXT as a user does; "refused: MESSAGE" when refused;
-//                             a field the page shows read-only stops the run
-//                             ("qbl: refused: FIELD is computed")
-//   get FORM[#N] FIELD        FORM#N FIELD<TAB>VALUE<TAB>DISPLAY
-//   dump FORM[#N]             every field of the copy, as get prints it
-//   add FORM                  switch on or add a copy as the form list does; prints FORM#N
-//   delete FORM#N             delete as the editor's delete command does
-//   person 0|1                the return shown
-//   joint                     add the spouse's return
-//   answer yes|no|cancel      queue the answer to the next question
-//   forms                     the forms in use and their copy counts
-//   new                       clear both returns
-//   open PATH                 empty both returns and read the return file
-//   save PATH                 write both returns to the file ("alert: Failed to save file." on failure)
-//   carryforward PATH         carry last year's file into the return shown
-// Every alert prints "alert: TEXT". A bad command stops the run with status 2.
+// named as the argument or from standard input. The commands are the driver's
+// table (Driver::commands); "qbl --help" and the script command "help" list them.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "files/returnfile.h"
@@ -37,12 +23,20 @@ std::string dataDir() {
   }
   return QBL_SOURCE_DATA_DIR;
 }
+
+void usage(std::ostream& out) {
+  out << "usage: qbl [SCRIPT]\n"
+         "Runs SCRIPT, or standard input, one command per line; \"#\" starts a comment line.\n";
+  qbl::Driver::printCommands(out, "  ");
+  out << "Every alert prints \"alert: TEXT\". A bad command stops the run with status 2.\n";
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: qbl [SCRIPT]\n";
-    return 2;
+  const bool wantsHelp = argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
+  if (argc > 2 || wantsHelp) {
+    usage(wantsHelp ? std::cout : std::cerr);
+    return wantsHelp ? 0 : 2;
   }
   qbl::HeadlessPlatform platform;
   qbl::EngineConfig config;
