@@ -1,46 +1,54 @@
 // Form "T2203": provincial and territorial taxes for multiple jurisdictions; income allocation.
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
 
-constexpr FieldDef kFields[] = {
-    {"line5210", FT_MONEY, "Newfoundland and Labrador: income allocated", "5210", 1},
-    {"line5211", FT_MONEY, "Prince Edward Island: income allocated", "5211", 1},
-    {"line5212", FT_MONEY, "Nova Scotia: income allocated", "5212", 1},
-    {"line5213", FT_MONEY, "New Brunswick: income allocated", "5213", 1},
-    {"line5214", FT_MONEY, "Quebec: income allocated", "5214", 1},
-    {"line5215", FT_MONEY, "Ontario: income allocated", "5215", 1},
-    {"line5216", FT_MONEY, "Manitoba: income allocated", "5216", 1},
-    {"line5217", FT_MONEY, "Saskatchewan: income allocated", "5217", 1},
-    {"line5218", FT_MONEY, "Alberta: income allocated", "5218", 1},
-    {"line5219", FT_MONEY, "British Columbia: income allocated", "5219", 1},
-    {"line5220", FT_MONEY, "Northwest Territories: income allocated", "5220", 1},
-    {"line5221", FT_MONEY, "Yukon: income allocated", "5221", 1},
-    {"line5222", FT_MONEY, "Outside Canada: income allocated", "5222", 1},
-    {"line5223", FT_MONEY, "Nunavut: income allocated", "5223", 1},
-    {"column2_AB", FT_MONEY, "Alberta: business income allocated", "", 1},
-    {"column2_BC", FT_MONEY, "British Columbia: business income allocated", "", 1},
-    {"column2_MB", FT_MONEY, "Manitoba: business income allocated", "", 1},
-    {"column2_NB", FT_MONEY, "New Brunswick: business income allocated", "", 1},
-    {"column2_NL", FT_MONEY, "Newfoundland and Labrador: business income allocated", "", 1},
-    {"column2_NS", FT_MONEY, "Nova Scotia: business income allocated", "", 1},
-    {"column2_NT", FT_MONEY, "Northwest Territories: business income allocated", "", 1},
-    {"column2_NU", FT_MONEY, "Nunavut: business income allocated", "", 1},
-    {"column2_ON", FT_MONEY, "Ontario: business income allocated", "", 1},
-    {"column2_PE", FT_MONEY, "Prince Edward Island: business income allocated", "", 1},
-    {"column2_QC", FT_MONEY, "Quebec: business income allocated", "", 1},
-    {"column2_SK", FT_MONEY, "Saskatchewan: business income allocated", "", 1},
-    {"column2_YT", FT_MONEY, "Yukon: business income allocated", "", 1},
+constexpr FieldDef kTotals[] = {
     {"line10", FT_MONEY, "Federal surtax on income earned outside a province or territory", "10", 1},
     {"line15", FT_MONEY, "Refundable Quebec abatement", "15", 1},
     {"part5_line13", FT_MONEY, "Total provincial and territorial tax", "13", 1},
 };
 
+// Part 1: the income allocated to each jurisdiction (and outside Canada) in
+// the form's line order, then the business income allocated by code, then the
+// totals the return reads.
+const std::vector<FieldDef>& t2203Fields() {
+  static std::deque<std::string> texts;  // names, lines and labels; never moved
+  static const std::vector<FieldDef> table = [] {
+    auto text = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
+    struct Allocated {
+      std::string_view line, place;
+    };
+    std::vector<Allocated> lines = {{kOutsideCanadaLine, "Outside Canada"}};
+    for (const Jurisdiction& j : jurisdictions()) lines.push_back({j.t2203Line, j.name});
+    std::sort(lines.begin(), lines.end(), [](const Allocated& a, const Allocated& b) { return a.line < b.line; });
+    std::vector<FieldDef> t;
+    for (const Allocated& a : lines)
+      t.push_back({text(std::string(a.line)), FT_MONEY, text(std::string(a.place) + ": income allocated"),
+                   text(std::string(a.line.substr(4))), 1});
+    std::vector<const Jurisdiction*> byCode;
+    for (const Jurisdiction& j : jurisdictions()) byCode.push_back(&j);
+    std::sort(byCode.begin(), byCode.end(), [](auto* a, auto* b) { return a->code < b->code; });
+    for (const Jurisdiction* j : byCode)
+      t.push_back({text("column2_" + std::string(j->code)), FT_MONEY,
+                   text(std::string(j->name) + ": business income allocated"), "", 1});
+    t.insert(t.end(), std::begin(kTotals), std::end(kTotals));
+    return t;
+  }();
+  return table;
+}
+
 class FormT2203 : public FormData {
  public:
   using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  std::span<const FieldDef> fieldTable() const override { return t2203Fields(); }
   // An allocation entered as 0 still marks the jurisdiction: keep it shown.
   void init_value() override {
     for (FieldData* f : fieldDatas)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 
@@ -217,18 +218,10 @@ void joinSpouseReturn(Engine& e, int code) {
   }
 
   // One claim per couple.
-  struct Claim {
-    const char* province;
-    const char* form;
-    const char* field;
-  };
-  static constexpr Claim kClaims[] = {
-      {"BC", "BC479", "line6033"}, {"MB", "MB479", "line7"},    {"NB", "NB428", "line6157"},
-      {"NL", "NL428", "line6187"}, {"NS", "NS428", "line6195"}, {"NT", "NT479", "line7"},
-      {"PE", "PE428", "line6339"},
-  };
-  for (const Claim& c : kClaims)
-    if (e.currProvince == c.province && e.getNum(c.field, c.form, 0, 0) != 0) e.setFieldValue("0", c.field, c.form, 0, 1);
+  if (const Jurisdiction* j = jurisdiction(e.currProvince); j && !j->coupleClaim.empty()) {
+    const FormField& c = j->coupleClaim;
+    if (e.getNum(c.field, c.form, 0, 0) != 0) e.setFieldValue("0", c.field, c.form, 0, 1);
+  }
 
   e.recal_spouse();
   for (int r = 0; r < 2; ++r) {

@@ -1,11 +1,11 @@
 #include "editor/pagenames.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 
 #include "engine/engine.h"
 #include "engine/formdata.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
@@ -14,8 +14,11 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
   return std::find(set.begin(), set.end(), s) != set.end();
 }
 
-constexpr std::array<std::string_view, 13> kProvinces = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
-                                                         "NU", "ON", "PE", "QC", "SK", "YT"};
+// Whether the jurisdiction of a code has its own version of a page.
+bool own(std::string_view code, bool Jurisdiction::*layout) {
+  const Jurisdiction* j = jurisdiction(code);
+  return j && j->*layout;
+}
 
 bool filled(const Engine& e, std::string_view field, std::string_view form, int copy = 0) {
   const FieldData* f = e.findField(field, form, copy);
@@ -31,22 +34,22 @@ std::string idFormName(std::string_view form, int page, const PageNameState& s) 
   const std::string& prov = s.province;
   std::string name = p == 0 ? n : n + "-" + std::to_string(p);
 
-  if (n == "ID" && oneOf(prov, {"BC", "NL", "NS", "NT", "ON", "PE", "QC", "SK", "YT"})) name = "ID-" + prov;
+  if (n == "ID" && own(prov, &Jurisdiction::ownReturnLayout)) name = "ID-" + prov;
   if (n == "T1" && p == 2 && prov == "QC") name = "T1-2-QC";
-  if (n == "T1" && p == 3 && oneOf(prov, {"ON", "QC", "YT"})) name = "T1-3-" + prov;
+  if (n == "T1" && p == 3 && own(prov, &Jurisdiction::ownT1Page3)) name = "T1-3-" + prov;
   if (oneOf(n, {"S1", "S8", "S11", "S13"}) && prov == "QC") name += "-QC";
   if (n == "S3" && p == 2 && s.copyIndex == 1) name = "S3-21";
   if (n == "S5A" && p == 2 && prov == "QC") name = "S5A-2-QC";
   if (n == "S5A" && p == 3 && prov == "ON") name = "S5A-3-ON";
   if (n == "S5AMJ" && p == 2 && s.s5amjProvince == "ON") name = "S5AMJ-2ON";
   if (n == "SUM" && p == 4)
-    name = oneOf(prov, {"AB", "BC", "NB", "NL", "NS", "NT", "NU", "ON", "YT"}) ? "SUM-4-" + prov : "SUM-4";
+    name = own(prov, &Jurisdiction::ownSummaryPage4) ? "SUM-4-" + prov : "SUM-4";
   if (n == "WS" && p == 0 && prov == "QC") name = "WS-QC";
   if (n == "DONATION" && (p == 2 || p == 3)) name = "DONATE-" + std::to_string(p);
-  if (n == "S6" && p == 0) name = oneOf(prov, {"AB", "BC", "NU", "QC"}) ? "S6-" + prov : "S6";
-  if (n == "S6" && p == 2) name = oneOf(prov, {"AB", "BC", "NU", "QC"}) ? "S6-2-" + prov : "S6-2";
-  if (n == "S5A" && p == 0 && oneOf(prov, {"ON", "BC", "MB", "YT"})) name = "S5A-" + prov;
-  if (n == "S5AMJ" && p == 0 && oneOf(s.s5amjProvince, {"ON", "BC", "MB", "YT", "PE"}))
+  if (n == "S6" && p == 0) name = own(prov, &Jurisdiction::ownS6Layout) ? "S6-" + prov : "S6";
+  if (n == "S6" && p == 2) name = own(prov, &Jurisdiction::ownS6Layout) ? "S6-2-" + prov : "S6-2";
+  if (n == "S5A" && p == 0 && own(prov, &Jurisdiction::ownS5APage)) name = "S5A-" + prov;
+  if (n == "S5AMJ" && p == 0 && own(s.s5amjProvince, &Jurisdiction::ownS5AMJPage))
     name = "S5AMJ-" + s.s5amjProvince;
   if (n == "T1135" && p == 2) {
     if (s.t1135Simplified && s.t1135PartA) name = "T1135-2A";
@@ -85,8 +88,10 @@ std::vector<std::string> pageNameVariants(std::string_view form, int page) {
     std::string n = idFormName(form, page, s);
     if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
   };
-  std::vector<std::string_view> provinces = {""};
-  provinces.insert(provinces.end(), kProvinces.begin(), kProvinces.end());
+  std::vector<std::string_view> provinces;
+  for (const Jurisdiction& j : jurisdictions()) provinces.push_back(j.code);
+  std::sort(provinces.begin(), provinces.end());
+  provinces.insert(provinces.begin(), "");
   // Only the forms whose names read their own fields walk those states.
   const std::vector<std::string_view> s5amj = form == "S5AMJ" ? provinces : std::vector<std::string_view>{""};
   const int t1135States = form == "T1135" ? 16 : 1;

@@ -1,5 +1,5 @@
-// Propagation runs on a large dedicated stack: spouse-transfer chains nest
-// thousands of stores deep, far beyond a thread's ordinary stack.
+// Propagation runs on a large dedicated stack: a chain within one return can
+// nest thousands of stores deep, far beyond a thread's ordinary stack.
 #pragma once
 
 #include <functional>

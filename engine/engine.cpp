@@ -6,12 +6,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <unordered_map>
 
 #include "engine/bigstack.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/jurisdictionfacts.h"
 #include "engine/validate.h"
 
 namespace qbl {
@@ -260,13 +262,8 @@ std::string Engine::getReturnFolderPrior() const {
 }
 
 std::string Engine::lineFromProv(std::string_view code) {
-  static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
-      {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"}, {"QC", "line5214"},
-      {"ON", "line5215"}, {"MB", "line5216"}, {"SK", "line5217"}, {"AB", "line5218"}, {"BC", "line5219"},
-      {"NT", "line5220"}, {"YT", "line5221"}, {"NR", "line5222"}, {"NU", "line5223"}};
-  for (const auto& [c, line] : kLines)
-    if (c == code) return std::string(line);
-  return {};
+  const JurisdictionFacts* j = jurisdictionFactsOf(code);
+  return j ? std::string(j->t2203Line) : std::string();
 }
 
 // The postal-code test of a self-employment province; the statements' reference
@@ -510,8 +507,61 @@ void Engine::resumePending() {
     f->propagate();
     storePath_.pop_back();
   }
+  if (!queued_.empty()) runQueued();
   --counter;
   endChain();
+}
+
+// ---- changes carried into the other return
+
+void Engine::queueOtherReturn(FieldData* f) {
+  if (f->queued_) return;  // already waiting: it reads the latest amounts when it runs
+  f->queued_ = true;
+  queued_.push_back(f);
+}
+
+void Engine::runQueued() {
+  // Called by the outermost store: counter is 1, so nothing run here takes
+  // itself for a new change.
+  int rounds = 0;
+  while (!queued_.empty() && !propagationStopped_) {
+    if (++rounds > kMaxRounds) {
+      FieldData& at = *queued_.front();
+      std::cerr << "qbl: calculation stopped at " << at.parent->formName() << "+" << at.fieldName << " after "
+                << kMaxRounds << " rounds between the returns\n";
+      propagationStopped_ = true;
+      loopField_ = &at;
+      break;
+    }
+    running_.swap(queued_);
+    for (FieldData* f : running_) {
+      if (propagationStopped_) {
+        holdQueued(f);
+        continue;
+      }
+      f->queued_ = false;
+      f->calculate();
+    }
+    running_.clear();
+  }
+  for (FieldData* f : queued_) holdQueued(f);
+  queued_.clear();
+}
+
+void Engine::holdQueued(FieldData* f) {
+  // A stopped change leaves the recomputation to its sources in the other
+  // return: they go on when asked or when they are stored again.
+  f->queued_ = false;
+  const Taxpayer* own = f->parent->parent->parent;
+  bool held = false;
+  for (const auto& [key, src] : f->calculationLocal.srcField)
+    if (src && src->parent->parent->parent != own) {
+      addPending(src);
+      held = true;
+    }
+  if (!held)
+    for (const auto& [key, src] : f->calculationLocal.srcField)
+      if (src) addPending(src);
 }
 
 bool Engine::calculationUnsettled() {

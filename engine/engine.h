@@ -94,6 +94,7 @@ class Engine {
   FieldData* currCalculationField = nullptr;
   int counter = 0;  // nesting depth of stores
   std::uint64_t calcCount = 0;  // fields recomputed since start (benchmarks and tests read it)
+  std::uint64_t changeCount = 0;  // stores that changed a field's value since start
 
   // Build switches.
   bool EfileIsReady = true, PrintIsReady = true, CRATDDIsReady = true, ENOAIsReady = true,
@@ -188,6 +189,10 @@ class Engine {
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }
   static constexpr int kMaxNesting = 100000;
+  // A change that reaches the other return is carried there once the chain
+  // in this return has unwound, round after round until nothing changes;
+  // past this many rounds the two returns are taken to loop.
+  static constexpr int kMaxRounds = 400000;
   // Without the big stack the stores nest on the caller's own stack (about
   // half a kilobyte each, several times that in sanitized builds).
   static constexpr int kNormalStackNesting = 1000;
@@ -248,6 +253,12 @@ class Engine {
   void addPending(FieldData* f);
   bool takePending(FieldData* f);
   void resumePending();
+  // Recomputations in the other return, run once the chain has unwound.
+  std::vector<FieldData*> queued_;
+  std::vector<FieldData*> running_;
+  void queueOtherReturn(FieldData* f);
+  void runQueued();
+  void holdQueued(FieldData* f);
   void clearReturnFirstPass(int ret);
   void clearReturnSecondPass(int ret);
   void removeChildCopies(FormData& c);

@@ -154,8 +154,9 @@ void FieldData::storeAndPropagate(const std::string& given) {
     const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
     // A change a stopped chain kept from the destinations goes on with this store.
     const bool pending = e.takePending(this);
-    const bool propagates = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum) ||
-                            noAutoClear || pending;
+    const bool valueChanged = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum);
+    if (valueChanged) ++e.changeCount;
+    const bool propagates = valueChanged || noAutoClear || pending;
     if (propagates) {
       if (!e.propagationStopped_ && e.counter > Engine::nestingCap()) {
         // A loop of links whose values never settle: stop here and let the
@@ -196,6 +197,8 @@ void FieldData::storeAndPropagate(const std::string& given) {
   }
 
   e.storePath_.pop_back();
+  // The outermost store carries the change into the other return.
+  if (e.counter == 1 && !e.queued_.empty()) e.runQueued();
   e.counter--;
   if (e.counter == 0) e.endChain();
 }
@@ -203,6 +206,7 @@ void FieldData::storeAndPropagate(const std::string& given) {
 void FieldData::propagate() {
   Engine& e = engine();
   if (!calculation) return;
+  const Taxpayer* own = parent->parent->parent;
   // Destinations may be added while we walk (a form switched on mid-chain): index, don't iterate.
   for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
     FieldData* d = calculation->destField.at(i).second;
@@ -212,18 +216,27 @@ void FieldData::propagate() {
       continue;
     }
     FormBase& t = *d->parent->parent;
+    // Spouse cycles pass amounts back and forth until they settle: queued, each
+    // round starts afresh instead of nesting inside the last.
+    const bool otherReturn = t.parent != own;
+    const auto recompute = [&e, otherReturn](FieldData* f) {
+      if (otherReturn)
+        e.queueOtherReturn(f);
+      else
+        f->calculate();
+    };
     const bool provincial = t.formType == "P" && !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
     if (!provincial) {
       if (t.formMultiFormData) {
         const std::string name = d->fieldName;
         for (int c = 0; c < t.copyCount(); ++c) {
-          if (FieldData* f = t.copy(c)->field(name)) f->calculate();
+          if (FieldData* f = t.copy(c)->field(name)) recompute(f);
         }
       } else {
-        d->calculate();
+        recompute(d);
       }
     } else if (e.provincialFormActive(t)) {
-      d->calculate();
+      recompute(d);
     }
   }
 }

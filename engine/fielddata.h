@@ -110,6 +110,7 @@ class FieldData {
   CalcFn calcFn_ = nullptr;
   RowCalcFn rowFn_ = nullptr;
   int chartRow_ = 0;
+  bool queued_ = false;  // waits in the engine's queue of other-return recomputations
 };
 
 // Splits a chart cell name into its row method prefix and row number

@@ -65,7 +65,10 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
   FormData* copy = this->copy(e.calculationFormIndex);
   if (!copy) return;
   FieldData* dest = copy->field(destName);
-  if (!dest) return;  // an inner field not built yet
+  if (!dest) {  // an inner field not built yet, or a misspelled name
+    if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, true);
+    return;
+  }
 
   FieldData* src = nullptr;
   std::string srcKey;
@@ -90,7 +93,10 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
     destKey = std::string(destName);
   }
   // A source on a form not built yet reads as nothing; its link starts with the form.
-  if (!src) return;
+  if (!src) {
+    if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, false);
+    return;
+  }
 
   dest->calculationLocal.srcField.put(srcKey, src);
   if (!e.calculation_inited || internalField) {

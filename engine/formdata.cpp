@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "engine/jurisdictionfacts.h"
 #include "engine/taxpayer.h"
 
 namespace qbl {
@@ -132,10 +133,12 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
 
 // ---- readers for calculation methods
 
+SourceWatch* sourceWatch = nullptr;
+
 Value FormData::fieldValue(std::string_view field, std::string_view form) const {
   const FieldData* cf = eng().currCalculationField;
-  if (!cf) return Value::null();
-  const FieldData* src = cf->calculationLocal.srcField.find(form, field);
+  const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field) : nullptr;
+  if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
   if (!src) return Value::null();
   switch (src->fieldType) {
     case FT_TEXT:
@@ -152,8 +155,10 @@ Value FormData::fieldValue(std::string_view field, std::string_view form) const 
 
 namespace {
 // The form type a sum, count or maximum goes over: named, or the calculation field's own.
-const FormBase* readerForm(const Engine& e, std::string_view form) {
+// The read is shown to the source watch first.
+const FormBase* readerForm(const Engine& e, std::string_view form, std::string_view field) {
   const FieldData* cf = e.currCalculationField;
+  if (sourceWatch) sourceWatch->read(cf, form, field, cf && cf->calculationLocal.srcField.find(form, field));
   if (!cf) return nullptr;
   if (form.empty()) return cf->parent->parent;
   return cf->parent->taxpayer().form(form);
@@ -162,7 +167,7 @@ const FormBase* readerForm(const Engine& e, std::string_view form) {
 
 double FormData::fieldSumValue(std::string_view field, std::string_view form) const {
   double sum = 0;
-  if (const FormBase* t = readerForm(eng(), form))
+  if (const FormBase* t = readerForm(eng(), form, field))
     for (const FormData* c : t->formDatas)
       if (const FieldData* f = c->field(field)) sum += f->numValue;
   return sum;
@@ -170,7 +175,7 @@ double FormData::fieldSumValue(std::string_view field, std::string_view form) co
 
 double FormData::fieldCountValue(std::string_view field, std::string_view form) const {
   double count = 0;
-  if (const FormBase* t = readerForm(eng(), form))
+  if (const FormBase* t = readerForm(eng(), form, field))
     for (const FormData* c : t->formDatas)
       if (const FieldData* f = c->field(field); f && !f->value.empty()) count += 1;
   return count;
@@ -178,7 +183,7 @@ double FormData::fieldCountValue(std::string_view field, std::string_view form) 
 
 double FormData::fieldMaxValue(std::string_view field, std::string_view form) const {
   double best = 0;
-  if (const FormBase* t = readerForm(eng(), form))
+  if (const FormBase* t = readerForm(eng(), form, field))
     for (const FormData* c : t->formDatas)
       if (const FieldData* f = c->field(field)) best = std::max(best, f->numValue);
   return best;
@@ -190,6 +195,16 @@ void FormData::result(double v) const {
 
 void FormData::resultText(std::string_view text) const {
   if (FieldData* cf = eng().currCalculationField) cf->setFieldValue(text);
+}
+
+std::string FormData::province() const {
+  if (eng().currCalculationField) {
+    const Value v = fieldValue("dec31_province_internal", "ID");
+    if (!v.isNull()) return v.asText();
+  }
+  // Outside a calculation (a form's rule), or a line that did not declare it:
+  // this return's own, never the program-wide province of the return shown.
+  return eng().getText("dec31_province_internal", "ID", 0, taxpayer().index);
 }
 
 // ---- exclusive boxes
@@ -318,18 +333,18 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
 // ---- province switch
 
 void FormData::adjustSheets(std::string_view province) {
-  static constexpr std::string_view kCodes[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
-                                                "NU", "ON", "PE", "QC", "SK", "YT"};
-  static constexpr std::string_view kCredit479[] = {"ON479", "MB479", "BC479", "YT479", "NU479"};
+  // The codes, and the credits forms an allocation switches on, are the forms' jurisdiction table's.
+  auto allocatedForm = [](std::string_view name) {
+    for (const JurisdictionFacts& j : jurisdictionFacts())
+      if (j.allocatedForm == name) return true;
+    return false;
+  };
   Engine& e = eng();
   Taxpayer& t = e.current();
   formlist& list = t.formList;
   auto switchOn = [&](int i) {
     list.setFormUsed(i, true);
     e.calExternalIn(t, list.getForm(i), 0);
-  };
-  auto contains = [](const auto& set, std::string_view v) {
-    return std::find(std::begin(set), std::end(set), v) != std::end(set);
   };
   const bool mj = e.getText("self_employ_province", "ID", 0) == "MJ";
   for (int i = 0; i < list.iFormcount(); ++i) {
@@ -344,7 +359,7 @@ void FormData::adjustSheets(std::string_view province) {
         list.setFormUsed(i, false);
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
-    } else if (mj && contains(kCredit479, name)) {
+    } else if (mj && !name.empty() && allocatedForm(name)) {
       if (x == e.currProvince) continue;
       const std::string line = Engine::lineFromProv(x);
       const bool allocated = (!line.empty() && e.getNum(line, "T2203", 0) != 0) ||
@@ -353,7 +368,7 @@ void FormData::adjustSheets(std::string_view province) {
         switchOn(i);
       else
         list.setFormUsed(i, false);
-    } else if (contains(kCodes, x) && !endsMJ && !exempt) {
+    } else if (jurisdictionFactsOf(x) && !endsMJ && !exempt) {
       list.setFormUsed(i, false);
     }
   }

@@ -90,6 +90,24 @@ class FieldMap {
   std::unordered_map<std::string_view, FieldData*> byName_;
 };
 
+// What the source test watches: every read a calculation makes, every link
+// whose source is not there, every lookup of a field a copy does not hold.
+// None in the program, where each reader pays one test of a pointer.
+class SourceWatch {
+ public:
+  virtual ~SourceWatch() = default;
+  // A reader ran for `reader` (none outside a calculation) on its own copy or
+  // form type (form "") or on another form; `declared` whether the reader's
+  // sources hold that key.
+  virtual void read(const FieldData* reader, std::string_view form, std::string_view field, bool declared) = 0;
+  // A link declaration of `type` found no source (or no destination) field.
+  virtual void unresolvedLink(const FormBase& type, std::string_view dest, std::string_view srcForm,
+                              std::string_view srcField, bool destMissing) = 0;
+  // A form asked a copy for a field it does not hold (a setter's target).
+  virtual void missingField(const FormData& copy, std::string_view field) = 0;
+};
+extern SourceWatch* sourceWatch;
+
 class FormData {
  public:
   explicit FormData(FormBase& parent);
@@ -136,7 +154,11 @@ class FormData {
   FieldData* declare(const FieldDef& def);
   void declareTable(unsigned wantInternal);
 
-  FieldData* field(std::string_view name) const { return fieldDatas.find(name); }
+  FieldData* field(std::string_view name) const {
+    FieldData* f = fieldDatas.find(name);
+    if (!f && sourceWatch) sourceWatch->missingField(*this, name);
+    return f;
+  }
   FormBase& formType() const { return *parent; }
   const std::string& formName() const;
   Taxpayer& taxpayer() const;
@@ -153,6 +175,12 @@ class FormData {
   // Stores a calculation's result into the field being computed ("%f" text).
   void result(double v) const;
   void resultText(std::string_view text) const;
+  // The province of residence of the return this copy belongs to (the code on
+  // its own "ID", "" when none). A calculation reads it as its declared source
+  // "ID+dec31_province_internal", so a change of province recomputes it; a
+  // spouse field's sources, and so its province, are the other return's.
+  std::string province() const;
+  bool quebec() const { return province() == "QC"; }
 
   // Exclusive boxes, from Form_Change.
   void optionBox(std::string_view a, std::string_view b, FieldData& changed);

@@ -9,6 +9,7 @@
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl::files {
 
@@ -28,17 +29,6 @@ constexpr Emptied kEmptied[] = {
     {"T1", "pro_name pro_telephone efile_number"},
     {"S6", "line391_yes"},
     {"T657", "part3a_yes part3b_yes part3c_yes part3d_yes part3e_yes part3f_yes part3g_yes part3h_yes"},
-    {"BC479", "line6033"},
-    {"MB479", "line7"},
-    {"NB428", "line6157"},
-    {"NB428MJ", "line6157"},
-    {"NL428", "line6187"},
-    {"NL428MJ", "line6187"},
-    {"NS428", "line6195"},
-    {"NS428MJ", "line6195"},
-    {"NT479", "line7"},
-    {"PE428", "line6339"},
-    {"PE428MJ", "line6339"},
     {"T183", "doc_control_num efiler_name efiler_num"},
     {"T1013",
      "repID first_name1 last_name1 groupID group_name business_num business_name mailing_address first_name2 "
@@ -291,6 +281,11 @@ class Reader {
         fields = blank == std::string_view::npos ? std::string_view() : fields.substr(blank + 1);
       }
     }
+    // The claims one person of a couple makes: only the file says who made them.
+    for (const Jurisdiction& j : jurisdictions())
+      for (const FormField* claim : {&j.coupleClaim, &j.coupleClaimMJ})
+        if (!claim->empty() && claim->form == name)
+          if (FieldData* fd = t.field(name, claim->field)) fd->setFieldValue("");
   }
 
   FormData* nextCopy(FormBase& f, int counter) {
@@ -403,13 +398,19 @@ class Reader {
   }
 };
 
+// A jurisdiction's credits form that an allocation under "MJ" switches on.
+bool switchedOnByAllocation(std::string_view name) {
+  for (const Jurisdiction& j : jurisdictions())
+    if (!name.empty() && j.allocatedCreditsForm() == name) return true;
+  return false;
+}
+
 // Switches on and recomputes the provincial and multiple-jurisdiction forms
 // of one return after its values are in.
 void switchProvincialForms(Engine& e, int r) {
   e.currTaxpayer = r;
   formlist& list = e.tp(r).formList;
   const bool mj = e.getText("self_employ_province", "ID", 0, r) == "MJ";
-  static constexpr std::string_view kCredit479[] = {"ON479", "MB479", "BC479", "YT479", "NU479"};
   auto on = [&](int i) {
     e.calExternal(list.getForm(i), 0);
     list.setFormUsed(i, true);
@@ -421,7 +422,7 @@ void switchProvincialForms(Engine& e, int r) {
     const bool endsMJ = name.ends_with("MJ");
     if (p == e.currProvince && !endsMJ && name != "ABIL" && name != "ON-WSA") {
       on(i);
-    } else if (mj && std::find(std::begin(kCredit479), std::end(kCredit479), name) != std::end(kCredit479)) {
+    } else if (mj && switchedOnByAllocation(name)) {
       const std::string line = Engine::lineFromProv(p);
       if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
         on(i);

@@ -1,5 +1,6 @@
-// What a form file needs: the engine, the field and calculation tables, and
-// the registration of its form type under its form name.
+// What a form file needs: the engine, the field and calculation tables, the
+// rows that give a line once, and the registration of its form type under its
+// form name.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/formregistry.h"
+#include "forms/formrows.h"
 
 namespace qbl {
 

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/validate.h"
 #include "files/returnfile.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl::print {
 
@@ -39,15 +40,14 @@ std::optional<std::string> readFile(const fs::path& p) {
 }  // namespace
 
 std::string printLayoutName(const Engine& e, std::string_view form, int copyIndex) {
+  // Layouts follow the province of the return shown.
   const std::string& prov = e.currProvince;
+  const Jurisdiction* j = jurisdiction(prov);
   const std::string name(form);
-  if (form == "T1" || form == "ID") {
-    if (oneOf(prov, {"BC", "NL", "NS", "NT", "ON", "PE", "QC", "SK", "YT"})) return "T1-" + prov;
-    return "T1";
-  }
+  if (form == "T1" || form == "ID") return j && j->ownReturnLayout ? "T1-" + prov : "T1";
   if (oneOf(form, {"S1", "S2", "S8", "S11", "S13", "WS"})) return prov == "QC" ? name + "-QC" : name;
-  if (form == "S5A") return oneOf(prov, {"ON", "QC", "YT"}) ? "S5A-" + prov : name;
-  if (form == "S6") return oneOf(prov, {"AB", "BC", "NU", "QC"}) ? "S6-" + prov : name;
+  if (form == "S5A") return j && j->ownS5APrint ? "S5A-" + prov : name;
+  if (form == "S6") return j && j->ownS6Layout ? "S6-" + prov : name;
   if (form == "SUM") return prov.empty() ? name : "SUM-" + prov;
   if (form == "GST370") return "GST370-2";
   if (form == "T183") {

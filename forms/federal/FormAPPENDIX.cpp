@@ -319,7 +319,7 @@ bool FormAPPENDIX::form_validate(FieldData& f) {
   if (name == "QCLoggingTax" && entered > field("QCLoggingIncome")->numValue)
     return refuse("QC logging tax can't exceed QC logging income.");
   if (name == "spouseNonResident") {
-    const std::string& p = e.currProvince;
+    const std::string p = province();
     if (p == "BC" && filled("line6089", "BC479"))
       return refuse("You've entered line 6089 on form BC479, so you can't select that spouse is non-resident.");
     if (p == "ON" && filled("line6108", "ON-BEN"))

@@ -154,6 +154,57 @@ constexpr FieldDef kFields[] = {
 // hold the threshold subtracted, the rate and the tax on the lower brackets.
 constexpr double kBracketTop[] = {45916, 91831, 142353, 202800};
 
+// The lines that add their terms (Term: form "" is this copy; kFirst reads a
+// form's first copy; sign 0 only makes the line recompute): each row computes
+// its line and declares its sources.
+constexpr Term kLine301[] = {{"WS", "line301_line6", 1, kFirst}};
+constexpr Term kLine303_1[] = {{"ID", "spouse_net_income", 1, kFirst}};
+constexpr Term kLine317[] = {{"S13", "line10", 1, kFirst}};
+constexpr Term kSpouseLineG[] = {{"T1032", "lineG", 1, kFirst}};
+constexpr Term kSpouseLineN[] = {{"T1032", "lineN", 1, kFirst}};
+constexpr Term kLine332_1[] = {{"", "line330_2", 1, kFirst}, {"", "line331", 1, kFirst}};
+constexpr Term kLine332[] = {{"", "line332_1", 1, kFirst}};
+constexpr Term kLine335[] = {{"", "line335_noSpouse", 1, kFirst}, {"", "line326", 1, kFirst}};
+constexpr Term kLine350[] = {{"", "line338", 1, kFirst}, {"", "line349", 1, kFirst}};
+constexpr Term kLine36[] = {{"T1", "line260", 1, kFirst}};
+constexpr Term kLine39_QC[] = {{"T1", "line260", 1, kFirst}};
+constexpr Term kLine404[] = {{"", "line404_1", 1, kFirst}};
+constexpr Term kLine350_1[] = {{"", "line350", 1, kFirst}};
+constexpr Term kLine427[] = {{"T691", "line124", 1, kFirst}};
+constexpr Term kLine50_1[] = {{"", "line350_1", 1, kFirst}, {"", "line425", 1, kFirst}, {"", "line427", 1, kFirst}};
+constexpr Term kLine50[] = {{"", "line50_1", 1, kFirst}};
+constexpr Term kLine53_1_QC[] = {{"", "line350_1", 1, kFirst}, {"", "line425", 1, kFirst}, {"", "line427", 1, kFirst}};
+constexpr Term kLine53_QC[] = {{"", "line53_1_QC", 1, kFirst}};
+constexpr Term kLine416[] = {{"", "line410", 1, kFirst}, {"", "line412", 1, kFirst}, {"", "line414", 1, kFirst}};
+constexpr Term kLine416_1[] = {{"", "line416", 1, kFirst}};
+constexpr Term kLine420[] = {{"", "line417", 1, kFirst},
+                             {"", "line415", 1, kFirst},
+                             {"", "line418", 1, kFirst},
+                             {"ID", "dec31_province_internal", 0, kFirst}};
+constexpr SumLine kSumLines[] = {
+    {"line301", kLine301},
+    {"line303_1", kLine303_1},
+    {"line317", kLine317},
+    {"spouse_lineG_T1032", kSpouseLineG},
+    {"spouse_lineN_T1032", kSpouseLineN},
+    {"line332_1", kLine332_1},
+    {"line332", kLine332},
+    {"line335", kLine335},
+    {"line350", kLine350},
+    {"line36", kLine36},
+    {"line39_QC", kLine39_QC},
+    {"line404", kLine404},
+    {"line350_1", kLine350_1},
+    {"line427", kLine427},
+    {"line50_1", kLine50_1},
+    {"line50", kLine50},
+    {"line53_1_QC", kLine53_1_QC},
+    {"line53_QC", kLine53_QC},
+    {"line416", kLine416},
+    {"line416_1", kLine416_1},
+    {"line420", kLine420},
+};
+
 std::string colField(int col, int line) { return "col" + std::to_string(col) + "_line" + std::to_string(line); }
 
 class FormS1 : public FormData {
@@ -167,7 +218,6 @@ class FormS1 : public FormData {
   void Form_Change(FieldData& f) override;
 
   // ---- helpers
-  bool quebec() const { return eng().currProvince == "QC"; }
   // A box or mark is filled when it holds a text (or, for a number, not 0).
   bool filled(std::string_view field, std::string_view form = {}) const {
     const Value v = fieldValue(field, form);
@@ -178,8 +228,6 @@ class FormS1 : public FormData {
 
   // ---- page 1
   void line300_cal() { result(11635 * rate() * bankruptRate()); }
-  void line301_cal() { result(fv("line301_line6", "WS")); }
-  void line303_1_cal() { result(fv("spouse_net_income", "ID")); }
   void spouse_claim303_cal() { resultText(ftext("claim303", "S1")); }
   void line303_cal() { result(fv("line303_line5", "S5") * bankruptRate()); }
   void line304_cal() { result(fv("line304_line5", "S5") + fieldSumValue("line304_line5", "S5A")); }
@@ -191,7 +239,6 @@ class FormS1 : public FormData {
   void line308_cal();
   void line310_cal();
   void line312_cal();
-  void line317_cal() { result(fv("line10", "S13")); }
   void line363_cal() { result(std::min(1178.0, fv("line101", "T1") + fv("line104", "T1"))); }
   void line364_cal() { result(fieldSumValue("box84", "T4") + fv("line364_1", "APPENDIX")); }
   void line398_cal() { result(fieldSumValue("line4", "S12")); }
@@ -205,8 +252,6 @@ class FormS1 : public FormData {
   }
   void line378_cal() { result(std::min(fv("line12", "S10"), 397.3)); }
   void line313_cal() { result(fieldSumValue("chart2_amount313", "S5A")); }
-  void spouse_lineG_T1032_cal() { result(fv("lineG", "T1032")); }
-  void spouse_lineN_T1032_cal() { result(fv("lineN", "T1032")); }
   void line314_cal();
   void line316_cal() {
     if (!filled("claim316")) return resultText("0");
@@ -226,18 +271,12 @@ class FormS1 : public FormData {
   void line330_1_cal() { result(std::min(std::max(0.0, 0.03 * fv("line236", "T1")), 2268.0)); }
   void line330_2_cal() { result(std::max(0.0, fv("line330") - fv("line330_1"))); }
   void line331_cal() { result(fieldSumValue("chart2_amount331", "S5A")); }
-  void line332_1_cal() { result(fv("line330_2") + fv("line331")); }
-  void line332_cal() { result(fv("line332_1")); }
   void line335_noSpouse_cal();
-  void line335_cal() { result(fv("line335_noSpouse") + fv("line326")); }
   void line338_cal() { result(fv("line335") * (quebec() ? fv("line35_QC") : fv("line32"))); }
   void line349_cal() { result(fieldSumValue("line36", "S9")); }
-  void line350_cal() { result(fv("line338") + fv("line349")); }
   void disability_child_cal() { result(fieldSumValue("disability_child", "S5A")); }
 
   // ---- page 2
-  void line36_cal() { result(fv("line260", "T1")); }
-  void line39_QC_cal() { result(fv("line260", "T1")); }
   void line1_cal() { result(quebec() ? fv("line39_QC") : fv("line36")); }
   void colLine1(int col);
   void colLine3(int col) { result(std::max(0.0, fv(colField(col, 1)) - fv(colField(col, 2)))); }
@@ -276,17 +315,10 @@ class FormS1 : public FormData {
       resultText("0");
   }
   void line404_1_cal() { result((quebec() ? fv("line47_QC") : fv("line44")) + fv("line424")); }
-  void line404_cal() { result(fv("line404_1")); }
-  void line350_1_cal() { result(fv("line350")); }
   void line425_cal() {
     const double other = fv("line180", "T1");
     result(0.105217 * other + 0.150198 * (fv("line120", "T1") - other));
   }
-  void line427_cal() { result(fv("line124", "T691")); }
-  void line50_1_cal() { result(fv("line350_1") + fv("line425") + fv("line427")); }
-  void line50_cal() { result(fv("line50_1")); }
-  void line53_1_QC_cal() { result(fv("line350_1") + fv("line425") + fv("line427")); }
-  void line53_QC_cal() { result(fv("line53_1_QC")); }
   void line429_cal() { result(std::max(0.0, fv("line404") - (quebec() ? fv("line53_QC") : fv("line50")))); }
   void federal_surtax_outside_cal() {
     if (fv("line95", "T691") != 0) return resultText("0");
@@ -312,11 +344,8 @@ class FormS1 : public FormData {
     if (filled("preBankrupt", "APPENDIX")) return resultText("0");
     result(fieldSumValue("box10", "RC210"));
   }
-  void line416_cal() { result(fv("line410") + fv("line412") + fv("line414")); }
-  void line416_1_cal() { result(fv("line416")); }
   void line417_cal();
   void line418_cal();
-  void line420_cal() { result(fv("line417") + fv("line415") + fv("line418")); }
   void basic_federal_tax_cal() {
     const double abatement = quebec() ? fv("line440_QC", "T1") : 0;
     result(std::max(0.0, fv("line425") + fv("line429") - abatement - fv("line441", "T1")));
@@ -438,7 +467,7 @@ void FormS1::taxOnTaxableIncome() {
 
 void FormS1::line405_cal() {
   // Yukon and Quebec residents use the credit figured on the M amounts.
-  const std::string_view p = eng().currProvince;
+  const std::string p = province();
   const std::string prefix = p == "YT" || p == "QC" ? "MamountCountry" : "amountCountry";
   double sum = 0;
   for (int k = 0; k < 5; ++k) sum += fieldMaxValue(prefix + std::to_string(k), "T2209");
@@ -453,9 +482,10 @@ void FormS1::federal_logging_tax_credit_cal() {
   const double incomePart =
       (fv("line150", "T1") - deductions - fv("line235", "T1") - fv("line257_1", "T1")) / 10;
   double provincial = 0;
-  if (eng().currProvince == "BC")
+  const std::string p = province();
+  if (p == "BC")
     provincial = std::min(fv("BCLoggingIncome", "APPENDIX") / 10, fv("BCLoggingTax", "APPENDIX"));
-  else if (eng().currProvince == "QC")
+  else if (p == "QC")
     provincial = std::min(fv("QCLoggingIncome", "APPENDIX") / 10, fv("QCLoggingTax", "APPENDIX"));
   provincial = provincial * 2 / 3;
   const double credit = std::min(provincial, incomePart);
@@ -526,10 +556,8 @@ void FormS1::Form_Change(FieldData& f) {
 }
 
 const CalcTable& FormS1::calcTable() const {
-  static const CalcTable t = {
+  static const CalcTable t = calcTableWithRows<FormS1, kSumLines>(
       CALC(FormS1, line300),
-      CALC(FormS1, line301),
-      CALC(FormS1, line303_1),
       CALC(FormS1, spouse_claim303),
       CALC(FormS1, line303),
       CALC(FormS1, line304),
@@ -541,7 +569,6 @@ const CalcTable& FormS1::calcTable() const {
       CALC(FormS1, line308),
       CALC(FormS1, line310),
       CALC(FormS1, line312),
-      CALC(FormS1, line317),
       CALC(FormS1, line363),
       CALC(FormS1, line364),
       CALC(FormS1, line398),
@@ -549,8 +576,6 @@ const CalcTable& FormS1::calcTable() const {
       CALC(FormS1, line376),
       CALC(FormS1, line378),
       CALC(FormS1, line313),
-      CALC(FormS1, spouse_lineG_T1032),
-      CALC(FormS1, spouse_lineN_T1032),
       CALC(FormS1, line314),
       CALC(FormS1, line316),
       CALC(FormS1, line318_dependent),
@@ -562,16 +587,10 @@ const CalcTable& FormS1::calcTable() const {
       CALC(FormS1, line330_1),
       CALC(FormS1, line330_2),
       CALC(FormS1, line331),
-      CALC(FormS1, line332_1),
-      CALC(FormS1, line332),
       CALC(FormS1, line335_noSpouse),
-      CALC(FormS1, line335),
       CALC(FormS1, line338),
       CALC(FormS1, line349),
-      CALC(FormS1, line350),
       CALC(FormS1, disability_child),
-      CALC(FormS1, line36),
-      CALC(FormS1, line39_QC),
       CALC(FormS1, line1),
       CALC(FormS1, col1_line1),
       CALC(FormS1, col2_line1),
@@ -597,14 +616,7 @@ const CalcTable& FormS1::calcTable() const {
       CALC(FormS1, line47_QC),
       CALC(FormS1, line424),
       CALC(FormS1, line404_1),
-      CALC(FormS1, line404),
-      CALC(FormS1, line350_1),
       CALC(FormS1, line425),
-      CALC(FormS1, line427),
-      CALC(FormS1, line50_1),
-      CALC(FormS1, line50),
-      CALC(FormS1, line53_1_QC),
-      CALC(FormS1, line53_QC),
       CALC(FormS1, line429),
       CALC(FormS1, federal_surtax_outside),
       CALC(FormS1, line405),
@@ -615,13 +627,9 @@ const CalcTable& FormS1::calcTable() const {
       CALC(FormS1, line412),
       CALC(FormS1, line414),
       CALC(FormS1, line415),
-      CALC(FormS1, line416),
-      CALC(FormS1, line416_1),
       CALC(FormS1, line417),
       CALC(FormS1, line418),
-      CALC(FormS1, line420),
-      CALC(FormS1, basic_federal_tax),
-  };
+      CALC(FormS1, basic_federal_tax));
   return t;
 }
 
@@ -632,14 +640,13 @@ class FormS1s : public FormTypeOf<FormS1> {
 };
 
 void FormS1s::add_cal_srcs() {
+  declareRows<SumLine>(*this, kSumLines);
   constexpr std::string_view kProvince = "ID+dec31_province_internal";
   constexpr std::string_view kRate = "ID+rate";
   constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
 
   // ---- page 1
   links("line300", {kRate, kBankrupt});
-  links("line301", {"WS+line301_line6"});
-  links("line303_1", {"ID+spouse_net_income"});
   links("spouse_claim303", {"S1+claim303"});
   links("line303", {"S5+line303_line5", kBankrupt});
   links("line304", {"S5+line304_line5", "S5A+line304_line5"});
@@ -659,7 +666,6 @@ void FormS1s::add_cal_srcs() {
                     "S8+part5_line24"});
   links("line312", {kProvince, "S10+line22", "S10+line23", "T2204+part2_line7", "T2204+part2_line9",
                     "T2204+part2_line10", "T2204+part2_line12"});
-  links("line317", {"S13+line10"});
   links("line363", {"T1+line101", "T1+line104"});
   links("line364", {"T4+box84", "APPENDIX+line364_1"});
   links("line398", {"S12+line4"});
@@ -667,8 +673,6 @@ void FormS1s::add_cal_srcs() {
   links("line376", {"S10+line19", kProvince});
   links("line378", {"S10+line12"});
   links("line313", {"S5A+chart2_amount313"});
-  links("spouse_lineG_T1032", {"T1032+lineG"});
-  links("spouse_lineN_T1032", {"T1032+lineN"});
   links("line314", {"T1032+lineG", "T1032+lineK", "spouse_lineG_T1032", "spouse_lineN_T1032", "WS+line314_lineA"});
   links("line316", {"WS+line316_line5", kRate, kBankrupt, "claim316"});
   links("line318_dependent", {"line300", "line301", "line303", "line304", "line305", "line367", "line307",
@@ -683,23 +687,17 @@ void FormS1s::add_cal_srcs() {
   links("line330_1", {"T1+line236"});
   links("line330_2", {"line330", "line330_1"});
   links("line331", {"S5A+chart2_amount331"});
-  links("line332_1", {"line330_2", "line331"});
-  links("line332", {"line332_1"});
   links("line335_noSpouse",
         {"line300", "line301", "line303", "line304", "line305", "line367", "line307", "line308", "line310",
          "line312", "line317", "line362", "line395", "line363", "line364", "line398", "line369", "line375",
          "line376", "line378", "line313", "line314", "line316", "line318", "line319", "line323", "line324",
          "line332", "RC269+line5120", kProvince});
-  links("line335", {"line335_noSpouse", "line326"});
   links("line338", {"line335", kProvince, "line35_QC", "line32"});
   links("line349", {"S9+line36"});
-  links("line350", {"line338", "line349"});
   links("disability_child", {"S5A+disability_child"});
 
   // ---- page 2
-  links("line36", {"T1+line260"});
-  links("line39_QC", {"T1+line260"});
-  links("line1", {"line36", "line39_QC"});
+  links("line1", {"line36", "line39_QC", kProvince});
   for (int col = 1; col <= 5; ++col) {
     const std::string l1 = colField(col, 1), l2 = colField(col, 2), l3 = colField(col, 3), l4 = colField(col, 4),
                       l5 = colField(col, 5), l6 = colField(col, 6), l7 = colField(col, 7);
@@ -712,14 +710,7 @@ void FormS1s::add_cal_srcs() {
   }
   links("line424", {"ID+DOB_year", "T1206+line5"});
   links("line404_1", {kProvince, "line44", "line47_QC", "line424"});
-  links("line404", {"line404_1"});
-  links("line350_1", {"line350"});
   links("line425", {"T1+line120", "T1+line180"});
-  links("line427", {"T691+line124"});
-  links("line50_1", {"line350_1", "line425", "line427"});
-  links("line50", {"line50_1"});
-  links("line53_1_QC", {"line350_1", "line425", "line427"});
-  links("line53_QC", {"line53_1_QC"});
   links("line429", {"line404", kProvince, "line50", "line53_QC"});
   links("federal_surtax_outside", {"T691+line95", "T2203+line10"});
   links("line405", {kProvince});
@@ -738,13 +729,10 @@ void FormS1s::add_cal_srcs() {
   links("line412", {"T2038(IND)+col6", "T2038(IND)+col7"});
   links("line414", {"line413"});
   links("line415", {"RC210+box10", "APPENDIX+preBankrupt"});
-  links("line416", {"line410", "line412", "line414"});
-  links("line416_1", {"line416"});
   links("line417", {"T691+line95", "T691+line6791", "line424", "line406", "line416_1", "T1206+line18",
                     "federal_logging_tax_credit"});
   links("line418", {kProvince, "T1172+line16", "T1172+line10", "T1172+line13", "RC359+line10",
                     "APPENDIX+line6820"});
-  links("line420", {"line417", "line415", "line418", kProvince});
   links("basic_federal_tax", {"line425", "line429", kProvince, "T1+line440_QC", "T1+line441"});
 }
 

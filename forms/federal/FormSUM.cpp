@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
@@ -89,8 +90,6 @@ constexpr Item kItems[] = {
 };
 constexpr std::size_t kItemCount = std::size(kItems);
 
-constexpr const char* kProvinceForms[] = {"AB428", "BC428", "MB428", "NB428", "NL428", "NS428",
-                                          "NT428", "NU428", "ON428", "PE428", "SK428", "YT428"};
 
 constexpr const char* kColumnLabels[] = {"you", "spouse", "family", "last year", "change"};
 
@@ -325,153 +324,145 @@ const std::vector<FieldDef>& sumFields() {
 
 // ---------------------------------------------------------------- benefit rules
 
-// Most benefit fields follow one of a few shapes; one row gives the field, its
-// shape and the fields it reads, which are also its declared sources.
-enum class Op {
-  Sum,      // (a + b + c + d) * k / div
-  Net,      // max(0, a - b - c)
-  Product,  // a * b; with a province, only there, else 0
-  Child,    // k when childNumber is above rank, else 0
-  Extra,    // k per child above rank, else 0
-};
-
-struct Rule {
-  const char* field;
-  Op op;
-  std::array<const char*, 4> src{};  // "field" of the summary or "FORM+field"
-  double k = 1;
-  double div = 1;
-  int rank = 0;
-  const char* province = nullptr;
-};
-
+// Most benefit fields follow one of the rule shapes of the form kit; one row
+// gives the field, its shape and the fields it reads, which are also its
+// declared sources.
 constexpr Rule kRules[] = {
+    // GST/HST credit, page 2.
+    {.field = "line5", .op = RuleOp::Sum, .src = {"line5_1"}, .k = 147},
+    {.field = "line9", .op = RuleOp::Net, .src = {"line7", "line8"}},
+    {.field = "line11", .op = RuleOp::Product, .src = {"line9", "line10"}},
+    {.field = "line16", .op = RuleOp::Net, .src = {"line14", "line15"}},
+    {.field = "line18_1", .op = RuleOp::Product, .src = {"line16", "line17"}},
+    {.field = "line18", .op = RuleOp::Sum, .src = {"line18_1"}},
+    {.field = "line20", .op = RuleOp::Sum, .src = {"line19"}, .div = 4},
+
     // Canada child benefit.
-    {.field = "childNumber", .op = Op::Sum, .src = {"under6", "6to17"}},
-    {.field = "disability_child_spouse", .op = Op::Sum, .src = {"S1+disability_child"}},
-    {.field = "amount_under6", .op = Op::Sum, .src = {"under6"}, .k = 6400},
-    {.field = "amount_6to17", .op = Op::Sum, .src = {"6to17"}, .k = 5400},
-    {.field = "subtotal1", .op = Op::Sum, .src = {"amount_under6", "amount_6to17"}},
-    {.field = "family_net_income1", .op = Op::Sum, .src = {"T1+line236", "ID+spouse_net_income"}},
-    {.field = "difference1", .op = Op::Net, .src = {"family_net_income1", "base_amount1"}},
-    {.field = "base_amount_deduction_1", .op = Op::Product, .src = {"difference1", "deduction_rate1"}},
-    {.field = "base_amount_deduction", .op = Op::Sum, .src = {"base_amount_deduction_1"}},
-    {.field = "family_net_income2", .op = Op::Sum, .src = {"family_net_income1"}},
-    {.field = "difference2", .op = Op::Net, .src = {"family_net_income2", "base_amount2"}},
-    {.field = "base_amount_deduction1_1", .op = Op::Product, .src = {"difference2", "deduction_rate2"}},
-    {.field = "base_amount_deduction1", .op = Op::Sum, .src = {"base_amount_deduction1_1"}},
+    {.field = "childNumber", .op = RuleOp::Sum, .src = {"under6", "6to17"}},
+    {.field = "disability_child_spouse", .op = RuleOp::Sum, .src = {"S1+disability_child"}},
+    {.field = "amount_under6", .op = RuleOp::Sum, .src = {"under6"}, .k = 6400},
+    {.field = "amount_6to17", .op = RuleOp::Sum, .src = {"6to17"}, .k = 5400},
+    {.field = "subtotal1", .op = RuleOp::Sum, .src = {"amount_under6", "amount_6to17"}},
+    {.field = "family_net_income1", .op = RuleOp::Sum, .src = {"T1+line236", "ID+spouse_net_income"}},
+    {.field = "difference1", .op = RuleOp::Net, .src = {"family_net_income1", "base_amount1"}},
+    {.field = "base_amount_deduction_1", .op = RuleOp::Product, .src = {"difference1", "deduction_rate1"}},
+    {.field = "base_amount_deduction", .op = RuleOp::Sum, .src = {"base_amount_deduction_1"}},
+    {.field = "family_net_income2", .op = RuleOp::Sum, .src = {"family_net_income1"}},
+    {.field = "difference2", .op = RuleOp::Net, .src = {"family_net_income2", "base_amount2"}},
+    {.field = "base_amount_deduction1_1", .op = RuleOp::Product, .src = {"difference2", "deduction_rate2"}},
+    {.field = "base_amount_deduction1", .op = RuleOp::Sum, .src = {"base_amount_deduction1_1"}},
     {.field = "net_basic_benefit",
-     .op = Op::Net,
+     .op = RuleOp::Net,
      .src = {"subtotal1", "base_amount_deduction", "base_amount_deduction1"}},
-    {.field = "total_CDB", .op = Op::Sum, .src = {"S1+disability_child", "disability_child_spouse"}, .k = 2730},
-    {.field = "family_net_income3", .op = Op::Sum, .src = {"family_net_income1"}},
-    {.field = "difference3", .op = Op::Net, .src = {"family_net_income3", "base_amount3"}},
-    {.field = "CDB_deduction_1", .op = Op::Product, .src = {"difference3", "deduction_rate3"}},
-    {.field = "CDB_deduction", .op = Op::Sum, .src = {"CDB_deduction_1"}},
-    {.field = "net_CDB_1", .op = Op::Net, .src = {"total_CDB", "CDB_deduction"}},
-    {.field = "net_CDB", .op = Op::Sum, .src = {"net_CDB_1"}},
-    {.field = "total_CCB", .op = Op::Sum, .src = {"net_basic_benefit", "net_CDB"}},
-    {.field = "monthly_CCB", .op = Op::Sum, .src = {"total_CCB"}, .div = 12},
+    {.field = "total_CDB", .op = RuleOp::Sum, .src = {"S1+disability_child", "disability_child_spouse"}, .k = 2730},
+    {.field = "family_net_income3", .op = RuleOp::Sum, .src = {"family_net_income1"}},
+    {.field = "difference3", .op = RuleOp::Net, .src = {"family_net_income3", "base_amount3"}},
+    {.field = "CDB_deduction_1", .op = RuleOp::Product, .src = {"difference3", "deduction_rate3"}},
+    {.field = "CDB_deduction", .op = RuleOp::Sum, .src = {"CDB_deduction_1"}},
+    {.field = "net_CDB_1", .op = RuleOp::Net, .src = {"total_CDB", "CDB_deduction"}},
+    {.field = "net_CDB", .op = RuleOp::Sum, .src = {"net_CDB_1"}},
+    {.field = "total_CCB", .op = RuleOp::Sum, .src = {"net_basic_benefit", "net_CDB"}},
+    {.field = "monthly_CCB", .op = RuleOp::Sum, .src = {"total_CCB"}, .div = 12},
 
     // Working income and the income tests.
-    {.field = "working_difference", .op = Op::Net, .src = {"family_working_income", "working_base_amount"}},
-    {.field = "family_net_income4", .op = Op::Sum, .src = {"family_net_income1"}},
-    {.field = "family_net_income5", .op = Op::Sum, .src = {"family_net_income1"}},
-    {.field = "difference5", .op = Op::Net, .src = {"family_net_income5", "base_amount5"}},
+    {.field = "working_difference", .op = RuleOp::Net, .src = {"family_working_income", "working_base_amount"}},
+    {.field = "family_net_income4", .op = RuleOp::Sum, .src = {"family_net_income1"}},
+    {.field = "family_net_income5", .op = RuleOp::Sum, .src = {"family_net_income1"}},
+    {.field = "difference5", .op = RuleOp::Net, .src = {"family_net_income5", "base_amount5"}},
 
     // Alberta child benefit.
-    {.field = "ACB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 1114, .rank = 0},
-    {.field = "ACB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 1},
-    {.field = "ACB_child3", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 2},
-    {.field = "ACB_child4", .op = Op::Child, .src = {"childNumber"}, .k = 557, .rank = 3},
-    {.field = "total_ACB", .op = Op::Sum, .src = {"ACB_child1", "ACB_child2", "ACB_child3", "ACB_child4"}},
-    {.field = "ACB_deduction_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "AB"},
-    {.field = "ACB_deduction", .op = Op::Sum, .src = {"ACB_deduction_1"}},
-    {.field = "net_ACB", .op = Op::Net, .src = {"total_ACB", "ACB_deduction"}},
-    {.field = "ACB_payment", .op = Op::Sum, .src = {"net_ACB"}, .div = 4},
+    {.field = "ACB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 1114, .rank = 0},
+    {.field = "ACB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 1},
+    {.field = "ACB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 2},
+    {.field = "ACB_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 3},
+    {.field = "total_ACB", .op = RuleOp::Sum, .src = {"ACB_child1", "ACB_child2", "ACB_child3", "ACB_child4"}},
+    {.field = "ACB_deduction_1", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "AB"},
+    {.field = "ACB_deduction", .op = RuleOp::Sum, .src = {"ACB_deduction_1"}},
+    {.field = "net_ACB", .op = RuleOp::Net, .src = {"total_ACB", "ACB_deduction"}},
+    {.field = "ACB_payment", .op = RuleOp::Sum, .src = {"net_ACB"}, .div = 4},
 
     // Alberta family employment tax credit.
-    {.field = "AFETC_child1", .op = Op::Child, .src = {"childNumber"}, .k = 773, .rank = 0},
-    {.field = "AFETC_child2", .op = Op::Child, .src = {"childNumber"}, .k = 703, .rank = 1},
-    {.field = "AFETC_child3", .op = Op::Child, .src = {"childNumber"}, .k = 422, .rank = 2},
-    {.field = "AFETC_child4", .op = Op::Child, .src = {"childNumber"}, .k = 140, .rank = 3},
+    {.field = "AFETC_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 773, .rank = 0},
+    {.field = "AFETC_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 703, .rank = 1},
+    {.field = "AFETC_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 422, .rank = 2},
+    {.field = "AFETC_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = 140, .rank = 3},
     {.field = "total_AFETC",
-     .op = Op::Sum,
+     .op = RuleOp::Sum,
      .src = {"AFETC_child1", "AFETC_child2", "AFETC_child3", "AFETC_child4"}},
-    {.field = "AFETC_maximum", .op = Op::Product, .src = {"working_difference", "working_rate"}, .province = "AB"},
-    {.field = "AFETC_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "AB"},
-    {.field = "AFETC_deduction", .op = Op::Sum, .src = {"AFETC_deduction_1"}},
-    {.field = "net_AFETC", .op = Op::Net, .src = {"AFETC_allowable", "AFETC_deduction"}},
-    {.field = "AFETC_payment", .op = Op::Sum, .src = {"net_AFETC"}, .div = 2},
+    {.field = "AFETC_maximum", .op = RuleOp::Product, .src = {"working_difference", "working_rate"}, .province = "AB"},
+    {.field = "AFETC_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "AB"},
+    {.field = "AFETC_deduction", .op = RuleOp::Sum, .src = {"AFETC_deduction_1"}},
+    {.field = "net_AFETC", .op = RuleOp::Net, .src = {"AFETC_allowable", "AFETC_deduction"}},
+    {.field = "AFETC_payment", .op = RuleOp::Sum, .src = {"net_AFETC"}, .div = 2},
 
     // British Columbia family bonus.
-    {.field = "total_BCBFB", .op = Op::Sum, .src = {"childNumber"}, .k = 1332},
-    {.field = "BCBFB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "BC"},
-    {.field = "BCBFB_deduction", .op = Op::Sum, .src = {"BCBFB_deduction_1"}},
-    {.field = "BCBFB_allowable", .op = Op::Net, .src = {"total_BCBFB", "BCBFB_deduction"}},
-    {.field = "net_BCBFB", .op = Op::Net, .src = {"BCBFB_allowable", "NCBS"}},
+    {.field = "total_BCBFB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 1332},
+    {.field = "BCBFB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "BC"},
+    {.field = "BCBFB_deduction", .op = RuleOp::Sum, .src = {"BCBFB_deduction_1"}},
+    {.field = "BCBFB_allowable", .op = RuleOp::Net, .src = {"total_BCBFB", "BCBFB_deduction"}},
+    {.field = "net_BCBFB", .op = RuleOp::Net, .src = {"BCBFB_allowable", "NCBS"}},
 
     // New Brunswick child tax benefit and working income supplement.
-    {.field = "total_NBCTB", .op = Op::Sum, .src = {"childNumber"}, .k = 250},
-    {.field = "NBCTB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "NB"},
-    {.field = "NBCTB_deduction", .op = Op::Sum, .src = {"NBCTB_deduction_1"}},
-    {.field = "net_NBCTB", .op = Op::Net, .src = {"total_NBCTB", "NBCTB_deduction"}},
-    {.field = "total_NBWIS", .op = Op::Product, .src = {"working_difference", "working_rate"}, .province = "NB"},
-    {.field = "NBWIS_deduction_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NB"},
-    {.field = "NBWIS_deduction", .op = Op::Sum, .src = {"NBWIS_deduction_1"}},
-    {.field = "net_NBWIS", .op = Op::Sum, .src = {"net_NBWIS_1"}},
-    {.field = "total_CTB_WIS", .op = Op::Sum, .src = {"net_NBCTB", "net_NBWIS"}},
-    {.field = "monthly_CTB_WIS", .op = Op::Sum, .src = {"total_CTB_WIS"}, .div = 12},
+    {.field = "total_NBCTB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 250},
+    {.field = "NBCTB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "NB"},
+    {.field = "NBCTB_deduction", .op = RuleOp::Sum, .src = {"NBCTB_deduction_1"}},
+    {.field = "net_NBCTB", .op = RuleOp::Net, .src = {"total_NBCTB", "NBCTB_deduction"}},
+    {.field = "total_NBWIS", .op = RuleOp::Product, .src = {"working_difference", "working_rate"}, .province = "NB"},
+    {.field = "NBWIS_deduction_1", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "NB"},
+    {.field = "NBWIS_deduction", .op = RuleOp::Sum, .src = {"NBWIS_deduction_1"}},
+    {.field = "net_NBWIS", .op = RuleOp::Sum, .src = {"net_NBWIS_1"}},
+    {.field = "total_CTB_WIS", .op = RuleOp::Sum, .src = {"net_NBCTB", "net_NBWIS"}},
+    {.field = "monthly_CTB_WIS", .op = RuleOp::Sum, .src = {"total_CTB_WIS"}, .div = 12},
 
     // Newfoundland and Labrador child benefit.
-    {.field = "NLCB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 386, .rank = 0},
-    {.field = "NLCB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 796, .rank = 1},
-    {.field = "NLCB_child3", .op = Op::Child, .src = {"childNumber"}, .k = 1236, .rank = 2},
-    {.field = "NLCB_addChild", .op = Op::Extra, .src = {"childNumber"}, .k = 1708, .rank = 3},
+    {.field = "NLCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 386, .rank = 0},
+    {.field = "NLCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 796, .rank = 1},
+    {.field = "NLCB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 1236, .rank = 2},
+    {.field = "NLCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = 1708, .rank = 3},
     {.field = "total_NLCB",
-     .op = Op::Sum,
+     .op = RuleOp::Sum,
      .src = {"net_NLCB_child1", "net_NLCB_child2", "net_NLCB_child3", "net_NLCB_addChild"}},
-    {.field = "monthly_NLCB", .op = Op::Sum, .src = {"total_NLCB"}, .div = 12},
+    {.field = "monthly_NLCB", .op = RuleOp::Sum, .src = {"total_NLCB"}, .div = 12},
 
     // Northwest Territories child benefit.
-    {.field = "NT_under6", .op = Op::Sum, .src = {"under6"}},
-    {.field = "NT_6to17", .op = Op::Sum, .src = {"6to17"}},
-    {.field = "NWTCB_subtotal", .op = Op::Sum, .src = {"NWTCB_under6", "NWTCB_6to17"}},
-    {.field = "NWTCB_1", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NT"},
-    {.field = "NWTCB_2", .op = Op::Sum, .src = {"NWTCB_1"}},
-    {.field = "total_NWTCB", .op = Op::Net, .src = {"NWTCB_subtotal", "NWTCB_2"}},
-    {.field = "monthly_NWTCB", .op = Op::Sum, .src = {"total_NWTCB"}, .div = 12},
+    {.field = "NT_under6", .op = RuleOp::Sum, .src = {"under6"}},
+    {.field = "NT_6to17", .op = RuleOp::Sum, .src = {"6to17"}},
+    {.field = "NWTCB_subtotal", .op = RuleOp::Sum, .src = {"NWTCB_under6", "NWTCB_6to17"}},
+    {.field = "NWTCB_1", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "NT"},
+    {.field = "NWTCB_2", .op = RuleOp::Sum, .src = {"NWTCB_1"}},
+    {.field = "total_NWTCB", .op = RuleOp::Net, .src = {"NWTCB_subtotal", "NWTCB_2"}},
+    {.field = "monthly_NWTCB", .op = RuleOp::Sum, .src = {"total_NWTCB"}, .div = 12},
 
     // Nunavut child benefit and territorial workers' supplement.
-    {.field = "basic_NUCB", .op = Op::Sum, .src = {"childNumber"}, .k = 330},
-    {.field = "TWS_lineE", .op = Op::Product, .src = {"difference5", "deduction_rate5"}, .province = "NU"},
-    {.field = "TWS", .op = Op::Sum, .src = {"TWS_1"}},
-    {.field = "total_NUCB", .op = Op::Sum, .src = {"basic_NUCB", "TWS"}},
-    {.field = "monthly_NUCB", .op = Op::Sum, .src = {"total_NUCB"}, .div = 12},
+    {.field = "basic_NUCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 330},
+    {.field = "TWS_lineE", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "NU"},
+    {.field = "TWS", .op = RuleOp::Sum, .src = {"TWS_1"}},
+    {.field = "total_NUCB", .op = RuleOp::Sum, .src = {"basic_NUCB", "TWS"}},
+    {.field = "monthly_NUCB", .op = RuleOp::Sum, .src = {"total_NUCB"}, .div = 12},
 
     // Nova Scotia child benefit.
-    {.field = "NSCB_child1", .op = Op::Child, .src = {"childNumber"}, .k = 625, .rank = 0},
-    {.field = "NSCB_child2", .op = Op::Child, .src = {"childNumber"}, .k = 825, .rank = 1},
-    {.field = "NSCB_addChild", .op = Op::Extra, .src = {"childNumber"}, .k = 900, .rank = 2},
-    {.field = "total_NSCB", .op = Op::Sum, .src = {"NSCB_child1", "NSCB_child2", "NSCB_addChild"}},
-    {.field = "NSCB_deduction_1", .op = Op::Product, .src = {"difference4", "NSCB_rate"}},
-    {.field = "NSCB_deduction", .op = Op::Sum, .src = {"NSCB_deduction_1"}},
-    {.field = "net_NSCB", .op = Op::Net, .src = {"total_NSCB", "NSCB_deduction"}},
-    {.field = "monthly_NSCB", .op = Op::Sum, .src = {"net_NSCB"}, .div = 12},
+    {.field = "NSCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 625, .rank = 0},
+    {.field = "NSCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 825, .rank = 1},
+    {.field = "NSCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = 900, .rank = 2},
+    {.field = "total_NSCB", .op = RuleOp::Sum, .src = {"NSCB_child1", "NSCB_child2", "NSCB_addChild"}},
+    {.field = "NSCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "NSCB_rate"}},
+    {.field = "NSCB_deduction", .op = RuleOp::Sum, .src = {"NSCB_deduction_1"}},
+    {.field = "net_NSCB", .op = RuleOp::Net, .src = {"total_NSCB", "NSCB_deduction"}},
+    {.field = "monthly_NSCB", .op = RuleOp::Sum, .src = {"net_NSCB"}, .div = 12},
 
     // Ontario child benefit: the amounts are monthly already.
-    {.field = "total_OCB", .op = Op::Sum, .src = {"childNumber"}, .k = 114.83},
-    {.field = "OCB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "ON"},
-    {.field = "OCB_deduction", .op = Op::Sum, .src = {"OCB_deduction_1"}},
-    {.field = "net_OCB", .op = Op::Net, .src = {"total_OCB", "OCB_deduction"}},
-    {.field = "monthly_OCB", .op = Op::Sum, .src = {"net_OCB"}},
+    {.field = "total_OCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 114.83},
+    {.field = "OCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "ON"},
+    {.field = "OCB_deduction", .op = RuleOp::Sum, .src = {"OCB_deduction_1"}},
+    {.field = "net_OCB", .op = RuleOp::Net, .src = {"total_OCB", "OCB_deduction"}},
+    {.field = "monthly_OCB", .op = RuleOp::Sum, .src = {"net_OCB"}},
 
     // Yukon child benefit.
-    {.field = "total_YCB", .op = Op::Sum, .src = {"childNumber"}, .k = 820},
-    {.field = "YCB_deduction_1", .op = Op::Product, .src = {"difference4", "deduction_rate4"}, .province = "YT"},
-    {.field = "YCB_deduction", .op = Op::Sum, .src = {"YCB_deduction_1"}},
-    {.field = "net_YCB", .op = Op::Net, .src = {"total_YCB", "YCB_deduction"}},
-    {.field = "monthly_YCB", .op = Op::Sum, .src = {"net_YCB"}, .div = 12},
+    {.field = "total_YCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 820},
+    {.field = "YCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "YT"},
+    {.field = "YCB_deduction", .op = RuleOp::Sum, .src = {"YCB_deduction_1"}},
+    {.field = "net_YCB", .op = RuleOp::Net, .src = {"total_YCB", "YCB_deduction"}},
+    {.field = "monthly_YCB", .op = RuleOp::Sum, .src = {"net_YCB"}, .div = 12},
 };
 constexpr std::size_t kRuleCount = std::size(kRules);
 
@@ -548,15 +539,16 @@ class FormSUM : public FormData {
   void itemCal(const Item& item, int row) {
     if (row != 1 && row != 2) return result(fieldValue_sameLine(item.name, row));
     const std::string_view name = item.name;
-    const std::string& prov = eng().currProvince;
+    // The spouse's column reads the spouse's province: its sources are the spouse's.
     if (name == "provincial_credits") {
-      if (prov.empty() || prov == "QC") return resultText("0");
-      return result(fv("line6150", prov + "428"));
+      const Jurisdiction* j = jurisdiction(province());
+      if (!j || j->form428().empty()) return resultText("0");
+      return result(fv("line6150", j->form428()));
     }
     double v = 0;
     for (const char* s : item.src) {
       if (!s) break;
-      if (name == "selfEmploy_CPP" && std::string_view(s) == "line223" && prov != "QC") continue;
+      if (name == "selfEmploy_CPP" && std::string_view(s) == "line223" && !quebec()) continue;
       v += fv(s, item.form);
     }
     result(v);
@@ -586,7 +578,6 @@ class FormSUM : public FormData {
     if (!children()) return resultText("0");
     result(fv("line3") - 1);
   }
-  void line5_cal() { result(fv("line5_1") * 147); }
   void line6_cal() {
     if (!couple() && children()) return result(147);
     resultText("0");
@@ -595,8 +586,6 @@ class FormSUM : public FormData {
     if (!couple() && !children()) return result(fv("line236", "T1"));
     resultText("0");
   }
-  void line9_cal() { result(std::max(0.0, fv("line7") - fv("line8"))); }
-  void line11_cal() { result(fv("line9") * fv("line10")); }
   void line12_cal() { result(std::min(fv("line11"), 147.0)); }
   double credits() {
     return fv("line1") + fv("line2") + fv("line4") + fv("line5") + fv("line6") + fv("line12");
@@ -615,40 +604,14 @@ class FormSUM : public FormData {
     }
     result(v);
   }
-  void line16_cal() { result(std::max(0.0, fv("line14") - fv("line15"))); }
-  void line18_1_cal() { result(fv("line16") * fv("line17")); }
-  void line18_cal() { result(fv("line18_1")); }
   void line19_cal() { result(std::max(0.0, credits() - fv("line18"))); }
-  void line20_cal() { result(fv("line19") / 4); }
 
   // ---- benefit rules
-  double source(std::string_view key) {
-    const auto plus = key.find('+');
-    return plus == std::string_view::npos ? fv(key) : fv(key.substr(plus + 1), key.substr(0, plus));
-  }
   // A fixed zero is stored as "0".
   void put(double v) {
     if (v == 0) return resultText("0");
     result(v);
   }
-  void applyRule(const Rule& r) {
-    auto at = [&](std::size_t i) { return r.src[i] ? source(r.src[i]) : 0.0; };
-    const double n = at(0);  // the child rules read childNumber first
-    switch (r.op) {
-      case Op::Sum:
-        return result((at(0) + at(1) + at(2) + at(3)) * r.k / r.div);
-      case Op::Net:
-        return result(std::max(0.0, at(0) - at(1) - at(2)));
-      case Op::Product:
-        if (r.province && eng().currProvince != r.province) return resultText("0");
-        return result(at(0) * at(1));
-      case Op::Child:
-        return n > r.rank ? result(r.k) : resultText("0");
-      case Op::Extra:
-        return n > r.rank ? result(r.k * (n - r.rank)) : resultText("0");
-    }
-  }
-
   // ---- page 3: child benefit rates
   double childCount() { return fv("childNumber"); }
   void ccbRate(int column) {
@@ -681,7 +644,7 @@ class FormSUM : public FormData {
 
   const ProvinceTests* tests() const {
     for (const ProvinceTests& p : kProvinceTests)
-      if (eng().currProvince == p.code) return &p;
+      if (province() == p.code) return &p;
     return nullptr;
   }
   void working_base_amount_cal() { put(tests() ? tests()->workingBase : 0); }
@@ -740,7 +703,7 @@ class FormSUM : public FormData {
   }
   void TWS_lineD_cal() { result(std::min(fv("family_working_income"), 10000.0)); }
   void TWS_1_cal() {
-    if (eng().currProvince != "NU") return resultText("0");
+    if (province() != "NU") return resultText("0");
     const double phaseIn = std::max(0.0, fv("TWS_lineD") - 3750) / 6250;
     result(std::max(0.0, fv("TWS_lineB") * phaseIn - fv("TWS_lineE")));
   }
@@ -759,38 +722,22 @@ void itemRow(FormData& f, int row) {
   static_cast<FormSUM&>(f).itemCal(kItems[I], row);
 }
 
-template <std::size_t R>
-void ruleCal(FormData& f) {
-  static_cast<FormSUM&>(f).applyRule(kRules[R]);
-}
-
 // Registry names: "employment_income_cal" for the items, "childNumber_cal" for the rules.
-const char* calName(std::string_view field) {
-  static std::deque<std::string> names;
-  return names.emplace_back(std::string(field) + "_cal").c_str();
-}
 
 template <std::size_t... I, std::size_t... R>
 CalcTable makeCalcTable(std::index_sequence<I...>, std::index_sequence<R...>) {
   return CalcTable{
-      CalcEntry{calName(kItems[I].name), nullptr, &itemRow<I>}...,
-      CalcEntry{calName(kRules[R].field), &ruleCal<R>, nullptr}...,
+      CalcEntry{calcMethodName(kItems[I].name), nullptr, &itemRow<I>}...,
+      CalcEntry{calcMethodName(kRules[R].field), &rowMethod<FormSUM, kRules, R>, nullptr}...,
       CALC(FormSUM, line2),
       CALC(FormSUM, line4),
       CALC(FormSUM, line5_1),
-      CALC(FormSUM, line5),
       CALC(FormSUM, line6),
       CALC(FormSUM, line7),
-      CALC(FormSUM, line9),
-      CALC(FormSUM, line11),
       CALC(FormSUM, line12),
       CALC(FormSUM, line13),
       CALC(FormSUM, line14),
-      CALC(FormSUM, line16),
-      CALC(FormSUM, line18_1),
-      CALC(FormSUM, line18),
       CALC(FormSUM, line19),
-      CALC(FormSUM, line20),
       CALC(FormSUM, deduction_rate1),
       CALC(FormSUM, deduction_rate2),
       CALC(FormSUM, deduction_rate3),
@@ -854,7 +801,8 @@ class FormSUMs : public FormTypeOf<FormSUM> {
       for (int col = 1; col <= 2; ++col) {
         const std::string dest = it.name + std::to_string(col);
         if (std::string_view(it.name) == "provincial_credits") {
-          for (const char* form : kProvinceForms) add_field_src(dest, "line6150", form);
+          for (const Jurisdiction& j : jurisdictions())
+            if (!j.form428().empty()) add_field_src(dest, "line6150", j.form428());
           // A new province must not leave the old province's credits behind.
           links(dest, {kProvinceSource});
           continue;
@@ -873,28 +821,17 @@ class FormSUMs : public FormTypeOf<FormSUM> {
     links("line2", {"ID+married", "ID+common_law"});
     links("line4", {"line2", "line3"});
     links("line5_1", {"line3"});
-    links("line5", {"line5_1"});
     links("line6", {"line2", "line3"});
     links("line7", {"line2", "line3", "T1+line236"});
-    links("line9", {"line7", "line8"});
-    links("line11", {"line9", "line10"});
     links("line12", {"line11"});
     links("line13", {"line1", "line2", "line4", "line5", "line6", "line12"});
     links("line14", {"T1+line236", "line2", "line3", "ID+spouse_net_income", "T1+line117", "ID+spouse_UCCB",
                      "T1+line125", "APPENDIX+line5537", "T1+line213", "ID+spouse_UCCB_repayment",
                      "APPENDIX+line232_23", "APPENDIX+line5538"});
-    links("line16", {"line14", "line15"});
-    links("line18_1", {"line16", "line17"});
-    links("line18", {"line18_1"});
     links("line19", {"line1", "line2", "line4", "line5", "line6", "line12", "line18"});
-    links("line20", {"line19"});
 
     // Pages 3 and 4: the rules read exactly their sources.
-    for (const Rule& r : kRules) {
-      for (const char* s : r.src)
-        if (s) links(r.field, {s});
-      if (r.province) links(r.field, {kProvinceSource});
-    }
+    declareRows<Rule>(*this, kRules);
     links("deduction_rate1", {"childNumber"});
     links("deduction_rate2", {"childNumber"});
     links("deduction_rate3", {"childNumber"});

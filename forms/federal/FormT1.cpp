@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
@@ -182,18 +183,9 @@ constexpr FieldDef kFields[] = {
 
 // ---------------------------------------------------------------- sum lines
 
-// One term of a line that adds amounts: a field of another form (summed over
-// its copies, or its first copy) or of this copy (form ""). Sign 0 marks a
-// source that only makes the line recompute.
-struct Term {
-  const char* form;
-  const char* field;
-  double sign = 1;
-  bool sum = true;
-};
-
-constexpr bool kFirst = false;
-
+// The terms of the lines that add amounts (Term: form "" is this copy; a
+// form's field is summed over its copies unless kFirst; sign 0 only makes the
+// line recompute).
 constexpr Term kLine102[] = {{"T4", "box42"}};
 constexpr Term kLine103[] = {{"APPENDIX", "line103_1", 1, kFirst}};
 constexpr Term kLine114[] = {{"T4A(P)", "box20"}};
@@ -325,12 +317,93 @@ constexpr Term kLine456[] = {{"T3", "box38"}, {"T5013", "box209"}};
 constexpr Term kLine457[] = {{"GST370", "line16"}};
 constexpr Term kLine482_1[] = {{"", "line482", 1, kFirst}};
 constexpr Term kLine484_485[] = {{"", "line435", 1, kFirst}, {"", "line482_1", -1, kFirst}};
+// One amount carried from another line or form.
+constexpr Term kLine115_1[] = {{"T2205", "line19", 1, kFirst}};
+constexpr Term kLine116[] = {{"T1032", "lineG", 1, kFirst}};
+constexpr Term kLine129_1[] = {{"T2205", "line8", 1, kFirst}};
+constexpr Term kLine130_1[] = {{"T2205", "line19", 1, kFirst}};
+constexpr Term kLine145_1[] = {{"", "line145_2", 1, kFirst}};
+constexpr Term kSpousePensionTax[] = {{"T1032", "line6805", 1, kFirst}};
 
-// The final tax line of each 428 form: they only make line 428 recompute.
-constexpr Term k428Finals[] = {{"NL428", "line86", 0}, {"PE428", "line83", 0}, {"NS428", "line80", 0},
-                               {"NB428", "line76", 0}, {"ON428", "line74", 0}, {"MB428", "line70", 0},
-                               {"SK428", "line70", 0}, {"AB428", "line56", 0}, {"BC428", "line78", 0},
-                               {"YT428", "line57", 0}, {"NT428", "line52", 0}, {"NU428", "line52", 0}};
+// The lines that add their terms: each row computes its line and declares its sources.
+constexpr SumLine kSumLines[] = {
+    {"line115_1", kLine115_1},
+    {"line116", kLine116},
+    {"line129_1", kLine129_1},
+    {"line130_1", kLine130_1},
+    {"line145_1", kLine145_1},
+    {"spouse_pension_tax", kSpousePensionTax},
+    {"line102", kLine102},
+    {"line103", kLine103},
+    {"line114", kLine114},
+    {"line152", kLine152},
+    {"line115_under65", kLine115Under65},
+    {"line185", kLine185},
+    {"line119", kLine119},
+    {"line180", kLine180},
+    {"line120", kLine120},
+    {"line122", kLine122},
+    {"line125", kLine125},
+    {"line160", kLine160},
+    {"line126", kLine126},
+    {"line129", kLine129},
+    {"line162", kLine162},
+    {"line135", kLine135},
+    {"line164", kLine164},
+    {"line137", kLine137},
+    {"line166", kLine166},
+    {"line139", kLine139},
+    {"line168", kLine168},
+    {"line141", kLine141},
+    {"line170", kLine170},
+    {"line143", kLine143},
+    {"line144", kLine144},
+    {"line145_2", kLine145_2},
+    {"line147_1", kLine147_1},
+    {"line147", kLine147},
+    {"line150_0", kLine150_0},
+    {"line150", kLine150},
+    {"line150_2", kLine150_2},
+    {"line150_1", kLine150_1},
+    {"line205", kLine205},
+    {"line206", kLine206},
+    {"line207", kLine207},
+    {"line208", kLine208},
+    {"line210", kLine210},
+    {"line212", kLine212},
+    {"line213", kLine213},
+    {"line215", kLine215},
+    {"line217", kLine217},
+    {"line219", kLine219},
+    {"line228", kLine228},
+    {"line229", kLine229},
+    {"line231", kLine231},
+    {"line233_1", kLine233_1},
+    {"line235", kLine235},
+    {"line245", kLine245},
+    {"line248", kLine248},
+    {"line250", kLine250},
+    {"line251", kLine251},
+    {"line253", kLine253},
+    {"line255", kLine255},
+    {"line257", kLine257},
+    {"line257_1", kLine257_1},
+    {"line420", kLine420},
+    {"line430", kLine430},
+    {"line422", kLine422},
+    {"line439_QC", kLine439_QC},
+    {"line440", kLine440},
+    {"lineB_QC", kLineB_QC},
+    {"line451_QC", kLine451_QC},
+    {"line454", kLine454},
+    {"line454_QC", kLine454},
+    {"line456", kLine456},
+    {"line456_QC", kLine456},
+    {"line457", kLine457},
+    {"line457_QC", kLine457},
+    {"line482_1", kLine482_1},
+    {"line484_485", kLine484_485},
+};
 
 // Statements whose communal-organization mark stops the medical expense supplement.
 constexpr const char* kCommunalForms[] = {"T1163", "T1164", "T1273", "T1274", "T2042",
@@ -340,31 +413,6 @@ constexpr const char* kCommunalForms[] = {"T1163", "T1164", "T1273", "T1274", "T
 constexpr std::pair<const char*, const char*> kT657Parts[] = {
     {"part3h_yes", "line99"}, {"part3g_yes", "line90"}, {"part3f_yes", "line81"}, {"part3e_yes", "line73"},
     {"part3d_yes", "line64"}, {"part3c_yes", "line56"}, {"part3b_yes", "line47"}, {"part3a_yes", "line38"}};
-
-// Line 479, other jurisdictions of a multiple-jurisdiction return, in the order they are added.
-struct OtherJurisdiction {
-  const char* code;
-  const char* allocated;  // T2203 allocated-income line
-  const char* column2;    // T2203 column 2 entry
-  const char* form;
-  const char* field;
-};
-constexpr OtherJurisdiction kOther479[] = {
-    {"NL", "line5210", "column2_NL", "T1129", "line6"},  {"ON", "line5215", "column2_ON", "ON479", "line8"},
-    {"MB", "line5216", "column2_MB", "MB479", "line85"}, {"AB", "line5218", "column2_AB", "AB428MJ", "line42"},
-    {"BC", "line5219", "column2_BC", "BC479", "line27"}, {"YT", "line5221", "column2_YT", "YT479", "line23"},
-    {"NU", "line5223", "column2_NU", "NU479", "line21"}};
-
-// The province of residence's own credits on line 479 (AB, NS and PE depend on "MJ").
-struct Credit479 {
-  const char* code;
-  const char* form;
-  const char* field;
-};
-constexpr Credit479 kResident479[] = {{"BC", "BC479", "line27"},  {"MB", "MB479", "line85"},
-                                      {"NB", "NB(S12)", "line7"}, {"NL", "T1129", "line6"},
-                                      {"NT", "NT479", "line6251"}, {"NU", "NU479", "line21"},
-                                      {"ON", "ON479", "line8"},    {"YT", "YT479", "line23"}};
 
 constexpr double kEducationFloor = 500;     // T4A education amounts count above this
 constexpr double kTuitionFloor = 500;       // T4A tuition assistance counts above this
@@ -398,25 +446,21 @@ class FormT1 : public FormData {
 
   // ---- readers
 
-  double total(std::span<const Term> terms) const {
-    double v = 0;
-    for (const Term& t : terms) {
-      if (t.sign == 0) continue;
-      const std::string_view form = t.form;
-      v += t.sign * (form.empty() ? fv(t.field) : t.sum ? fieldSumValue(t.field, form) : fv(t.field, form));
-    }
-    return v;
-  }
+  double total(std::span<const Term> terms) const { return termsTotal(*this, terms); }
   double sum(std::string_view form, std::string_view field) const { return fieldSumValue(field, form); }
   bool ticked(std::string_view field, std::string_view form) const { return !ftext(field, form).empty(); }
-  // The province of residence of the return that owns this copy; the lines that
-  // test it declare "ID" dec31_province_internal, so it reads that return's own
-  // ID. Without an ID field it falls back to the program-wide province.
-  std::string province() const {
-    const Value v = fieldValue("dec31_province_internal", "ID");
-    return v.isNull() ? eng().currProvince : v.asText();
+  // The jurisdiction of residence of this copy's own return (none for no province).
+  const Jurisdiction* residence() const { return jurisdiction(province()); }
+  // A First Nations line of the jurisdiction of residence (Yukon); 0 elsewhere.
+  double firstNations(FormField Jurisdiction::*column) const {
+    const Jurisdiction* j = residence();
+    if (!j || (j->*column).empty()) return 0;
+    return fv((j->*column).field, (j->*column).form);
   }
-  bool quebec() const { return province() == "QC"; }
+  bool firstNationsTaxed() const {
+    const Jurisdiction* j = residence();
+    return j && !j->firstNationsTax.empty();
+  }
   bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
   bool preBankrupt() const { return ticked("preBankrupt", "APPENDIX"); }
   // The age test: WS line301_line1 is not 0 exactly when the person is 65 or older.
@@ -447,8 +491,6 @@ class FormT1 : public FormData {
                      (fv("line103_1", "APPENDIX") - fv("line103_2", "APPENDIX"));
     result(std::max(0.0, v));
   }
-  void line102_cal() { store(kLine102); }
-  void line103_cal() { store(kLine103); }
   void line104_cal() {
     const double clergy = fv("line231") != 0 ? sum("T4", "box30") : 0.0;
     result(sum("T5", "box17-104") + sum("T4PS", "box35") + sum("T4A", "line104") + fv("line104_7", "APPENDIX") +
@@ -460,9 +502,6 @@ class FormT1 : public FormData {
     else
       resultText("0");
   }
-  void line114_cal() { store(kLine114); }
-  void line152_cal() { store(kLine152); }
-  void line115_1_cal() { result(fv("line19", "T2205")); }
   void line115_cal() {
     const double older = ageBase() > 0 ? sum("T4RIF", "line1302") + sum("T5", "box19") + sum("T2205", "line20") +
                                              fv("line115_1")
@@ -471,8 +510,6 @@ class FormT1 : public FormData {
            sum("T4A", "line115_1") + sum("T5", "box191") + sum("T4RIF", "line1301") + sum("APPENDIX", "line115_3") +
            sum("T2209", "foreign_pension_not_from_slips"));
   }
-  void line115_under65_cal() { store(kLine115Under65); }
-  void line116_cal() { result(fv("lineG", "T1032")); }
   void line117_cal() {
     const bool couple = ticked("married", "ID") || ticked("common_law", "ID");
     if (couple && fv("spouse_UCCB", "ID") != 0)
@@ -480,38 +517,14 @@ class FormT1 : public FormData {
     else
       result(sum("RC62", "line117"));
   }
-  void line185_cal() { store(kLine185); }
-  void line119_cal() { store(kLine119); }
-  void line180_cal() { store(kLine180); }
-  void line120_cal() { store(kLine120); }
   void line121_cal() { result(sum("S4", "line121") + (ageBase() == 0 ? sum("T5", "box19") : 0.0)); }
-  void line122_cal() { store(kLine122); }
-  void line125_cal() { store(kLine125); }
-  void line160_cal() { store(kLine160); }
-  void line126_cal() { store(kLine126); }
   void line127_cal() {
     const double v = fv("line199", "S3");
     const bool deceased =
         fv("deceased_year", "ID") != 0 && fv("deceased_month", "ID") != 0 && fv("deceased_day", "ID") != 0;
     result(deceased ? v : std::max(0.0, v));
   }
-  void line129_1_cal() { result(fv("line8", "T2205")); }
-  void line129_cal() { store(kLine129); }
-  void line130_1_cal() { result(fv("line19", "T2205")); }
   void line130_cal();
-  void line162_cal() { store(kLine162); }
-  void line135_cal() { store(kLine135); }
-  void line164_cal() { store(kLine164); }
-  void line137_cal() { store(kLine137); }
-  void line166_cal() { store(kLine166); }
-  void line139_cal() { store(kLine139); }
-  void line168_cal() { store(kLine168); }
-  void line141_cal() { store(kLine141); }
-  void line170_cal() { store(kLine170); }
-  void line143_cal() { store(kLine143); }
-  void line144_cal() { store(kLine144); }
-  void line145_2_cal() { store(kLine145_2); }
-  void line145_1_cal() { result(fv("line145_2")); }
   void line145_cal() {
     const double mine = fv("line236_1");
     const double spouse = fv("spouse_net_income_1", "ID");
@@ -526,22 +539,9 @@ class FormT1 : public FormData {
     else
       resultText("0");
   }
-  void line147_1_cal() { store(kLine147_1); }
-  void line147_cal() { store(kLine147); }
-  void line150_0_cal() { store(kLine150_0); }
-  void line150_cal() { store(kLine150); }
-  void line150_2_cal() { store(kLine150_2); }
-  void line150_1_cal() { store(kLine150_1); }
 
   // ---- deductions, net and taxable income, lines 205-260
 
-  void line205_cal() { store(kLine205); }
-  void line206_cal() { store(kLine206); }
-  void line207_cal() { store(kLine207); }
-  void line208_cal() { store(kLine208); }
-  void line210_cal() { store(kLine210); }
-  void line212_cal() { store(kLine212); }
-  void line213_cal() { store(kLine213); }
   void line214_cal() {
     const bool couple = ticked("married", "ID") || ticked("common_law", "ID");
     if (couple && fv("spouse_net_income", "ID") > fv("line21_1", "T778"))
@@ -549,9 +549,6 @@ class FormT1 : public FormData {
     else
       result(sum("T778", "line25"));
   }
-  void line215_cal() { store(kLine215); }
-  void line217_cal() { store(kLine217); }
-  void line219_cal() { store(kLine219); }
   void line221_cal() {
     store(kLine221);
     lowerT691(true);
@@ -577,9 +574,6 @@ class FormT1 : public FormData {
     store(kLine224);
     lowerT691(false);
   }
-  void line228_cal() { store(kLine228); }
-  void line229_cal() { store(kLine229); }
-  void line231_cal() { store(kLine231); }
   void line232_cal() {
     store(kLine232);
     lowerT691(true);
@@ -592,27 +586,20 @@ class FormT1 : public FormData {
     if (quebec()) v += fv("line223");
     result(v);
   }
-  void line233_1_cal() { store(kLine233_1); }
   void line234_cal() { result(std::max(0.0, fv("line150_1") - fv("line233_1"))); }
-  void line235_cal() { store(kLine235); }
   void line236_cal() { result(std::max(0.0, fv("line234") - fv("line235"))); }
   // The base line 145 compares: net income without the social assistance and
   // without deducting lines 214 and 235, which move with it (through the
   // spouse's net income and the OAS repayment) and would make the bases flip.
   void line236_1_cal() { result(std::max(0.0, fv("line150_2") - (fv("line233_1") - fv("line214")))); }
   void line244_cal() { result(std::min(fv("line101"), sum("T4", "box43"))); }
-  void line245_cal() { store(kLine245); }
-  void line248_cal() { store(kLine248); }
   void line249_cal() {
     result(0.5 * fv("line6521", "T1212") + sum("T4", "box39") + sum("T4", "box41") + fv("line5570", "T691"));
   }
-  void line250_cal() { store(kLine250); }
-  void line251_cal() { store(kLine251); }
   void line252_cal() {
     const double farm = std::max(0.0, std::min(fv("restrictFarm_thisyear", "LOSS"), fv("line141")));
     result(fv("nonCapital_thisyear", "LOSS") + farm + fv("farm_thisyear", "LOSS"));
   }
-  void line253_cal() { store(kLine253); }
   void line254_cal() {
     double v = 0;
     for (const auto& [box, amount] : kT657Parts) {
@@ -625,19 +612,15 @@ class FormT1 : public FormData {
     v = std::min(v, fv("line31", "T657"));
     result(v);
   }
-  void line255_cal() { store(kLine255); }
   void line256_cal() {
     const double tuition = sum("T4A", "tuitionAssistance");
     result(sum("T4E", "box21") + (tuition > kTuitionFloor ? tuition - kTuitionFloor : 0.0) +
            fv("line256_4", "APPENDIX") + 0.15 * fv("line115_1", "APPENDIX") + 0.5 * fv("line115_1_1", "APPENDIX"));
   }
-  void line257_cal() { store(kLine257); }
-  void line257_1_cal() { store(kLine257_1); }
   void line260_cal() { result(std::max(0.0, fv("line236") - fv("line257_1"))); }
 
   // ---- taxes, credits, refund or balance owing, lines 420-486
 
-  void line420_cal() { store(kLine420); }
   void line421_cal() {
     if (quebec())
       resultText("0");
@@ -648,18 +631,15 @@ class FormT1 : public FormData {
     else
       result(fv("part5_line23", "S8"));
   }
-  void line430_cal() { store(kLine430); }
-  void line422_cal() { store(kLine422); }
   double provincialTax() const {
     return multiJurisdiction() ? fv("part5_line13", "T2203") : fv("line34", "T1206");
   }
   void line428_cal() { result(provincialTax()); }
   void line428_QC_cal() { result(provincialTax()); }
-  void line432_cal() { storeOrZero(province() == "YT" ? fv("line9", "YT432") : 0.0); }
+  void line432_cal() { storeOrZero(firstNations(&Jurisdiction::firstNationsTax)); }
   void line435_cal() {
-    const std::string p = province();
     result(fv("line420") + fv("line421") + fv("line430") + fv("line422") +
-           (p == "QC" ? fv("line428_QC") : fv("line428")) + (p == "YT" ? fv("line432") : 0.0));
+           (quebec() ? fv("line428_QC") : fv("line428")) + (firstNationsTaxed() ? fv("line432") : 0.0));
   }
   void line437_before_pension_split_cal() {
     double v = total(kTaxDeducted) + sum("RL-1", "boxE");
@@ -667,22 +647,20 @@ class FormT1 : public FormData {
     result(v);
   }
   void line437_QC_before_pension_split_cal() { result(total(kTaxDeducted)); }
-  void spouse_pension_tax_cal() { result(fv("line6805", "T1032")); }
   void line437_cal() {
     result(fv("line437_before_pension_split") - fv("line6805", "T1032") + fv("spouse_pension_tax"));
   }
   void line437_QC_cal();
   void line439_1_QC_cal() { result(std::max(0.0, fv("line437_QC") - fv("line438_QC"))); }
-  void line439_QC_cal() { store(kLine439_QC); }
-  void line440_cal() { store(kLine440); }
   void line440_QC_cal() {
     const double base = fv("line95", "T691") != 0 ? fv("line102", "T691")
                                                   : std::max(fv("line429", "S1"), fv("line12", "T1206"));
     result(kQuebecAbatement * base);
   }
   void line441_cal() {
-    if (province() == "YT")
-      result(fv("line3", "YT432"));
+    const Jurisdiction* j = residence();
+    if (j && !j->firstNationsAbatement.empty())
+      result(firstNations(&Jurisdiction::firstNationsAbatement));
     else
       resultText("0");
   }
@@ -712,9 +690,7 @@ class FormT1 : public FormData {
     storeOrZero(v);
   }
   void line450_QC_cal() { storeOrZero(preBankrupt() ? 0.0 : fv("line25", "S10")); }
-  void lineB_QC_cal() { store(kLineB_QC); }
   void line451_1_QC_cal() { result(std::max(0.0, fv("line450_QC") - fv("lineB_QC"))); }
-  void line451_QC_cal() { store(kLine451_QC); }
   void line452_internal_cal();
   double supplement() const {
     for (const char* form : kCommunalForms)
@@ -730,12 +706,6 @@ class FormT1 : public FormData {
     const bool diedEarly = (y != 0 && y < Engine::currTaxYear) || (y == Engine::currTaxYear && m < 6);
     result(diedEarly ? 0.0 : v);
   }
-  void line454_cal() { store(kLine454); }
-  void line454_QC_cal() { store(kLine454); }
-  void line456_cal() { store(kLine456); }
-  void line456_QC_cal() { store(kLine456); }
-  void line457_cal() { store(kLine457); }
-  void line457_QC_cal() { store(kLine457); }
   void line469_cal() { result(kEducatorCredit * fv("line468")); }
   void line479_cal();
   void line482_cal() {
@@ -749,8 +719,6 @@ class FormT1 : public FormData {
     for (const char* line : lines) v += fv(line);
     result(v);
   }
-  void line482_1_cal() { store(kLine482_1); }
-  void line484_485_cal() { store(kLine484_485); }
   void line484_cal() {
     const double d = fv("line484_485");
     result(d < 0 ? -d : 0.0);
@@ -845,28 +813,23 @@ void FormT1::line452_internal_cal() {
 }
 
 void FormT1::line479_cal() {
-  const std::string p = province();
+  const Jurisdiction* home = residence();
   const bool mj = multiJurisdiction();
+  auto read = [this](const FormField& f) { return f.empty() ? 0.0 : fv(f.field, f.form); };
   double v = 0;
-  if (p == "AB") {
-    v = (mj ? fv("line42", "AB428MJ") : fv("line59", "AB428")) + fv("line3", "T89");
-  } else if (p == "NS") {
-    v = mj ? fv("line6228", "NS428MJ") : fv("line6228", "NS428");
-  } else if (p == "PE") {
-    v = mj ? fv("line6351", "PE428MJ") : fv("line6351", "PE428");
-  } else {
-    for (const Credit479& c : kResident479)
-      if (p == c.code) v = fv(c.field, c.form);
+  if (home) {
+    v = read(mj ? home->creditsUnderMJ() : home->credits);
+    if (!home->creditsAddOn.empty()) v += read(home->creditsAddOn);
   }
   if (mj) {
     // The column 2 entries count when their display is not empty (an entry of
     // 0 counts); read from this copy's own return, whichever return is shown.
     const int ret = taxpayer().index;
-    for (const OtherJurisdiction& j : kOther479) {
-      if (p == j.code) continue;
-      const bool allocated =
-          fv(j.allocated, "T2203") != 0 || !eng().getDisp(j.column2, "T2203", 0, ret).empty();
-      if (allocated) v += fv(j.field, j.form);
+    for (const Jurisdiction& j : jurisdictions()) {
+      if (&j == home || !j.creditsIfAllocated) continue;
+      const bool allocated = fv(j.t2203Line, "T2203") != 0 ||
+                             !eng().getDisp("column2_" + std::string(j.code), "T2203", 0, ret).empty();
+      if (allocated) v += read(j.creditsUnderMJ());
     }
   }
   result(v);
@@ -948,75 +911,23 @@ void FormT1::Form_Change(FieldData& f) {
 }
 
 const CalcTable& FormT1::calcTable() const {
-  static const CalcTable t = {
-      CALC(FormT1, line101),          CALC(FormT1, line102),
-      CALC(FormT1, line103),          CALC(FormT1, line104),
-      CALC(FormT1, line113),          CALC(FormT1, line114),
-      CALC(FormT1, line152),          CALC(FormT1, line115_1),
-      CALC(FormT1, line115),          CALC(FormT1, line115_under65),
-      CALC(FormT1, line116),          CALC(FormT1, line117),
-      CALC(FormT1, line185),          CALC(FormT1, line119),
-      CALC(FormT1, line180),          CALC(FormT1, line120),
-      CALC(FormT1, line121),          CALC(FormT1, line122),
-      CALC(FormT1, line125),          CALC(FormT1, line160),
-      CALC(FormT1, line126),          CALC(FormT1, line127),
-      CALC(FormT1, line129_1),        CALC(FormT1, line129),
-      CALC(FormT1, line130_1),        CALC(FormT1, line130),
-      CALC(FormT1, line162),          CALC(FormT1, line135),
-      CALC(FormT1, line164),          CALC(FormT1, line137),
-      CALC(FormT1, line166),          CALC(FormT1, line139),
-      CALC(FormT1, line168),          CALC(FormT1, line141),
-      CALC(FormT1, line170),          CALC(FormT1, line143),
-      CALC(FormT1, line144),          CALC(FormT1, line145_2),
-      CALC(FormT1, line145_1),        CALC(FormT1, line145),
-      CALC(FormT1, line146),          CALC(FormT1, line147_1),
-      CALC(FormT1, line147),          CALC(FormT1, line150_0),
-      CALC(FormT1, line150),          CALC(FormT1, line150_2),
-      CALC(FormT1, line150_1),        CALC(FormT1, line205),
-      CALC(FormT1, line206),          CALC(FormT1, line207),
-      CALC(FormT1, line208),          CALC(FormT1, line210),
-      CALC(FormT1, line212),          CALC(FormT1, line213),
-      CALC(FormT1, line214),          CALC(FormT1, line215),
-      CALC(FormT1, line217),          CALC(FormT1, line219),
-      CALC(FormT1, line221),          CALC(FormT1, line222),
-      CALC(FormT1, line223),          CALC(FormT1, line224),
-      CALC(FormT1, line228),          CALC(FormT1, line229),
-      CALC(FormT1, line231),          CALC(FormT1, line232),
-      CALC(FormT1, line233),          CALC(FormT1, line233_1),
-      CALC(FormT1, line234),          CALC(FormT1, line235),
-      CALC(FormT1, line236),          CALC(FormT1, line236_1),
-      CALC(FormT1, line244),          CALC(FormT1, line245),
-      CALC(FormT1, line248),          CALC(FormT1, line249),
-      CALC(FormT1, line250),          CALC(FormT1, line251),
-      CALC(FormT1, line252),          CALC(FormT1, line253),
-      CALC(FormT1, line254),          CALC(FormT1, line255),
-      CALC(FormT1, line256),          CALC(FormT1, line257),
-      CALC(FormT1, line257_1),        CALC(FormT1, line260),
-      CALC(FormT1, line420),          CALC(FormT1, line421),
-      CALC(FormT1, line430),          CALC(FormT1, line422),
-      CALC(FormT1, line428),          CALC(FormT1, line428_QC),
-      CALC(FormT1, line432),          CALC(FormT1, line435),
-      CALC(FormT1, line437_before_pension_split),
-      CALC(FormT1, line437_QC_before_pension_split),
-      CALC(FormT1, spouse_pension_tax),
-      CALC(FormT1, line437),          CALC(FormT1, line437_QC),
-      CALC(FormT1, line439_1_QC),     CALC(FormT1, line439_QC),
-      CALC(FormT1, line440),          CALC(FormT1, line440_QC),
-      CALC(FormT1, line441),          CALC(FormT1, line448),
-      CALC(FormT1, line450),          CALC(FormT1, line450_QC),
-      CALC(FormT1, lineB_QC),         CALC(FormT1, line451_1_QC),
-      CALC(FormT1, line451_QC),       CALC(FormT1, line452_internal),
-      CALC(FormT1, line452),          CALC(FormT1, line452_QC),
-      CALC(FormT1, line453),          CALC(FormT1, line454),
-      CALC(FormT1, line454_QC),       CALC(FormT1, line456),
-      CALC(FormT1, line456_QC),       CALC(FormT1, line457),
-      CALC(FormT1, line457_QC),       CALC(FormT1, line469),
-      CALC(FormT1, line479),          CALC(FormT1, line482),
-      CALC(FormT1, line482_1),        CALC(FormT1, line484_485),
-      CALC(FormT1, line484),          CALC(FormT1, line485),
-      CALC(FormT1, ON_fund1),         CALC(FormT1, line466),
-      CALC(FormT1, adjusted_line117),
-  };
+  static const CalcTable t = calcTableWithRows<FormT1, kSumLines>(
+      CALC(FormT1, line101), CALC(FormT1, line104), CALC(FormT1, line113),
+      CALC(FormT1, line115), CALC(FormT1, line117), CALC(FormT1, line121),
+      CALC(FormT1, line127), CALC(FormT1, line130),
+      CALC(FormT1, line145), CALC(FormT1, line146), CALC(FormT1, line214),
+      CALC(FormT1, line221), CALC(FormT1, line222), CALC(FormT1, line223), CALC(FormT1, line224),
+      CALC(FormT1, line232), CALC(FormT1, line233), CALC(FormT1, line234), CALC(FormT1, line236),
+      CALC(FormT1, line236_1), CALC(FormT1, line244), CALC(FormT1, line249), CALC(FormT1, line252),
+      CALC(FormT1, line254), CALC(FormT1, line256), CALC(FormT1, line260), CALC(FormT1, line421),
+      CALC(FormT1, line428), CALC(FormT1, line428_QC), CALC(FormT1, line432), CALC(FormT1, line435),
+      CALC(FormT1, line437_before_pension_split), CALC(FormT1, line437_QC_before_pension_split),
+      CALC(FormT1, line437), CALC(FormT1, line437_QC), CALC(FormT1, line439_1_QC),
+      CALC(FormT1, line440_QC), CALC(FormT1, line441), CALC(FormT1, line448), CALC(FormT1, line450),
+      CALC(FormT1, line450_QC), CALC(FormT1, line451_1_QC), CALC(FormT1, line452_internal), CALC(FormT1, line452),
+      CALC(FormT1, line452_QC), CALC(FormT1, line453), CALC(FormT1, line469), CALC(FormT1, line479),
+      CALC(FormT1, line482), CALC(FormT1, line484), CALC(FormT1, line485), CALC(FormT1, ON_fund1),
+      CALC(FormT1, line466), CALC(FormT1, adjusted_line117));
   return t;
 }
 
@@ -1028,149 +939,87 @@ class FormT1s : public FormTypeOf<FormT1> {
   void add_cal_srcs() override;
 
  private:
-  void declare(const char* dest, std::span<const Term> terms) {
-    for (const Term& t : terms) add_field_src(dest, t.field, t.form);
-  }
+  void declare(const char* dest, std::span<const Term> terms) { declareTerms(*this, dest, terms); }
 };
 
 constexpr const char* kProvince = "ID+dec31_province_internal";
 
 void FormT1s::add_cal_srcs() {
+  declareRows<SumLine>(*this, kSumLines);
   // Income, lines 101-150.
   links("line101", {"T4+box14_1", "T4+box30", "line231", "T1212+line6521", "APPENDIX+line103_1", "APPENDIX+line103_2"});
-  declare("line102", kLine102);
-  declare("line103", kLine103);
   links("line104", {"T5+box17-104", "T4PS+box35", "T4A+line104", "APPENDIX+line104_7",
                     "T2209+foreign_employment_income_not_from_slips", "T4+box30", "line231", "CARRY+GST2"});
   links("line113", {"T4A(OAS)+box18", "WS+line301_line1"});
-  declare("line114", kLine114);
-  declare("line152", kLine152);
-  links("line115_1", {"T2205+line19"});
   links("line115", {"T4A+box016", "T3+box31", "T4RIF+line1302", "T5+box19", "T2205+line20", "line115_1", "T4A+line115",
                     "T4A+line115_1", "T5+box191", "T4RIF+line1301", "APPENDIX+line115_3",
                     "T2209+foreign_pension_not_from_slips", "WS+line301_line1"});
-  declare("line115_under65", kLine115Under65);
-  links("line116", {"T1032+lineG"});
   links("line117", {"ID+married", "ID+common_law", "ID+spouse_UCCB", "RC62+line117"});
-  declare("line185", kLine185);
-  declare("line119", kLine119);
-  declare("line180", kLine180);
-  declare("line120", kLine120);
   links("line121", {"S4+line121", "T5+box19", "WS+line301_line1"});
-  declare("line122", kLine122);
-  declare("line125", kLine125);
-  declare("line160", kLine160);
-  declare("line126", kLine126);
   links("line127", {"ID+deceased_year", "ID+deceased_month", "ID+deceased_day", "S3+line199"});
-  links("line129_1", {"T2205+line8"});
-  declare("line129", kLine129);
-  links("line130_1", {"T2205+line19"});
   links("line130", {"T5013+box114", "T5013_+box30", "T5013A_+box30", "T3+line130", "T4A+line130", "T4+box66",
                     "T4+box67", "T4A+educationAmount", "T4A+education_amount_eligible", "T4A-RCA+box14",
                     "T4A-RCA+box16_1", "T4A-RCA+box18", "T4A-RCA+box20", "T4RIF+line130", "T4RIF+line1302",
                     "T2205+line20", "line130_1", "WS+line301_line1", "T1229+CCEE_lineA", "T1229+CCDE_lineA",
                     "T2209+foreign_other_income_not_from_slips", "APPENDIX+line130_3"});
-  declare("line162", kLine162);
-  declare("line135", kLine135);
-  declare("line164", kLine164);
-  declare("line137", kLine137);
-  declare("line166", kLine166);
-  declare("line139", kLine139);
-  declare("line168", kLine168);
-  declare("line141", kLine141);
-  declare("line170", kLine170);
-  declare("line143", kLine143);
-  declare("line144", kLine144);
-  declare("line145_2", kLine145_2);
-  links("line145_1", {"line145_2"});
   links("line145", {"line236_1", "ID+spouse_net_income_1", "line145_2", "line145_1", "APPENDIX+line145_1"});
   links("line146", {"T4A(OAS)+box21", "ID+DOB_year"});
-  declare("line147_1", kLine147_1);
-  declare("line147", kLine147);
-  declare("line150_0", kLine150_0);
-  declare("line150", kLine150);
-  declare("line150_2", kLine150_2);
-  declare("line150_1", kLine150_1);
 
   // Deductions, net and taxable income, lines 205-260.
-  declare("line205", kLine205);
-  declare("line206", kLine206);
-  declare("line207", kLine207);
-  declare("line208", kLine208);
-  declare("line210", kLine210);
-  declare("line212", kLine212);
-  declare("line213", kLine213);
   links("line214",
         {"ID+married", "ID+common_law", "ID+spouse_net_income", "T778+line21_1", "T778+line9", "T778+line25"});
-  declare("line215", kLine215);
-  declare("line217", kLine217);
-  declare("line219", kLine219);
   declare("line221", kLine221);
   links("line222", {kProvince, "T4+box16", "T4+box17", "RC381+part4_line32", "RC381+part3_line33", "S8+line5548",
                     "S8+line5549", "S8+QCpart3_line8", "S8+QCpart4_line23", "S8+part4_line8", "S8+part5_line24"});
   links("line223", {"S10+line9", kProvince});
   declare("line224", kLine224);
-  declare("line228", kLine228);
-  declare("line229", kLine229);
-  declare("line231", kLine231);
   declare("line232", kLine232);
   links("line233", {"line207", "line208", "line210", "line212", "line213", "line214", "line215", "line217", "line219",
                     "line220", "line221", "line222", "line223", "line224", "line229", "line231", "line232", kProvince});
-  declare("line233_1", kLine233_1);
   links("line234", {"line150_1", "line233_1"});
-  declare("line235", kLine235);
   links("line236", {"line234", "line235"});
   links("line236_1", {"line150_2", "line233_1", "line214"});
   links("line244", {"line101", "T4+box43"});
-  declare("line245", kLine245);
-  declare("line248", kLine248);
   links("line249", {"T1212+line6521", "T4+box39", "T4+box41", "T691+line5570"});
-  declare("line250", kLine250);
-  declare("line251", kLine251);
   links("line252", {"LOSS+nonCapital_thisyear", "LOSS+restrictFarm_thisyear", "LOSS+farm_thisyear", "line141"});
-  declare("line253", kLine253);
   for (const auto& [box, amount] : kT657Parts) {
     add_field_src("line254", box, "T657");
     add_field_src("line254", amount, "T657");
   }
   links("line254", {"T657+line14", "T657+line31"});
-  declare("line255", kLine255);
   links("line256", {"T4E+box21", "T4A+tuitionAssistance", "APPENDIX+line256_4", "APPENDIX+line115_1",
                     "APPENDIX+line115_1_1"});
-  declare("line257", kLine257);
-  declare("line257_1", kLine257_1);
   links("line260", {"line236", "line257_1"});
 
   // Taxes, credits, refund or balance owing, lines 420-486.
-  declare("line420", kLine420);
   links("line421", {kProvince, "T4+box17", "RC381+part3_line32", "S8+part4_line7", "S8+line5549", "S8+part5_line23"});
-  declare("line430", kLine430);
-  declare("line422", kLine422);
   for (const char* line : {"line428", "line428_QC"}) {
     links(line, {"T2203+part5_line13", "ID+self_employ_province", "T1206+line34", kProvince});
-    declare(line, k428Finals);
+    // The 428 forms' final tax lines only make the line recompute.
+    for (const Jurisdiction& j : jurisdictions())
+      if (!j.tax.empty()) add_field_src(line, j.tax.field, j.tax.form);
   }
-  links("line432", {"YT432+line9", kProvince});
+  links("line432", {kProvince});
   links("line435", {"line420", "line421", "line430", "line422", "line428_QC", "line428", "line432", kProvince});
   declare("line437_before_pension_split", kTaxDeducted);
   links("line437_before_pension_split", {"RL-1+boxE", "T4E+box23", "T4A(OAS)+box23", kProvince});
   declare("line437_QC_before_pension_split", kTaxDeducted);
   links("line437_QC_before_pension_split", {"RL-1+boxE"});
-  links("spouse_pension_tax", {"T1032+line6805"});
   links("line437", {"line437_before_pension_split", "T1032+line6805", "spouse_pension_tax"});
   links("line437_QC", {"line437_QC_before_pension_split", "T1032+line6805", "spouse_pension_tax"});
   links("line439_1_QC", {"line437_QC", "line438_QC"});
-  declare("line439_QC", kLine439_QC);
-  declare("line440", kLine440);
   links("line440_QC", {"T691+line102", "T691+line95", "S1+line429", "T1206+line12"});
-  links("line441", {"YT432+line3", kProvince});
+  links("line441", {kProvince});
+  for (const Jurisdiction& j : jurisdictions()) {
+    if (!j.firstNationsTax.empty()) add_field_src("line432", j.firstNationsTax.field, j.firstNationsTax.form);
+    if (!j.firstNationsAbatement.empty())
+      add_field_src("line441", j.firstNationsAbatement.field, j.firstNationsAbatement.form);
+  }
   links("line448", {"T1+line135", "T1+line137", "T1+line139", "T1+line141", "T1+line143", "T1+line122", "CPT20+line11",
                     "S8+RC381", "RC381+part1_line34", "S8+part3_line8", "APPENDIX+preBankrupt", kProvince});
   links("line450", {"S10+line25", "T2204+part2_line12", "T2204+part2_line9", "APPENDIX+preBankrupt", kProvince});
   links("line450_QC", {"S10+line25", "APPENDIX+preBankrupt"});
-  declare("lineB_QC", kLineB_QC);
   links("line451_1_QC", {"line450_QC", "lineB_QC"});
-  declare("line451_QC", kLine451_QC);
   links("line452_internal", {"line215", "S1+line332", "ID+rate", "ID+DOB_year", "line101", "line104", "T4A+box107",
                              "line207", "line212", "line229", "line231", "line135", "line137", "line139", "line141",
                              "line143", "WS+line452_line16"});
@@ -1179,27 +1028,20 @@ void FormT1s::add_cal_srcs() {
     links(line, {"line452_internal", "APPENDIX+preBankrupt"});
   }
   links("line453", {"S6+line42", "APPENDIX+preBankrupt", "ID+deceased_year", "ID+deceased_month"});
-  declare("line454", kLine454);
-  declare("line454_QC", kLine454);
-  declare("line456", kLine456);
-  declare("line456_QC", kLine456);
-  declare("line457", kLine457);
-  declare("line457_QC", kLine457);
   links("line469", {"line468"});
-  links("line479", {kProvince, "ID+self_employ_province", "AB428MJ+line42", "AB428+line59", "T89+line3",
-                    "NS428MJ+line6228", "NS428+line6228", "PE428MJ+line6351", "PE428+line6351", "T2203+line5211",
-                    "T2203+line5212", "T2203+column2_PE", "T2203+column2_NS"});
-  for (const Credit479& c : kResident479) add_field_src("line479", c.field, c.form);
-  for (const OtherJurisdiction& j : kOther479) {
-    add_field_src("line479", j.allocated, "T2203");
-    add_field_src("line479", j.column2, "T2203");
-    add_field_src("line479", j.field, j.form);
+  links("line479", {kProvince, "ID+self_employ_province"});
+  for (const Jurisdiction& j : jurisdictions()) {
+    for (const FormField* f : {&j.credits, &j.creditsMJ, &j.creditsAddOn})
+      if (!f->empty()) add_field_src("line479", f->field, f->form);
+    // The allocation on "T2203" decides what a jurisdiction's credits give under "MJ".
+    if (j.creditsIfAllocated || !j.creditsMJ.empty()) {
+      add_field_src("line479", j.t2203Line, "T2203");
+      add_field_src("line479", "column2_" + std::string(j.code), "T2203");
+    }
   }
   links("line482", {"line439_QC", "line440_QC", "line451_QC", "line452_QC", "line453", "line454_QC", "line456_QC",
                     "line457_QC", "line469", "line476_QC", "line437", "line440", "line441", "line448", "line450",
                     "line452", "line454", "line456", "line457", "line476", "line479", kProvince});
-  declare("line482_1", kLine482_1);
-  declare("line484_485", kLine484_485);
   links("line484", {"line484_485"});
   links("line485", {"line484_485"});
   links("ON_fund1", {"line484", kProvince});

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
@@ -139,15 +140,15 @@ class FormWS : public FormData {
 
   // ---- instalments
   void instalment_line1_cal() {
-    const std::string& prov = eng().currProvince;
+    const std::string prov = province();
     double v = fv("line420", "T1") + fv("line422", "T1");
     v += prov == "QC" ? fv("line428_QC", "T1") : fv("line428", "T1");
-    if (prov == "YT") v += fv("line432", "T1");
+    if (const Jurisdiction* j = jurisdiction(prov); j && !j->firstNationsTax.empty()) v += fv("line432", "T1");
     result(v);
   }
   void instalment_line2_cal() { result(fv("line482", "T1")); }
   void instalment_line3_cal() {
-    if (eng().currProvince == "QC")
+    if (quebec())
       result(fv("line451_QC", "T1") + fv("line457_QC", "T1") + fv("line476_QC", "T1"));
     else
       result(fv("line448", "T1") + fv("line450", "T1") + fv("line457", "T1") + fv("line476", "T1"));

@@ -35,6 +35,7 @@ constexpr FieldDef kFields[] = {
     {"line166", FT_MONEY},
     {"line168", FT_MONEY},
     {"line170", FT_MONEY},
+    {"earnedIncome", FT_MONEY, "", "", 0, ST_NEGATIVE},
 };
 
 // Rental boxes and gross; then business, professional, commission, farming, fishing.

@@ -28,6 +28,12 @@ void PartnershipSlip::kindLine(std::size_t k) {
     resultText("0");
 }
 
+void PartnershipSlip::earnedIncome_cal() {
+  double v = 0;
+  for (const PartnershipBoxes::Kind& kind : boxes().kinds) v += fv(kind.income);
+  result(v);
+}
+
 void PartnershipSlip::declareLinks(FormBase& f, const PartnershipBoxes& b) {
   f.links("line160", {b.rental[0], b.rental[1], b.rentalGross});
   for (std::size_t k = 0; k < b.kinds.size(); ++k) {
@@ -36,12 +42,14 @@ void PartnershipSlip::declareLinks(FormBase& f, const PartnershipBoxes& b) {
     if (b.kinds[k].extra) f.add_field_src(kLines[k], b.kinds[k].extra);
     f.add_field_src(kLines[k], b.kinds[k].gross);
   }
+  for (const PartnershipBoxes::Kind& kind : b.kinds) f.add_field_src("earnedIncome", kind.income);
 }
 
 const CalcTable& PartnershipSlip::calcTable() const {
   static const CalcTable t = {
       CALC(PartnershipSlip, line160), CALC(PartnershipSlip, line162), CALC(PartnershipSlip, line164),
       CALC(PartnershipSlip, line166), CALC(PartnershipSlip, line168), CALC(PartnershipSlip, line170),
+      CALC(PartnershipSlip, earnedIncome),
   };
   return t;
 }

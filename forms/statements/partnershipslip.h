@@ -37,8 +37,12 @@ class PartnershipSlip : public FormData {
   void line166_cal() { kindLine(2); }
   void line168_cal() { kindLine(3); }
   void line170_cal() { kindLine(4); }
+  // The slip's earned income, which the family summary adds up: its five
+  // kinds of self-employment income.
+  void earnedIncome_cal();
 
-  // The links of lines 160 to 170 for a form type with these boxes.
+  // The links of lines 160 to 170 and of the earned income for a form type
+  // with these boxes.
   static void declareLinks(FormBase& f, const PartnershipBoxes& b);
 
  private:

@@ -33,6 +33,7 @@ inline constexpr FieldDef kBody[] = {
     {"line166", FT_MONEY},
     {"line168", FT_MONEY},
     {"line170", FT_MONEY},
+    {"earnedIncome", FT_MONEY, "", "", 0, ST_NEGATIVE},
 };
 
 // Rental boxes and gross; then business, professional, commission, farming, fishing.

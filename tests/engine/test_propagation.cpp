@@ -105,6 +105,27 @@ TEST(PropagationOrder, ADestinationsOwnDestinationsComeBeforeTheNextDestination)
   EXPECT_DOUBLE_EQ(fx.num("WS", "c"), 7);
 }
 
+// What the benchmarks count per edit: fields recomputed, and fields whose value changed.
+TEST(PropagationCounts, RecomputedAndChangedFields) {
+  FixtureEngine fx;
+  const struct {
+    const char* text;
+    std::uint64_t recomputed, changed;
+  } cases[] = {
+      {"5", 3, 4},   // a, then b, d and c recomputed and changed
+      {"5", 0, 0},   // the same amount again: nothing moves
+      {"5.00", 0, 0},  // the same amount written otherwise
+      {"2.50", 3, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::uint64_t recomputed = fx->calcCount, changed = fx->changeCount;
+    fx.enter("WS", "a", c.text);
+    EXPECT_EQ(fx->calcCount - recomputed, c.recomputed);
+    EXPECT_EQ(fx->changeCount - changed, c.changed);
+  }
+}
+
 // ---- provinces
 
 std::set<std::string> provincialFormsComputed() {

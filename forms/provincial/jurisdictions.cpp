@@ -1,0 +1,178 @@
+#include "forms/provincial/jurisdictions.h"
+
+#include <array>
+
+#include "engine/jurisdictionfacts.h"
+
+namespace qbl {
+namespace {
+
+constexpr Jurisdiction kJurisdictions[] = {
+    {.code = "NL",
+     .name = "Newfoundland and Labrador",
+     .t2203Line = "line5210",
+     .tax = {"NL428", "line86", "86"},
+     .credits = {"T1129", "line6", "6"},
+     .creditsIfAllocated = true,
+     .coupleClaim = {"NL428", "line6187"},
+     .coupleClaimMJ = {"NL428MJ", "line6187"},
+     .ownReturnLayout = true,
+     .ownSummaryPage4 = true},
+    {.code = "PE",
+     .name = "Prince Edward Island",
+     .t2203Line = "line5211",
+     .tax = {"PE428", "line83", "83"},
+     .credits = {"PE428", "line6351", "6351"},
+     .creditsMJ = {"PE428MJ", "line6351", "6351", "Prince Edward Island refundable credit"},
+     .coupleClaim = {"PE428", "line6339"},
+     .coupleClaimMJ = {"PE428MJ", "line6339"},
+     .ownReturnLayout = true,
+     .ownS5AMJPage = true},
+    {.code = "NS",
+     .name = "Nova Scotia",
+     .t2203Line = "line5212",
+     .tax = {"NS428", "line80", "80"},
+     .credits = {"NS428", "line6228", "6228"},
+     .creditsMJ = {"NS428MJ", "line6228", "6228"},
+     .coupleClaim = {"NS428", "line6195"},
+     .coupleClaimMJ = {"NS428MJ", "line6195"},
+     .ownReturnLayout = true,
+     .ownSummaryPage4 = true},
+    {.code = "NB",
+     .name = "New Brunswick",
+     .t2203Line = "line5213",
+     .tax = {"NB428", "line76", "76"},
+     .credits = {"NB(S12)", "line7", "7", "New Brunswick seniors' home renovation tax credit"},
+     .coupleClaim = {"NB428", "line6157"},
+     .coupleClaimMJ = {"NB428MJ", "line6157"},
+     .ownSummaryPage4 = true},
+    {.code = "QC",
+     .name = "Quebec",
+     .t2203Line = "line5214",
+     .ownReturnLayout = true,
+     .ownS6Layout = true,
+     .ownS5APrint = true,
+     .ownT1Page3 = true},
+    {.code = "ON",
+     .name = "Ontario",
+     .t2203Line = "line5215",
+     .tax = {"ON428", "line74", "74"},
+     .credits = {"ON479", "line8", "8"},
+     .creditsIfAllocated = true,
+     .ownReturnLayout = true,
+     .ownS5APrint = true,
+     .ownS5APage = true,
+     .ownS5AMJPage = true,
+     .ownT1Page3 = true,
+     .ownSummaryPage4 = true},
+    {.code = "MB",
+     .name = "Manitoba",
+     .t2203Line = "line5216",
+     .tax = {"MB428", "line70", "70"},
+     .credits = {"MB479", "line85", "85"},
+     .creditsIfAllocated = true,
+     .coupleClaim = {"MB479", "line7"},
+     .ownS5APage = true,
+     .ownS5AMJPage = true},
+    {.code = "SK", .name = "Saskatchewan", .t2203Line = "line5217", .tax = {"SK428", "line70", "70"},
+     .ownReturnLayout = true},
+    {.code = "AB",
+     .name = "Alberta",
+     .t2203Line = "line5218",
+     .tax = {"AB428", "line56", "56"},
+     .credits = {"AB428", "line59", "59"},
+     .creditsMJ = {"AB428MJ", "line42", "42"},
+     .creditsAddOn = {"T89", "line3", "3"},
+     .creditsIfAllocated = true,
+     .ownS6Layout = true,
+     .ownSummaryPage4 = true},
+    {.code = "BC",
+     .name = "British Columbia",
+     .t2203Line = "line5219",
+     .tax = {"BC428", "line78", "78"},
+     .credits = {"BC479", "line27", "27"},
+     .creditsIfAllocated = true,
+     .coupleClaim = {"BC479", "line6033"},
+     .ownReturnLayout = true,
+     .ownS6Layout = true,
+     .ownS5APage = true,
+     .ownS5AMJPage = true,
+     .ownSummaryPage4 = true},
+    {.code = "NT",
+     .name = "Northwest Territories",
+     .t2203Line = "line5220",
+     .tax = {"NT428", "line52", "52"},
+     .credits = {"NT479", "line6251", "6251"},
+     .coupleClaim = {"NT479", "line7"},
+     .ownReturnLayout = true,
+     .ownSummaryPage4 = true},
+    {.code = "YT",
+     .name = "Yukon",
+     .t2203Line = "line5221",
+     .tax = {"YT428", "line57", "57"},
+     .credits = {"YT479", "line23", "23"},
+     .creditsIfAllocated = true,
+     .firstNationsTax = {"YT432", "line9", "9", "Yukon First Nations tax"},
+     .firstNationsAbatement = {"YT432", "line3", "3", "Refundable First Nations abatement"},
+     .ownReturnLayout = true,
+     .ownS5APrint = true,
+     .ownS5APage = true,
+     .ownS5AMJPage = true,
+     .ownT1Page3 = true,
+     .ownSummaryPage4 = true},
+    {.code = "NU",
+     .name = "Nunavut",
+     .t2203Line = "line5223",
+     .tax = {"NU428", "line52", "52"},
+     .credits = {"NU479", "line21", "21"},
+     .creditsIfAllocated = true,
+     .ownS6Layout = true,
+     .ownSummaryPage4 = true},
+};
+
+constexpr std::size_t kCount = std::size(kJurisdictions);
+
+// What the engine reads of the table: the codes, their "T2203" lines (with
+// income outside Canada, which has a line but no forms) and the credits form
+// an allocation switches on.
+std::array<JurisdictionFacts, kCount + 1> engineFacts() {
+  std::array<JurisdictionFacts, kCount + 1> facts{};
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const Jurisdiction& j = kJurisdictions[i];
+    facts[i] = {j.code, j.t2203Line, j.allocatedCreditsForm()};
+  }
+  facts[kCount] = {kOutsideCanada, kOutsideCanadaLine, {}};
+  return facts;
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+  static const auto facts = engineFacts();
+  return installJurisdictionFacts(facts);
+}();
+
+}  // namespace
+
+std::string_view Jurisdiction::allocatedCreditsForm() const {
+  if (!creditsIfAllocated) return {};
+  const std::string_view form = creditsUnderMJ().form;
+  return isProvincialFormOf(*this, form) ? form : std::string_view();
+}
+
+std::span<const Jurisdiction> jurisdictions() { return kJurisdictions; }
+
+const Jurisdiction* jurisdiction(std::string_view code) {
+  for (const Jurisdiction& j : kJurisdictions)
+    if (j.code == code) return &j;
+  return nullptr;
+}
+
+bool isProvincialFormOf(const Jurisdiction& j, std::string_view form) {
+  return form.starts_with(j.code) && !form.ends_with("MJ");
+}
+
+std::string fieldLabel(const Jurisdiction& j, const FormField& f, std::string_view usual) {
+  if (!f.label.empty()) return std::string(f.label);
+  return std::string(j.name) + " " + std::string(usual);
+}
+
+}  // namespace qbl

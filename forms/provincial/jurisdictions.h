@@ -1,0 +1,70 @@
+// The thirteen provinces and territories, one row each, with what the rest of
+// the program needs to know of them: the forms and lines a return reads, the
+// line of "T2203" that allocates income to them, the claim one person of a
+// couple makes, and the layouts they print with. A new fact is a new column,
+// a new jurisdiction form a new row entry: no list of codes elsewhere.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qbl {
+
+// A field of a form. `line` is its printed line number; `label` its wording
+// where it is not the jurisdiction's name followed by the usual wording of
+// that kind of line ("Ontario tax", "Ontario refundable credits").
+struct FormField {
+  std::string_view form = {};
+  std::string_view field = {};
+  std::string_view line = {};
+  std::string_view label = {};
+  bool empty() const { return form.empty(); }
+};
+
+struct Jurisdiction {
+  std::string_view code = {};       // "ON"
+  std::string_view name = {};       // "Ontario"
+  std::string_view t2203Line = {};  // the income allocated to it on "T2203"
+  FormField tax = {};               // the 428 form's final tax line; none for Quebec
+  FormField credits = {};           // refundable credits T1 line 479 takes for a resident
+  FormField creditsMJ = {};         // the same under multiple jurisdictions, when another form holds them
+  FormField creditsAddOn = {};      // one more amount line 479 adds for a resident
+  bool creditsIfAllocated = false;  // under "MJ", line 479 also takes them when income is allocated here
+  FormField firstNationsTax = {};        // T1 line 432
+  FormField firstNationsAbatement = {};  // T1 line 441
+  FormField coupleClaim = {};            // claimed by one person of a couple: the spouse's starts at 0
+  FormField coupleClaimMJ = {};          // the same claim on the multiple-jurisdiction form
+  // Layouts of the jurisdiction's own (printed forms and editor pages).
+  bool ownReturnLayout = false;  // T1 and ID print, and the ID page shows, in its own version
+  bool ownS6Layout = false;      // Schedule 6, printed and on its pages
+  bool ownS5APrint = false;      // Schedule 5's worksheet as printed
+  bool ownS5APage = false;       // its first page in the editor
+  bool ownS5AMJPage = false;     // the multiple-jurisdiction worksheet's first page, by its part 3 province
+  bool ownT1Page3 = false;       // T1 page 3
+  bool ownSummaryPage4 = false;  // the family summary's provincial benefits page
+
+  // The 428 form ("ON428"); empty for Quebec.
+  std::string_view form428() const { return tax.form; }
+  // What line 479 takes from this jurisdiction under "MJ".
+  const FormField& creditsUnderMJ() const { return creditsMJ.empty() ? credits : creditsMJ; }
+  // The jurisdiction's own provincial form that an allocation under "MJ"
+  // switches on (its credits form), or "".
+  std::string_view allocatedCreditsForm() const;
+};
+
+// In the order of the provinces on "T2203" and T1 line 428.
+std::span<const Jurisdiction> jurisdictions();
+// The row of a code, none for any other text ("", "NR", "Ontario").
+const Jurisdiction* jurisdiction(std::string_view code);
+// The code of income earned outside every province ("T2203" line 5222).
+inline constexpr std::string_view kOutsideCanada = "NR";
+inline constexpr std::string_view kOutsideCanadaLine = "line5222";
+
+// A provincial form is named after its jurisdiction: "ON479", "NB(S12)".
+// Multiple-jurisdiction forms ("AB428MJ") are not counted among them.
+bool isProvincialFormOf(const Jurisdiction& j, std::string_view form);
+// The label of a field of this table's forms, with the usual wording filled in.
+std::string fieldLabel(const Jurisdiction& j, const FormField& f, std::string_view usual);
+
+}  // namespace qbl
