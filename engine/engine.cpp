@@ -594,12 +594,15 @@ void Engine::forgetUnsettled() {
 
 bool Engine::provincialFormActive(const FormBase& form) {
   if (clearing) return visitedProvince.found(form.formName);
+  // Judged by the return the form belongs to, not by the one computed last:
+  // the two people of a couple may live in two provinces.
+  const int ret = form.parent->index;
   const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
-  if (prefix == currProvince) return true;
-  if (getText("self_employ_province", "ID", 0) != "MJ") return false;
+  if (prefix == getText("dec31_province_internal", "ID", 0, ret)) return true;
+  if (getText("self_employ_province", "ID", 0, ret) != "MJ") return false;
   const std::string line = lineFromProv(prefix);
-  if (!line.empty() && getNum(line, "T2203", 0) != 0) return true;
-  return !getDisp("column2_" + std::string(prefix), "T2203", 0).empty();
+  if (!line.empty() && getNum(line, "T2203", 0, ret) != 0) return true;
+  return !getDisp("column2_" + std::string(prefix), "T2203", 0, ret).empty();
 }
 
 // ---- the editor's road

@@ -3,6 +3,7 @@
 // form name.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,33 @@ namespace qbl {
 bool registerFormType(std::string_view name, FormFactory make);
 // The registered form type of a name, or none while the form has no class.
 FormFactory registeredFormType(std::string_view name);
+
+// The text of a named amount as a field's starting value: 74788 gives "74788",
+// 33.33 gives "33.33" (at most two decimals, no trailing zero), so that a field
+// table starts from the same named amount the calculations use.
+template <double V>
+inline constexpr std::array<char, 24> kAmountChars = [] {
+  static_assert(V >= 0 && V < 1e15, "a starting amount is 0 or more");
+  const long long cents = static_cast<long long>(V * 100 + 0.5);
+  std::array<char, 24> digits{};  // reversed
+  std::size_t n = 0;
+  long long whole = cents / 100;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  std::array<char, 24> out{};
+  std::size_t k = 0;
+  while (n > 0) out[k++] = digits[--n];
+  if (const long long frac = cents % 100; frac != 0) {
+    out[k++] = '.';
+    out[k++] = static_cast<char>('0' + frac / 10);
+    if (frac % 10 != 0) out[k++] = static_cast<char>('0' + frac % 10);
+  }
+  return out;
+}();
+template <double V>
+inline constexpr const char* amountText = kAmountChars<V>.data();
 
 // A form type whose copies are of class Copy (Base: FormBase or FormBaseChild).
 template <class Copy, class Base = FormBase>

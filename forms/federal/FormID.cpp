@@ -4,10 +4,12 @@
 // spouse's return.
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "editor/navigation.h"
 #include "engine/validate.h"
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 namespace {
@@ -110,9 +112,6 @@ constexpr FieldDef kFields[] = {
     {"parent2_SIN", FT_SIN, "SIN of parent 2", "", 1},
 };
 
-constexpr std::string_view kJurisdictions[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
-                                               "NU", "ON", "PE", "QC", "SK", "YT"};
-
 constexpr std::string_view kStatusBoxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
 
 constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
@@ -130,21 +129,14 @@ constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
     {"election_canada_yes", "election_canada_no"},
 };
 
-// The schedules of amounts transferred from the spouse that a change of
-// status or of the spouse's birth year resets ("YT(S2)" is not among them).
-constexpr std::string_view kS2Forms[] = {"S2",     "AB(S2)", "BC(S2)", "MB(S2)", "NB(S2)", "NL(S2)",
-                                         "NS(S2)", "NT(S2)", "NU(S2)", "ON(S2)", "PE(S2)", "SK(S2)"};
+// ---------------------------------------------------------------- 2017 amounts
 
-struct Cap {
-  std::string_view form, field, cap;
-};
-constexpr Cap kSpouseAmountCaps[] = {
-    {"S2", "line357", "8113"},       {"AB(S2)", "line5907", "14417"}, {"BC(S2)", "line5907", "7656"},
-    {"MB(S2)", "line5907", "6180"},  {"NB(S2)", "line5907", "8011"},  {"NL(S2)", "line5907", "6058"},
-    {"NT(S2)", "line5907", "11579"}, {"NS(S2)", "line5907", "7341"},  {"ON(S2)", "line5907", "8217"},
-    {"PE(S2)", "line5907", "6890"},  {"SK(S2)", "line5907", "9464"},  {"YT(S2)", "line5907", "8113"},
-    {"NU(S2)", "line5907", "13128"},
-};
+constexpr int kYear = Engine::currTaxYear;
+constexpr int kSpouseSeniorAge = 65;        // the spouse's age amounts of Schedule 2 (lines 353, 5902)
+constexpr int kSpouseAdultAge = 18;         // the disability amounts transferred are capped from this age
+constexpr double kS2DisabilityCap = 8113;   // Schedule 2 line 357 at most once the spouse is 18
+constexpr int kT1272MinAge = 18;            // T1272 line 6177 needs the person this old
+constexpr std::string_view kS2 = "S2";
 
 struct FirstNation {
   int code;
@@ -170,19 +162,13 @@ constexpr std::string_view kEmailConsent =
     "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.\n\n"
     "Yes: I agree. No: I don't agree.";
 
-bool isJurisdiction(std::string_view code) {
-  for (std::string_view j : kJurisdictions)
-    if (j == code) return true;
-  return false;
-}
+bool isJurisdiction(std::string_view code) { return jurisdiction(code) != nullptr; }
 
 // The province code every reader follows: a jurisdiction code, or "" for any
 // other text (a file or an import may hold one that the editor would refuse).
 std::string provinceCode(std::string_view text) { return isJurisdiction(text) ? std::string(text) : std::string(); }
 
 bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
-
-constexpr int kYear = Engine::currTaxYear;
 
 // The dates entered as year, month and day; entry and departure fall in the tax year.
 constexpr DateFields kDates[] = {
@@ -377,7 +363,8 @@ void FormID::Form_Change(FieldData& f) {
 
   if ((name == "married" || name == "common_law") && !f.value.empty()) {
     if (field("spouse_net_income")->numValue != 0 && !e.inBatch) put("X", "claim303", "S1");
-    put("195", "line7", "MB479");
+    for (const Jurisdiction& j : jurisdictions())
+      if (!j.marriedEntry.empty()) put(formatFixed(j.marriedAmount, 0), j.marriedEntry.field, j.marriedEntry.form);
     clearSpouseIndicators();
   }
   if (statusBox && name != "married" && name != "common_law" && !f.value.empty()) {
@@ -389,11 +376,12 @@ void FormID::Form_Change(FieldData& f) {
 
   if (name == "DOB_year") {
     const double v = f.numValue;
-    if (v > kYear - 18 || v == 0) put("0", "line6177", "T1272");
-    if (v > kYear - 14) put("0", "line6033", "BC479");
-    if (v > kYear - 19 || v == 0) put("0", "line6387", "YT479");
-    if (v > kYear - 14) put("0", "line6195", "NS428");
-    if (v > kYear - 18) put("0", "line7", "NT479");
+    if (v > kYear - kT1272MinAge || v == 0) put("0", "line6177", "T1272");
+    for (const Jurisdiction& j : jurisdictions()) {
+      if (j.youngClaim.empty()) continue;
+      if (v > kYear - j.youngClaimAge || (j.youngClaimNoYear && v == 0))
+        put("0", j.youngClaim.field, j.youngClaim.form);
+    }
   }
 
   if (name == "spouse_DOB_year") spouse_DOB(static_cast<int>(f.numValue));
@@ -458,12 +446,20 @@ void FormID::clearSpouseIndicators() {
 }
 
 void FormID::clearSpouseFields() {
-  put("0", "line6342", "PE428");
-  put("0", "line6248", "NT479");
+  for (const Jurisdiction& j : jurisdictions())
+    if (!j.spouseClaimCleared.empty()) put("0", j.spouseClaimCleared.field, j.spouseClaimCleared.form);
+}
+
+// Schedule 2 and the provincial schedules a change of spouse resets ("YT(S2)" is not among them).
+std::vector<std::string_view> resetS2Forms() {
+  std::vector<std::string_view> forms{kS2};
+  for (const Jurisdiction& j : jurisdictions())
+    if (j.s2ResetWithSpouse) forms.push_back(j.s2Form);
+  return forms;
 }
 
 void FormID::clearS2() {
-  for (std::string_view name : kS2Forms) {
+  for (std::string_view name : resetS2Forms()) {
     const FormBase* s2 = taxpayer().form(name);
     if (!s2 || s2->internalField || !s2->copy(0)) continue;
     for (FieldData* fd : s2->copy(0)->fieldDatas) {
@@ -478,14 +474,20 @@ void FormID::clearS2() {
 // may take from the spouse.
 void FormID::spouse_DOB(int year) {
   Engine& e = eng();
-  if (year == 0 || year > kYear - 65) {
-    put("0", "line353", "S2");
-    put("0", "line5903", "SK(S2)");
-    for (std::string_view name : kS2Forms) put("0", "line5902", name);
+  if (year == 0 || year > kYear - kSpouseSeniorAge) {
+    put("0", "line353", kS2);
+    for (const Jurisdiction& j : jurisdictions())
+      if (!j.s2SeniorLine.empty()) put("0", j.s2SeniorLine, j.s2Form);
+    for (std::string_view name : resetS2Forms()) put("0", "line5902", name);
   }
-  if (year <= kYear - 18) {
-    for (const Cap& c : kSpouseAmountCaps)
-      if (e.getNum(c.field, c.form, 0, ret()) > leadingNumber(c.cap)) put(c.cap, c.field, c.form);
+  if (year <= kYear - kSpouseAdultAge) {
+    // Each amount over its cap is lowered to the cap, written as a whole number.
+    auto cap = [&](std::string_view form, std::string_view field, double most) {
+      if (e.getNum(field, form, 0, ret()) > most) put(formatFixed(most, 0), field, form);
+    };
+    cap(kS2, "line357", kS2DisabilityCap);
+    for (const Jurisdiction& j : jurisdictions())
+      if (j.s2DisabilityCap > 0) cap(j.s2Form, "line5907", j.s2DisabilityCap);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -150,6 +151,25 @@ constexpr FieldDef kFields[] = {
     {"line420", FT_MONEY, "Net federal tax", "420", 2},
 };
 
+// ---------------------------------------------------------------- 2017 amounts
+
+constexpr double kBasicPersonalAmount = 11635;      // line 300 before proration
+constexpr double kInfirmChildAmount = 2150;         // line 367, per infirm child under 18
+constexpr double kCanadaEmploymentAmount = 1178;    // line 363 at most
+constexpr double kPPIPMax = 397.3;                  // lines 375, 376 and 378 at most
+constexpr double kPensionIncomeMax = 2000;          // line 314 at most
+constexpr double kDisabilitySupplement = 8113;      // added to the WS amount on line 316
+constexpr double kDisabilityMax = 12846;            // line 316 at most, before proration
+constexpr double kMedicalThresholdRate = 0.03;      // line 330_1: the share of net income
+constexpr double kMedicalThresholdMax = 2268;       // line 330_1 at most
+constexpr double kEligibleDividendRate = 0.150198;  // line 425, on eligible dividends
+constexpr double kOtherDividendRate = 0.105217;     // line 425, on other dividends (line 180)
+constexpr double kPoliticalCreditMax = 650;         // line 410 at most
+constexpr double kPoliticalChartTop = 1275;         // contributions the WS chart covers
+constexpr double kLabourFundRate = 0.15;            // line 414, a share of line 413
+constexpr double kLabourFundMax = 750;              // line 414 at most
+constexpr double kHomeBuyersMax = 5000;             // line 369 at most
+constexpr int kMinorAge = 18;                       // line 424: split income of a minor
 // The upper bounds of the first four tax brackets; the column's own fields
 // hold the threshold subtracted, the rate and the tax on the lower brackets.
 constexpr double kBracketTop[] = {45916, 91831, 142353, 202800};
@@ -227,35 +247,35 @@ class FormS1 : public FormData {
   double bankruptRate() const { return fv("bankruptRate", "APPENDIX"); }
 
   // ---- page 1
-  void line300_cal() { result(11635 * rate() * bankruptRate()); }
+  void line300_cal() { result(kBasicPersonalAmount * rate() * bankruptRate()); }
   void spouse_claim303_cal() { resultText(ftext("claim303", "S1")); }
   void line303_cal() { result(fv("line303_line5", "S5") * bankruptRate()); }
   void line304_cal() { result(fv("line304_line5", "S5") + fieldSumValue("line304_line5", "S5A")); }
   void line305_1_cal() { result(fieldMaxValue("line5106", "S5A")); }
   void line305_cal();
   void line352_cal() { result(fieldSumValue("chart2_line352", "S5A")); }
-  void line367_cal() { result(fv("line352") * 2150 * rate() * bankruptRate()); }
+  void line367_cal() { result(fv("line352") * kInfirmChildAmount * rate() * bankruptRate()); }
   void line307_cal() { result(fieldSumValue("chart2_amount307", "S5A") * bankruptRate()); }
   void line308_cal();
-  void line310_cal();
+  void line310_cal() { result(selfEmployedContributions(*this)); }
   void line312_cal();
-  void line363_cal() { result(std::min(1178.0, fv("line101", "T1") + fv("line104", "T1"))); }
+  void line363_cal() { result(std::min(kCanadaEmploymentAmount, fv("line101", "T1") + fv("line104", "T1"))); }
   void line364_cal() { result(fieldSumValue("box84", "T4") + fv("line364_1", "APPENDIX")); }
   void line398_cal() { result(fieldSumValue("line4", "S12")); }
   void line375_cal() {
     if (!quebec()) return resultText("0");
-    result(std::min({fieldSumValue("box55", "T4"), fv("line380", "S10"), 397.3}));
+    result(std::min({fieldSumValue("box55", "T4"), fv("line380", "S10"), kPPIPMax}));
   }
   void line376_cal() {
     if (!quebec()) return resultText("0");
-    result(std::min(fv("line19", "S10"), 397.3));
+    result(std::min(fv("line19", "S10"), kPPIPMax));
   }
-  void line378_cal() { result(std::min(fv("line12", "S10"), 397.3)); }
+  void line378_cal() { result(std::min(fv("line12", "S10"), kPPIPMax)); }
   void line313_cal() { result(fieldSumValue("chart2_amount313", "S5A")); }
   void line314_cal();
   void line316_cal() {
     if (!filled("claim316")) return resultText("0");
-    result(std::min(fv("line316_line5", "WS") + 8113, 12846.0) * rate() * bankruptRate());
+    result(std::min(fv("line316_line5", "WS") + kDisabilitySupplement, kDisabilityMax) * rate() * bankruptRate());
   }
   void line318_dependent_cal();
   void line318_cal() { result(fieldSumValue("chart2_amount318", "S5A") * bankruptRate()); }
@@ -268,7 +288,7 @@ class FormS1 : public FormData {
       resultText("0");
   }
   void line330_cal();
-  void line330_1_cal() { result(std::min(std::max(0.0, 0.03 * fv("line236", "T1")), 2268.0)); }
+  void line330_1_cal() { result(std::min(std::max(0.0, kMedicalThresholdRate * fv("line236", "T1")), kMedicalThresholdMax)); }
   void line330_2_cal() { result(std::max(0.0, fv("line330") - fv("line330_1"))); }
   void line331_cal() { result(fieldSumValue("chart2_amount331", "S5A")); }
   void line335_noSpouse_cal();
@@ -309,7 +329,7 @@ class FormS1 : public FormData {
   void line44_cal() { taxOnTaxableIncome(); }
   void line47_QC_cal() { taxOnTaxableIncome(); }
   void line424_cal() {
-    if (fv("DOB_year", "ID") > Engine::currTaxYear - 18)
+    if (fv("DOB_year", "ID") > Engine::currTaxYear - kMinorAge)
       result(fieldSumValue("line5", "T1206"));
     else
       resultText("0");
@@ -317,7 +337,7 @@ class FormS1 : public FormData {
   void line404_1_cal() { result((quebec() ? fv("line47_QC") : fv("line44")) + fv("line424")); }
   void line425_cal() {
     const double other = fv("line180", "T1");
-    result(0.105217 * other + 0.150198 * (fv("line120", "T1") - other));
+    result(kOtherDividendRate * other + kEligibleDividendRate * (fv("line120", "T1") - other));
   }
   void line429_cal() { result(std::max(0.0, fv("line404") - (quebec() ? fv("line53_QC") : fv("line50")))); }
   void federal_surtax_outside_cal() {
@@ -339,7 +359,7 @@ class FormS1 : public FormData {
     const double col6 = fv("col6", "T2038(IND)");
     result(col6 != 0 ? col6 : fv("col7", "T2038(IND)"));
   }
-  void line414_cal() { result(std::min(0.15 * fv("line413"), 750.0)); }
+  void line414_cal() { result(std::min(kLabourFundRate * fv("line413"), kLabourFundMax)); }
   void line415_cal() {
     if (filled("preBankrupt", "APPENDIX")) return resultText("0");
     result(fieldSumValue("box10", "RC210"));
@@ -375,9 +395,7 @@ void FormS1::line305_cal() {
 }
 
 void FormS1::line308_cal() {
-  const double selfEmployed = fv("line135", "T1") + fv("line137", "T1") + fv("line139", "T1") +
-                              fv("line141", "T1") + fv("line143", "T1") + fv("line122", "T1") +
-                              fv("line11", "CPT20");
+  const double selfEmployed = termsTotal(*this, kSelfEmploymentTotal);
   if (fv("RC381", "S8") == 1) {
     const double part1 = fv("part1_line30", "RC381");
     result(selfEmployed != 0 ? part1 : std::min(part1, fv("part1_line33", "RC381")));
@@ -386,16 +404,6 @@ void FormS1::line308_cal() {
   const double deducted = quebec() ? fv("line5033", "S8") : fv("line5034", "S8");
   if (selfEmployed != 0) return result(deducted);
   result(std::min(deducted, quebec() ? fv("QCpart2_line7", "S8") : fv("part3_line7", "S8")));
-}
-
-void FormS1::line310_cal() {
-  if (quebec()) {
-    if (fieldSumValue("box16", "T4") != 0) return result(fv("part4_line32", "RC381"));
-    result(fv("line5548", "S8") == 0 ? fv("QCpart3_line8", "S8") : fv("QCpart4_line23", "S8"));
-  } else {
-    if (fieldSumValue("box17", "T4") != 0) return result(fv("part3_line33", "RC381"));
-    result(fv("line5549", "S8") == 0 ? fv("part4_line8", "S8") : fv("part5_line24", "S8"));
-  }
 }
 
 void FormS1::line312_cal() {
@@ -412,7 +420,7 @@ void FormS1::line314_cal() {
     pension = fv("spouse_lineN_T1032");
   else
     pension = fv("line314_lineA", "WS");
-  result(std::min(2000.0, pension));
+  result(std::min(kPensionIncomeMax, pension));
 }
 
 void FormS1::line318_dependent_cal() {
@@ -496,8 +504,8 @@ void FormS1::federal_logging_tax_credit_cal() {
 }
 
 void FormS1::line410_cal() {
-  double credit = 650;
-  if (fv("line409") <= 1275)
+  double credit = kPoliticalCreditMax;
+  if (fv("line409") <= kPoliticalChartTop)
     credit = std::max({fv("line410_col1_line7", "WS"), fv("line410_col2_line7", "WS"),
                        fv("line410_col3_line7", "WS")});
   // Under minimum tax the credit is not limited to federal tax.
@@ -524,11 +532,11 @@ void FormS1::line418_cal() {
 
 // ---- the form's own rules
 
-void FormS1::init_value() { field("line300")->setFieldValue("11635"); }
+void FormS1::init_value() { field("line300")->setFieldValue(formatFixed(kBasicPersonalAmount, 0)); }
 
 bool FormS1::form_validate(FieldData& f) {
   Engine& e = eng();
-  if (f.fieldName == "line369" && leadingNumber(removeAll(e.validValue, "$")) > 5000) {
+  if (f.fieldName == "line369" && leadingNumber(removeAll(e.validValue, "$")) > kHomeBuyersMax) {
     e.setMsgBox("Line 369 can't be greater than $5,000.");
     return false;
   }
@@ -658,12 +666,10 @@ void FormS1s::add_cal_srcs() {
   links("line352", {"S5A+chart2_line352"});
   links("line367", {"line352", kRate, kBankrupt});
   links("line307", {"S5A+chart2_amount307", kBankrupt});
-  links("line308", {"S8+RC381", "T1+line135", "T1+line137", "T1+line139", "T1+line141", "T1+line143",
-                    "T1+line122", "CPT20+line11", "RC381+part1_line30", "RC381+part1_line33", kProvince,
+  declareTerms(*this, "line308", kSelfEmploymentTotal);
+  links("line308", {"S8+RC381", "RC381+part1_line30", "RC381+part1_line33", kProvince,
                     "S8+line5034", "S8+part3_line7", "S8+line5033", "S8+QCpart2_line7"});
-  links("line310", {kProvince, "T4+box16", "T4+box17", "RC381+part4_line32", "RC381+part3_line33",
-                    "S8+line5548", "S8+QCpart3_line8", "S8+QCpart4_line23", "S8+line5549", "S8+part4_line8",
-                    "S8+part5_line24"});
+  declareSelfEmployedContributions(*this, "line310");
   links("line312", {kProvince, "S10+line22", "S10+line23", "T2204+part2_line7", "T2204+part2_line9",
                     "T2204+part2_line10", "T2204+part2_line12"});
   links("line363", {"T1+line101", "T1+line104"});

@@ -6,6 +6,9 @@
 namespace qbl {
 namespace {
 
+// The taxable part of a capital gain in 2017.
+constexpr double kInclusionRate = 0.5;
+
 constexpr FieldDef kFields[] = {
     {"line124", FT_MONEY,
      "Qualified farm or fishing property: mortgage foreclosures and conditional sales repossessions", "124", 1,
@@ -25,13 +28,13 @@ class FormS3 : public FormData {
   // The return takes the taxable gain from the first copy only.
   void line199_cal() {
     if (copyIndex() == 0)
-      result(fv("line197") / 2);
+      result(fv("line197") * kInclusionRate);
     else
       resultText("0");
   }
   void line5230_cal() {
-    const double half = (std::max(0.0, fv("line124")) + std::max(0.0, fv("line155"))) / 2;
-    result(std::min(half, std::max(0.0, fv("line199"))));
+    const double taxable = (std::max(0.0, fv("line124")) + std::max(0.0, fv("line155"))) * kInclusionRate;
+    result(std::min(taxable, std::max(0.0, fv("line199"))));
   }
 };
 

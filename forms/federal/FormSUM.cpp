@@ -17,6 +17,108 @@
 namespace qbl {
 namespace {
 
+// ---------------------------------------------------------------- 2017 amounts
+
+// GST/HST credit, page 2.
+constexpr double kGstCreditAdult = 280;         // lines 1 and 2; line 4 for a single parent's first child
+constexpr double kGstCreditChild = 147;         // line 4 for a couple's first child; line 5 for each other child
+constexpr double kGstSingleSupplement = 147;    // line 6 for a single parent; the most line 12 gives
+constexpr double kGstSingleBase = 9073;         // line 8
+constexpr double kGstSingleRate = 2;            // line 10, per cent
+constexpr double kGstReductionBase = 36429;     // line 15
+constexpr double kGstReductionRate = 5;         // line 17, per cent
+
+// Canada child benefit and child disability benefit, page 3.
+constexpr double kCcbUnder6 = 6400;             // a year, each child under 6
+constexpr double kCcb6to17 = 5400;              // a year, each child aged 6 to 17
+constexpr double kCcbBaseAmount1 = 30000;       // family net income where the first reduction starts
+constexpr double kCcbBaseAmount2 = 65000;       //   and the second
+constexpr double kCdbPerChild = 2730;           // a year, each child with a disability
+constexpr double kCdbBaseAmount = 65000;        // family net income where the disability benefit shrinks
+
+// Provincial and territorial benefits, page 4.
+constexpr double kAcbFirstChild = 1114;         // Alberta child benefit
+constexpr double kAcbOtherChild = 557;          //   second, third and fourth child
+constexpr double kAfetcFirstChild = 773;        // Alberta family employment tax credit
+constexpr double kAfetcSecondChild = 703;
+constexpr double kAfetcThirdChild = 422;
+constexpr double kAfetcFourthChild = 140;
+constexpr double kAfetcMax = 2012;
+constexpr double kBcFamilyBonus = 1332;         // each child
+constexpr double kNbChildTaxBenefit = 250;      // each child
+constexpr double kNbWorkingBase = 3750;         // working income supplement: earned income above this
+constexpr double kNbWorkingRate = 4;            //   at this rate, per cent
+constexpr double kNbWorkingSupplementMax = 280;
+constexpr double kNlcbFirstChild = 386;         // Newfoundland and Labrador child benefit
+constexpr double kNlcbSecondChild = 796;
+constexpr double kNlcbThirdChild = 1236;
+constexpr double kNlcbOtherChild = 1708;        //   each child after the third
+constexpr double kNlcbFirstChildRate = 5.07;    // reductions, in per cent of the income above the base
+constexpr double kNlcbSecondChildRate = 10.45;
+constexpr double kNlcbThirdChildRate = 16.22;
+constexpr double kNlcbOtherChildRate = 0.1622;  // the same as a fraction, for the children after the third,
+constexpr double kNlcbOtherChildStep = 0.0619;  //   plus this for each of them
+constexpr double kNwtcbIncomeLimit = 80000;     // family net income where the NT benefit is used up
+constexpr double kNucbPerChild = 330;           // Nunavut child benefit
+constexpr double kTwsOneChild = 275;            // territorial workers' supplement at most, one child
+constexpr double kTwsMoreChildren = 350;        //   more than one child
+constexpr double kTwsWorkingIncomeMax = 10000;  // working income it counts at most
+constexpr double kTwsPhaseInBase = 3750;        // the supplement grows with working income above this
+constexpr double kTwsPhaseInRange = 6250;       //   over this range
+constexpr double kNscbFirstChild = 625;         // Nova Scotia child benefit
+constexpr double kNscbSecondChild = 825;
+constexpr double kNscbOtherChild = 900;         //   each child after the second
+constexpr double kNscbRateOneChild = 7.81;      // reduction rates, in per cent
+constexpr double kNscbRateTwoChildren = 18.12;
+constexpr double kNscbRateStep = 11.25;         //   plus this for each child after the second
+constexpr double kOcbPerChild = 114.83;         // Ontario child benefit, each child a month
+constexpr double kYcbPerChild = 820;            // Yukon child benefit
+
+// ---------------------------------------------------------------- rate tables
+
+// Canada child benefit rates in per cent by number of children (1, 2, 3, 4 or
+// more): first reduction, second reduction, disability benefit reduction.
+constexpr double kCcbRates[4][3] = {{7, 3.2, 3.2}, {13.5, 5.7, 5.7}, {19, 8, 5.7}, {23, 9.5, 5.7}};
+
+// The provincial income tests, one row per province or territory with a
+// benefit; any other province gives 0 throughout.
+struct ProvinceTests {
+  const char* code;
+  double workingBase;   // working income threshold
+  double workingRate;   // per cent
+  double base4;         // first income test threshold
+  double cap4;          // first test's difference at most this; 0: no cap
+  double rate4[3];      // per cent for 0, 1, and more than 1 child
+  double base5;         // second income test threshold
+  double rate5[4];      // per cent for 1, 2, 3, and more than 3 children
+  bool rate5UsesUpNWTCB;  // the rate spends the whole NT benefit by 80,000
+};
+
+constexpr double kTwoThirds = 2.0 / 3.0;
+
+constexpr ProvinceTests kProvinceTests[] = {
+    {"AB", 2760, 8, 41250, 0, {4, 4, 4}, 25500, {7, 10.5, 14, 17.5}, false},
+    {"BC", 0, 0, 20500, 0, {0, 9, 18}, 21480, {6, 19, 7.6, 7.6}, false},
+    // The working income supplement is reduced by 4 % of income above the second threshold.
+    {"NB", kNbWorkingBase, kNbWorkingRate, 20000, 0, {0, 2.5, 5}, 20921, {4, 4, 4, 4}, false},
+    {"NL", 0, 0, 17397, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {"NS", 0, 0, 18000, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {"NT", 0, 0, 0, 0, {0, 0, 0}, 30000, {0, 0, 0, 0}, true},
+    {"NU", 0, 0, 0, 0, {0, 0, 0}, 20921, {3, 5, 5, 5}, false},
+    {"ON", 0, 0, 201037, 0, {kTwoThirds, kTwoThirds, kTwoThirds}, 0, {0, 0, 0, 0}, false},
+    {"SK", 0, 0, 15921, 5000, {0, 0, 0}, 20921, {5, 5, 5, 5}, false},
+    {"YT", 0, 0, 35000, 0, {0, 2.5, 5}, 0, {0, 0, 0, 0}, false},
+};
+
+// Northwest Territories amounts for 0 to 4 children of an age group, and each
+// further child.
+struct NwtAmounts {
+  double upTo4[5];
+  double perMore;
+};
+constexpr NwtAmounts kNwtUnder6 = {{0, 815, 1467, 1997, 2445}, 367};
+constexpr NwtAmounts kNwt6to17 = {{0, 652, 1174, 1597, 1956}, 293};
+
 // ---------------------------------------------------------------- page 1 items
 
 // One line of page 1: five columns named item + digit (1 this person, 2 the
@@ -127,17 +229,17 @@ constexpr FieldDef kBenefitFields[] = {
     line("line5", "Credit for your other children", "5"),
     line("line6", "Single-parent supplement", "6"),
     line("line7", "Net income of a single person with no children", "7"),
-    line("line8", "Base amount", "8", "9073"),
+    line("line8", "Base amount", "8", amountText<kGstSingleBase>),
     line("line9", "Line 7 minus line 8", "9"),
-    {"line10", FT_PERCENT, "Rate", "10", 2, 0, -1, "2", FF_INTERNAL},
+    {"line10", FT_PERCENT, "Rate", "10", 2, 0, -1, amountText<kGstSingleRate>, FF_INTERNAL},
     line("line11_1", "", "11"),
     line("line11", "Line 9 multiplied by line 10", "11"),
     line("line12", "Single supplement (maximum $147)", "12"),
     line("line13", "Add lines 1, 2, 4, 5, 6 and 12", "13"),
     line("line14", "Adjusted family net income", "14"),
-    line("line15", "Base amount", "15", "36429"),
+    line("line15", "Base amount", "15", amountText<kGstReductionBase>),
     line("line16", "Line 14 minus line 15", "16"),
-    {"line17", FT_PERCENT, "Rate", "17", 2, 0, -1, "5", FF_INTERNAL},
+    {"line17", FT_PERCENT, "Rate", "17", 2, 0, -1, amountText<kGstReductionRate>, FF_INTERNAL},
     line("line18_1", "Line 16 multiplied by line 17", "18"),
     line("line18", "Reduction", "18"),
     line("line19", "Estimated yearly GST/HST credit", "19"),
@@ -150,13 +252,13 @@ constexpr FieldDef kBenefitFields[] = {
     money("amount_6to17", "Children aged 6 to 17 x $5,400", 3),
     money("subtotal1", "Basic benefit", 3),
     money("family_net_income1", "Adjusted family net income", 3),
-    money("base_amount1", "Base amount", 3, "30000"),
+    money("base_amount1", "Base amount", 3, amountText<kCcbBaseAmount1>),
     money("difference1", "Income above the base amount", 3),
     percent("deduction_rate1", "Reduction rate", 3, 1),
     money("base_amount_deduction_1", "Reduction", 3),
     money("base_amount_deduction", "Reduction", 3),
     money("family_net_income2", "Adjusted family net income", 3),
-    money("base_amount2", "Base amount", 3, "65000"),
+    money("base_amount2", "Base amount", 3, amountText<kCcbBaseAmount2>),
     money("difference2", "Income above the base amount", 3),
     percent("deduction_rate2", "Reduction rate", 3, 1),
     money("base_amount_deduction1_1", "Reduction", 3),
@@ -235,9 +337,9 @@ constexpr FieldDef kBenefitFields[] = {
     money("NBCTB_deduction", "Reduction", 4),
     money("net_NBCTB", "Net New Brunswick child tax benefit", 4),
     money("NBWIS_earnedIncome", "Family earned income", 4),
-    money("NBWIS_baseAmount", "Base amount", 4, "3750"),
+    money("NBWIS_baseAmount", "Base amount", 4, amountText<kNbWorkingBase>),
     money("NBWIS_difference", "Earned income above the base amount", 4),
-    percent("NBWIS_rate", "Rate", 4, 0, "4"),
+    percent("NBWIS_rate", "Rate", 4, 0, amountText<kNbWorkingRate>),
     money("total_NBWIS", "New Brunswick working income supplement", 4),
     money("NBWIS_deduction_1", "Reduction", 4),
     money("NBWIS_deduction", "Reduction", 4),
@@ -329,7 +431,7 @@ const std::vector<FieldDef>& sumFields() {
 // declared sources.
 constexpr Rule kRules[] = {
     // GST/HST credit, page 2.
-    {.field = "line5", .op = RuleOp::Sum, .src = {"line5_1"}, .k = 147},
+    {.field = "line5", .op = RuleOp::Sum, .src = {"line5_1"}, .k = kGstCreditChild},
     {.field = "line9", .op = RuleOp::Net, .src = {"line7", "line8"}},
     {.field = "line11", .op = RuleOp::Product, .src = {"line9", "line10"}},
     {.field = "line16", .op = RuleOp::Net, .src = {"line14", "line15"}},
@@ -340,8 +442,8 @@ constexpr Rule kRules[] = {
     // Canada child benefit.
     {.field = "childNumber", .op = RuleOp::Sum, .src = {"under6", "6to17"}},
     {.field = "disability_child_spouse", .op = RuleOp::Sum, .src = {"S1+disability_child"}},
-    {.field = "amount_under6", .op = RuleOp::Sum, .src = {"under6"}, .k = 6400},
-    {.field = "amount_6to17", .op = RuleOp::Sum, .src = {"6to17"}, .k = 5400},
+    {.field = "amount_under6", .op = RuleOp::Sum, .src = {"under6"}, .k = kCcbUnder6},
+    {.field = "amount_6to17", .op = RuleOp::Sum, .src = {"6to17"}, .k = kCcb6to17},
     {.field = "subtotal1", .op = RuleOp::Sum, .src = {"amount_under6", "amount_6to17"}},
     {.field = "family_net_income1", .op = RuleOp::Sum, .src = {"T1+line236", "ID+spouse_net_income"}},
     {.field = "difference1", .op = RuleOp::Net, .src = {"family_net_income1", "base_amount1"}},
@@ -354,7 +456,10 @@ constexpr Rule kRules[] = {
     {.field = "net_basic_benefit",
      .op = RuleOp::Net,
      .src = {"subtotal1", "base_amount_deduction", "base_amount_deduction1"}},
-    {.field = "total_CDB", .op = RuleOp::Sum, .src = {"S1+disability_child", "disability_child_spouse"}, .k = 2730},
+    {.field = "total_CDB",
+     .op = RuleOp::Sum,
+     .src = {"S1+disability_child", "disability_child_spouse"},
+     .k = kCdbPerChild},
     {.field = "family_net_income3", .op = RuleOp::Sum, .src = {"family_net_income1"}},
     {.field = "difference3", .op = RuleOp::Net, .src = {"family_net_income3", "base_amount3"}},
     {.field = "CDB_deduction_1", .op = RuleOp::Product, .src = {"difference3", "deduction_rate3"}},
@@ -371,10 +476,10 @@ constexpr Rule kRules[] = {
     {.field = "difference5", .op = RuleOp::Net, .src = {"family_net_income5", "base_amount5"}},
 
     // Alberta child benefit.
-    {.field = "ACB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 1114, .rank = 0},
-    {.field = "ACB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 1},
-    {.field = "ACB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 2},
-    {.field = "ACB_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = 557, .rank = 3},
+    {.field = "ACB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAcbFirstChild, .rank = 0},
+    {.field = "ACB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAcbOtherChild, .rank = 1},
+    {.field = "ACB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAcbOtherChild, .rank = 2},
+    {.field = "ACB_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAcbOtherChild, .rank = 3},
     {.field = "total_ACB", .op = RuleOp::Sum, .src = {"ACB_child1", "ACB_child2", "ACB_child3", "ACB_child4"}},
     {.field = "ACB_deduction_1", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "AB"},
     {.field = "ACB_deduction", .op = RuleOp::Sum, .src = {"ACB_deduction_1"}},
@@ -382,10 +487,10 @@ constexpr Rule kRules[] = {
     {.field = "ACB_payment", .op = RuleOp::Sum, .src = {"net_ACB"}, .div = 4},
 
     // Alberta family employment tax credit.
-    {.field = "AFETC_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 773, .rank = 0},
-    {.field = "AFETC_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 703, .rank = 1},
-    {.field = "AFETC_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 422, .rank = 2},
-    {.field = "AFETC_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = 140, .rank = 3},
+    {.field = "AFETC_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAfetcFirstChild, .rank = 0},
+    {.field = "AFETC_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAfetcSecondChild, .rank = 1},
+    {.field = "AFETC_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAfetcThirdChild, .rank = 2},
+    {.field = "AFETC_child4", .op = RuleOp::Child, .src = {"childNumber"}, .k = kAfetcFourthChild, .rank = 3},
     {.field = "total_AFETC",
      .op = RuleOp::Sum,
      .src = {"AFETC_child1", "AFETC_child2", "AFETC_child3", "AFETC_child4"}},
@@ -396,14 +501,14 @@ constexpr Rule kRules[] = {
     {.field = "AFETC_payment", .op = RuleOp::Sum, .src = {"net_AFETC"}, .div = 2},
 
     // British Columbia family bonus.
-    {.field = "total_BCBFB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 1332},
+    {.field = "total_BCBFB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = kBcFamilyBonus},
     {.field = "BCBFB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "BC"},
     {.field = "BCBFB_deduction", .op = RuleOp::Sum, .src = {"BCBFB_deduction_1"}},
     {.field = "BCBFB_allowable", .op = RuleOp::Net, .src = {"total_BCBFB", "BCBFB_deduction"}},
     {.field = "net_BCBFB", .op = RuleOp::Net, .src = {"BCBFB_allowable", "NCBS"}},
 
     // New Brunswick child tax benefit and working income supplement.
-    {.field = "total_NBCTB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 250},
+    {.field = "total_NBCTB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = kNbChildTaxBenefit},
     {.field = "NBCTB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "NB"},
     {.field = "NBCTB_deduction", .op = RuleOp::Sum, .src = {"NBCTB_deduction_1"}},
     {.field = "net_NBCTB", .op = RuleOp::Net, .src = {"total_NBCTB", "NBCTB_deduction"}},
@@ -415,10 +520,10 @@ constexpr Rule kRules[] = {
     {.field = "monthly_CTB_WIS", .op = RuleOp::Sum, .src = {"total_CTB_WIS"}, .div = 12},
 
     // Newfoundland and Labrador child benefit.
-    {.field = "NLCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 386, .rank = 0},
-    {.field = "NLCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 796, .rank = 1},
-    {.field = "NLCB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = 1236, .rank = 2},
-    {.field = "NLCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = 1708, .rank = 3},
+    {.field = "NLCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = kNlcbFirstChild, .rank = 0},
+    {.field = "NLCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = kNlcbSecondChild, .rank = 1},
+    {.field = "NLCB_child3", .op = RuleOp::Child, .src = {"childNumber"}, .k = kNlcbThirdChild, .rank = 2},
+    {.field = "NLCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = kNlcbOtherChild, .rank = 3},
     {.field = "total_NLCB",
      .op = RuleOp::Sum,
      .src = {"net_NLCB_child1", "net_NLCB_child2", "net_NLCB_child3", "net_NLCB_addChild"}},
@@ -434,16 +539,16 @@ constexpr Rule kRules[] = {
     {.field = "monthly_NWTCB", .op = RuleOp::Sum, .src = {"total_NWTCB"}, .div = 12},
 
     // Nunavut child benefit and territorial workers' supplement.
-    {.field = "basic_NUCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 330},
+    {.field = "basic_NUCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = kNucbPerChild},
     {.field = "TWS_lineE", .op = RuleOp::Product, .src = {"difference5", "deduction_rate5"}, .province = "NU"},
     {.field = "TWS", .op = RuleOp::Sum, .src = {"TWS_1"}},
     {.field = "total_NUCB", .op = RuleOp::Sum, .src = {"basic_NUCB", "TWS"}},
     {.field = "monthly_NUCB", .op = RuleOp::Sum, .src = {"total_NUCB"}, .div = 12},
 
     // Nova Scotia child benefit.
-    {.field = "NSCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = 625, .rank = 0},
-    {.field = "NSCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = 825, .rank = 1},
-    {.field = "NSCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = 900, .rank = 2},
+    {.field = "NSCB_child1", .op = RuleOp::Child, .src = {"childNumber"}, .k = kNscbFirstChild, .rank = 0},
+    {.field = "NSCB_child2", .op = RuleOp::Child, .src = {"childNumber"}, .k = kNscbSecondChild, .rank = 1},
+    {.field = "NSCB_addChild", .op = RuleOp::Extra, .src = {"childNumber"}, .k = kNscbOtherChild, .rank = 2},
     {.field = "total_NSCB", .op = RuleOp::Sum, .src = {"NSCB_child1", "NSCB_child2", "NSCB_addChild"}},
     {.field = "NSCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "NSCB_rate"}},
     {.field = "NSCB_deduction", .op = RuleOp::Sum, .src = {"NSCB_deduction_1"}},
@@ -451,65 +556,20 @@ constexpr Rule kRules[] = {
     {.field = "monthly_NSCB", .op = RuleOp::Sum, .src = {"net_NSCB"}, .div = 12},
 
     // Ontario child benefit: the amounts are monthly already.
-    {.field = "total_OCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 114.83},
+    {.field = "total_OCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = kOcbPerChild},
     {.field = "OCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "ON"},
     {.field = "OCB_deduction", .op = RuleOp::Sum, .src = {"OCB_deduction_1"}},
     {.field = "net_OCB", .op = RuleOp::Net, .src = {"total_OCB", "OCB_deduction"}},
     {.field = "monthly_OCB", .op = RuleOp::Sum, .src = {"net_OCB"}},
 
     // Yukon child benefit.
-    {.field = "total_YCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = 820},
+    {.field = "total_YCB", .op = RuleOp::Sum, .src = {"childNumber"}, .k = kYcbPerChild},
     {.field = "YCB_deduction_1", .op = RuleOp::Product, .src = {"difference4", "deduction_rate4"}, .province = "YT"},
     {.field = "YCB_deduction", .op = RuleOp::Sum, .src = {"YCB_deduction_1"}},
     {.field = "net_YCB", .op = RuleOp::Net, .src = {"total_YCB", "YCB_deduction"}},
     {.field = "monthly_YCB", .op = RuleOp::Sum, .src = {"net_YCB"}, .div = 12},
 };
 constexpr std::size_t kRuleCount = std::size(kRules);
-
-// ---------------------------------------------------------------- rate tables
-
-// Canada child benefit rates in per cent by number of children (1, 2, 3, 4 or
-// more): first reduction, second reduction, disability benefit reduction.
-constexpr double kCcbRates[4][3] = {{7, 3.2, 3.2}, {13.5, 5.7, 5.7}, {19, 8, 5.7}, {23, 9.5, 5.7}};
-
-// The provincial income tests, one row per province or territory with a
-// benefit; any other province gives 0 throughout.
-struct ProvinceTests {
-  const char* code;
-  double workingBase;   // working income threshold
-  double workingRate;   // per cent
-  double base4;         // first income test threshold
-  double cap4;          // first test's difference at most this; 0: no cap
-  double rate4[3];      // per cent for 0, 1, and more than 1 child
-  double base5;         // second income test threshold
-  double rate5[4];      // per cent for 1, 2, 3, and more than 3 children
-  bool rate5UsesUpNWTCB;  // the rate spends the whole NT benefit by 80,000
-};
-
-constexpr double kTwoThirds = 2.0 / 3.0;
-
-constexpr ProvinceTests kProvinceTests[] = {
-    {"AB", 2760, 8, 41250, 0, {4, 4, 4}, 25500, {7, 10.5, 14, 17.5}, false},
-    {"BC", 0, 0, 20500, 0, {0, 9, 18}, 21480, {6, 19, 7.6, 7.6}, false},
-    // The working income supplement is reduced by 4 % of income above the second threshold.
-    {"NB", 3750, 4, 20000, 0, {0, 2.5, 5}, 20921, {4, 4, 4, 4}, false},
-    {"NL", 0, 0, 17397, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
-    {"NS", 0, 0, 18000, 0, {0, 0, 0}, 0, {0, 0, 0, 0}, false},
-    {"NT", 0, 0, 0, 0, {0, 0, 0}, 30000, {0, 0, 0, 0}, true},
-    {"NU", 0, 0, 0, 0, {0, 0, 0}, 20921, {3, 5, 5, 5}, false},
-    {"ON", 0, 0, 201037, 0, {kTwoThirds, kTwoThirds, kTwoThirds}, 0, {0, 0, 0, 0}, false},
-    {"SK", 0, 0, 15921, 5000, {0, 0, 0}, 20921, {5, 5, 5, 5}, false},
-    {"YT", 0, 0, 35000, 0, {0, 2.5, 5}, 0, {0, 0, 0, 0}, false},
-};
-
-// Northwest Territories amounts for 0 to 4 children of an age group, and each
-// further child.
-struct NwtAmounts {
-  double upTo4[5];
-  double perMore;
-};
-constexpr NwtAmounts kNwtUnder6 = {{0, 815, 1467, 1997, 2445}, 367};
-constexpr NwtAmounts kNwt6to17 = {{0, 652, 1174, 1597, 1956}, 293};
 
 constexpr const char* kEarnedIncomeForms[] = {"T1163", "T1164", "T1273", "T1274", "T2042",
                                               "T2121", "T2125", "T5013", "T5013_", "T5013A_"};
@@ -567,26 +627,26 @@ class FormSUM : public FormData {
   bool couple() { return fv("line2") != 0; }
   bool children() { return fv("line3") != 0; }
   void line2_cal() {
-    if (!ftext("married", "ID").empty() || !ftext("common_law", "ID").empty()) return result(280);
+    if (!ftext("married", "ID").empty() || !ftext("common_law", "ID").empty()) return result(kGstCreditAdult);
     resultText("0");
   }
   void line4_cal() {
     if (!children()) return resultText("0");
-    result(couple() ? 147 : 280);
+    result(couple() ? kGstCreditChild : kGstCreditAdult);
   }
   void line5_1_cal() {
     if (!children()) return resultText("0");
     result(fv("line3") - 1);
   }
   void line6_cal() {
-    if (!couple() && children()) return result(147);
+    if (!couple() && children()) return result(kGstSingleSupplement);
     resultText("0");
   }
   void line7_cal() {
     if (!couple() && !children()) return result(fv("line236", "T1"));
     resultText("0");
   }
-  void line12_cal() { result(std::min(fv("line11"), 147.0)); }
+  void line12_cal() { result(std::min(fv("line11"), kGstSingleSupplement)); }
   double credits() {
     return fv("line1") + fv("line2") + fv("line4") + fv("line5") + fv("line6") + fv("line12");
   }
@@ -623,7 +683,7 @@ class FormSUM : public FormData {
   void deduction_rate2_cal() { ccbRate(1); }
   void deduction_rate3_cal() { ccbRate(2); }
   void base_amount3_cal() {
-    if (childCount() != 0) return result(65000);
+    if (childCount() != 0) return result(kCdbBaseAmount);
     resultText("0");
   }
 
@@ -662,7 +722,7 @@ class FormSUM : public FormData {
     const double n = childCount();
     double rate = 0;
     if (p && p->rate5UsesUpNWTCB)
-      rate = fv("NWTCB_subtotal") / (80000 - fv("base_amount5")) * 100;
+      rate = fv("NWTCB_subtotal") / (kNwtcbIncomeLimit - fv("base_amount5")) * 100;
     else if (p && n > 0)
       rate = p->rate5[rankOf(n, 4) - 1];
     if (n == 0) rate = 0;
@@ -670,20 +730,23 @@ class FormSUM : public FormData {
   }
 
   // ---- page 4: benefits with a shape of their own
-  void AFETC_allowable_cal() { result(std::min({fv("total_AFETC"), fv("AFETC_maximum"), 2012.0})); }
-  void net_NBWIS_1_cal() { result(std::min(280.0, std::max(0.0, fv("total_NBWIS") - fv("NBWIS_deduction")))); }
+  void AFETC_allowable_cal() { result(std::min({fv("total_AFETC"), fv("AFETC_maximum"), kAfetcMax})); }
+  void net_NBWIS_1_cal() {
+    result(std::min(kNbWorkingSupplementMax, std::max(0.0, fv("total_NBWIS") - fv("NBWIS_deduction"))));
+  }
 
   void nlcbNet(const char* amount, int rank, double percent) {
     if (childCount() <= rank) return resultText("0");
     result(std::max(0.0, fv(amount) - fv("difference4") * percent / 100));
   }
-  void net_NLCB_child1_cal() { nlcbNet("NLCB_child1", 0, 5.07); }
-  void net_NLCB_child2_cal() { nlcbNet("NLCB_child2", 1, 10.45); }
-  void net_NLCB_child3_cal() { nlcbNet("NLCB_child3", 2, 16.22); }
+  void net_NLCB_child1_cal() { nlcbNet("NLCB_child1", 0, kNlcbFirstChildRate); }
+  void net_NLCB_child2_cal() { nlcbNet("NLCB_child2", 1, kNlcbSecondChildRate); }
+  void net_NLCB_child3_cal() { nlcbNet("NLCB_child3", 2, kNlcbThirdChildRate); }
   void net_NLCB_addChild_cal() {
     const double n = childCount();
     if (n <= 3) return resultText("0");
-    result(std::max(0.0, fv("NLCB_addChild") - fv("difference4") * (0.1622 + 0.0619 * (n - 3))));
+    const double rate = kNlcbOtherChildRate + kNlcbOtherChildStep * (n - 3);
+    result(std::max(0.0, fv("NLCB_addChild") - fv("difference4") * rate));
   }
 
   void nwtAmount(const char* countField, const NwtAmounts& a) {
@@ -697,23 +760,23 @@ class FormSUM : public FormData {
 
   void TWS_lineB_cal() {
     const double n = childCount();
-    if (n == 1) return result(275);
-    if (n > 1) return result(350);
+    if (n == 1) return result(kTwsOneChild);
+    if (n > 1) return result(kTwsMoreChildren);
     resultText("0");
   }
-  void TWS_lineD_cal() { result(std::min(fv("family_working_income"), 10000.0)); }
+  void TWS_lineD_cal() { result(std::min(fv("family_working_income"), kTwsWorkingIncomeMax)); }
   void TWS_1_cal() {
     if (province() != "NU") return resultText("0");
-    const double phaseIn = std::max(0.0, fv("TWS_lineD") - 3750) / 6250;
+    const double phaseIn = std::max(0.0, fv("TWS_lineD") - kTwsPhaseInBase) / kTwsPhaseInRange;
     result(std::max(0.0, fv("TWS_lineB") * phaseIn - fv("TWS_lineE")));
   }
 
   void NSCB_rate_cal() {
     const double n = childCount();
     if (n <= 0) return resultText("0");
-    if (n == 1) return result(7.81);
-    if (n == 2) return result(18.12);
-    result(18.12 + 11.25 * (n - 2));
+    if (n == 1) return result(kNscbRateOneChild);
+    if (n == 2) return result(kNscbRateTwoChildren);
+    result(kNscbRateTwoChildren + kNscbRateStep * (n - 2));
   }
 };
 
@@ -773,7 +836,7 @@ const CalcTable& FormSUM::calcTable() const {
 }
 
 void FormSUM::init_value() {
-  field("line1")->setFieldValue("280");
+  field("line1")->setFieldValue(formatFixed(kGstCreditAdult, 0));
   // The counts of children start from the other person's summary once it is built.
   const FormBase* other = eng().tp(1 - taxpayer().index).form("SUM");
   if (!other || other->internalField || !other->copy(0)) return;

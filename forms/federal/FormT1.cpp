@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
 #include "forms/provincial/jurisdictions.h"
 
@@ -414,12 +415,21 @@ constexpr std::pair<const char*, const char*> kT657Parts[] = {
     {"part3h_yes", "line99"}, {"part3g_yes", "line90"}, {"part3f_yes", "line81"}, {"part3e_yes", "line73"},
     {"part3d_yes", "line64"}, {"part3c_yes", "line56"}, {"part3b_yes", "line47"}, {"part3a_yes", "line38"}};
 
-constexpr double kEducationFloor = 500;     // T4A education amounts count above this
-constexpr double kTuitionFloor = 500;       // T4A tuition assistance counts above this
-constexpr double kSupplementEarned = 2919;  // earned income that opens the medical expense supplement
-constexpr double kQuebecTransfer = 0.45;    // line 438 limit, a share of line 437
-constexpr double kQuebecAbatement = 0.165;
-constexpr double kEducatorCredit = 0.15;
+// ---------------------------------------------------------------- 2017 amounts
+
+constexpr double kEducationFloor = 500;         // T4A education amounts count above this
+constexpr double kTuitionFloor = 500;           // T4A tuition assistance counts above this
+constexpr double kSecurityOptionsShare = 0.5;   // line 249: the deductible share of T1212 line 6521
+constexpr double kForeignPensionShare = 0.15;   // line 256: the deductible share of APPENDIX line115_1
+constexpr double kForeignPensionShare1 = 0.5;   // line 256: the deductible share of APPENDIX line115_1_1
+constexpr int kFederalSupplementAge = 60;       // line 146 counts from this age in the year
+constexpr double kSupplementEarned = 2919;      // earned income that opens the medical expense supplement
+constexpr int kSupplementAge = 18;              // the medical expense supplement's minimum age
+constexpr int kWITBDeathMonth = 6;              // died before this month of the year: no line 453
+constexpr double kQuebecTransfer = 0.45;        // line 438 limit, a share of line 437
+constexpr double kQuebecAbatement = 0.165;      // line 440, a share of basic federal tax
+constexpr double kEducatorCredit = 0.15;        // line 469, a share of line 468
+constexpr double kEducatorSuppliesMax = 1000;   // line 468 at most
 
 constexpr const char* kUCCBMessage =
     "You can't claim UCCB since your spouse has claimed it.\n"
@@ -534,7 +544,7 @@ class FormT1 : public FormData {
   void line146_cal() {
     double born = fv("DOB_year", "ID");
     if (born == 0) born = Engine::currTaxYear;
-    if (born <= Engine::currTaxYear - 60)
+    if (born <= Engine::currTaxYear - kFederalSupplementAge)
       result(sum("T4A(OAS)", "box21"));
     else
       resultText("0");
@@ -553,22 +563,7 @@ class FormT1 : public FormData {
     store(kLine221);
     lowerT691(true);
   }
-  void line222_cal() {
-    if (quebec()) {
-      if (sum("T4", "box16") != 0)
-        result(fv("part4_line32", "RC381"));
-      else if (fv("line5548", "S8") == 0)
-        result(fv("QCpart3_line8", "S8"));
-      else
-        result(fv("QCpart4_line23", "S8"));
-    } else if (sum("T4", "box17") != 0) {
-      result(fv("part3_line33", "RC381"));
-    } else if (fv("line5549", "S8") == 0) {
-      result(fv("part4_line8", "S8"));
-    } else {
-      result(fv("part5_line24", "S8"));
-    }
-  }
+  void line222_cal() { result(selfEmployedContributions(*this)); }
   void line223_cal() { storeOrZero(quebec() ? fv("line9", "S10") : 0.0); }
   void line224_cal() {
     store(kLine224);
@@ -594,7 +589,7 @@ class FormT1 : public FormData {
   void line236_1_cal() { result(std::max(0.0, fv("line150_2") - (fv("line233_1") - fv("line214")))); }
   void line244_cal() { result(std::min(fv("line101"), sum("T4", "box43"))); }
   void line249_cal() {
-    result(0.5 * fv("line6521", "T1212") + sum("T4", "box39") + sum("T4", "box41") + fv("line5570", "T691"));
+    result(kSecurityOptionsShare * fv("line6521", "T1212") + sum("T4", "box39") + sum("T4", "box41") + fv("line5570", "T691"));
   }
   void line252_cal() {
     const double farm = std::max(0.0, std::min(fv("restrictFarm_thisyear", "LOSS"), fv("line141")));
@@ -615,7 +610,8 @@ class FormT1 : public FormData {
   void line256_cal() {
     const double tuition = sum("T4A", "tuitionAssistance");
     result(sum("T4E", "box21") + (tuition > kTuitionFloor ? tuition - kTuitionFloor : 0.0) +
-           fv("line256_4", "APPENDIX") + 0.15 * fv("line115_1", "APPENDIX") + 0.5 * fv("line115_1_1", "APPENDIX"));
+           fv("line256_4", "APPENDIX") + kForeignPensionShare * fv("line115_1", "APPENDIX") +
+           kForeignPensionShare1 * fv("line115_1_1", "APPENDIX"));
   }
   void line260_cal() { result(std::max(0.0, fv("line236") - fv("line257_1"))); }
 
@@ -665,9 +661,7 @@ class FormT1 : public FormData {
       resultText("0");
   }
   void line448_cal() {
-    const double selfEmployed = fv("line135", "T1") + fv("line137", "T1") + fv("line139", "T1") +
-                                fv("line141", "T1") + fv("line143", "T1") + fv("line122", "T1") +
-                                fv("line11", "CPT20");
+    const double selfEmployed = total(kSelfEmploymentTotal);
     double v = 0;
     if (selfEmployed == 0) {
       if (fv("RC381", "S8") == 1)
@@ -703,7 +697,7 @@ class FormT1 : public FormData {
     const double v = preBankrupt() ? 0.0 : fv("line42", "S6");
     const int y = static_cast<int>(fv("deceased_year", "ID"));
     const int m = static_cast<int>(fv("deceased_month", "ID"));
-    const bool diedEarly = (y != 0 && y < Engine::currTaxYear) || (y == Engine::currTaxYear && m < 6);
+    const bool diedEarly = (y != 0 && y < Engine::currTaxYear) || (y == Engine::currTaxYear && m < kWITBDeathMonth);
     result(diedEarly ? 0.0 : v);
   }
   void line469_cal() { result(kEducatorCredit * fv("line468")); }
@@ -797,7 +791,7 @@ void FormT1::line452_internal_cal() {
   double born = fv("DOB_year", "ID");
   if (born == 0) born = Engine::currTaxYear;  // no birth year: not shown to be 18
   const bool claims = fv("line215") != 0 || fv("line332", "S1") != 0;
-  const bool qualifies = claims && fv("rate", "ID") == 1 && born <= Engine::currTaxYear - 18;
+  const bool qualifies = claims && fv("rate", "ID") == 1 && born <= Engine::currTaxYear - kSupplementAge;
   if (!qualifies) {
     resultText("0");
     return;
@@ -896,7 +890,7 @@ bool FormT1::form_validate(FieldData& f) {
       return false;
     }
   } else if (name == "line468") {
-    if (value > 1000) {
+    if (value > kEducatorSuppliesMax) {
       e.MsgBox("Line 468 cannot be greater than $1,000.");
       return false;
     }
@@ -969,8 +963,7 @@ void FormT1s::add_cal_srcs() {
   links("line214",
         {"ID+married", "ID+common_law", "ID+spouse_net_income", "T778+line21_1", "T778+line9", "T778+line25"});
   declare("line221", kLine221);
-  links("line222", {kProvince, "T4+box16", "T4+box17", "RC381+part4_line32", "RC381+part3_line33", "S8+line5548",
-                    "S8+line5549", "S8+QCpart3_line8", "S8+QCpart4_line23", "S8+part4_line8", "S8+part5_line24"});
+  declareSelfEmployedContributions(*this, "line222");
   links("line223", {"S10+line9", kProvince});
   declare("line224", kLine224);
   declare("line232", kLine232);
@@ -1015,8 +1008,8 @@ void FormT1s::add_cal_srcs() {
     if (!j.firstNationsAbatement.empty())
       add_field_src("line441", j.firstNationsAbatement.field, j.firstNationsAbatement.form);
   }
-  links("line448", {"T1+line135", "T1+line137", "T1+line139", "T1+line141", "T1+line143", "T1+line122", "CPT20+line11",
-                    "S8+RC381", "RC381+part1_line34", "S8+part3_line8", "APPENDIX+preBankrupt", kProvince});
+  declare("line448", kSelfEmploymentTotal);
+  links("line448", {"S8+RC381", "RC381+part1_line34", "S8+part3_line8", "APPENDIX+preBankrupt", kProvince});
   links("line450", {"S10+line25", "T2204+part2_line12", "T2204+part2_line9", "APPENDIX+preBankrupt", kProvince});
   links("line450_QC", {"S10+line25", "APPENDIX+preBankrupt"});
   links("line451_1_QC", {"line450_QC", "lineB_QC"});

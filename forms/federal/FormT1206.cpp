@@ -6,6 +6,9 @@
 namespace qbl {
 namespace {
 
+// Split income is taxed at the top federal rate of 2017.
+constexpr double kTopFederalRate = 0.33;
+
 constexpr FieldDef kFields[] = {
     {"line6836", FT_MONEY, "Split income", "6836", 1},
     {"line5", FT_MONEY, "Federal tax on split income", "5", 1},
@@ -22,8 +25,7 @@ class FormT1206 : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  // Split income is taxed at the top federal rate.
-  void line5_cal() { result(fv("line6836") * 0.33); }
+  void line5_cal() { result(fv("line6836") * kTopFederalRate); }
   void line18_cal() { result(std::max(fv("line14"), fv("line17"))); }
 };
 

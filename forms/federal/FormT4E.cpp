@@ -6,6 +6,9 @@
 namespace qbl {
 namespace {
 
+// The part of the benefits subject to repayment that is to be repaid.
+constexpr double kBenefitRepaymentRate = 0.3;
+
 constexpr FieldDef kFields[] = {
     {"box14", FT_MONEY, "Total benefits paid", "14", 1},
     {"box18", FT_MONEY, "Tax-exempt benefits", "18", 1},
@@ -26,7 +29,7 @@ class FormT4E : public FormData {
   const CalcTable& calcTable() const override;
 
   void line119_cal() { result(std::max(0.0, fv("box14") - fv("box18"))); }
-  void repay_eng_line4_cal() { result(fv("repay_eng_line3") * 0.3); }
+  void repay_eng_line4_cal() { result(fv("repay_eng_line3") * kBenefitRepaymentRate); }
 };
 
 class FormT4Es : public FormTypeOf<FormT4E> {

@@ -10,12 +10,30 @@
 namespace qbl {
 namespace {
 
-// Base amounts and thresholds of 2017.
-constexpr double kAgeAmount = 7225;          // line 301, largest amount
-constexpr double kAgeThreshold = 36430;      // line 301, income where it starts to shrink
-constexpr double kChildDisability = 4733;    // line 316 supplement for a person under 18
-constexpr double kChildCareThreshold = 2772; // care expenses above this reduce it
-constexpr double kMedicalSupplementMax = 1203;
+// The 2017 amounts, thresholds and rates of the charts.
+constexpr double kOasRepaymentThreshold = 74788;      // line 235, line 16
+constexpr double kOasRepaymentRate = 0.15;            // line 235, line 18
+constexpr int kAgeAmountAge = 65;                     // line 301 from the year a person turns this
+constexpr double kAgeAmount = 7225;                   // line 301, largest amount
+constexpr double kAgeThreshold = 36430;               // line 301, income where it starts to shrink
+constexpr double kAgeReductionRate = 0.15;            // line 301, line 5
+constexpr double kForeignPension15Percent = 15;       // line 314, line 2: the deductible part
+constexpr double kForeignPension50Percent = 50;       //   of each kind of foreign pension, in per cent
+constexpr int kChildDisabilityAge = 18;               // line 316 supplement for a person under this
+constexpr double kChildDisability = 4733;             // line 316, largest supplement
+constexpr double kChildCareThreshold = 2772;          // line 316: care expenses above this reduce it
+constexpr double kPoliticalBand1Top = 400;            // line 410: column 1 takes contributions up to this,
+constexpr double kPoliticalBand2Top = 750;            //   column 2 up to this,
+constexpr double kPoliticalContributionMax = 1275;    //   column 3 up to this; above it no column does
+constexpr double kPoliticalRate1 = 75;                // line 410, each column's rate in per cent
+constexpr double kPoliticalRate2 = 50;
+constexpr double kPoliticalRate3 = 33.33;
+constexpr double kPoliticalCreditBelow2 = 300;        // line 410: the credit of the bands below column 2
+constexpr double kPoliticalCreditBelow3 = 475;        //   and column 3
+constexpr double kMedicalSupplementThreshold = 26644; // line 452, line 12
+constexpr double kMedicalSupplementRate = 0.25;       // line 452, line 14
+constexpr double kMedicalSupplementMax = 1203;        // line 452, line 14
+constexpr double kMedicalSupplementReductionRate = 0.05;  // line 452, line 15
 
 double notBelow0(double v) { return v < 0 ? 0 : v; }
 
@@ -53,7 +71,7 @@ constexpr FieldDef kFields[] = {
     {"line235_line14_1", FT_MONEY, "Line 12 plus line 13", "", 1, 0, 2},
     {"line235_line14", FT_MONEY, "Total of lines 12 and 13", "14", 1, 0, 2},
     {"line235_line15", FT_MONEY, "Adjusted net income: line 11 plus line 14", "15", 1, 0, 2},
-    {"line235_line16", FT_MONEY, "Base amount", "16", 1, 0, 2, "74788"},
+    {"line235_line16", FT_MONEY, "Base amount", "16", 1, 0, 2, amountText<kOasRepaymentThreshold>},
     {"line235_line17", FT_MONEY, "Line 15 minus line 16 (if negative, enter \"0\")", "17", 1, 0, 2},
     {"line235_line18", FT_MONEY, "Multiply line 17 by 15%", "18", 1, 0, 2},
     {"line235_line19", FT_MONEY, "Enter whichever is less: line 5 or line 18", "19", 1, 0, 2},
@@ -63,7 +81,7 @@ constexpr FieldDef kFields[] = {
     // Page 1: line 301, age amount.
     {"line301_line1", FT_MONEY, "Maximum amount", "1", 1, 0, 2},
     {"line301_line2", FT_MONEY, "Net income (line 236)", "2", 1, 0, 2},
-    {"line301_line3", FT_MONEY, "Base amount", "3", 1, 0, 2, "36430"},
+    {"line301_line3", FT_MONEY, "Base amount", "3", 1, 0, 2, amountText<kAgeThreshold>},
     {"line301_line4", FT_MONEY, "Line 2 minus line 3 (if negative, enter \"0\")", "4", 1, 0, 2},
     {"line301_line5", FT_MONEY, "Multiply line 4 by 15%", "5", 1, 0, 2},
     {"line301_line6", FT_MONEY, "Line 1 minus line 5 (if negative, enter \"0\"); enter on line 301", "6", 1, 0, 2},
@@ -82,7 +100,7 @@ constexpr FieldDef kFields[] = {
     // Page 2: line 316, disability amount supplement for a person under 18.
     {"line316_line1", FT_MONEY, "Maximum supplement", "1", 2, 0, 2},
     {"line316_line2", FT_MONEY, "Child care and attendant care expenses claimed for this person", "2", 2, 0, 2},
-    {"line316_line3", FT_MONEY, "Base amount", "3", 2, 0, 2, "2772"},
+    {"line316_line3", FT_MONEY, "Base amount", "3", 2, 0, 2, amountText<kChildCareThreshold>},
     {"line316_line4_1", FT_MONEY, "Line 2 minus line 3 (if negative, enter \"0\")", "", 2, 0, 2},
     {"line316_line4", FT_MONEY, "Amount above the base amount", "4", 2, 0, 2},
     {"line316_line5", FT_MONEY, "Line 1 minus line 4 (if negative, enter \"0\")", "5", 2, 0, 2},
@@ -91,23 +109,23 @@ constexpr FieldDef kFields[] = {
     {"line410_col1_line1", FT_MONEY, "Total federal political contributions (line 409), $400 or less", "1", 3, 0, 2},
     {"line410_col1_line2", FT_MONEY, "Base of the band", "2", 3, 0, 2, "0"},
     {"line410_col1_line3", FT_MONEY, "Line 1 minus line 2", "3", 3, 0, 2},
-    {"line410_col1_line4", FT_PERCENT, "Rate", "4", 3, 0, 0, "75"},
+    {"line410_col1_line4", FT_PERCENT, "Rate", "4", 3, 0, 0, amountText<kPoliticalRate1>},
     {"line410_col1_line5", FT_MONEY, "Multiply line 3 by line 4", "5", 3, 0, 2},
     {"line410_col1_line6", FT_MONEY, "Credit of the bands below", "6", 3, 0, 2, "0"},
     {"line410_col1_line7", FT_MONEY, "Line 5 plus line 6 (enter on line 410)", "7", 3, 0, 2},
     {"line410_col2_line1", FT_MONEY, "Total federal political contributions (line 409), more than $400 but not more than $750", "1", 3, 0, 2},
-    {"line410_col2_line2", FT_MONEY, "Base of the band", "2", 3, 0, 2, "400"},
+    {"line410_col2_line2", FT_MONEY, "Base of the band", "2", 3, 0, 2, amountText<kPoliticalBand1Top>},
     {"line410_col2_line3", FT_MONEY, "Line 1 minus line 2", "3", 3, 0, 2},
-    {"line410_col2_line4", FT_PERCENT, "Rate", "4", 3, 0, 0, "50"},
+    {"line410_col2_line4", FT_PERCENT, "Rate", "4", 3, 0, 0, amountText<kPoliticalRate2>},
     {"line410_col2_line5", FT_MONEY, "Multiply line 3 by line 4", "5", 3, 0, 2},
-    {"line410_col2_line6", FT_MONEY, "Credit of the bands below", "6", 3, 0, 2, "300"},
+    {"line410_col2_line6", FT_MONEY, "Credit of the bands below", "6", 3, 0, 2, amountText<kPoliticalCreditBelow2>},
     {"line410_col2_line7", FT_MONEY, "Line 5 plus line 6 (enter on line 410)", "7", 3, 0, 2},
     {"line410_col3_line1", FT_MONEY, "Total federal political contributions (line 409), more than $750", "1", 3, 0, 2},
-    {"line410_col3_line2", FT_MONEY, "Base of the band", "2", 3, 0, 2, "750"},
+    {"line410_col3_line2", FT_MONEY, "Base of the band", "2", 3, 0, 2, amountText<kPoliticalBand2Top>},
     {"line410_col3_line3", FT_MONEY, "Line 1 minus line 2", "3", 3, 0, 2},
-    {"line410_col3_line4", FT_PERCENT, "Rate", "4", 3, 0, 2, "33.33"},
+    {"line410_col3_line4", FT_PERCENT, "Rate", "4", 3, 0, 2, amountText<kPoliticalRate3>},
     {"line410_col3_line5", FT_MONEY, "Multiply line 3 by line 4", "5", 3, 0, 2},
-    {"line410_col3_line6", FT_MONEY, "Credit of the bands below", "6", 3, 0, 2, "475"},
+    {"line410_col3_line6", FT_MONEY, "Credit of the bands below", "6", 3, 0, 2, amountText<kPoliticalCreditBelow3>},
     {"line410_col3_line7", FT_MONEY, "Line 5 plus line 6 (enter on line 410)", "7", 3, 0, 2},
 
     // Page 3: line 452, refundable medical expense supplement.
@@ -125,7 +143,7 @@ constexpr FieldDef kFields[] = {
     {"line452_line10_1", FT_MONEY, "Line 8 plus line 9", "", 3, 0, 2},
     {"line452_line10", FT_MONEY, "Total of lines 8 and 9", "10", 3, 0, 2},
     {"line452_line11", FT_MONEY, "Adjusted family net income: line 7 plus line 10", "11", 3, 0, 2},
-    {"line452_line12", FT_MONEY, "Base amount", "12", 3, 0, 2, "26644"},
+    {"line452_line12", FT_MONEY, "Base amount", "12", 3, 0, 2, amountText<kMedicalSupplementThreshold>},
     {"line452_line13", FT_MONEY, "Line 11 minus line 12 (if negative, enter \"0\")", "13", 3, 0, 2},
     {"line452_line14", FT_MONEY, "25% of lines 215 and 332 (maximum $1,203)", "14", 3, 0, 2},
     {"line452_line15", FT_MONEY, "Multiply line 13 by 5%", "15", 3, 0, 2},
@@ -176,7 +194,7 @@ class FormWS : public FormData {
   void line235_line14_cal() { result(fv("line235_line14_1")); }
   void line235_line15_cal() { result(fv("line235_line11") + fv("line235_line14")); }
   void line235_line17_cal() { result(notBelow0(fv("line235_line15") - fv("line235_line16"))); }
-  void line235_line18_cal() { result(fv("line235_line17") * 0.15); }
+  void line235_line18_cal() { result(fv("line235_line17") * kOasRepaymentRate); }
   void line235_line19_cal() { result(std::min(fv("line235_line5"), fv("line235_line18"))); }
   void line235_line20_cal() { result(fv("line235_line7")); }
   void line235_line21_cal() { result(fv("line235_line19") + fv("line235_line20")); }
@@ -187,7 +205,7 @@ class FormWS : public FormData {
   void line301_line1_cal() {
     double year = fv("DOB_year", "ID");
     if (year == 0) year = Engine::currTaxYear;
-    if (year > Engine::currTaxYear - 65) {
+    if (year > Engine::currTaxYear - kAgeAmountAge) {
       resultText("0");
       return;
     }
@@ -202,7 +220,7 @@ class FormWS : public FormData {
   }
   void line301_line3_cal() { result(kAgeThreshold * fv("rate", "ID")); }
   void line301_line4_cal() { result(notBelow0(fv("line301_line2") - fv("line301_line3"))); }
-  void line301_line5_cal() { result(fv("line301_line4") * 0.15); }
+  void line301_line5_cal() { result(fv("line301_line4") * kAgeReductionRate); }
   void line301_line6_cal() {
     result(notBelow0(fv("line301_line1") - fv("line301_line5")) * fv("bankruptRate", "APPENDIX"));
   }
@@ -211,7 +229,8 @@ class FormWS : public FormData {
   void line314_line1_cal() { result(fv("line115", "T1") - fieldSumValue("SPP_pension", "T4A")); }
   void line314_line1_1_cal() { result(fv("line115_under65", "T1")); }
   void line314_line2_cal() {
-    result(fv("line115_1", "APPENDIX") * 15 / 100 + fv("line115_1_1", "APPENDIX") * 50 / 100 +
+    result(fv("line115_1", "APPENDIX") * kForeignPension15Percent / 100 +
+           fv("line115_1_1", "APPENDIX") * kForeignPension50Percent / 100 +
            fv("line256_0", "APPENDIX"));
   }
   void line314_line5_1_cal() { result(fv("line314_line2") + fv("line314_line3") + fv("line314_line4")); }
@@ -228,7 +247,7 @@ class FormWS : public FormData {
   // ---- line 316
   void line316_line1_cal() {
     // An empty birth year counts as 18 or older.
-    const bool under18 = fv("DOB_year", "ID") > Engine::currTaxYear - 18;
+    const bool under18 = fv("DOB_year", "ID") > Engine::currTaxYear - kChildDisabilityAge;
     if (ftext("claim316", "S1").empty() || !under18)
       result(0);
     else
@@ -240,14 +259,14 @@ class FormWS : public FormData {
   void line316_line5_cal() { result(notBelow0(fv("line316_line1") - fv("line316_line4"))); }
 
   // ---- line 410: C = S1 line 409 falls in one band; the others stay 0.
-  void line410_col1_line1_cal() { bandLine1(fv("line409", "S1") <= 400); }
+  void line410_col1_line1_cal() { bandLine1(fv("line409", "S1") <= kPoliticalBand1Top); }
   void line410_col2_line1_cal() {
     const double c = fv("line409", "S1");
-    bandLine1(c > 400 && c <= 750);
+    bandLine1(c > kPoliticalBand1Top && c <= kPoliticalBand2Top);
   }
   void line410_col3_line1_cal() {
     const double c = fv("line409", "S1");
-    bandLine1(c > 750 && c <= 1275);
+    bandLine1(c > kPoliticalBand2Top && c <= kPoliticalContributionMax);
   }
   void line410_col1_line3_cal() { result(notBelow0(fv("line410_col1_line1") - fv("line410_col1_line2"))); }
   void line410_col2_line3_cal() { result(notBelow0(fv("line410_col2_line1") - fv("line410_col2_line2"))); }
@@ -277,9 +296,9 @@ class FormWS : public FormData {
   void line452_line11_cal() { result(fv("line452_line7") + fv("line452_line10")); }
   void line452_line13_cal() { result(notBelow0(fv("line452_line11") - fv("line452_line12"))); }
   void line452_line14_cal() {
-    result(std::min((fv("line215", "T1") + fv("line332", "S1")) * 0.25, kMedicalSupplementMax));
+    result(std::min((fv("line215", "T1") + fv("line332", "S1")) * kMedicalSupplementRate, kMedicalSupplementMax));
   }
-  void line452_line15_cal() { result(fv("line452_line13") * 0.05); }
+  void line452_line15_cal() { result(fv("line452_line13") * kMedicalSupplementReductionRate); }
   void line452_line16_cal() { result(notBelow0(fv("line452_line14") - fv("line452_line15"))); }
 
  private:

@@ -43,6 +43,19 @@ struct Jurisdiction {
   bool ownS5AMJPage = false;     // the multiple-jurisdiction worksheet's first page, by its part 3 province
   bool ownT1Page3 = false;       // T1 page 3
   bool ownSummaryPage4 = false;  // the family summary's provincial benefits page
+  // Schedule 2, amounts transferred from the spouse ("ON(S2)"); none for Quebec.
+  std::string_view s2Form = {};
+  bool s2ResetWithSpouse = false;  // a change of marital status or of the spouse's birth year resets it
+  double s2DisabilityCap = 0;      // its line5907 at most once the spouse is 18
+  std::string_view s2SeniorLine = {};  // one more of its lines set to 0 with line5902 for a spouse under 65
+  // A claim for a young person's amount, set to 0 when the person was born
+  // after the year the age gives (or, if youngClaimNoYear, gave no year).
+  FormField youngClaim = {};
+  int youngClaimAge = 0;
+  bool youngClaimNoYear = false;
+  FormField spouseClaimCleared = {};  // set to 0 when the person no longer has a spouse
+  FormField marriedEntry = {};        // set to marriedAmount when the person marries or lives common-law
+  double marriedAmount = 0;
 
   // The 428 form ("ON428"); empty for Quebec.
   std::string_view form428() const { return tax.form; }

@@ -156,7 +156,7 @@ TEST(PropagationProvinces, OnlyTheResidenceAndTheJurisdictionsOfT2203) {
   };
   for (const auto& c : cases) {
     FixtureEngine fx;
-    fx->currProvince = c.province;
+    fx.field("ID", "dec31_province").setFieldValue(c.province);
     fx.field("ID", "self_employ_province").setFieldValue(c.selfEmploy);
     if (*c.t2203Field) fx.field("T2203", c.t2203Field).setFieldValue(c.t2203Value);
     calcLog.clear();
