@@ -37,6 +37,8 @@ std::string idFormName(std::string_view form, int page, const PageNameState& s) 
   if (n == "ID" && own(prov, &Jurisdiction::ownReturnLayout)) name = "ID-" + prov;
   if (n == "T1" && p == 2 && prov == "QC") name = "T1-2-QC";
   if (n == "T1" && p == 3 && own(prov, &Jurisdiction::ownT1Page3)) name = "T1-3-" + prov;
+  // The refund page holds the Quebec lines 438 to 451 only in its Quebec layout.
+  if (n == "T1" && p == 4 && prov == "QC") name = "T1-4-QC";
   if (oneOf(n, {"S1", "S8", "S11", "S13"}) && prov == "QC") name += "-QC";
   if (n == "S3" && p == 2 && s.copyIndex == 1) name = "S3-21";
   if (n == "S5A" && p == 2 && prov == "QC") name = "S5A-2-QC";

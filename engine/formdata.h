@@ -28,6 +28,19 @@ enum FieldFlag : unsigned {
   FF_INTERNAL = 1u << 2,  // built when the form is first used
 };
 
+// The amount column of a field's row: the inner one for sub-amounts, the
+// outer one for line totals; FC_AUTO puts computed amounts outer, entered ones inner.
+enum FieldColumn : unsigned char { FC_AUTO = 0, FC_INNER, FC_OUTER };
+
+// Whether a field on a page prints a row, and on which variants of the page.
+// On a page with a Quebec layout ("S1-QC") fields named "..._QC" are FR_QUEBEC
+// without saying so.
+enum FieldRow : unsigned char {
+  FR_PRINTED = 0,
+  FR_NONE,    // carries a value between calculations; no row
+  FR_QUEBEC,  // a row only on the pages of a Quebec resident
+};
+
 // One row of a form's field table: what the paper form prints (label, line,
 // page) and how the field is declared.
 struct FieldDef {
@@ -40,7 +53,17 @@ struct FieldDef {
   int dec = -1;                  // decimals; -1: the type's default
   const char* start = nullptr;   // starting value
   unsigned flags = FF_NONE;
+  const char* heading = nullptr;  // section heading printed before this row
+  FieldColumn column = FC_AUTO;
+  FieldRow row = FR_PRINTED;
 };
+
+// A table row's page layout, said where the row is declared.
+constexpr FieldDef headed(const char* heading, FieldDef d) { d.heading = heading; return d; }
+constexpr FieldDef innerColumn(FieldDef d) { d.column = FC_INNER; return d; }
+constexpr FieldDef outerColumn(FieldDef d) { d.column = FC_OUTER; return d; }
+constexpr FieldDef noRow(FieldDef d) { d.row = FR_NONE; return d; }
+constexpr FieldDef quebecRow(FieldDef d) { d.row = FR_QUEBEC; return d; }
 
 // The by-name calculation methods of a copy class, resolved once per field.
 struct CalcEntry {

@@ -24,6 +24,11 @@ void EditForwardBridge::eventDblclick(const QString& name) {
   emit doubleClicked(name);
 }
 
+void EditForwardBridge::turnPage(int step) {
+  if (!accepting_ || (step != 1 && step != -1)) return;
+  emit pageTurnAsked(step);
+}
+
 void EditForwardBridge::blurDone(const QString& token) {
   emit blurFinished(token);
 }

@@ -24,12 +24,15 @@ class EditForwardBridge : public QObject {
   void eventSelect(const QString& name, const QString& value);
   void eventDblclick(const QString& name);
   void blurDone(const QString& token);
+  // Ctrl+PageDown (1) or Ctrl+PageUp (-1) on the page.
+  void turnPage(int step);
 
  signals:
   // An input or select event has been handled (stored, refused or ignored).
   void edited(const QString& name);
   void doubleClicked(const QString& name);
   void blurFinished(const QString& token);
+  void pageTurnAsked(int step);
 
  private:
   EditForward& ef_;

@@ -137,6 +137,8 @@ void MainWindow::buildWindow() {
   connect(page_, &QWebEnginePage::loadingChanged, this, &MainWindow::onLoadingChanged);
   connect(bridge_, &EditForwardBridge::edited, this, &MainWindow::fieldEdited);
   connect(bridge_, &EditForwardBridge::doubleClicked, this, &MainWindow::fieldDoubleClicked);
+  // Queued: the commit it waits for is answered over the same channel.
+  connect(bridge_, &EditForwardBridge::pageTurnAsked, this, &MainWindow::turnPage, Qt::QueuedConnection);
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -727,6 +729,21 @@ void MainWindow::clickPageTab(int segment) {
     layoutTabs();
     return;
   }
+  freezePageBase_ = true;
+  loadForm(engine_.currForm, engine_.currFormIndex, page);
+}
+
+void MainWindow::turnPage(int step) {
+  if (!pageReady_ || !validateField()) return;
+  int total = 0;
+  if (const FormBase* type = engine_.current().form(engine_.currForm))
+    if (const FormData* c = type->copy(engine_.currFormIndex))
+      for (const FieldData* f : c->fieldDatas) total = std::max(total, f->pageNum);
+  const int page = engine_.currPageIndex + step;
+  if (page < 1 || page > total) return;
+  // The tabs follow the page into view and keep their place otherwise.
+  if (page > pageBase_ + 4) pageBase_ = page - 4;
+  if (page <= pageBase_) pageBase_ = page - 1;
   freezePageBase_ = true;
   loadForm(engine_.currForm, engine_.currFormIndex, page);
 }

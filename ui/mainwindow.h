@@ -121,6 +121,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   QStringList pageTabTitles() const;
   QString selectedPageTab() const;
   void clickPageTab(int segment);
+  // The next (1) or previous (-1) page of the copy shown, as its tab would.
+  void turnPage(int step);
   QAction* action(const QString& title) const;
   EditForward& editForward() { return editForward_; }
   bool pageReady() const { return pageReady_; }

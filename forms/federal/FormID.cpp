@@ -41,7 +41,7 @@ constexpr FieldDef kFields[] = {
     {"last_name", FT_TEXT, "Last name", "", 1, ST_NAME},
     {"street", FT_TEXT, "Mailing address: Apt No - Street No Street name", "", 1, ST_STREET},
     {"PO_box", FT_TEXT, "PO Box", "", 1},
-    {"RR", FT_TEXT, "RR", "", 1},
+    {"RR", FT_TEXT, "Rural route", "", 1},
     {"city", FT_TEXT, "City", "", 1, ST_CITY},
     {"prov", FT_TEXT, "Prov./Terr.", "", 1},
     {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE},

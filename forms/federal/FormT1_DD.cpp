@@ -19,7 +19,7 @@ constexpr FieldDef kFields[] = {
     text("new_address_yes", "New address: Yes"),
     text("new_address_no", "New address: No"),
     text("PObox", "PO Box"),
-    text("RR", "RR"),
+    text("RR", "Rural route"),
     text("city", "City"),
     text("prov", "Province or territory"),
     text("postal_code", "Postal code"),

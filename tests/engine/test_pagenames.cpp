@@ -53,7 +53,7 @@ TEST(PageNames, TableOfFormsPagesAndStates) {
       {"T1", 3, prov("ON"), "T1-3-ON"},
       {"T1", 3, prov("YT"), "T1-3-YT"},
       {"T1", 2, prov("ON"), "T1-2"},
-      {"T1", 4, prov("QC"), "T1-4"},
+      {"T1", 4, prov("QC"), "T1-4-QC"}, {"T1", 4, prov("ON"), "T1-4"},
       {"ID", 0, prov("ON"), "ID-ON"},
       {"ID", 2, prov("QC"), "ID-QC"},
       {"ID", 0, prov("AB"), "ID"},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,12 +61,56 @@ PageField pageField(const qbl::FieldData& fd) {
   p.name = fd.fieldName;
   p.type = fd.fieldType;
   p.subType = fd.fieldSubType;
+  p.readOnly = fd.readOnlyOnPage(false);  // a spouse field turns read-only only once joint
+  p.outer = p.readOnly;
   if (fd.def) {
     p.label = fd.def->label ? fd.def->label : "";
     p.line = fd.def->line ? fd.def->line : "";
+    p.heading = fd.def->heading ? fd.def->heading : "";
+    if (fd.def->column != qbl::FC_AUTO) p.outer = fd.def->column == qbl::FC_OUTER;
   }
-  p.readOnly = fd.readOnlyOnPage(false);  // a spouse field turns read-only only once joint
   return p;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// A page file for a Quebec resident: "T1-2-QC", "S1-QC", "WS-QC".
+bool quebecPage(std::string_view name) { return endsWith(name, "-QC"); }
+
+// The rows of one variant of a page. A Quebec page shows each Quebec line
+// where the line of the same number stands ("line437_QC" for "line437"), the
+// Quebec lines that have no such twin right after the one before them.
+std::vector<PageField> variantRows(const std::vector<PageField>& all, bool quebec) {
+  std::vector<PageField> rows;
+  if (!quebec) {
+    for (const PageField& f : all)
+      if (!f.quebec) rows.push_back(f);
+    return rows;
+  }
+  std::map<std::string, std::vector<const PageField*>> byTwin;  // twin's name -> Quebec rows in its place
+  std::vector<const PageField*>* group = nullptr;
+  std::vector<const PageField*> loose;  // before any twinned Quebec line
+  for (const PageField& f : all) {
+    if (!f.quebec || !endsWith(f.name, "_QC")) continue;
+    const std::string twin = f.name.substr(0, f.name.size() - 3);
+    const bool twinned = std::any_of(all.begin(), all.end(), [&](const PageField& o) { return o.name == twin; });
+    if (twinned) group = &byTwin[twin];
+    (group ? *group : loose).push_back(&f);
+  }
+  for (const PageField& f : all) {
+    if (f.quebec && endsWith(f.name, "_QC")) continue;
+    if (const auto g = byTwin.find(f.name); g != byTwin.end()) {
+      for (const PageField* q : g->second) rows.push_back(*q);
+      if (rows[rows.size() - g->second.size()].heading.empty())
+        rows[rows.size() - g->second.size()].heading = f.heading;  // the section starts here all the same
+      continue;
+    }
+    rows.push_back(f);
+  }
+  for (const PageField* q : loose) rows.push_back(*q);
+  return rows;
 }
 
 // The fields on pages, by page: the table's rows first, in table order, then
@@ -75,6 +120,10 @@ std::vector<std::vector<PageField>> pagesOf(const qbl::FormData& c, int& pageCou
   std::set<const qbl::FieldData*> seen;
   for (const qbl::FieldDef& def : c.fieldTable()) {
     if (def.page <= 0) continue;
+    if (def.row == qbl::FR_NONE) {
+      seen.insert(c.field(def.name));  // a working value: no row
+      continue;
+    }
     const qbl::FieldData* fd = c.field(def.name);
     if (fd && seen.insert(fd).second) ordered.push_back(fd);
   }
@@ -83,7 +132,11 @@ std::vector<std::vector<PageField>> pagesOf(const qbl::FormData& c, int& pageCou
 
   pageCount = qbl::pageCount(c);
   std::vector<std::vector<PageField>> pages(static_cast<std::size_t>(pageCount) + 1);
-  for (const qbl::FieldData* fd : ordered) pages[static_cast<std::size_t>(fd->pageNum)].push_back(pageField(*fd));
+  for (const qbl::FieldData* fd : ordered) {
+    PageField p = pageField(*fd);
+    p.quebec = fd->def && fd->def->row == qbl::FR_QUEBEC;
+    pages[static_cast<std::size_t>(fd->pageNum)].push_back(std::move(p));
+  }
   return pages;
 }
 
@@ -123,17 +176,32 @@ int main(int argc, char** argv) {
 
   int files = 0, pages = 0, failed = 0;
   std::set<std::string> done;
+  auto write = [&](const std::string& name, const std::string& html) {
+    if (!writeIfChanged(outDir / (name + ".htm"), html)) {
+      std::cerr << "genpages: cannot write " << (outDir / (name + ".htm")) << "\n";
+      ++failed;
+    }
+    ++files;
+  };
   auto emit = [&](FormPage& page) {
     ++pages;
     const int p = page.page == 1 ? 0 : page.page;
-    const std::string html = qbl::pages::pageHtml(page);
-    for (const std::string& name : qbl::pageNameVariants(page.form, p)) {
-      if (!writeIfChanged(outDir / (name + ".htm"), html)) {
-        std::cerr << "genpages: cannot write " << (outDir / (name + ".htm")) << "\n";
-        ++failed;
-      }
-      ++files;
+    std::vector<PageField> all = page.fields;
+    std::vector<std::string> names = qbl::pageNameVariants(page.form, p);
+    const bool quebecName = std::any_of(names.begin(), names.end(), [](const std::string& n) { return quebecPage(n); });
+    // A page with a Quebec layout keeps its "_QC" fields to it; elsewhere
+    // ("column2_QC" of a multi-jurisdiction form) the name says nothing.
+    if (quebecName)
+      for (PageField& f : all) f.quebec = f.quebec || endsWith(f.name, "_QC");
+    // A page with Quebec lines but no Quebec name yet still gets its Quebec
+    // file, named as the other Quebec pages are, for the editor to open.
+    const bool hasQuebec = std::any_of(all.begin(), all.end(), [](const PageField& f) { return f.quebec; });
+    if (hasQuebec && !quebecName) names.push_back(names.front() + "-QC");
+    for (const std::string& name : names) {
+      page.fields = variantRows(all, quebecPage(name));
+      write(name, qbl::pages::pageHtml(page));
     }
+    page.fields = all;
   };
 
   for (const qbl::FormRegistration& reg : qbl::formRegistry()) {

@@ -1,6 +1,7 @@
 #include "tools/genpages/pagewriter.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/fieldstore.h"
 
@@ -34,23 +35,86 @@ bool isVoucherItem(std::string_view name) {
 
 std::string inputHtml(const PageField& f, int size, std::string_view placeholder = {}) {
   const std::string name = escapeHtml(f.name);
+  if (isMark(f.type, f.subType)) {
+    // The page script sends "X" or "" on change and ticks it from the value.
+    std::string s = "<input type=\"checkbox\" name=\"" + name + "\" id=\"" + name +
+                    "\" size=\"1\" class=\"box\" data-mark=\"X\"";
+    if (f.readOnly) s += " tabindex=\"-1\" readonly";
+    return s + ">";
+  }
   std::string cls = inputClass(f.type, f.subType);
   if (f.readOnly) cls += " calc";
   std::string s = "<input name=\"" + name + "\" id=\"" + name + "\" size=\"" + std::to_string(size) +
                   "\" class=\"" + cls + "\"";
   if (!placeholder.empty()) s += " placeholder=\"" + escapeHtml(placeholder) + "\"";
-  if (f.readOnly) s += " readonly";
+  // Computed cells stay selectable (the source list opens on a double-click)
+  // but Tab passes them by.
+  if (f.readOnly) s += " tabindex=\"-1\" readonly";
   s += " autocomplete=\"off\" spellcheck=\"false\">";
   return s;
 }
 
-std::string rowHtml(const PageField& f) {
-  std::string s = "<tr><td class=\"line\">" + escapeHtml(f.line) + "</td>";
-  if (f.label.empty())
-    s += "<td class=\"label nolabel\">" + escapeHtml(f.name) + "</td>";
+bool isDatePart(int type) { return type == FT_YEAR || type == FT_MONTH || type == FT_DAY; }
+
+// Whether `f` continues the row that `first` began and `last` ended: another
+// box of the same printed line, or the month or day after a year.
+bool continuesRow(const PageField& first, const PageField& last, const PageField& f) {
+  if (!f.heading.empty()) return false;
+  // A "Specify" text of an amount's line takes a row of its own.
+  if (!f.line.empty() && f.line == first.line)
+    return (inputClass(f.type, f.subType) == "amount") == (inputClass(first.type, first.subType) == "amount");
+  return (f.type == FT_MONTH && last.type == FT_YEAR) || (f.type == FT_DAY && last.type == FT_MONTH);
+}
+
+std::string lineBox(std::string_view line) {
+  return line.empty() ? std::string() : "<span class=\"lineno\">" + escapeHtml(line) + "</span>";
+}
+
+// One row: the first field's wording, then each field's entry; a further
+// field of the row with its own wording shows it before its entry. The line
+// box is left out when the row above already shows that line.
+std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
+  const PageField& first = *row.front();
+  std::string s;
+  if (!first.heading.empty())
+    s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(first.heading) + "</th></tr>\n";
+  const bool amount = inputClass(first.type, first.subType) == "amount";
+  s += "<tr><td class=\"label\">" + escapeHtml(first.label) + "</td>";
+  std::string cell = showLine ? lineBox(first.line) : std::string();
+  for (const PageField* f : row) {
+    if (f != &first && !f->label.empty() && f->label != first.label) {
+      std::string_view sub = f->label;
+      // "Foreign property - No" after "Foreign property - Yes" shows "No".
+      if (const auto dash = sub.rfind(" - "); dash != std::string_view::npos) sub = sub.substr(dash + 3);
+      // "Date of birth: month" after "Date of birth: year" shows "month".
+      else if (const auto colon = sub.rfind(": "); colon != std::string_view::npos) sub = sub.substr(colon + 2);
+      cell += " <span class=\"sublabel\">" + escapeHtml(sub) + "</span>";
+    }
+    cell += inputHtml(*f, inputSize(f->type, f->subType));
+  }
+  if (!amount)
+    s += "<td class=\"entry\" colspan=\"2\">" + cell + "</td>";
+  else if (first.outer)
+    s += "<td class=\"inner\"></td><td class=\"outer\">" + cell + "</td>";
   else
-    s += "<td class=\"label\">" + escapeHtml(f.label) + "</td>";
-  s += "<td class=\"entry\">" + inputHtml(f, inputSize(f.type, f.subType)) + "</td></tr>\n";
+    s += "<td class=\"inner\">" + cell + "</td><td class=\"outer\"></td>";
+  return s + "</tr>\n";
+}
+
+std::string rowsHtml(const std::vector<const PageField*>& fields) {
+  std::string s, lastLine;
+  std::vector<const PageField*> row;
+  auto flush = [&] {
+    const std::string& line = row.front()->line;
+    s += rowHtml(row, line.empty() || line != lastLine || !row.front()->heading.empty());
+    lastLine = line;
+    row.clear();
+  };
+  for (const PageField* f : fields) {
+    if (!row.empty() && !continuesRow(*row.front(), *row.back(), *f)) flush();
+    row.push_back(f);
+  }
+  if (!row.empty()) flush();
   return s;
 }
 
@@ -114,9 +178,14 @@ int inputSize(int type, int subType) {
   }
 }
 
+bool isMark(int type, int subType) { return (type == FT_TEXT || type == FT_PLAIN) && subType == ST_MARK; }
+
 std::string inputClass(int type, int subType) {
   if (type == FT_MONEY || type == FT_NUMBER || type == FT_PERCENT) return "amount";
-  if ((type == FT_TEXT || type == FT_PLAIN) && subType == ST_MARK) return "box";
+  if (isMark(type, subType)) return "box";
+  if (type == FT_SIN) return "text sin";
+  if (subType == ST_POSTAL_CODE) return "text postal";
+  if (isDatePart(type)) return "text date";
   return "text";
 }
 
@@ -142,11 +211,13 @@ std::string pageHtml(const FormPage& page) {
   const bool voucher = page.form == "T7DR(A)";
   if (voucher) s += voucherHtml(page);
 
-  std::string rows;
+  std::vector<const PageField*> onPage;
   for (const PageField& f : page.fields)
-    if (!voucher || !isVoucherItem(f.name)) rows += rowHtml(f);
+    if (!voucher || !isVoucherItem(f.name)) onPage.push_back(&f);
+  const std::string rows = rowsHtml(onPage);
   if (!rows.empty())
-    s += "<table class=\"form-lines\">\n" + rows + "</table>\n";
+    s += "<table class=\"form-lines\">\n<colgroup><col class=\"label\"><col class=\"inner\"><col class=\"outer\">"
+         "</colgroup>\n" + rows + "</table>\n";
   else if (!page.formHasFields)
     s += "<p class=\"empty\">This form has no entry fields yet.</p>\n";
   else if (!voucher)

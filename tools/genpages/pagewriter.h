@@ -1,5 +1,8 @@
 // The HTML of one form page, made from the form's field declarations: a title,
-// then one row per field in declaration order (line, printed wording, input).
+// then the form's rows in declaration order under its section headings: printed
+// wording, then the line number in a box before the entry, amounts in the inner
+// or the outer column. Fields of one printed line, and the year, month and day
+// of one date, share a row.
 // The page holds no values; the editor fills them after every load.
 #pragma once
 
@@ -16,6 +19,9 @@ struct PageField {
   std::string label;     // printed wording; empty shows the field name
   std::string line;      // printed line or box number
   bool readOnly = false;  // computed or preset and not a spouse field: never typed into
+  std::string heading{};  // section heading printed before this row
+  bool outer = false;     // an amount in the outer (line total) column
+  bool quebec = false;    // a row only on a Quebec resident's page
 };
 
 struct FormPage {
@@ -36,6 +42,9 @@ int inputSize(int type, int subType);
 
 // The CSS class of an input: "amount" (right-aligned), "box" or "text".
 std::string inputClass(int type, int subType);
+
+// A box the preparer ticks: stored as "X", shown as a check box.
+bool isMark(int type, int subType);
 
 std::string pageHtml(const FormPage& page);
 

@@ -12,6 +12,7 @@
   var CUE_CLASSES = ["spouse", "help", "related"];
   var MARKS = ["mark-yellow", "mark-green"];
   var BLOCK = "block-mark";
+  var before = new WeakMap(); // an input's value when it got the focus, for Escape
 
   function call(method, args) {
     if (bridge && typeof bridge[method] === "function") bridge[method].apply(bridge, args);
@@ -61,13 +62,121 @@
     if (el) el.scrollIntoView({ block: "center", inline: "nearest" });
   }
 
-  function reportBlur(el) {
-    if (el.name) send("eventBlur", [el.name, el.value]);
+  function isMark(el) {
+    return el.tagName === "INPUT" && el.type === "checkbox";
   }
 
+  // What a field holds: a ticked box its mark ("X" unless the page says), else nothing.
+  function fieldValue(el) {
+    if (isMark(el)) return el.checked ? el.getAttribute("data-mark") || "X" : "";
+    return el.value;
+  }
+
+  function reportBlur(el) {
+    if (el.name) send("eventBlur", [el.name, fieldValue(el)]);
+  }
+
+  // A box reports on its change; its blur would only repeat it.
   function onBlur(ev) {
     if (committing === ev.target) committing = null;
-    reportBlur(ev.target);
+    if (!isMark(ev.target)) reportBlur(ev.target);
+  }
+
+  function onFocus(ev) {
+    before.set(ev.target, ev.target.value);
+  }
+
+  // Ticking a box of a group unticks the others on the page at once; the
+  // engine clears their values and the redraw that follows agrees.
+  function onMarkChange(ev) {
+    var el = ev.target;
+    var group = el.getAttribute("data-group");
+    if (el.checked && group) {
+      each("input", function (o) {
+        if (o !== el && isMark(o) && o.getAttribute("data-group") === group) o.checked = false;
+      });
+    }
+    reportBlur(el);
+  }
+
+  function onMarkClick(ev) {
+    if (ev.target.readOnly) ev.preventDefault();
+  }
+
+  // Read-only inputs (computed, preset) stay selectable but are no tab stops.
+  function setTabStop(el) {
+    if (el.readOnly) el.tabIndex = -1;
+    else if (el.getAttribute("tabindex") === "-1") el.removeAttribute("tabindex");
+  }
+
+  function editable(el) {
+    if (!el || !el.name || el.disabled || el.tabIndex < 0) return false;
+    if (el.tagName === "INPUT") {
+      if (el.readOnly || el.type === "hidden") return false;
+    } else if (el.tagName !== "SELECT") {
+      return false;
+    }
+    return el.getClientRects().length > 0;
+  }
+
+  // The next (step 1) or previous (step -1) field the user may edit, in
+  // page order; from outside the fields, the first or the last.
+  function nextField(from, step) {
+    var list = Array.prototype.filter.call(document.querySelectorAll("input, select"), editable);
+    if (!list.length) return null;
+    var at = list.indexOf(from);
+    if (at < 0) {
+      if (from && (from.tagName === "INPUT" || from.tagName === "SELECT")) {
+        // A read-only field: the editable one after (or before) it on the page.
+        for (var i = 0; i < list.length; ++i) {
+          var after = from.compareDocumentPosition(list[i]) & Node.DOCUMENT_POSITION_FOLLOWING;
+          if (after) return step > 0 ? list[i] : list[i - 1] || null;
+        }
+        return step > 0 ? null : list[list.length - 1];
+      }
+      return step > 0 ? list[0] : list[list.length - 1];
+    }
+    return list[at + step] || null;
+  }
+
+  function enter(el) {
+    el.focus();
+    if (el.tagName === "INPUT" && !isMark(el)) el.select();
+    scrollTo(el);
+  }
+
+  // Takes the focus from an input, reporting its value even when the page
+  // has no window focus to lose (no blur event then).
+  function commit(el, move) {
+    committing = el;
+    move();
+    if (committing === el && !isMark(el)) reportBlur(el);
+    committing = null;
+  }
+
+  function onKeydown(ev) {
+    var el = document.activeElement;
+    var field = el && (el.tagName === "INPUT" || el.tagName === "SELECT") ? el : null;
+    if (ev.key === "Tab" && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {
+      var to = nextField(field, ev.shiftKey ? -1 : 1);
+      if (!to) return;  // past the last field the focus leaves the page
+      ev.preventDefault();
+      enter(to);
+    } else if (ev.key === "Enter" && field && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {
+      ev.preventDefault();
+      var next = nextField(field, 1);
+      if (field.tagName === "INPUT") commit(field, function () { next ? enter(next) : field.blur(); });
+      else if (next) enter(next);
+    } else if (ev.key === "Escape" && field && field.tagName === "INPUT" && !isMark(field)) {
+      if (!before.has(field)) return;
+      ev.preventDefault();
+      field.value = before.get(field);
+      field.select();
+    } else if ((ev.key === "PageDown" || ev.key === "PageUp") && ev.ctrlKey && !ev.altKey && !ev.metaKey) {
+      ev.preventDefault();
+      if (field && field.tagName === "INPUT") commit(field, function () { field.blur(); });
+      send("turnPage", [ev.key === "PageDown" ? 1 : -1]);
+    }
   }
 
   function onChange(ev) {
@@ -81,7 +190,7 @@
   // Widths from the inputs' sizes, set (not added to) once per load.
   function sizeInputs() {
     each("input", function (el) {
-      if (!el.name) return;
+      if (!el.name || isMark(el)) return;
       var n = parseInt(el.getAttribute("size"), 10) || 20;
       var narrow = window.getComputedStyle(el).fontFamily.indexOf("Arial Narrow") >= 0;
       var w = narrow ? 4 * n + (n === 1 ? 10 : 15) : Math.floor(n * 4.95 + 28);
@@ -94,23 +203,26 @@
     // The same listener added twice stays one listener.
     each("input", function (el) {
       el.addEventListener("blur", onBlur);
+      el.addEventListener("focus", onFocus);
       el.addEventListener("dblclick", onDblclick);
+      if (isMark(el)) {
+        el.addEventListener("change", onMarkChange);
+        el.addEventListener("click", onMarkClick);
+      }
+      if (el.readOnly) setTabStop(el);
     });
     each("select", function (el) {
       el.addEventListener("change", onChange);
       el.addEventListener("dblclick", onDblclick);
     });
+    document.addEventListener("keydown", onKeydown, true);
   };
 
   // Commits the input being edited, then tells the editor it has seen the edit.
   window.forceBlur = function (token) {
     var el = document.activeElement;
     if (el && el.tagName === "INPUT") {
-      committing = el;
-      el.blur();
-      // A page without the window's focus gets no blur event: report it here.
-      if (committing === el) reportBlur(el);
-      committing = null;
+      commit(el, function () { el.blur(); });
     } else if (el && el.tagName === "SELECT") {
       el.blur();
     }
@@ -164,8 +276,16 @@
     each("input", function (el) {
       var f = el.name ? fields.get(el.name) : undefined;
       if (!f) return;
-      if (f.value !== undefined && f.value !== null) el.value = String(f.value);
-      if ("readonly" in f) el.readOnly = !!f.readonly;
+      if (f.value !== undefined && f.value !== null) {
+        if (isMark(el)) el.checked = String(f.value).trim() !== "";
+        else el.value = String(f.value);
+        // Escape goes back to what the field shows now.
+        if (el === document.activeElement) before.set(el, el.value);
+      }
+      if ("readonly" in f) {
+        el.readOnly = !!f.readonly;
+        setTabStop(el);
+      }
       if ("title" in f) {
         if (f.title) el.title = String(f.title);
         else el.removeAttribute("title");

@@ -62,8 +62,9 @@ TEST(FormPages, EveryShippedPageLoadsAndTakesValuesWithoutAScriptError) {
       fields.append(entry(input, "1,234.00", false, QJsonArray{"help"}, "Double-click to show help info."));
     }
     h.callJson("applyValues", values(fields));
+    // A check box takes any value as ticked; every other input shows it.
     EXPECT_TRUE(h.js("Array.from(document.querySelectorAll('input')).every(e => e.id === e.name && "
-                     "e.value === '1,234.00' && e.classList.contains('help'))")
+                     "(e.type === 'checkbox' ? e.checked : e.value === '1,234.00') && e.classList.contains('help'))")
                     .toBool());
     EXPECT_TRUE(h.js("Array.from(document.querySelectorAll('input.amount'))"
                      ".every(e => getComputedStyle(e).textAlign === 'right')")
@@ -178,7 +179,7 @@ TEST_F(FixturePage, ValuesSkipAnInputWithoutAnEntryAndGoOnWithTheRest) {
   EXPECT_EQ(value("line101"), "52,000.00");
   EXPECT_EQ(value("other"), "keep");
   EXPECT_EQ(value("line150"), "52,000.00");
-  EXPECT_EQ(value("married"), "X");
+  EXPECT_TRUE(h.js("document.getElementsByName('married')[0].checked").toBool());
   // A value with quotes and markup arrives as text.
   h.callJson("applyValues", values({entry("other", "</script><b>'x'\"")}));
   EXPECT_EQ(value("other").toStdString(), "</script><b>'x'\"");
