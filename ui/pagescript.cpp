@@ -22,9 +22,8 @@ QString pageCall(const QString& fn, const QJsonArray& args) {
 
 FieldAccess fieldAccess(const Engine& e, const FieldData& field) {
   FieldAccess a;
-  const bool joint = e.taxpayerNumber == 2;
-  const bool cue = field.spouse_field ? joint : field.isComputed() || field.valueType == 2;
-  if (!cue) return a;
+  // The generator and the driver judge read-only fields by the same rule.
+  if (!field.readOnlyOnPage(e.taxpayerNumber == 2)) return a;
   a.readOnly = true;
   const bool help = !field.helpFile.empty();
   a.classes = field.spouse_field ? QStringLiteral("spouse ") : QString();
