@@ -37,8 +37,10 @@ std::string idFormName(std::string_view form, int page, const PageNameState& s) 
   if (n == "ID" && own(prov, &Jurisdiction::ownReturnLayout)) name = "ID-" + prov;
   if (n == "T1" && p == 2 && prov == "QC") name = "T1-2-QC";
   if (n == "T1" && p == 3 && own(prov, &Jurisdiction::ownT1Page3)) name = "T1-3-" + prov;
-  // The refund page holds the Quebec lines 438 to 451 only in its Quebec layout.
-  if (n == "T1" && p == 4 && prov == "QC") name = "T1-4-QC";
+  // The refund page holds the Quebec lines 438 to 451 only in its Quebec
+  // layout, the Ontario opportunities fund (465, 466) only in its Ontario one,
+  // the Yukon First Nations lines (432, 441) only in its Yukon one.
+  if (n == "T1" && p == 4 && oneOf(prov, {"ON", "QC", "YT"})) name = "T1-4-" + prov;
   if (oneOf(n, {"S1", "S8", "S11", "S13"}) && prov == "QC") name += "-QC";
   if (n == "S3" && p == 2 && s.copyIndex == 1) name = "S3-21";
   if (n == "S5A" && p == 2 && prov == "QC") name = "S5A-2-QC";
@@ -59,6 +61,17 @@ std::string idFormName(std::string_view form, int page, const PageNameState& s) 
   }
   if (n == "T183" && p == 0 && s.t183Refiled) name = "T183-R";
   return name;
+}
+
+std::string pageJurisdiction(std::string_view form, std::string_view name) {
+  // What follows the form name ("-3-ON", "-2ON", "-4"); a renamed page
+  // ("DONATE-2") is all suffix.
+  std::string_view rest = name.substr(0, form.size()) == form ? name.substr(form.size()) : name;
+  if (rest.size() < 3) return {};
+  const std::string_view code = rest.substr(rest.size() - 2);
+  const char before = rest[rest.size() - 3];
+  if (before != '-' && (before < '0' || before > '9')) return {};
+  return jurisdiction(code) ? std::string(code) : std::string();
 }
 
 PageNameState pageNameState(const Engine& e) {

@@ -24,6 +24,10 @@ struct PageNameState {
 // The page file name of a form page. `page` 0 (or 1) is the first page.
 std::string idFormName(std::string_view form, int page, const PageNameState& state);
 
+// The jurisdiction a page file's name carries ("ON" for "T1-3-ON", "ID-ON" and
+// "S5AMJ-2ON"), "" for a page every jurisdiction shares ("T1-3", "S3-21").
+std::string pageJurisdiction(std::string_view form, std::string_view name);
+
 // The state of the editor and the current return the names depend on now.
 PageNameState pageNameState(const Engine& e);
 

@@ -253,6 +253,25 @@ void FormData::multiOptionBox1(FieldData& changed, std::string_view a, std::stri
     if (name != changed.fieldName) emptyBox(changed.parent->field(name));
 }
 
+std::vector<std::string_view> FormData::choiceGroup(std::string_view field) const {
+  const std::span<const FieldDef> table = fieldTable();
+  const auto at = std::find_if(table.begin(), table.end(), [&](const FieldDef& d) { return field == d.name; });
+  if (at == table.end() || !at->group) return {};
+  std::vector<std::string_view> group;
+  for (const FieldDef& d : table)
+    if (d.group && std::string_view(d.group) == at->group) group.emplace_back(d.name);
+  return group;
+}
+
+bool FormData::keepChoice(FieldData& changed) {
+  if (!changed.def || !changed.def->group) return false;
+  if (isEmptyBox(&changed)) return true;
+  FormData& c = *changed.parent;
+  for (std::string_view name : c.choiceGroup(changed.fieldName))
+    if (name != changed.fieldName) emptyBox(c.field(name));
+  return true;
+}
+
 void FormData::clearOption(std::string_view name, FieldData& changed) {
   if (name == changed.fieldName) return;
   emptyBox(changed.parent->field(name));

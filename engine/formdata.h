@@ -56,6 +56,9 @@ struct FieldDef {
   const char* heading = nullptr;  // section heading printed before this row
   FieldColumn column = FC_AUTO;
   FieldRow row = FR_PRINTED;
+  const char* group = nullptr;  // boxes of one exclusive choice share a group name
+  const char* only = nullptr;   // jurisdiction codes ("ON", "BC YT") whose page variants alone show the row
+  const char* except = nullptr; // jurisdiction codes whose page variants leave the row out
 };
 
 // A table row's page layout, said where the row is declared.
@@ -64,6 +67,15 @@ constexpr FieldDef innerColumn(FieldDef d) { d.column = FC_INNER; return d; }
 constexpr FieldDef outerColumn(FieldDef d) { d.column = FC_OUTER; return d; }
 constexpr FieldDef noRow(FieldDef d) { d.row = FR_NONE; return d; }
 constexpr FieldDef quebecRow(FieldDef d) { d.row = FR_QUEBEC; return d; }
+// One box of an exclusive choice (marital status, a yes/no pair): ticking it
+// clears the group's other boxes in the same copy (keepChoice), and the page
+// shows the group as one choice.
+constexpr FieldDef choice(const char* group, FieldDef d) { d.group = group; return d; }
+// A row printed only on the page variants of the jurisdictions named.
+constexpr FieldDef onlyIn(const char* codes, FieldDef d) { d.only = codes; return d; }
+// A row every page variant shows but those of the jurisdictions named, whose
+// own line of another number takes its place ("36" is "39" on Quebec's S1).
+constexpr FieldDef notIn(const char* codes, FieldDef d) { d.except = codes; return d; }
 
 // The by-name calculation methods of a copy class, resolved once per field.
 struct CalcEntry {
@@ -212,6 +224,11 @@ class FormData {
   void multiOptionBox1(FieldData& changed, std::string_view a, std::string_view b, std::string_view c = {},
                        std::string_view d = {}, std::string_view e = {});
   void clearOption(std::string_view name, FieldData& changed);
+  // The field table's exclusive choices: a ticked box of a group clears the
+  // group's other boxes in its copy. Returns whether the field is in a group.
+  bool keepChoice(FieldData& changed);
+  // The boxes of the group the field belongs to, in table order; empty when none.
+  std::vector<std::string_view> choiceGroup(std::string_view field) const;
 
   // Child forms.
   FormData* getChildForm(int slotIndex) const;

@@ -3,10 +3,14 @@
 // form name.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
@@ -73,6 +77,25 @@ class LazyFormTypeOf : public FormTypeOf<Copy> {
   using FormTypeOf<Copy>::FormTypeOf;
   bool hasInternalFields() const override { return true; }
 };
+
+// The number of rows of a part of a field table: a C array or a std::array.
+template <class T>
+struct FieldRowCount;
+template <std::size_t N>
+struct FieldRowCount<FieldDef[N]> : std::integral_constant<std::size_t, N> {};
+template <std::size_t N>
+struct FieldRowCount<std::array<FieldDef, N>> : std::integral_constant<std::size_t, N> {};
+
+// One field table made of several, in order: forms that share their rows.
+template <class... Parts>
+constexpr auto joinFields(const Parts&... parts) {
+  std::array<FieldDef, (FieldRowCount<Parts>::value + ...)> out{};
+  std::size_t at = 0;
+  ((std::copy(std::begin(parts), std::end(parts), out.begin() + static_cast<std::ptrdiff_t>(at)),
+    at += FieldRowCount<Parts>::value),
+   ...);
+  return out;
+}
 
 }  // namespace qbl
 

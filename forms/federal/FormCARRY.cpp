@@ -5,7 +5,7 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"GST1", FT_MONEY, "GST/HST rebate brought forward", "", 1},
+    headed("Amounts carried forward", {"GST1", FT_MONEY, "GST/HST rebate brought forward", "", 1}),
     {"GST2", FT_MONEY},
     {"moving2", FT_MONEY, "Moving expenses brought forward and deducted this year", "", 1},
 };

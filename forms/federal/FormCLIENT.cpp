@@ -10,7 +10,7 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kIndicators[] = {
-    {"immigrationDate", FT_TEXT, "Date of immigration", "", 1},
+    headed("Client indicators", {"immigrationDate", FT_TEXT, "Date of immigration", "", 1}),
     {"emigrationDate", FT_TEXT, "Date of emigration", "", 1},
     {"recentEnquiry", FT_TEXT, "Recent enquiry", "", 1},
     {"efileIneligible", FT_TEXT, "Not eligible to file electronically", "", 1},
@@ -46,17 +46,21 @@ const std::vector<FieldDef>& clientFields() {
       const std::string n = std::to_string(i);
       add("reassessmentYear" + n, FT_YEAR, "Reassessed year " + n);
       add("reassessmentDate" + n, FT_TEXT, "Date of reassessment " + n);
+      if (i == 1) t[t.size() - 2].heading = "Reassessments";
     }
     add("refundSetoffCode", FT_TEXT, "Refund set-off code");
+    t.back().heading = "Refund set-off";
     for (int i = 1; i <= kPrograms; ++i) {
       const std::string n = std::to_string(i);
       add("programCode" + n, FT_TEXT, "Program code " + n, ST_MARK);
       add("programAmt" + n, FT_MONEY, "Program amount " + n);
       add("programNum" + n, FT_TEXT, "Program account number " + n);
+      if (i == 1) t[t.size() - 3].heading = "Program accounts";
     }
     for (int i = 1; i <= kUnfiledYears; ++i) {
       const std::string n = std::to_string(i);
       add("unfiledYear" + n, FT_YEAR, "Unfiled year " + n);
+      if (i == 1) t.back().heading = "Unfiled returns";
     }
     return t;
   }();

@@ -14,6 +14,11 @@
 namespace qbl {
 namespace {
 
+// A page-1 box of an exclusive choice.
+constexpr FieldDef box(const char* group, const char* name, const char* label) {
+  return choice(group, {name, FT_TEXT, label, "", 1, ST_MARK});
+}
+
 constexpr FieldDef kFields[] = {
     // Inner fields (page 0).
     {"arrive", FT_NUMBER},
@@ -36,8 +41,8 @@ constexpr FieldDef kFields[] = {
     {"T1013Netfiled", FT_TEXT},
     {"ReFile", FT_TEXT},
     {"preBankrupt", FT_TEXT},
-    // Page 1.
-    {"first_name", FT_TEXT, "First name and initial", "", 1, ST_NAME},
+    // Page 1, in the order of the printed form.
+    headed("Identification", {"first_name", FT_TEXT, "First name and initial", "", 1, ST_NAME}),
     {"last_name", FT_TEXT, "Last name", "", 1, ST_NAME},
     {"street", FT_TEXT, "Mailing address: Apt No - Street No Street name", "", 1, ST_STREET},
     {"PO_box", FT_TEXT, "PO Box", "", 1},
@@ -47,9 +52,10 @@ constexpr FieldDef kFields[] = {
     {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE},
     {"email_address", FT_TEXT, "Email address", "", 1, ST_EMAIL},
     {"email_confirm", FT_TEXT, "Confirm email address", "", 1, ST_EMAIL},
-    {"dec31_province", FT_TEXT, "Province or territory of residence on December 31, 2017", "", 1},
-    {"sameAddress_yes", FT_TEXT, "Home address same as mailing address: Yes", "", 1},
-    {"sameAddress_no", FT_TEXT, "Home address same as mailing address: No", "", 1},
+    headed("Residence information",
+           {"dec31_province", FT_TEXT, "Province or territory of residence on December 31, 2017", "", 1}),
+    box("sameAddress", "sameAddress_yes", "Home address same as mailing address: Yes"),
+    box("sameAddress", "sameAddress_no", "Home address same as mailing address: No"),
     {"move_year", FT_YEAR, "Date of the move: year", "", 1},
     {"move_month", FT_MONTH, "Date of the move: month", "", 1},
     {"move_day", FT_DAY, "Date of the move: day", "", 1},
@@ -59,19 +65,21 @@ constexpr FieldDef kFields[] = {
     {"entry_day", FT_DAY, "Date of entry into Canada: day", "", 1},
     {"departure_month", FT_MONTH, "Date of departure from Canada: month", "", 1},
     {"departure_day", FT_DAY, "Date of departure from Canada: day", "", 1},
-    {"SIN", FT_SIN, "Social insurance number (SIN)", "", 1},
+    headed("Information about you", {"SIN", FT_SIN, "Social insurance number (SIN)", "", 1}),
     {"DOB_year", FT_YEAR, "Date of birth: year", "", 1},
     {"DOB_month", FT_MONTH, "Date of birth: month", "", 1},
     {"DOB_day", FT_DAY, "Date of birth: day", "", 1},
-    {"language_english", FT_TEXT, "Language of correspondence: English", "", 1},
-    {"language_french", FT_TEXT, "Language of correspondence: French", "", 1},
-    {"married", FT_TEXT, "Married", "1", 1},
-    {"common_law", FT_TEXT, "Living common-law", "2", 1},
-    {"widowed", FT_TEXT, "Widowed", "3", 1},
-    {"divorced", FT_TEXT, "Divorced", "4", 1},
-    {"separated", FT_TEXT, "Separated", "5", 1},
-    {"single", FT_TEXT, "Single", "6", 1},
-    {"spouse_SIN", FT_SIN, "Your spouse's or common-law partner's SIN", "", 1, 0, -1, nullptr, FF_SPOUSE},
+    box("language", "language_english", "Language of correspondence: English"),
+    box("language", "language_french", "Language of correspondence: French"),
+    // The six boxes in their printed order: box n is status code n.
+    headed("Marital status", choice("marital", {"married", FT_TEXT, "Married", "1", 1, ST_MARK})),
+    choice("marital", {"common_law", FT_TEXT, "Living common-law", "2", 1, ST_MARK}),
+    choice("marital", {"widowed", FT_TEXT, "Widowed", "3", 1, ST_MARK}),
+    choice("marital", {"divorced", FT_TEXT, "Divorced", "4", 1, ST_MARK}),
+    choice("marital", {"separated", FT_TEXT, "Separated", "5", 1, ST_MARK}),
+    choice("marital", {"single", FT_TEXT, "Single", "6", 1, ST_MARK}),
+    headed("Information about your spouse or common-law partner",
+           {"spouse_SIN", FT_SIN, "Your spouse's or common-law partner's SIN", "", 1, 0, -1, nullptr, FF_SPOUSE}),
     {"spouse_first_name", FT_TEXT, "Your spouse's or common-law partner's first name", "", 1, ST_SPOUSE_NAME, -1,
      nullptr, FF_SPOUSE},
     {"spouse_DOB_year", FT_YEAR, "Spouse's date of birth: year", "", 1, 0, -1, nullptr, FF_SPOUSE},
@@ -82,52 +90,42 @@ constexpr FieldDef kFields[] = {
     {"spouse_UCCB", FT_MONEY, "Amount of UCCB from line 117 of their return", "", 1, 0, -1, nullptr, FF_SPOUSE},
     {"spouse_UCCB_repayment", FT_MONEY, "Amount of UCCB repayment from line 213 of their return", "", 1, 0, -1,
      nullptr, FF_SPOUSE},
-    {"spouse_self_employed", FT_TEXT, "Your spouse or common-law partner was self-employed in 2017", "", 1},
-    {"deceased_year", FT_YEAR, "Date of death: year", "", 1},
+    {"spouse_self_employed", FT_TEXT, "Your spouse or common-law partner was self-employed in 2017", "", 1, ST_MARK},
+    headed("If this return is for a deceased person", {"deceased_year", FT_YEAR, "Date of death: year", "", 1}),
     {"deceased_month", FT_MONTH, "Date of death: month", "", 1},
     {"deceased_day", FT_DAY, "Date of death: day", "", 1},
-    {"YT_first_nation_yes", FT_TEXT, "Resided on Yukon First Nation settlement land: Yes", "", 1},
-    {"YT_first_nation_no", FT_TEXT, "Resided on Yukon First Nation settlement land: No", "", 1},
-    {"YT_citizen_yes", FT_TEXT, "Citizen of a Yukon First Nation: Yes", "", 1},
-    {"YT_citizen_no", FT_TEXT, "Citizen of a Yukon First Nation: No", "", 1},
-    {"YT_first_nation_name", FT_TEXT, "Name of the Yukon First Nation", "", 1},
-    {"YT_first_nation_ID", FT_TEXT, "Yukon First Nation code", "", 1},
-    {"NL_Inuit_land_yes", FT_TEXT, "Resided on Labrador Inuit Lands: Yes", "", 1},
-    {"NL_Inuit_land_no", FT_TEXT, "Resided on Labrador Inuit Lands: No", "", 1},
-    {"NT_first_nation_yes", FT_TEXT, "Resided on Tlicho lands: Yes", "", 1},
-    {"NT_first_nation_no", FT_TEXT, "Resided on Tlicho lands: No", "", 1},
-    {"NT_first_nation1_yes", FT_TEXT, "Citizen of the Tlicho First Nation: Yes", "", 1},
-    {"NT_first_nation1_no", FT_TEXT, "Citizen of the Tlicho First Nation: No", "", 1},
-    {"NT_first_nation2_yes", FT_TEXT, "Resided in Deline: Yes", "", 1},
-    {"NT_first_nation2_no", FT_TEXT, "Resided in Deline: No", "", 1},
-    {"BC_Nisgaa_land_yes", FT_TEXT, "Resided on Nisga'a Lands: Yes", "", 1},
-    {"BC_Nisgaa_land_no", FT_TEXT, "Resided on Nisga'a Lands: No", "", 1},
-    {"BC_Nisgaa_citizen_yes", FT_TEXT, "Citizen of the Nisga'a Nation: Yes", "", 1},
-    {"BC_Nisgaa_citizen_no", FT_TEXT, "Citizen of the Nisga'a Nation: No", "", 1},
-    {"citizen_yes", FT_TEXT, "Are you a Canadian citizen? Yes", "", 1},
-    {"citizen_no", FT_TEXT, "Are you a Canadian citizen? No", "", 1},
-    {"election_canada_yes", FT_TEXT, "Authorize the CRA to give your information to Elections Canada: Yes", "", 1},
-    {"election_canada_no", FT_TEXT, "Authorize the CRA to give your information to Elections Canada: No", "", 1},
-    {"parent1_SIN", FT_SIN, "SIN of parent 1", "", 1},
+    // The questions of one jurisdiction's return only.
+    headed("Yukon First Nations", onlyIn("YT", box("YT_first_nation", "YT_first_nation_yes",
+                                                   "Resided on Yukon First Nation settlement land: Yes"))),
+    onlyIn("YT", box("YT_first_nation", "YT_first_nation_no", "Resided on Yukon First Nation settlement land: No")),
+    onlyIn("YT", box("YT_citizen", "YT_citizen_yes", "Citizen of a Yukon First Nation: Yes")),
+    onlyIn("YT", box("YT_citizen", "YT_citizen_no", "Citizen of a Yukon First Nation: No")),
+    onlyIn("YT", {"YT_first_nation_name", FT_TEXT, "Name of the Yukon First Nation", "", 1}),
+    onlyIn("YT", {"YT_first_nation_ID", FT_TEXT, "Yukon First Nation code", "", 1}),
+    headed("Labrador Inuit Lands",
+           onlyIn("NL", box("NL_Inuit_land", "NL_Inuit_land_yes", "Resided on Labrador Inuit Lands: Yes"))),
+    onlyIn("NL", box("NL_Inuit_land", "NL_Inuit_land_no", "Resided on Labrador Inuit Lands: No")),
+    headed("Tlicho lands and Deline",
+           onlyIn("NT", box("NT_first_nation", "NT_first_nation_yes", "Resided on Tlicho lands: Yes"))),
+    onlyIn("NT", box("NT_first_nation", "NT_first_nation_no", "Resided on Tlicho lands: No")),
+    onlyIn("NT", box("NT_first_nation1", "NT_first_nation1_yes", "Citizen of the Tlicho First Nation: Yes")),
+    onlyIn("NT", box("NT_first_nation1", "NT_first_nation1_no", "Citizen of the Tlicho First Nation: No")),
+    onlyIn("NT", box("NT_first_nation2", "NT_first_nation2_yes", "Resided in Deline: Yes")),
+    onlyIn("NT", box("NT_first_nation2", "NT_first_nation2_no", "Resided in Deline: No")),
+    headed("Nisga'a Lands", onlyIn("BC", box("BC_Nisgaa_land", "BC_Nisgaa_land_yes", "Resided on Nisga'a Lands: Yes"))),
+    onlyIn("BC", box("BC_Nisgaa_land", "BC_Nisgaa_land_no", "Resided on Nisga'a Lands: No")),
+    onlyIn("BC", box("BC_Nisgaa_citizen", "BC_Nisgaa_citizen_yes", "Citizen of the Nisga'a Nation: Yes")),
+    onlyIn("BC", box("BC_Nisgaa_citizen", "BC_Nisgaa_citizen_no", "Citizen of the Nisga'a Nation: No")),
+    headed("Elections Canada", box("citizen", "citizen_yes", "Are you a Canadian citizen? Yes")),
+    box("citizen", "citizen_no", "Are you a Canadian citizen? No"),
+    box("electionCanada", "election_canada_yes", "Authorize the CRA to give your information to Elections Canada: Yes"),
+    box("electionCanada", "election_canada_no", "Authorize the CRA to give your information to Elections Canada: No"),
+    headed("For a child's return", {"parent1_SIN", FT_SIN, "SIN of parent 1", "", 1}),
     {"parent2_SIN", FT_SIN, "SIN of parent 2", "", 1},
 };
 
-constexpr std::string_view kStatusBoxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
-
-constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
-    {"sameAddress_yes", "sameAddress_no"},
-    {"language_english", "language_french"},
-    {"NT_first_nation_yes", "NT_first_nation_no"},
-    {"NT_first_nation1_yes", "NT_first_nation1_no"},
-    {"NT_first_nation2_yes", "NT_first_nation2_no"},
-    {"NL_Inuit_land_yes", "NL_Inuit_land_no"},
-    {"YT_first_nation_yes", "YT_first_nation_no"},
-    {"YT_citizen_yes", "YT_citizen_no"},
-    {"BC_Nisgaa_land_yes", "BC_Nisgaa_land_no"},
-    {"BC_Nisgaa_citizen_yes", "BC_Nisgaa_citizen_no"},
-    {"citizen_yes", "citizen_no"},
-    {"election_canada_yes", "election_canada_no"},
-};
+// The first of the six marital-status boxes; the table holds the group.
+constexpr std::string_view kMarried = "married";
 
 // ---------------------------------------------------------------- 2017 amounts
 
@@ -350,15 +348,13 @@ void FormID::Form_Change(FieldData& f) {
   TaxpayerGuard own(e.currTaxpayer, ret());
   const std::string& name = f.fieldName;
 
-  if (!e.inBatch) {
-    for (const auto& [a, b] : kPairs) optionBox(a, b, f);
-    multiOptionBox(kStatusBoxes[0], kStatusBoxes[1], kStatusBoxes[2], kStatusBoxes[3], kStatusBoxes[4],
-                   kStatusBoxes[5], f);
-  }
+  // Bulk operations (file reads, imports) leave the boxes as read.
+  if (!e.inBatch) keepChoice(f);
 
   if (name == "dec31_province") provinceChanged(provinceCode(f.value));
 
-  const bool statusBox = std::find(std::begin(kStatusBoxes), std::end(kStatusBoxes), name) != std::end(kStatusBoxes);
+  const std::vector<std::string_view> status = choiceGroup(kMarried);
+  const bool statusBox = std::find(status.begin(), status.end(), name) != status.end();
   if (statusBox && checkMSEntry()) return;
 
   if ((name == "married" || name == "common_law") && !f.value.empty()) {
@@ -432,8 +428,10 @@ bool FormID::checkMSEntry() {
   // No status known to go back to: the change stands.
   if (tens == 0) return false;
   e.MsgBox("You cannot change marital status since you have spousal return.");
-  for (std::string_view box : kStatusBoxes) field(box)->setFieldValue("");
-  if (tens >= 1 && tens <= 6) field(kStatusBoxes[tens - 1])->setFieldValue("X");
+  const std::vector<std::string_view> status = choiceGroup(kMarried);
+  for (std::string_view s : status) field(s)->setFieldValue("");
+  if (tens >= 1 && tens <= static_cast<int>(status.size()))
+    field(status[static_cast<std::size_t>(tens - 1)])->setFieldValue("X");
   return true;
 }
 

@@ -7,11 +7,13 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"partA_line7", FT_MONEY, "Line 7 of part A", "7", 1},
-    {"line5119", FT_MONEY, "Contributions to the foreign plan", "5119", 1},
-    {"line5120", FT_MONEY, "Credit amount", "5120", 1},
-    {"partB_line8", FT_MONEY, "Contributions deductible", "8", 1},
-    {"line5123", FT_MONEY, "Pension adjustment", "5123", 1},
+    headed("Contributions to a foreign pension plan",
+           innerColumn({"partA_line7", FT_MONEY, "Contributions to the foreign pension plan", "7", 1})),
+    innerColumn({"line5119", FT_MONEY, "Contributions to the foreign plan", "5119", 1}),
+    outerColumn({"line5120", FT_MONEY, "Credit amount", "5120", 1}),
+    headed("Deduction and pension adjustment",
+           outerColumn({"partB_line8", FT_MONEY, "Contributions deductible", "8", 1})),
+    innerColumn({"line5123", FT_MONEY, "Pension adjustment", "5123", 1}),
 };
 
 class FormRC269 : public FormData {

@@ -5,10 +5,11 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line6821", FT_MONEY, "Excess EPSP amount", "6821", 1},
-    {"line8", FT_MONEY, "Excess EPSP amount", "8", 1},
-    {"line9", FT_PERCENT, "Tax rate", "9", 1, 0, 2},
-    {"line10", FT_MONEY, "Tax on excess EPSP amounts", "10", 1},
+    headed("Tax on excess employees profit sharing plan amounts",
+           innerColumn({"line6821", FT_MONEY, "Excess EPSP amount", "6821", 1})),
+    innerColumn({"line8", FT_MONEY, "Excess EPSP amount", "8", 1}),
+    innerColumn({"line9", FT_PERCENT, "Tax rate", "9", 1, 0, 2}),
+    outerColumn({"line10", FT_MONEY, "Tax on excess EPSP amounts", "10", 1}),
 };
 
 class FormRC359 : public FormData {

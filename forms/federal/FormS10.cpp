@@ -5,13 +5,15 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line9", FT_MONEY, "Deduction for PPIP premiums on self-employment income", "9", 1},
-    {"line12", FT_MONEY, "PPIP premiums payable on self-employment income", "12", 1},
-    {"line19", FT_MONEY, "PPIP premiums payable on employment income", "19", 1},
-    {"line22", FT_MONEY, "EI premiums payable on employment income", "22", 1},
-    {"line23", FT_MONEY, "EI premiums deducted (box 18 of all T4 slips)", "23", 1},
-    {"line25", FT_MONEY, "Employment insurance overpayment", "25", 1},
-    {"line380", FT_MONEY, "PPIP insurable earnings", "380", 1},
+    headed("PPIP premiums on self-employment income",
+           outerColumn({"line9", FT_MONEY, "Deduction for PPIP premiums on self-employment income", "9", 1})),
+    outerColumn({"line12", FT_MONEY, "PPIP premiums payable on self-employment income", "12", 1}),
+    headed("Premiums on employment income",
+           innerColumn({"line19", FT_MONEY, "PPIP premiums payable on employment income", "19", 1})),
+    innerColumn({"line22", FT_MONEY, "EI premiums payable on employment income", "22", 1}),
+    innerColumn({"line23", FT_MONEY, "EI premiums deducted (box 18 of all T4 slips)", "23", 1}),
+    outerColumn({"line25", FT_MONEY, "Employment insurance overpayment", "25", 1}),
+    innerColumn({"line380", FT_MONEY, "PPIP insurable earnings", "380", 1}),
 };
 
 class FormS10 : public FormData {

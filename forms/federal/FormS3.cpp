@@ -10,12 +10,15 @@ namespace {
 constexpr double kInclusionRate = 0.5;
 
 constexpr FieldDef kFields[] = {
-    {"line124", FT_MONEY,
-     "Qualified farm or fishing property: mortgage foreclosures and conditional sales repossessions", "124", 1,
-     ST_NEGATIVE},
-    {"line155", FT_MONEY, "Other mortgage foreclosures and conditional sales repossessions", "155", 1, ST_NEGATIVE},
-    {"line197", FT_MONEY, "Total capital gains (or losses)", "197", 1, ST_NEGATIVE},
-    {"line199", FT_MONEY, "Taxable capital gains (or net capital loss)", "199", 1, ST_NEGATIVE},
+    headed("Mortgage foreclosures and conditional sales repossessions",
+           innerColumn({"line124", FT_MONEY,
+                        "Qualified farm or fishing property: mortgage foreclosures and conditional sales repossessions",
+                        "124", 1, ST_NEGATIVE})),
+    innerColumn({"line155", FT_MONEY, "Other mortgage foreclosures and conditional sales repossessions", "155", 1,
+                 ST_NEGATIVE}),
+    headed("Total capital gains (or losses)",
+           outerColumn({"line197", FT_MONEY, "Total capital gains (or losses)", "197", 1, ST_NEGATIVE})),
+    outerColumn({"line199", FT_MONEY, "Taxable capital gains (or net capital loss)", "199", 1, ST_NEGATIVE}),
     {"line5230", FT_MONEY},
 };
 

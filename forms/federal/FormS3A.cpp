@@ -5,10 +5,10 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"percentage", FT_PERCENT, "Your percentage", "", 1, ST_SHARE_PERCENT, 2},
+    headed("Your share", {"percentage", FT_PERCENT, "Your percentage", "", 1, ST_SHARE_PERCENT, 2}),
     {"percentage_internal", FT_PERCENT, "", "", 0, 0, 2, "100"},
-    {"line131_split", FT_MONEY, "Proceeds of disposition", "131", 1, ST_SHARE_NEGATIVE},
-    {"line132_split", FT_MONEY, "Gain (or loss)", "132", 1, ST_SHARE_NEGATIVE},
+    innerColumn({"line131_split", FT_MONEY, "Proceeds of disposition", "131", 1, ST_SHARE_NEGATIVE}),
+    outerColumn({"line132_split", FT_MONEY, "Gain (or loss)", "132", 1, ST_SHARE_NEGATIVE}),
 };
 
 class FormS3A : public FormData {

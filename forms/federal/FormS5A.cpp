@@ -6,9 +6,11 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line304_line5", FT_MONEY, "Amount for an eligible dependant", "304", 1},
-    {"line5106", FT_MONEY, "Dependant's net income", "5106", 1},
-    {"chart2_amount305", FT_MONEY, "Amount for an infirm dependant", "", 1},
+    headed("Chart 1 - Amount for an eligible dependant",
+           outerColumn({"line304_line5", FT_MONEY, "Amount for an eligible dependant", "304", 1})),
+    innerColumn({"line5106", FT_MONEY, "Dependant's net income", "5106", 1}),
+    headed("Chart 2 - Other dependants",
+           innerColumn({"chart2_amount305", FT_MONEY, "Amount for an infirm dependant", "", 1})),
     {"line5529", FT_TEXT, "Dependant claimed for line 5529", "", 1, ST_MARK},
     {"chart2_line352", FT_NUMBER, "Infirm child claimed for line 367", "", 1},
     {"chart2_amount307", FT_MONEY, "Amount for infirm dependants age 18 or older", "307", 1},

@@ -5,10 +5,11 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line382_yes", FT_TEXT, "Yes", "", 1, ST_MARK},
-    {"line392_yes", FT_TEXT, "Yes", "", 1, ST_MARK},
-    {"line392_no", FT_TEXT, "No", "", 1, ST_MARK},
-    {"line42", FT_MONEY, "Working income tax benefit", "42", 1},
+    headed("Identification and other information",
+           {"line382_yes", FT_TEXT, "You had an eligible spouse on December 31, 2017 - Yes", "382", 1, ST_MARK}),
+    choice("line392", {"line392_yes", FT_TEXT, "You are eligible for the disability amount - Yes", "392", 1, ST_MARK}),
+    choice("line392", {"line392_no", FT_TEXT, "You are eligible for the disability amount - No", "392", 1, ST_MARK}),
+    headed("Working income tax benefit", outerColumn({"line42", FT_MONEY, "Working income tax benefit", "42", 1})),
 };
 
 class FormS6 : public FormData {
@@ -23,7 +24,7 @@ class FormS6s : public FormTypeOf<FormS6> {
   using FormTypeOf::FormTypeOf;
 };
 
-void FormS6::Form_Change(FieldData& f) { optionBox("line392_yes", "line392_no", f); }
+void FormS6::Form_Change(FieldData& f) { keepChoice(f); }
 
 }  // namespace
 

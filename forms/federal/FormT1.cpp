@@ -18,8 +18,9 @@ namespace {
 
 constexpr FieldDef kFields[] = {
     // Page 2: foreign property and total income.
-    headed("Foreign property", {"foreign_property_yes", FT_TEXT, "Foreign property over $100,000 - Yes", "266", 2, ST_MARK}),
-    {"foreign_property_no", FT_TEXT, "Foreign property over $100,000 - No", "266", 2, ST_MARK},
+    headed("Foreign property",
+           choice("foreignProperty", {"foreign_property_yes", FT_TEXT, "Foreign property over $100,000 - Yes", "266", 2, ST_MARK})),
+    choice("foreignProperty", {"foreign_property_no", FT_TEXT, "Foreign property over $100,000 - No", "266", 2, ST_MARK}),
     headed("Total income", outerColumn({"line101", FT_MONEY, "Employment income (box 14 of all T4 slips)", "101", 2, 0, 0})),
     innerColumn({"line102", FT_MONEY, "Commissions included on line 101 (box 42 of all T4 slips)", "102", 2, 0, 0}),
     innerColumn({"line103", FT_MONEY, "Wage loss replacement contributions", "103", 2, 0, 0}),
@@ -111,11 +112,11 @@ constexpr FieldDef kFields[] = {
     innerColumn({"line430", FT_MONEY, "Employment insurance premiums payable on self-employment and other eligible earnings", "430", 4, 0, 2}),
     innerColumn({"line422", FT_MONEY, "Social benefits repayment (amount from line 235)", "422", 4, 0, 2}),
     innerColumn({"line428", FT_MONEY, "Provincial or territorial tax", "428", 4, 0, 2}),
-    innerColumn({"line432", FT_MONEY, "Yukon First Nations tax", "432", 4, 0, 2}),
+    onlyIn("YT", innerColumn({"line432", FT_MONEY, "Yukon First Nations tax", "432", 4, 0, 2})),
     outerColumn({"line435", FT_MONEY, "Total payable", "435", 4, 0, 2}),
     innerColumn({"line437", FT_MONEY, "Total income tax deducted", "437", 4, 0, 2}),
-    quebecRow({"line440", FT_MONEY, "Refundable Quebec abatement", "440", 4, 0, 2, "0"}),
-    innerColumn({"line441", FT_MONEY, "Refundable First Nations abatement", "441", 4, 0, 2}),
+    onlyIn("QC", {"line440", FT_MONEY, "Refundable Quebec abatement", "440", 4, 0, 2, "0"}),
+    onlyIn("YT", innerColumn({"line441", FT_MONEY, "Refundable First Nations abatement", "441", 4, 0, 2})),
     innerColumn({"line448", FT_MONEY, "CPP overpayment", "448", 4, 0, 2}),
     innerColumn({"line450", FT_MONEY, "Employment insurance overpayment", "450", 4, 0, 2}),
     innerColumn({"line452", FT_MONEY, "Refundable medical expense supplement", "452", 4, 0, 2}),
@@ -132,9 +133,9 @@ constexpr FieldDef kFields[] = {
     outerColumn({"line484_485", FT_MONEY, "Line 435 minus line 482", "", 4, 0, 2}),
     outerColumn({"line484", FT_MONEY, "Refund", "484", 4, 0, 2}),
     outerColumn({"line485", FT_MONEY, "Balance owing", "485", 4, 0, 2}),
-    innerColumn({"ON_fund1", FT_MONEY, "Refund (line 484)", "", 4, 0, 2}),
-    innerColumn({"line465", FT_MONEY, "Ontario opportunities fund - Amount donated", "465", 4, 0, 2}),
-    outerColumn({"line466", FT_MONEY, "Net refund", "466", 4, 0, 2}),
+    onlyIn("ON", innerColumn({"ON_fund1", FT_MONEY, "Refund (line 484)", "", 4, 0, 2})),
+    onlyIn("ON", innerColumn({"line465", FT_MONEY, "Ontario opportunities fund - Amount donated", "465", 4, 0, 2})),
+    onlyIn("ON", outerColumn({"line466", FT_MONEY, "Net refund", "466", 4, 0, 2})),
     outerColumn({"line486", FT_MONEY, "Amount enclosed", "486", 4, 0, 2}),
     headed("Direct deposit", {"line460", FT_TEXT, "Direct deposit - Branch number", "460", 4}),
     {"line461", FT_TEXT, "Direct deposit - Institution number", "461", 4},
@@ -147,21 +148,21 @@ constexpr FieldDef kFields[] = {
     {"line488", FT_TEXT, "Do not use this area", "488", 4, 0, 0, ""},
 
     // Page 4 of a Quebec resident's return.
-    quebecRow(innerColumn({"line428_QC", FT_MONEY, "Provincial or territorial tax", "428", 4, 0, 2})),
-    quebecRow(innerColumn({"line437_QC", FT_MONEY, "Total income tax deducted", "437", 4, 0, 2})),
-    quebecRow(innerColumn({"line438_QC", FT_MONEY, "Tax transfer for residents of Quebec", "438", 4, 0, 2})),
-    quebecRow(innerColumn({"line439_1_QC", FT_MONEY, "Line 437 minus line 438", "", 4, 0, 2})),
-    quebecRow(innerColumn({"line439_QC", FT_MONEY, "Line 437 minus line 438", "439", 4, 0, 2})),
-    quebecRow(innerColumn({"line440_QC", FT_MONEY, "Refundable Quebec abatement", "440", 4, 0, 2})),
-    quebecRow(innerColumn({"line450_QC", FT_MONEY, "Employment insurance overpayment", "450", 4, 0, 2})),
-    quebecRow(innerColumn({"lineB_QC", FT_MONEY, "Amount from line 376 of Schedule 1", "B", 4, 0, 2})),
-    quebecRow(innerColumn({"line451_1_QC", FT_MONEY, "Line 450 minus line B", "", 4, 0, 2})),
-    quebecRow(innerColumn({"line451_QC", FT_MONEY, "Line 450 minus line B", "451", 4, 0, 2})),
-    quebecRow(innerColumn({"line452_QC", FT_MONEY, "Refundable medical expense supplement", "452", 4, 0, 2})),
-    quebecRow(innerColumn({"line454_QC", FT_MONEY, "Refund of investment tax credit", "454", 4, 0, 2})),
-    quebecRow(innerColumn({"line456_QC", FT_MONEY, "Part XII.2 trust tax credit", "456", 4, 0, 2})),
-    quebecRow(innerColumn({"line457_QC", FT_MONEY, "Employee and partner GST/HST rebate", "457", 4, 0, 2})),
-    quebecRow(innerColumn({"line476_QC", FT_MONEY, "Tax paid by instalments", "476", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line428_QC", FT_MONEY, "Provincial or territorial tax", "428", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line437_QC", FT_MONEY, "Total income tax deducted", "437", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line438_QC", FT_MONEY, "Tax transfer for residents of Quebec", "438", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line439_1_QC", FT_MONEY, "Line 437 minus line 438", "", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line439_QC", FT_MONEY, "Line 437 minus line 438", "439", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line440_QC", FT_MONEY, "Refundable Quebec abatement", "440", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line450_QC", FT_MONEY, "Employment insurance overpayment", "450", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"lineB_QC", FT_MONEY, "Amount from line 376 of Schedule 1", "B", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line451_1_QC", FT_MONEY, "Line 450 minus line B", "", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line451_QC", FT_MONEY, "Line 450 minus line B", "451", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line452_QC", FT_MONEY, "Refundable medical expense supplement", "452", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line454_QC", FT_MONEY, "Refund of investment tax credit", "454", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line456_QC", FT_MONEY, "Part XII.2 trust tax credit", "456", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line457_QC", FT_MONEY, "Employee and partner GST/HST rebate", "457", 4, 0, 2})),
+    onlyIn("QC", innerColumn({"line476_QC", FT_MONEY, "Tax paid by instalments", "476", 4, 0, 2})),
 
     // Working fields on no page.
     {"line115_1", FT_MONEY, "", "", 0, 0, 0, nullptr, FF_SPOUSE},
@@ -899,7 +900,7 @@ bool FormT1::form_validate(FieldData& f) {
 }
 
 void FormT1::Form_Change(FieldData& f) {
-  optionBox("foreign_property_yes", "foreign_property_no", f);
+  keepChoice(f);
   if (f.fieldName == "foreign_property_yes" && !f.value.empty())
     eng().MsgBox("You can now send form T1135 to CRA by using a new EFile option included in the software.");
 }

@@ -5,16 +5,18 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line6827", FT_MONEY, "Accumulated income payments (part A)", "6827", 1},
-    {"line6828", FT_MONEY, "Accumulated income payments (part B)", "6828", 1},
-    {"line8", FT_MONEY, "Line 8", "8", 1},
-    {"line9", FT_PERCENT, "Rate", "9", 1, 0, -1, "20"},
-    {"line10", FT_MONEY, "Tax on the payments (part A)", "10", 1},
-    {"line12", FT_PERCENT, "Rate", "12", 1, 0, -1, "20"},
-    {"line13", FT_MONEY, "Tax on the payments (part B)", "13", 1},
-    {"line14", FT_MONEY, "Line 14", "14", 1},
-    {"line15", FT_PERCENT, "Rate", "15", 1, 0, -1, "60"},
-    {"line16", FT_MONEY, "Tax on the payments (Quebec residents)", "16", 1},
+    headed("Tax on accumulated income payments",
+           innerColumn({"line6827", FT_MONEY, "Accumulated income payments (part A)", "6827", 1})),
+    innerColumn({"line6828", FT_MONEY, "Accumulated income payments (part B)", "6828", 1}),
+    innerColumn({"line8", FT_MONEY, "Accumulated income payments subject to tax", "8", 1}),
+    innerColumn({"line9", FT_PERCENT, "Rate", "9", 1, 0, -1, "20"}),
+    outerColumn({"line10", FT_MONEY, "Tax on the payments (part A)", "10", 1}),
+    innerColumn({"line12", FT_PERCENT, "Rate", "12", 1, 0, -1, "20"}),
+    outerColumn({"line13", FT_MONEY, "Tax on the payments (part B)", "13", 1}),
+    headed("Quebec residents",
+           innerColumn({"line14", FT_MONEY, "Accumulated income payments subject to tax", "14", 1})),
+    innerColumn({"line15", FT_PERCENT, "Rate", "15", 1, 0, -1, "60"}),
+    outerColumn({"line16", FT_MONEY, "Tax on the payments (Quebec residents)", "16", 1}),
 };
 
 class FormT1172 : public FormData {

@@ -10,13 +10,15 @@ namespace {
 constexpr double kTopFederalRate = 0.33;
 
 constexpr FieldDef kFields[] = {
-    {"line6836", FT_MONEY, "Split income", "6836", 1},
-    {"line5", FT_MONEY, "Federal tax on split income", "5", 1},
-    {"line12", FT_MONEY, "Federal tax on split income before the foreign tax credit", "12", 1},
-    {"line14", FT_MONEY, "Line 14", "14", 1},
-    {"line17", FT_MONEY, "Line 17", "17", 1},
-    {"line18", FT_MONEY, "Net federal tax", "18", 1},
-    {"line34", FT_MONEY, "Provincial or territorial tax", "34", 1},
+    headed("Federal tax on split income", innerColumn({"line6836", FT_MONEY, "Split income", "6836", 1})),
+    outerColumn({"line5", FT_MONEY, "Federal tax on split income", "5", 1}),
+    headed("Net federal tax",
+           innerColumn({"line12", FT_MONEY, "Federal tax on split income before the foreign tax credit", "12", 1})),
+    innerColumn({"line14", FT_MONEY, "Federal tax on split income after the credits allowed", "14", 1}),
+    innerColumn({"line17", FT_MONEY, "Net federal tax on the other income", "17", 1}),
+    outerColumn({"line18", FT_MONEY, "Net federal tax", "18", 1}),
+    headed("Provincial or territorial tax",
+           outerColumn({"line34", FT_MONEY, "Provincial or territorial tax", "34", 1})),
 };
 
 class FormT1206 : public FormData {

@@ -10,14 +10,18 @@ namespace {
 constexpr FieldDef text(const char* name, const char* label, const char* line = "") {
   return {name, FT_TEXT, label, line, 1, 0, -1, nullptr, FF_INTERNAL};
 }
+// A check box, alone or of an exclusive choice.
+constexpr FieldDef box(const char* name, const char* label, const char* line = "", const char* group = nullptr) {
+  return choice(group, {name, FT_TEXT, label, line, 1, ST_MARK, -1, nullptr, FF_INTERNAL});
+}
 
 constexpr FieldDef kFields[] = {
-    text("first_name", "First name and initial"),
+    headed("Identification", text("first_name", "First name and initial")),
     text("last_name", "Last name"),
     {"SIN", FT_SIN, "Social insurance number", "", 1, 0, -1, nullptr, FF_INTERNAL},
     text("address", "Address"),
-    text("new_address_yes", "New address: Yes"),
-    text("new_address_no", "New address: No"),
+    box("new_address_yes", "New address: Yes", "", "new_address"),
+    box("new_address_no", "New address: No", "", "new_address"),
     text("PObox", "PO Box"),
     text("RR", "Rural route"),
     text("city", "City"),
@@ -26,18 +30,22 @@ constexpr FieldDef kFields[] = {
     text("move_year", "Date of move: year"),
     text("move_month", "Date of move: month"),
     text("move_day", "Date of move: day"),
-    text("income_tax_gst", "Income tax refund and GST/HST credit"),
+    headed("Income tax refund and GST/HST credit", box("income_tax_gst", "Income tax refund and GST/HST credit")),
     text("line460", "Branch number", "460"),
     text("line461", "Institution number", "461"),
     text("line462", "Account number", "462"),
-    text("line463_same_account", "Deposit the CCB into the same account", "463"),
-    text("line463_diff_account", "Deposit the CCB into a different account", "463"),
+    headed("Canada child benefit (CCB)",
+           box("line463_same_account", "Deposit your CCB payments - Into the same account", "463", "line463")),
+    box("line463_diff_account", "Deposit your CCB payments - Into a different account", "463", "line463"),
     text("line471", "Branch number", "471"),
     text("line472", "Institution number", "472"),
     text("line473", "Account number", "473"),
-    text("line491_same_GST_account", "Same account as for the GST/HST credit", "491"),
-    text("line492_same_CCTB_account", "Same account as for the CCB", "492"),
-    text("line492_diff_account", "A different account", "492"),
+    headed("Working income tax benefit advance payments",
+           box("line491_same_GST_account",
+               "Deposit your advance payments into the same account as for the GST/HST credit", "491", "line491_492")),
+    box("line492_same_CCTB_account", "Deposit your advance payments - Into the same account as for the CCB", "492",
+        "line491_492"),
+    box("line492_diff_account", "Deposit your advance payments - Into a different account", "492", "line491_492"),
     text("line493", "Branch number", "493"),
     text("line494", "Institution number", "494"),
     text("line495", "Account number", "495"),
@@ -102,9 +110,7 @@ class FormT1_DD : public FormData {
 
   void Form_Change(FieldData& f) override {
     if (eng().inBatch) return;
-    optionBox("new_address_yes", "new_address_no", f);
-    optionBox("line463_same_account", "line463_diff_account", f);
-    multiOptionBox1(f, "line491_same_GST_account", "line492_same_CCTB_account", "line492_diff_account");
+    keepChoice(f);
   }
 
   void first_name_cal() { resultText(ftext("first_name", "ID")); }

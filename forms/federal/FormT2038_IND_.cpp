@@ -5,9 +5,9 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"partC_line8", FT_MONEY, "Total of part C", "8", 1},
-    {"lineH", FT_MONEY, "Investment tax credit claimed", "H", 1},
-    {"lineN", FT_MONEY, "Refund of investment tax credit", "N", 1},
+    headed("Investment tax credit", innerColumn({"partC_line8", FT_MONEY, "Total of part C", "8", 1})),
+    outerColumn({"lineH", FT_MONEY, "Investment tax credit claimed", "H", 1}),
+    outerColumn({"lineN", FT_MONEY, "Refund of investment tax credit", "N", 1}),
     {"col6", FT_MONEY},
     {"col7", FT_MONEY},
 };

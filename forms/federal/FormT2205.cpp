@@ -7,16 +7,21 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line3", FT_MONEY, "Line 3", "3", 1},
-    {"line6", FT_MONEY, "Line 6", "6", 1},
-    {"line7", FT_MONEY, "Line 7", "7", 1},
-    {"line8", FT_MONEY, "RRSP amount included in the contributor's income", "8", 1},
-    {"line9", FT_MONEY, "RRSP amount included in the annuitant's income", "9", 1},
-    {"line14", FT_MONEY, "Line 14", "14", 1},
-    {"line17", FT_MONEY, "Line 17", "17", 1},
-    {"line18", FT_MONEY, "Line 18", "18", 1},
-    {"line19", FT_MONEY, "RRIF amount included in the contributor's income", "19", 1},
-    {"line20", FT_MONEY, "RRIF amount included in the annuitant's income", "20", 1},
+    headed("Section 1 - Amounts from a spousal or common-law partner RRSP",
+           innerColumn({"line3", FT_MONEY, "Amounts from spousal or common-law partner RRSPs", "3", 1})),
+    innerColumn(
+        {"line6", FT_MONEY, "Contributions to spousal or common-law partner RRSPs in 2015, 2016 and 2017", "6", 1}),
+    innerColumn({"line7", FT_MONEY, "Amount from line 3", "7", 1}),
+    outerColumn({"line8", FT_MONEY, "RRSP amount included in the contributor's income", "8", 1}),
+    outerColumn({"line9", FT_MONEY, "RRSP amount included in the annuitant's income", "9", 1}),
+    headed("Section 2 - Amounts from a spousal or common-law partner RRIF",
+           innerColumn({"line14", FT_MONEY, "Amounts from spousal or common-law partner RRIFs above the minimum amount",
+                        "14", 1})),
+    innerColumn(
+        {"line17", FT_MONEY, "Contributions to spousal or common-law partner RRSPs not included on line 8", "17", 1}),
+    innerColumn({"line18", FT_MONEY, "Amounts from spousal or common-law partner RRIFs", "18", 1}),
+    outerColumn({"line19", FT_MONEY, "RRIF amount included in the contributor's income", "19", 1}),
+    outerColumn({"line20", FT_MONEY, "RRIF amount included in the annuitant's income", "20", 1}),
 };
 
 class FormT2205 : public FormData {

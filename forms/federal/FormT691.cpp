@@ -7,15 +7,16 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"line2", FT_MONEY, "Amount from line 221 and line 232 of the return", "2", 1},
-    {"line12", FT_MONEY, "Amount from lines 221, 224 and 232 of the return", "12", 1},
-    {"line95", FT_MONEY, "Minimum amount", "95", 1},
-    {"line102", FT_MONEY, "Federal tax for the Quebec abatement", "102", 1},
-    {"line105", FT_MONEY, "Line 105", "105", 1},
-    {"line106", FT_MONEY, "Line 106", "106", 1},
-    {"line6791", FT_MONEY, "Net federal tax", "6791", 1},
-    {"line124", FT_MONEY, "Minimum tax carryover applied", "124", 1},
-    {"line5570", FT_MONEY, "Amount added to line 249", "5570", 1},
+    headed("Adjusted taxable income for minimum tax",
+           innerColumn({"line2", FT_MONEY, "Amount from line 221 and line 232 of the return", "2", 1})),
+    innerColumn({"line12", FT_MONEY, "Amount from lines 221, 224 and 232 of the return", "12", 1}),
+    headed("Minimum tax", outerColumn({"line95", FT_MONEY, "Minimum amount", "95", 1})),
+    innerColumn({"line102", FT_MONEY, "Federal tax for the Quebec abatement", "102", 1}),
+    innerColumn({"line105", FT_MONEY, "Federal minimum tax", "105", 1}),
+    innerColumn({"line106", FT_MONEY, "Regular net federal tax", "106", 1}),
+    outerColumn({"line6791", FT_MONEY, "Net federal tax", "6791", 1}),
+    headed("Minimum tax carryover", outerColumn({"line124", FT_MONEY, "Minimum tax carryover applied", "124", 1})),
+    headed("Additional taxable amount", outerColumn({"line5570", FT_MONEY, "Amount added to line 249", "5570", 1})),
 };
 
 class FormT691 : public FormData {

@@ -6,8 +6,8 @@ namespace qbl {
 namespace {
 
 constexpr FieldDef kFields[] = {
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
-    {"box101", FT_MONEY, "Gross farming income", "101", 1},
+    headed("Partner", {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK}),
+    headed("Income and losses", {"box101", FT_MONEY, "Gross farming income", "101", 1}),
     {"box103", FT_MONEY, "Gross fishing income", "103", 1},
     {"box104", FT_MONEY, "Limited partner's business income (loss)", "104", 1, ST_NEGATIVE},
     {"box107", FT_MONEY, "Limited partner's rental income (loss)", "107", 1, ST_NEGATIVE},
@@ -25,7 +25,7 @@ constexpr FieldDef kFields[] = {
     {"box125", FT_MONEY, "Gross farming income", "125", 1},
     {"box126", FT_MONEY, "Fishing income (loss)", "126", 1, ST_NEGATIVE},
     {"box127", FT_MONEY, "Gross fishing income", "127", 1},
-    {"box137", FT_MONEY, "Business investment loss", "137", 1},
+    headed("Deductions and credits", {"box137", FT_MONEY, "Business investment loss", "137", 1}),
     {"box168", FT_MONEY, "Income tax deducted", "168", 1},
     {"box184", FT_MONEY, "Federal political contributions", "184", 1},
     {"box209", FT_MONEY, "Part XII.2 tax credit", "209", 1},

@@ -66,13 +66,4 @@ class PartnershipSlipType : public FormTypeOf<PartnershipSlipOf<Fields, Boxes>> 
   void add_cal_srcs() override { PartnershipSlip::declareLinks(*this, Boxes); }
 };
 
-// One field table made of several, in order: slips that share their rows.
-template <std::size_t... N>
-constexpr auto joinFields(const FieldDef (&... parts)[N]) {
-  std::array<FieldDef, (N + ...)> out{};
-  std::size_t at = 0;
-  ((std::copy(std::begin(parts), std::end(parts), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
-  return out;
-}
-
 }  // namespace qbl

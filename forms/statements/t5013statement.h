@@ -7,11 +7,11 @@
 namespace qbl::t5013statement {
 
 inline constexpr FieldDef kHead[] = {
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
+    headed("Partner", {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK}),
 };
 
 inline constexpr FieldDef kBody[] = {
-    {"box20", FT_MONEY, "Gross farming income", "20", 1},
+    headed("Income and losses", {"box20", FT_MONEY, "Gross farming income", "20", 1}),
     {"box21", FT_MONEY, "Gross fishing income", "21", 1},
     {"box22", FT_MONEY, "Limited partner's business income (loss)", "22", 1, ST_NEGATIVE},
     {"box23", FT_MONEY, "Limited partner's rental income (loss)", "23", 1, ST_NEGATIVE},
@@ -24,7 +24,7 @@ inline constexpr FieldDef kBody[] = {
     {"box39", FT_MONEY, "Commission income (loss)", "39", 1, ST_NEGATIVE},
     {"box41", FT_MONEY, "Farming income (loss)", "41", 1, ST_NEGATIVE},
     {"box43", FT_MONEY, "Fishing income (loss)", "43", 1, ST_NEGATIVE},
-    {"box56", FT_MONEY, "Business investment loss", "56", 1},
+    headed("Deductions and credits", {"box56", FT_MONEY, "Business investment loss", "56", 1}),
     {"box80", FT_MONEY, "Income tax deducted", "80", 1},
     {"box105", FT_MONEY, "Federal political contributions", "105", 1},
     {"line160", FT_MONEY},

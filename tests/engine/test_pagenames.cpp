@@ -53,7 +53,10 @@ TEST(PageNames, TableOfFormsPagesAndStates) {
       {"T1", 3, prov("ON"), "T1-3-ON"},
       {"T1", 3, prov("YT"), "T1-3-YT"},
       {"T1", 2, prov("ON"), "T1-2"},
-      {"T1", 4, prov("QC"), "T1-4-QC"}, {"T1", 4, prov("ON"), "T1-4"},
+      {"T1", 4, prov("QC"), "T1-4-QC"},
+      {"T1", 4, prov("ON"), "T1-4-ON"},  // the Ontario opportunities fund
+      {"T1", 4, prov("YT"), "T1-4-YT"},  // the Yukon First Nations lines
+      {"T1", 4, prov("AB"), "T1-4"},
       {"ID", 0, prov("ON"), "ID-ON"},
       {"ID", 2, prov("QC"), "ID-QC"},
       {"ID", 0, prov("AB"), "ID"},
@@ -108,6 +111,7 @@ TEST(PageNames, VariantsListEveryNameThePlainOneFirst) {
   using V = std::vector<std::string>;
   EXPECT_EQ(pageNameVariants("T4", 0), V{"T4"});
   EXPECT_EQ(pageNameVariants("T1", 3), (V{"T1-3", "T1-3-ON", "T1-3-QC", "T1-3-YT"}));
+  EXPECT_EQ(pageNameVariants("T1", 4), (V{"T1-4", "T1-4-ON", "T1-4-QC", "T1-4-YT"}));
   EXPECT_EQ(pageNameVariants("S3", 2), (V{"S3-2", "S3-21"}));
   EXPECT_EQ(pageNameVariants("T1135", 2), (V{"T1135-2", "T1135-2A", "T1135-2B"}));
   EXPECT_EQ(pageNameVariants("T183", 0), (V{"T183", "T183-R"}));
@@ -119,6 +123,22 @@ TEST(PageNames, VariantsListEveryNameThePlainOneFirst) {
   const V sum = pageNameVariants("SUM", 4);
   EXPECT_EQ(sum.front(), "SUM-4");
   EXPECT_NE(std::find(sum.begin(), sum.end(), "SUM-4-NT"), sum.end());
+}
+
+TEST(PageNames, TheJurisdictionANameCarries) {
+  const struct {
+    const char* form;
+    const char* name;
+    const char* code;
+  } cases[] = {
+      {"ID", "ID-ON", "ON"},        {"ID", "ID", ""},           {"T1", "T1-3-YT", "YT"},
+      {"T1", "T1-4", ""},           {"SUM", "SUM-4-NT", "NT"},  {"S6", "S6-2-AB", "AB"},
+      {"S5AMJ", "S5AMJ-2ON", "ON"}, {"S5AMJ", "S5AMJ-2", ""},   {"WS", "WS-QC", "QC"},
+      {"S3", "S3-21", ""},          {"T1135", "T1135-2A", ""},  {"T183", "T183-R", ""},
+      {"DONATION", "DONATE-2", ""}, {"ON479", "ON479", ""},     {"ON479", "ON479-2", ""},
+      {"T1", "T1-4-XX", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pageJurisdiction(c.form, c.name), c.code) << c.name;
 }
 
 // Small forms holding the boxes the names read.

@@ -165,11 +165,15 @@ SourceReport checkSources(const std::function<std::unique_ptr<Engine>()>& start,
   });
   checker.watchLookups = false;
 
-  // Every computed field has its method (a share-applied amount needs none).
+  // Every computed field has its method (a share-applied amount needs none,
+  // nor a slip's pair box, whose only source "trigger" marks it as derived,
+  // nor a T3 or T5 country column, marked the same way by "trigger1").
   forEachCopy(*e, [&](int, FormBase& t, FormData& c) {
     if (unbuilt.contains(t.formName)) return;
     for (const FieldData* f : c.fieldDatas) {
       if (!f->isComputed() || f->isShareApplied()) continue;
+      const LinkMap& sources = f->calculationLocal.srcField;
+      if (sources.size() == 1 && (sources.at(0).first == "trigger" || sources.at(0).first == "trigger1")) continue;
       const CalcTable& table = c.calcTable();
       const CalcEntry* m = f->inChart ? table.find(chartRowOf(f->fieldName).first + "_cal")
                                       : table.find(f->fieldName + "_cal");

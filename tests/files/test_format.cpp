@@ -98,16 +98,16 @@ TEST_F(FormatTest, SpouseLinksReFileNotesAndFormsOutOfUse) {
   // Marie's third T5 is split with Luc; her first is empty and not stored,
   // so her copies are numbered again when read.
   p.copies("T5", 3, 0);
-  p.type("T5", "box19", "100", 1, 0);
-  p.type("T5", "box19", "300", 2, 0);
+  p.type("T5", "box13", "100", 1, 0);
+  p.type("T5", "box13", "300", 2, 0);
   p.copies("T5", 1, 1);
-  p.type("T5", "box19", "300", 0, 1);
+  p.type("T5", "box13", "300", 0, 1);
   FormData* mine = p->tp(0).form("T5")->copy(2);
   FormData* theirs = p->tp(1).form("T5")->copy(0);
   mine->spouseForm = theirs;
   theirs->spouseForm = mine;
   theirs->add4ReFile = true;
-  theirs->fields4ReFile = "box19=50.00|percentage=";
+  theirs->fields4ReFile = "box13=50.00|percentage=";
   // CARRY holds a carried amount while switched off; T1135 is off with a
   // deletion note only.
   ASSERT_FALSE(p->formVisible(0, "CARRY"));
@@ -125,13 +125,13 @@ TEST_F(FormatTest, SpouseLinksReFileNotesAndFormsOutOfUse) {
   ASSERT_EQ(q->tp(0).form("T5")->copyCount(), 2);
   FormData* a = q->tp(0).form("T5")->copy(1);
   FormData* b = q->tp(1).form("T5")->copy(0);
-  EXPECT_EQ(q.disp("T5", "box19", 1, 0), "300.00");
+  EXPECT_EQ(q.disp("T5", "box13", 1, 0), "300.00");
   EXPECT_EQ(a->spouseForm, b);
   EXPECT_EQ(b->spouseForm, a);
   EXPECT_EQ(q->tp(0).form("T5")->copy(0)->spouseForm, nullptr);
   EXPECT_TRUE(b->add4ReFile);
   EXPECT_FALSE(b->spouse_add4ReFile);
-  EXPECT_EQ(b->fields4ReFile, "box19=50.00|percentage=");
+  EXPECT_EQ(b->fields4ReFile, "box13=50.00|percentage=");
   EXPECT_EQ(q->tp(0).form("T1135")->delFormData4ReFile, "1=<formData/>");
   EXPECT_TRUE(q->formUsed("CARRY"));
   EXPECT_EQ(q.disp("CARRY", "GST1"), "2,500.00");

@@ -82,7 +82,7 @@ struct SlipBox {
 };
 constexpr SlipBox kBoxes[] = {
     {"T4", "box14"},    {"T4", "box16"},     {"T4", "box17"},   {"T4", "box18"},  {"T4", "box22"},
-    {"T4", "box44"},    {"T4", "box55"},     {"T5", "box19"},   {"T5", "percentage"},
+    {"T4", "box44"},    {"T4", "box55"},     {"T5", "box13"},   {"T5", "percentage"},
     {"T4A", "box016"},  {"T4A", "box018"},   {"T4A", "box022"}, {"T4E", "box14"}, {"T4E", "box22"},
     {"T1", "line128"},  {"S1", "line319"},
 };

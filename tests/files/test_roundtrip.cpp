@@ -32,9 +32,9 @@ void fillCouple(Program& p) {
   p.type("T4", "box14", "18500.50", 1);
   p.type("T4", "box14", "1200", 2);
   p.copies("T5", 2);
-  p.type("T5", "box19", "800", 0);
+  p.type("T5", "box13", "800", 0);
   p.type("T5", "percentage", "60", 1);
-  p.type("T5", "box19", "1000", 1);
+  p.type("T5", "box13", "1000", 1);
   p.type("T1", "line128", "3000");
   p.type("S1", "line319", "450.25");
   // A base amount that has a starting value, changed by the preparer.

@@ -87,7 +87,14 @@ TEST_F(FormCopyXml, HoldsTheValuesAsFiled) {
   t4().fields4ReFile = "box14=52,000.00|box16=|box18=100.00";
   const std::string text = files::xmlByFormData(t4());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formData>", 0), 0u) << text;
-  EXPECT_EQ(fields(text), (std::vector<std::string>{"box14=0:52,000.00", "box18=0:100.00", "box14_1=1:55,000.00"}));
+  // The slip's worked-out amounts come from today's boxes: 55,000.00 of
+  // employment income with 300.00 of CPP contributions.
+  EXPECT_EQ(fields(text),
+            (std::vector<std::string>{"line5034=1:300.00", "line5549=1:55,000.00", "line5554=1:55,000.00",
+                                      "line5478=1:55,000.00", "CPPQPPContribution=1:300.00",
+                                      "box14noQC=1:55,000.00", "box14noQC_1=1:55,000.00",
+                                      "PPIP_insurable_earning=1:55,000.00", "box14_1=1:55,000.00",
+                                      "box14=0:52,000.00", "box18=0:100.00"}));
 }
 
 TEST_F(FormCopyXml, EmptyAndSplitCopies) {
@@ -111,7 +118,10 @@ TEST_F(FormCopyXml, DeletionNotesOfAFiledReturnSurviveTheFile) {
   p->deleForm("T4", 1);
   const std::string notes = p->tp(0).form("T4")->delFormData4ReFile;
   ASSERT_EQ(notes.rfind("2=<?xml", 0), 0u) << notes;
-  EXPECT_EQ(fields(notes.substr(2)), (std::vector<std::string>{"box14=0:2,500.00", "box14_1=1:2,500.00"}));
+  EXPECT_EQ(fields(notes.substr(2)),
+            (std::vector<std::string>{"line5554=1:2,500.00", "line5478=1:2,500.00", "box14noQC=1:2,500.00",
+                                      "box14noQC_1=1:2,500.00", "PPIP_insurable_earning=1:2,500.00",
+                                      "box14_1=1:2,500.00", "box14=0:2,500.00"}));
 
   const std::string path = dir.file("filed.X17");
   ASSERT_TRUE(files::writeXML(*p, path));

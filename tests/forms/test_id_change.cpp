@@ -1,7 +1,9 @@
 // Form "ID": the side effects of a change on other forms and on the form itself.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_id_fixture.h"
@@ -30,6 +32,11 @@ TEST(IDChange, YesNoPairsAreExclusive) {
   IdEngine x;
   for (const auto& p : pairs) {
     SCOPED_TRACE(p[0]);
+    // A pair of check boxes, one choice by the form's own table.
+    const qbl::FieldData& yes = x.field("ID", p[0]);
+    EXPECT_EQ(yes.parent->choiceGroup(p[0]), (std::vector<std::string_view>{p[0], p[1]}));
+    EXPECT_EQ(yes.fieldSubType, qbl::ST_MARK);
+    EXPECT_EQ(x.field("ID", p[1]).fieldSubType, qbl::ST_MARK);
     ASSERT_EQ(x.enter("ID", p[0], "X"), "");
     ASSERT_EQ(x.enter("ID", p[1], "X"), "");
     EXPECT_EQ(x.value("ID", p[0]), "");
@@ -52,6 +59,39 @@ TEST(IDChange, OneMaritalStatus) {
   ASSERT_EQ(x.enter("ID", "divorced", "x"), "");
   EXPECT_EQ(x.value("ID", "married"), "");
   EXPECT_EQ(x.value("ID", "divorced"), "x");
+}
+
+const char* const kStatusBoxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
+
+// Ticking "single" on a married person's ID: one box stays ticked, and what
+// a change of status does still follows.
+TEST(IDChange, SingleAfterMarriedLeavesOnlySingleAndEndsTheSpouseClaims) {
+  IdEngine x;
+  x.put("ID", "spouse_net_income", "18000");
+  ASSERT_EQ(x.enter("ID", "married", "X"), "");
+  ASSERT_EQ(x.value("S1", "claim303"), "X");
+  for (const char* f : kIndicators) x.put("APPENDIX", f, "X");
+  x.put("PE428", "line6342", "100");
+  x.put("S2", "spouse_amount", "700");
+
+  ASSERT_EQ(x.enter("ID", "single", "X"), "");
+  for (const char* box : kStatusBoxes) EXPECT_EQ(x.value("ID", box), box == std::string("single") ? "X" : "") << box;
+  EXPECT_EQ(x.value("S1", "claim303"), "");
+  for (const char* f : kIndicators) EXPECT_EQ(x.value("APPENDIX", f), "") << f;
+  EXPECT_EQ(x.value("PE428", "line6342"), "0");
+  EXPECT_EQ(x.num("S2", "spouse_amount"), 0);
+}
+
+// The six boxes in their printed order: box n stands for status code n, which
+// a joint return puts back when one of them is changed.
+TEST(IDChange, JointReturnPutsBackTheBoxOfTheSharedStatus) {
+  IdEngine x;
+  EXPECT_EQ(x.field("ID", "married").parent->choiceGroup("single"),
+            (std::vector<std::string_view>(std::begin(kStatusBoxes), std::end(kStatusBoxes))));
+  for (int r : {0, 1}) x.put("ID", "widowed", "X", r);
+  x.e.addSpouseReturn();
+  ASSERT_EQ(x.enter("ID", "separated", "X"), "");
+  for (const char* box : kStatusBoxes) EXPECT_EQ(x.value("ID", box), box == std::string("widowed") ? "X" : "") << box;
 }
 
 TEST(IDChange, MarriedWithSpouseIncomeClaimsTheSpouseAmount) {

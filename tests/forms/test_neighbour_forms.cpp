@@ -212,9 +212,15 @@ struct CalcCase {
 
 const std::vector<CalcCase>& calcCases() {
   static const std::vector<CalcCase> cases = {
-      {"T4 employment income adds the volunteer exempt amount",
-       {{"T4", "box14", "50,000"}, {"T4", "box87", "3,000"}},
+      {"T4 employment income adds the volunteer exempt amount when the volunteer amount is claimed",
+       {{"S1", "line362", "3,000"},
+        {"T4", "box14", "50,000"},
+        {"T4", "add_box1_num", "87"},
+        {"T4", "add_box1_amount", "3,000"}},
        {{"T4", "box14_1", 53000}}},
+      {"T4 volunteer exempt amount stays out while no volunteer amount is claimed",
+       {{"T4", "box14", "50,000"}, {"T4", "add_box1_num", "87"}, {"T4", "add_box1_amount", "3,000"}},
+       {{"T4", "box14_1", 50000}}},
       {"T4E benefits less tax-exempt benefits",
        {{"T4E", "box14", "8,000"}, {"T4E", "box18", "500"}},
        {{"T4E", "line119", 7500}}},
@@ -223,13 +229,16 @@ const std::vector<CalcCase>& calcCases() {
        {{"T4E", "repay_eng_line3", "5,875"}},
        {{"T4E", "repay_eng_line4", 1762.50}}},
       {"T3 other income after death benefits",
-       {{"T3", "box26", "1,000"}, {"T3", "box31", "200"}, {"T3", "box35", "300"}},
+       {{"T3", "box26", "1,000"}, {"T3", "add_box1_num", "31"}, {"T3", "add_box1_amount", "200"},
+        {"T3", "add_box2_num", "35"}, {"T3", "add_box2_amount", "300"}},
        {{"T3", "line130", 800}}},
       {"T3 death benefits larger than the other income",
-       {{"T3", "box26", "1,000"}, {"T3", "box31", "200"}, {"T3", "box35", "900"}},
+       {{"T3", "box26", "1,000"}, {"T3", "add_box1_num", "31"}, {"T3", "add_box1_amount", "200"},
+        {"T3", "add_box2_num", "35"}, {"T3", "add_box2_amount", "900"}},
        {{"T3", "line130", 900}}},
       {"T3 share entered after the boxes rescales the share box",
-       {{"T3", "box26", "1,000"}, {"T3", "box31", "200"}, {"T3", "box35", "300"}, {"T3", "percentage", "60"}},
+       {{"T3", "box26", "1,000"}, {"T3", "add_box1_num", "31"}, {"T3", "add_box1_amount", "200"},
+        {"T3", "add_box2_num", "35"}, {"T3", "add_box2_amount", "300"}, {"T3", "percentage", "60"}},
        {{"T3", "percentage_internal", 0.6}, {"T3", "box26", 600}, {"T3", "line130", 400}}},
       {"T3 share of 0 counts the slip in full",
        {{"T3", "percentage", "0"}, {"T3", "box26", "1,000"}},
@@ -376,7 +385,9 @@ TEST_F(NeighbourForms, SlipCopiesAreWorkedOutEachFromItsOwnBoxes) {
   ASSERT_EQ(e->tp(0).form("T4")->copyCount(), 2);
   ASSERT_EQ(type("T4", "box14", "40,000"), "");
   ASSERT_EQ(type("T4", "box14", "12,500", 1), "");
-  ASSERT_EQ(type("T4", "box87", "1,000", 1), "");
+  ASSERT_EQ(type("S1", "line395", "1,000"), "");  // the volunteer exempt amount counts
+  ASSERT_EQ(type("T4", "add_box1_num", "87", 1), "");
+  ASSERT_EQ(type("T4", "add_box1_amount", "1,000", 1), "");
   EXPECT_DOUBLE_EQ(num("T4", "box14_1"), 40000);
   EXPECT_DOUBLE_EQ(num("T4", "box14_1", 1), 13500);
 }

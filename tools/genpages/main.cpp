@@ -56,6 +56,12 @@ qbl::FormData* fullCopy(qbl::Engine& e, qbl::Taxpayer& t, qbl::FormBase& f) {
   return c;
 }
 
+// The jurisdictions a row is printed for: its own, or Quebec for a Quebec row.
+std::string onlyOf(const qbl::FieldDef& def) {
+  if (def.only) return def.only;
+  return def.row == qbl::FR_QUEBEC ? "QC" : "";
+}
+
 PageField pageField(const qbl::FieldData& fd) {
   PageField p;
   p.name = fd.fieldName;
@@ -68,6 +74,9 @@ PageField pageField(const qbl::FieldData& fd) {
     p.line = fd.def->line ? fd.def->line : "";
     p.heading = fd.def->heading ? fd.def->heading : "";
     if (fd.def->column != qbl::FC_AUTO) p.outer = fd.def->column == qbl::FC_OUTER;
+    p.only = onlyOf(*fd.def);
+    p.except = fd.def->except ? fd.def->except : "";
+    p.group = fd.def->group ? fd.def->group : "";
   }
   return p;
 }
@@ -76,38 +85,50 @@ bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// A page file for a Quebec resident: "T1-2-QC", "S1-QC", "WS-QC".
-bool quebecPage(std::string_view name) { return endsWith(name, "-QC"); }
+bool hasWord(std::string_view words, std::string_view word) {
+  std::istringstream in{std::string(words)};
+  for (std::string w; in >> w;)
+    if (w == word) return true;
+  return false;
+}
 
-// The rows of one variant of a page. A Quebec page shows each Quebec line
-// where the line of the same number stands ("line437_QC" for "line437"), the
-// Quebec lines that have no such twin right after the one before them.
-std::vector<PageField> variantRows(const std::vector<PageField>& all, bool quebec) {
-  std::vector<PageField> rows;
-  if (!quebec) {
-    for (const PageField& f : all)
-      if (!f.quebec) rows.push_back(f);
-    return rows;
-  }
-  std::map<std::string, std::vector<const PageField*>> byTwin;  // twin's name -> Quebec rows in its place
+// The rows of one variant of a page, for the jurisdiction its name carries
+// ("" for a page every jurisdiction shares): a row marked for jurisdictions
+// shows on their variants alone. A jurisdiction's line named after a line of
+// the page ("line437_QC" for "line437") stands where that line stands; its
+// lines with no such twin follow the one before them.
+std::vector<PageField> variantRows(const std::vector<PageField>& all, const std::string& code) {
+  auto shown = [&](const PageField& f) {
+    if (!code.empty() && hasWord(f.except, code)) return false;
+    return f.only.empty() || (!code.empty() && hasWord(f.only, code));
+  };
+  const std::string suffix = "_" + code;
+  auto twinned = [&](const PageField& f) { return !f.only.empty() && shown(f) && endsWith(f.name, suffix); };
+  std::map<std::string, std::vector<const PageField*>> byTwin;  // twin's name -> rows in its place
   std::vector<const PageField*>* group = nullptr;
-  std::vector<const PageField*> loose;  // before any twinned Quebec line
+  std::vector<const PageField*> loose;  // before any row that has a twin
   for (const PageField& f : all) {
-    if (!f.quebec || !endsWith(f.name, "_QC")) continue;
-    const std::string twin = f.name.substr(0, f.name.size() - 3);
-    const bool twinned = std::any_of(all.begin(), all.end(), [&](const PageField& o) { return o.name == twin; });
-    if (twinned) group = &byTwin[twin];
+    if (!twinned(f)) continue;
+    const std::string twin = f.name.substr(0, f.name.size() - suffix.size());
+    const bool hasTwin = std::any_of(all.begin(), all.end(), [&](const PageField& o) { return o.name == twin; });
+    if (hasTwin) group = &byTwin[twin];
     (group ? *group : loose).push_back(&f);
   }
+  std::vector<PageField> rows;
+  std::string heading;  // of a section whose first rows this variant leaves out
   for (const PageField& f : all) {
-    if (f.quebec && endsWith(f.name, "_QC")) continue;
-    if (const auto g = byTwin.find(f.name); g != byTwin.end()) {
+    if (!f.heading.empty()) heading = f.heading;
+    if (twinned(f)) continue;
+    const auto g = byTwin.find(f.name);
+    if (g == byTwin.end() && !shown(f)) continue;
+    const std::size_t first = rows.size();
+    if (g != byTwin.end())
       for (const PageField* q : g->second) rows.push_back(*q);
-      if (rows[rows.size() - g->second.size()].heading.empty())
-        rows[rows.size() - g->second.size()].heading = f.heading;  // the section starts here all the same
-      continue;
-    }
-    rows.push_back(f);
+    else
+      rows.push_back(f);
+    // The section starts here all the same.
+    if (rows[first].heading.empty()) rows[first].heading = heading;
+    heading.clear();
   }
   for (const PageField* q : loose) rows.push_back(*q);
   return rows;
@@ -134,7 +155,6 @@ std::vector<std::vector<PageField>> pagesOf(const qbl::FormData& c, int& pageCou
   std::vector<std::vector<PageField>> pages(static_cast<std::size_t>(pageCount) + 1);
   for (const qbl::FieldData* fd : ordered) {
     PageField p = pageField(*fd);
-    p.quebec = fd->def && fd->def->row == qbl::FR_QUEBEC;
     pages[static_cast<std::size_t>(fd->pageNum)].push_back(std::move(p));
   }
   return pages;
@@ -187,18 +207,24 @@ int main(int argc, char** argv) {
     ++pages;
     const int p = page.page == 1 ? 0 : page.page;
     std::vector<PageField> all = page.fields;
-    std::vector<std::string> names = qbl::pageNameVariants(page.form, p);
-    const bool quebecName = std::any_of(names.begin(), names.end(), [](const std::string& n) { return quebecPage(n); });
+    const std::vector<std::string> names = qbl::pageNameVariants(page.form, p);
+    std::set<std::string> codes;  // the jurisdictions with a variant of this page
+    for (const std::string& name : names) codes.insert(qbl::pageJurisdiction(page.form, name));
     // A page with a Quebec layout keeps its "_QC" fields to it; elsewhere
     // ("column2_QC" of a multi-jurisdiction form) the name says nothing.
-    if (quebecName)
-      for (PageField& f : all) f.quebec = f.quebec || endsWith(f.name, "_QC");
-    // A page with Quebec lines but no Quebec name yet still gets its Quebec
-    // file, named as the other Quebec pages are, for the editor to open.
-    const bool hasQuebec = std::any_of(all.begin(), all.end(), [](const PageField& f) { return f.quebec; });
-    if (hasQuebec && !quebecName) names.push_back(names.front() + "-QC");
+    if (codes.count("QC"))
+      for (PageField& f : all)
+        if (f.only.empty() && endsWith(f.name, "_QC")) f.only = "QC";
+    // A row for a jurisdiction without a variant of its page shows nowhere.
+    for (const PageField& f : all) {
+      std::istringstream in(f.only);
+      for (std::string code; in >> code;)
+        if (!codes.count(code))
+          std::cerr << "genpages: warning: " << page.form << " " << f.name << " is printed for " << code
+                    << " but page " << page.page << " has no variant of its own for it\n";
+    }
     for (const std::string& name : names) {
-      page.fields = variantRows(all, quebecPage(name));
+      page.fields = variantRows(all, qbl::pageJurisdiction(page.form, name));
       write(name, qbl::pages::pageHtml(page));
     }
     page.fields = all;

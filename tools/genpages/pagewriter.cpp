@@ -35,10 +35,12 @@ bool isVoucherItem(std::string_view name) {
 
 std::string inputHtml(const PageField& f, int size, std::string_view placeholder = {}) {
   const std::string name = escapeHtml(f.name);
-  if (isMark(f.type, f.subType)) {
-    // The page script sends "X" or "" on change and ticks it from the value.
+  if (isMark(f)) {
+    // The page script sends "X" or "" on change and ticks it from the value;
+    // ticking a box of a group unticks the group's others on the page.
     std::string s = "<input type=\"checkbox\" name=\"" + name + "\" id=\"" + name +
                     "\" size=\"1\" class=\"box\" data-mark=\"X\"";
+    if (!f.group.empty()) s += " data-group=\"" + escapeHtml(f.group) + "\"";
     if (f.readOnly) s += " tabindex=\"-1\" readonly";
     return s + ">";
   }
@@ -56,10 +58,32 @@ std::string inputHtml(const PageField& f, int size, std::string_view placeholder
 
 bool isDatePart(int type) { return type == FT_YEAR || type == FT_MONTH || type == FT_DAY; }
 
+// A wording split where a box's own answer starts: "Foreign property - No",
+// "Date of birth: month", "Are you a Canadian citizen? Yes". No answer: all stem.
+struct SplitLabel {
+  std::string_view stem, answer;
+};
+SplitLabel splitLabel(std::string_view label) {
+  if (const auto at = label.rfind(" - "); at != std::string_view::npos) return {label.substr(0, at), label.substr(at + 3)};
+  if (const auto at = label.rfind(": "); at != std::string_view::npos) return {label.substr(0, at), label.substr(at + 2)};
+  if (const auto at = label.rfind("? "); at != std::string_view::npos)
+    return {label.substr(0, at + 1), label.substr(at + 2)};
+  return {label, {}};
+}
+
+// Boxes of one choice that answer one question ("... : Yes", "... : No")
+// share a row under the question.
+bool sameQuestion(const PageField& a, const PageField& b) {
+  if (a.group.empty() || a.group != b.group || a.line != b.line) return false;
+  const SplitLabel x = splitLabel(a.label), y = splitLabel(b.label);
+  return !x.answer.empty() && !y.answer.empty() && x.stem == y.stem;
+}
+
 // Whether `f` continues the row that `first` began and `last` ended: another
 // box of the same printed line, or the month or day after a year.
 bool continuesRow(const PageField& first, const PageField& last, const PageField& f) {
   if (!f.heading.empty()) return false;
+  if (sameQuestion(first, f)) return true;
   // A "Specify" text of an amount's line takes a row of its own.
   if (!f.line.empty() && f.line == first.line)
     return (inputClass(f.type, f.subType) == "amount") == (inputClass(first.type, first.subType) == "amount");
@@ -79,16 +103,19 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
   if (!first.heading.empty())
     s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(first.heading) + "</th></tr>\n";
   const bool amount = inputClass(first.type, first.subType) == "amount";
-  s += "<tr><td class=\"label\">" + escapeHtml(first.label) + "</td>";
+  // A question's boxes: the question, then each answer before its box.
+  const bool question = row.size() > 1 && sameQuestion(first, *row[1]);
+  s += "<tr><td class=\"label\">" + escapeHtml(question ? splitLabel(first.label).stem : first.label) + "</td>";
   std::string cell = showLine ? lineBox(first.line) : std::string();
   for (const PageField* f : row) {
-    if (f != &first && !f->label.empty() && f->label != first.label) {
-      std::string_view sub = f->label;
-      // "Foreign property - No" after "Foreign property - Yes" shows "No".
-      if (const auto dash = sub.rfind(" - "); dash != std::string_view::npos) sub = sub.substr(dash + 3);
+    if (question) {
+      cell += (f == &first ? "<span class=\"sublabel\">" : " <span class=\"sublabel\">") +
+              escapeHtml(splitLabel(f->label).answer) + "</span>";
+    } else if (f != &first && !f->label.empty() && f->label != first.label) {
+      // "Foreign property - No" after "Foreign property - Yes" shows "No";
       // "Date of birth: month" after "Date of birth: year" shows "month".
-      else if (const auto colon = sub.rfind(": "); colon != std::string_view::npos) sub = sub.substr(colon + 2);
-      cell += " <span class=\"sublabel\">" + escapeHtml(sub) + "</span>";
+      const SplitLabel sub = splitLabel(f->label);
+      cell += " <span class=\"sublabel\">" + escapeHtml(sub.answer.empty() ? sub.stem : sub.answer) + "</span>";
     }
     cell += inputHtml(*f, inputSize(f->type, f->subType));
   }
@@ -179,6 +206,7 @@ int inputSize(int type, int subType) {
 }
 
 bool isMark(int type, int subType) { return (type == FT_TEXT || type == FT_PLAIN) && subType == ST_MARK; }
+bool isMark(const PageField& f) { return !f.group.empty() || isMark(f.type, f.subType); }
 
 std::string inputClass(int type, int subType) {
   if (type == FT_MONEY || type == FT_NUMBER || type == FT_PERCENT) return "amount";

@@ -1,8 +1,8 @@
 // The HTML of one form page, made from the form's field declarations: a title,
 // then the form's rows in declaration order under its section headings: printed
 // wording, then the line number in a box before the entry, amounts in the inner
-// or the outer column. Fields of one printed line, and the year, month and day
-// of one date, share a row.
+// or the outer column. Fields of one printed line, the year, month and day of
+// one date, and the boxes of one choice asking one question, share a row.
 // The page holds no values; the editor fills them after every load.
 #pragma once
 
@@ -21,7 +21,9 @@ struct PageField {
   bool readOnly = false;  // computed or preset and not a spouse field: never typed into
   std::string heading{};  // section heading printed before this row
   bool outer = false;     // an amount in the outer (line total) column
-  bool quebec = false;    // a row only on a Quebec resident's page
+  std::string only{};     // jurisdiction codes whose page variants alone show the row ("QC", "BC YT"); empty: all
+  std::string except{};   // jurisdiction codes whose page variants leave the row out
+  std::string group{};    // the exclusive choice the box belongs to; shown as a check box
 };
 
 struct FormPage {
@@ -45,6 +47,7 @@ std::string inputClass(int type, int subType);
 
 // A box the preparer ticks: stored as "X", shown as a check box.
 bool isMark(int type, int subType);
+bool isMark(const PageField& f);
 
 std::string pageHtml(const FormPage& page);
 

@@ -67,6 +67,9 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
       Command{"delete", "delete FORM[#N]", "delete as the editor's delete command does", &Driver::runDelete},
+      Command{"split", "split FORM[#N]",
+              "share the copy with the spouse's return as the editor's split command does",
+              &Driver::runSplit},
       Command{"person", "person 0|1", "show the first (0) or the second (1) person's return",
               &Driver::runPerson},
       Command{"joint", "joint", "add the spouse's return", &Driver::runJoint},
@@ -204,6 +207,13 @@ bool Driver::runDelete(Args& a) {
   Target t;
   if (!copyOf(a, t) || !done(a)) return false;
   deleteCopy(t.form, t.copy);
+  return true;
+}
+
+bool Driver::runSplit(Args& a) {
+  Target t;
+  if (!copyOf(a, t) || !done(a)) return false;
+  split2Spouse(e_, t.form, t.copy);
   return true;
 }
 

@@ -51,6 +51,7 @@ class Driver {
   bool runDump(Args& a);
   bool runAdd(Args& a);
   bool runDelete(Args& a);
+  bool runSplit(Args& a);
   bool runPerson(Args& a);
   bool runJoint(Args& a);
   bool runAnswer(Args& a);

@@ -191,7 +191,8 @@ TEST_F(Returns, ASlipSplitWithTheSpouseSharesItsAmountsByPercentage) {
   e->currTaxpayer = 0;
   switchFormOn(*e, "T5");
   set("T5", "percentage", "60");
-  set("T5", "box19", "1000");
+  set("T5", "add_box1_num", "19");
+  set("T5", "add_box1_amount", "1000");
   EXPECT_EQ(split2Spouse(*e, "T4", 0), -1);
   EXPECT_EQ(platform.alerts.back(), "Only T3, T5 and S3A can be split to spouse.");
 

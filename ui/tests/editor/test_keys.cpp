@@ -79,8 +79,8 @@ TEST(Keys, EnterInBox44CommitsTheDuesToTheReturnAndMovesOn) {
   EXPECT_EQ(t.e().getNum("box44", "T4"), 500);
   EXPECT_EQ(t.e().getNum("line212", "T1"), 500);
   EXPECT_EQ(t.e().getNum("line236", "T1"), 39500);
-  // On to the box after it, ready to be typed over.
-  EXPECT_TRUE(uitest::waitUntil([&] { return t.focusedName() == QLatin1String("box52"); }));
+  // On to the box after it (the charitable donations), ready to be typed over.
+  EXPECT_TRUE(uitest::waitUntil([&] { return t.focusedName() == QLatin1String("box46"); }));
 }
 
 TEST(Keys, EscapeBringsBackTheAmountAndNothingIsCommitted) {
@@ -135,6 +135,48 @@ TEST(Keys, CtrlPageDownAndUpTurnThePagesOfTheForm) {
   EXPECT_EQ(t.e().currPageIndex, 1);
 }
 
+bool isChecked(Window& t, const QString& id) {
+  return t.js(QStringLiteral("document.getElementById('%1').checked").arg(id)).toBool();
+}
+
+// Clicks a box where it is drawn and waits for the editor to have stored it.
+bool clickBox(Window& t, const QString& id) {
+  const QVariantList r =
+      t.js(QStringLiteral("(function(){var e=document.getElementById('%1');e.scrollIntoView({block:'center'});"
+                          "var b=e.getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];})()")
+               .arg(id))
+          .toList();
+  if (r.size() != 2) return false;
+  QSignalSpy edited(&t.w(), &MainWindow::fieldEdited);
+  QTest::mouseClick(t.keys(), Qt::LeftButton, {}, QPoint(r[0].toInt(), r[1].toInt()));
+  return uitest::waitUntil([&] {
+    for (const auto& args : edited)
+      if (args.value(0).toString() == id) return true;
+    return false;
+  });
+}
+
+// The real ID page: a click on "single" unticks "married" on the page at
+// once, and the return then holds single alone.
+TEST(Keys, ClickingSingleOnTheIdPageUnticksMarried) {
+  Window t;
+  uitest::Alerts alerts;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  ASSERT_TRUE(t.showing([&] { t.w().loadID(); }));
+  ASSERT_EQ(t.w().formView()->url().fileName(), QStringLiteral("ID-ON.htm"));
+  ASSERT_TRUE(isChecked(t, QStringLiteral("married")));
+  ASSERT_EQ(t.js(QStringLiteral("document.getElementById('single').getAttribute('data-group')")).toString(),
+            QStringLiteral("marital"));
+
+  ASSERT_TRUE(t.redrawn([&] { ASSERT_TRUE(clickBox(t, QStringLiteral("single"))); }));
+  EXPECT_TRUE(isChecked(t, QStringLiteral("single")));
+  EXPECT_FALSE(isChecked(t, QStringLiteral("married")));
+  EXPECT_EQ(t.e().getText("single", "ID"), "X");
+  EXPECT_EQ(t.e().getText("married", "ID"), "");
+  EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(QLatin1Char('|')).toStdString();
+}
+
 // The marital status as check boxes of one choice, on a hand-written ID page.
 struct MarkBoxes : ::testing::Test {
   QTemporaryDir forms;
@@ -150,24 +192,8 @@ struct MarkBoxes : ::testing::Test {
     t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), options);
     ASSERT_TRUE(t->start());
   }
-  bool checked(const QString& id) {
-    return t->js(QStringLiteral("document.getElementById('%1').checked").arg(id)).toBool();
-  }
-  // Clicks a box where it is drawn and waits for the editor to have stored it.
-  bool click(const QString& id) {
-    const QVariantList r = t->js(QStringLiteral("(function(){var b=document.getElementById('%1')"
-                                                ".getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];})()")
-                                     .arg(id))
-                               .toList();
-    if (r.size() != 2) return false;
-    QSignalSpy edited(&t->w(), &MainWindow::fieldEdited);
-    QTest::mouseClick(t->keys(), Qt::LeftButton, {}, QPoint(r[0].toInt(), r[1].toInt()));
-    return uitest::waitUntil([&] {
-      for (const auto& args : edited)
-        if (args.value(0).toString() == id) return true;
-      return false;
-    });
-  }
+  bool checked(const QString& id) { return isChecked(*t, id); }
+  bool click(const QString& id) { return clickBox(*t, id); }
 };
 
 TEST_F(MarkBoxes, ATickStoresXAndAnotherBoxOfTheGroupTakesItsPlace) {

@@ -9,7 +9,9 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "editor/pagenames.h"
@@ -32,7 +34,7 @@ QString unescape(QString s) {
 
 // One input of a page's markup, by its attributes.
 struct Input {
-  QString name, type, tabindex;
+  QString name, type, tabindex, group;
   bool readonly = false;
 };
 
@@ -55,6 +57,7 @@ Markup parse(const QString& html) {
       if (key == "name") in.name = value;
       if (key == "type") in.type = value;
       if (key == "tabindex") in.tabindex = value;
+      if (key == "data-group") in.group = value;
       if (key == "readonly") in.readonly = true;
     }
     m.inputs[in.name] = in;
@@ -79,12 +82,6 @@ Markup readPage(const QString& file) {
   return parse(QString::fromUtf8(f.readAll()));
 }
 
-// Pages whose tables have no headings yet though their parts number their
-// lines afresh: the summary's two people, the worksheet's and RC381's parts.
-bool numbersRestartWithoutHeadings(const QString& file) {
-  return file == "SUM.htm" || file.startsWith("WS") || file == "RC381.htm";
-}
-
 // Every shipped page: no wording is a field's name, no printed line has two
 // boxes in one section, and no computed cell is a tab stop.
 TEST(PageLayout, EveryPageShowsWordingOnceALineAndTabsOnlyToEntries) {
@@ -98,7 +95,7 @@ TEST(PageLayout, EveryPageShowsWordingOnceALineAndTabsOnlyToEntries) {
     for (const QString& n : m.lineNos) {
       if (n == "|") {
         seen.clear();
-      } else if (!numbersRestartWithoutHeadings(file)) {
+      } else {
         EXPECT_TRUE(seen.insert(n).second) << "line " << n.toStdString() << " printed twice";
       }
     }
@@ -146,6 +143,139 @@ TEST(PageLayout, MarksAreCheckBoxesAndComputedFieldsAreNoTabStops) {
   }
   EXPECT_GT(marks, 10);
   EXPECT_GT(computed, 100);
+}
+
+bool hasWord(const std::string& words, const std::string& word) {
+  std::istringstream in(words);
+  for (std::string w; in >> w;)
+    if (w == word) return true;
+  return false;
+}
+
+// The jurisdictions whose variants alone may show a field's row: its own, a
+// Quebec row's, or Quebec for a "_QC" field of a page that has a Quebec variant.
+std::string rowJurisdictions(const FieldData& fd, bool pageHasQuebec) {
+  if (fd.def && fd.def->only) return fd.def->only;
+  if (fd.def && fd.def->row == FR_QUEBEC) return "QC";
+  const std::string& n = fd.fieldName;
+  if (pageHasQuebec && n.size() > 3 && n.compare(n.size() - 3, 3, "_QC") == 0) return "QC";
+  return {};
+}
+
+// Every page of every form under every name it takes: the boxes of a choice
+// are check boxes carrying their group, and a jurisdiction's row shows on
+// that jurisdiction's variants only, each of which exists.
+TEST(PageLayout, ChoicesAreGroupedCheckBoxesAndRowsKeepToTheirJurisdictions) {
+  HeadlessPlatform platform;
+  EngineConfig config;
+  config.dataDir = QBL_SOURCE_DATA_DIR;
+  config.platform = &platform;
+  Engine e(std::move(config));
+  e.startUp();
+  int boxes = 0, limited = 0;
+  for (const FormRegistration& r : formRegistry()) {
+    const FormBase* type = e.tp(0).form(r.name);
+    const FormData* c = type ? type->copy(0) : nullptr;
+    if (!c) continue;
+    for (int p = 1; p <= pageCount(*c); ++p) {
+      std::vector<std::pair<std::string, Markup>> variants;  // name, markup
+      std::set<std::string> codes;
+      for (const std::string& name : pageNameVariants(r.name, p == 1 ? 0 : p)) {
+        variants.emplace_back(name, readPage(QString::fromStdString(name + ".htm")));
+        codes.insert(pageJurisdiction(r.name, name));
+      }
+      for (const FieldData* fd : c->fieldDatas) {
+        if (fd->pageNum != p || !fd->def || fd->def->row == FR_NONE) continue;
+        const std::string only = rowJurisdictions(*fd, codes.count("QC") > 0);
+        std::istringstream words(only);
+        for (std::string code; words >> code;)
+          EXPECT_TRUE(codes.count(code)) << r.name << " page " << p << " has no variant for " << code << " of "
+                                         << fd->fieldName;
+        for (const auto& [name, m] : variants) {
+          const auto in = m.inputs.find(QString::fromStdString(fd->fieldName));
+          if (in == m.inputs.end()) continue;
+          SCOPED_TRACE(name + " " + fd->fieldName);
+          if (!only.empty()) {
+            EXPECT_TRUE(hasWord(only, pageJurisdiction(r.name, name))) << "a row of " << only;
+            ++limited;
+          }
+          if (fd->def->group) {
+            EXPECT_EQ(in->second.type, "checkbox");
+            EXPECT_EQ(in->second.group.toStdString(), fd->def->group);
+            ++boxes;
+          } else {
+            EXPECT_TRUE(in->second.group.isEmpty());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(boxes, 100);  // the marital status and the yes/no pairs of ID in each of its ten names
+  EXPECT_GT(limited, 30);
+}
+
+// ID and the refund page under the names of a few jurisdictions: each shows
+// its own questions and lines, none of another's.
+TEST(PageLayout, IdAndRefundPagesShowTheLinesOfTheirJurisdictionOnly) {
+  const QStringList yukon = {"YT_first_nation_yes", "YT_citizen_no", "YT_first_nation_ID"};
+  const QStringList northwest = {"NT_first_nation_yes", "NT_first_nation1_no", "NT_first_nation2_yes"};
+  const QStringList bc = {"BC_Nisgaa_land_yes", "BC_Nisgaa_citizen_no"};
+  const QStringList labrador = {"NL_Inuit_land_yes", "NL_Inuit_land_no"};
+  const QStringList ontarioFund = {"ON_fund1", "line465", "line466"};
+  const QStringList quebecRefund = {"line438_QC", "line440_QC", "line451_QC"};
+  const QStringList yukonLines = {"line432", "line441"};
+  const struct {
+    const char* file;
+    QStringList shown, hidden;
+  } cases[] = {
+      {"ID-NT.htm", northwest, yukon + bc + labrador},
+      {"ID-YT.htm", yukon, northwest + bc + labrador},
+      {"ID-BC.htm", bc, yukon + northwest + labrador},
+      {"ID-NL.htm", labrador, yukon + northwest + bc},
+      {"ID-ON.htm", {"married", "citizen_yes"}, yukon + northwest + bc + labrador},
+      {"ID.htm", {"single", "election_canada_no"}, yukon + northwest + bc + labrador},
+      {"T1-4-ON.htm", ontarioFund + QStringList{"line437", "line484"}, quebecRefund + yukonLines},
+      {"T1-4.htm", {"line437", "line484"}, ontarioFund + quebecRefund + yukonLines},
+      {"T1-4-QC.htm", quebecRefund, ontarioFund + yukonLines + QStringList{"line437"}},
+      {"T1-4-YT.htm", yukonLines + QStringList{"line437", "line484"}, ontarioFund + quebecRefund},
+      // Quebec's Schedule 1 numbers its federal tax lines apart: each in place of the other.
+      {"S1-2-QC.htm", {"line39_QC", "line47_QC", "line53_QC", "line429"}, {"line36", "line44", "line50"}},
+      {"S1-2.htm", {"line36", "line44", "line50", "line429"}, {"line39_QC", "line47_QC", "line53_QC"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Markup m = readPage(c.file);
+    for (const QString& n : c.shown) EXPECT_EQ(m.inputs.count(n), 1u) << n.toStdString();
+    for (const QString& n : c.hidden) EXPECT_EQ(m.inputs.count(n), 0u) << n.toStdString();
+  }
+  // A jurisdiction's section heading goes with its rows.
+  EXPECT_TRUE(readPage("ID-YT.htm").labels.contains("Yukon First Nations"));
+  EXPECT_FALSE(readPage("ID-ON.htm").labels.contains("Yukon First Nations"));
+  EXPECT_EQ(readPage("T1-4-ON.htm").lineNos.count("465"), 1);
+}
+
+// ID in the order of the printed form, its marital status six boxes of one
+// choice and each yes/no question one row.
+TEST(PageLayout, IdHasThePrintedSectionsAndItsChoicesAsCheckBoxes) {
+  const Markup m = readPage("ID-ON.htm");
+  const QStringList sections = {"Identification", "Residence information", "Information about you", "Marital status",
+                                "Information about your spouse or common-law partner", "Elections Canada"};
+  int last = -1;
+  for (const QString& h : sections) {
+    SCOPED_TRACE(h.toStdString());
+    const int at = m.labels.indexOf(h);
+    EXPECT_GT(at, last);
+    last = at;
+  }
+  for (const char* box : {"married", "common_law", "widowed", "divorced", "separated", "single"}) {
+    SCOPED_TRACE(box);
+    const Input& in = m.inputs.at(box);
+    EXPECT_EQ(in.type, "checkbox");
+    EXPECT_EQ(in.group, "marital");
+  }
+  EXPECT_TRUE(m.labels.contains("Are you a Canadian citizen?"));
+  EXPECT_EQ(m.inputs.at("citizen_no").type, "checkbox");
+  EXPECT_EQ(m.inputs.at("spouse_self_employed").type, "checkbox");
 }
 
 // The T1 pages: headings in the form's order, both columns, each line once,
@@ -220,6 +350,151 @@ TEST(PageLayout, WriterPutsADateAndTheBoxesOfOneLineInOneRow) {
   EXPECT_TRUE(rows[4].contains(R"(<span class="lineno">130</span><input name="line130")"));
   EXPECT_TRUE(rows[5].contains(R"(<input name="other_income")"));
   EXPECT_FALSE(rows[5].contains("lineno"));
+}
+
+// The writer: the boxes of a choice are check boxes with their group whatever
+// their type; a yes/no question shares one row under its wording; boxes of
+// one choice with wordings of their own ("Married", "Single") keep their rows.
+TEST(PageLayout, WriterShowsAChoiceAsCheckBoxesOfOneGroup) {
+  pages::FormPage p;
+  p.form = "TEST";
+  p.formHasFields = true;
+  auto box = [](const char* name, const char* label, const char* line, const char* group) {
+    pages::PageField f{name, FT_TEXT, 0, label, line};
+    f.group = group;
+    return f;
+  };
+  p.fields = {
+      box("citizen_yes", "Are you a Canadian citizen? Yes", "", "citizen"),
+      box("citizen_no", "Are you a Canadian citizen? No", "", "citizen"),
+      box("married", "Married", "1", "marital"),
+      box("single", "Single", "6", "marital"),
+  };
+  const QString html = QString::fromStdString(pages::pageHtml(p));
+  static const QRegularExpression row(R"(<tr>(.*?)</tr>)");
+  QStringList rows;
+  for (auto it = row.globalMatch(html); it.hasNext();) rows << it.next().captured(1);
+  ASSERT_EQ(rows.size(), 3) << html.toStdString();
+  EXPECT_TRUE(rows[0].startsWith(R"(<td class="label">Are you a Canadian citizen?</td>)"));
+  EXPECT_TRUE(rows[0].contains(
+      R"(<span class="sublabel">Yes</span><input type="checkbox" name="citizen_yes" id="citizen_yes" size="1" )"
+      R"(class="box" data-mark="X" data-group="citizen">)"));
+  EXPECT_TRUE(rows[0].contains(R"(<span class="sublabel">No</span><input type="checkbox" name="citizen_no")"));
+  EXPECT_TRUE(rows[1].startsWith(R"(<td class="label">Married</td>)"));
+  EXPECT_TRUE(rows[1].contains(R"(data-group="marital")"));
+  EXPECT_TRUE(rows[2].contains(R"(<span class="lineno">6</span><input type="checkbox" name="single")"));
+}
+
+// The amount cells of a page: field name -> "inner" or "outer".
+std::map<QString, QString> amountColumns(const QString& file) {
+  QFile f(kDir + "/" + file);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+  const QString html = QString::fromUtf8(f.readAll());
+  std::map<QString, QString> columns;
+  static const QRegularExpression cell(R"re(<td class="(inner|outer)">(.*?)</td>)re");
+  static const QRegularExpression name(R"re(<input\b[^>]*\bname="([^"]*)")re");
+  for (auto it = cell.globalMatch(html); it.hasNext();) {
+    const auto c = it.next();
+    for (auto n = name.globalMatch(c.captured(2)); n.hasNext();) columns[n.next().captured(1)] = c.captured(1);
+  }
+  return columns;
+}
+
+// The schedules and worksheets in the printed order: their sections, the line
+// totals in the outer column and the sub-amounts in the inner one, the values
+// only carried between calculations on no row.
+TEST(PageLayout, SchedulesShowTheirPrintedSectionsAndColumns) {
+  const Markup s1 = readPage("S1.htm"), s1p2 = readPage("S1-2.htm");
+  EXPECT_EQ(s1.labels.indexOf("Step 1 - Federal non-refundable tax credits"), 0);
+  const int step2 = s1p2.labels.indexOf("Step 2 - Federal tax on taxable income");
+  const int step3 = s1p2.labels.indexOf("Step 3 - Net federal tax");
+  EXPECT_EQ(step2, 0);
+  EXPECT_GT(step3, step2);
+  EXPECT_EQ(s1.inputs.at("claim316").type, "checkbox");
+  for (const char* working : {"line332_1", "line32"}) EXPECT_EQ(s1.inputs.count(working), 0u) << working;
+  for (const char* working : {"line404_1", "line50_1", "line416_1"})
+    EXPECT_EQ(s1p2.inputs.count(working), 0u) << working;
+
+  const struct {
+    const char* file;
+    const char* field;
+    const char* column;
+  } cells[] = {
+      {"S1.htm", "line300", "outer"},       {"S1.htm", "line330", "inner"},        {"S1.htm", "line331", "inner"},
+      {"S1.htm", "line332", "outer"},       {"S1.htm", "line350", "outer"},        {"S1-2.htm", "line424", "inner"},
+      {"S1-2.htm", "line404", "outer"},     {"S1-2.htm", "line425", "inner"},      {"S1-2.htm", "line420", "outer"},
+      {"WS.htm", "line235_line7", "inner"}, {"WS.htm", "line235_line21", "outer"}, {"S4.htm", "dividend1", "inner"},
+      {"S4.htm", "line121", "outer"},       {"SUM-2.htm", "line3", "inner"},
+  };
+  std::map<QString, std::map<QString, QString>> pages;
+  for (const auto& c : cells) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.field);
+    if (!pages.count(c.file)) pages[c.file] = amountColumns(c.file);
+    EXPECT_EQ(pages[c.file][c.field], c.column);
+  }
+
+  // Each chart of the worksheet and each person of the summary is a section.
+  const Markup ws = readPage("WS.htm"), sum = readPage("SUM.htm");
+  EXPECT_LT(ws.labels.indexOf("Line 235 - Social benefits repayment"), ws.labels.indexOf("Line 301 - Age amount"));
+  EXPECT_GE(ws.labels.indexOf("Line 235 - Social benefits repayment"), 0);
+  EXPECT_LT(sum.labels.indexOf("You"), sum.labels.indexOf("Your spouse or common-law partner"));
+  EXPECT_GE(sum.labels.indexOf("You"), 0);
+  EXPECT_EQ(readPage("SUM-3.htm").inputs.count("childCare_deduction_1"), 0u);
+}
+
+// The summary's provincial benefits: each variant of its last page shows the
+// benefits of its own jurisdiction only, under their own heading.
+TEST(PageLayout, SummaryShowsTheBenefitsOfItsOwnJurisdictionOnly) {
+  const std::map<std::string, QString> benefit = {
+      {"AB", "total_ACB"},   {"BC", "total_BCBFB"}, {"NB", "total_NBCTB"}, {"NL", "total_NLCB"}, {"NS", "total_NSCB"},
+      {"NT", "total_NWTCB"}, {"NU", "total_NUCB"},  {"ON", "total_OCB"},   {"YT", "total_YCB"},  {"", ""}};
+  for (const auto& [code, own] : benefit) {
+    const QString file =
+        code.empty() ? QString("SUM-4.htm") : QString("SUM-4-%1.htm").arg(QString::fromStdString(code));
+    SCOPED_TRACE(file.toStdString());
+    const Markup m = readPage(file);
+    for (const auto& [other, field] : benefit) {
+      if (field.isEmpty()) continue;
+      EXPECT_EQ(m.inputs.count(field), other == code ? 1u : 0u) << field.toStdString();
+    }
+    EXPECT_EQ(m.inputs.count("family_net_income4"), 1u);  // the part every jurisdiction shares
+  }
+  EXPECT_TRUE(readPage("SUM-4-ON.htm").labels.contains("Ontario child benefit"));
+  EXPECT_FALSE(readPage("SUM-4-AB.htm").labels.contains("Ontario child benefit"));
+}
+
+// The yes/no questions and exclusive boxes of the appendix, Schedule 6 and the
+// direct deposit form are check boxes, each group one choice.
+TEST(PageLayout, YesNoQuestionsOfTheOtherFormsAreChoices) {
+  const struct {
+    const char* file;
+    std::vector<const char*> boxes;
+    const char* group;
+  } cases[] = {
+      {"APPENDIX.htm", {"priorYear", "NoPriorYear"}, "prior_year"},
+      {"APPENDIX.htm",
+       {"marriedLastYear", "commonLawLastYear", "widowedLastYear", "divorcedLastYear", "separatedLastYear",
+        "singleLastYear"},
+       "status_2016"},
+      {"APPENDIX.htm", {"CPT30_revoke_yes", "CPT30_revoke_no"}, "CPT30_revoke"},
+      {"S6.htm", {"line392_yes", "line392_no"}, "line392"},
+      {"S6-AB.htm", {"line392_yes", "line392_no"}, "line392"},
+      {"T1-DD.htm", {"line491_same_GST_account", "line492_same_CCTB_account", "line492_diff_account"}, "line491_492"},
+      {"T1-DD.htm", {"new_address_yes", "new_address_no"}, "new_address"},
+  };
+  for (const auto& c : cases) {
+    const Markup m = readPage(c.file);
+    for (const char* box : c.boxes) {
+      SCOPED_TRACE(std::string(c.file) + " " + box);
+      ASSERT_EQ(m.inputs.count(box), 1u);
+      EXPECT_EQ(m.inputs.at(box).type, "checkbox");
+      EXPECT_EQ(m.inputs.at(box).group, c.group);
+    }
+  }
+  // A mark of its own is a check box of no group.
+  const Markup appendix = readPage("APPENDIX.htm");
+  EXPECT_EQ(appendix.inputs.at("preBankrupt").type, "checkbox");
+  EXPECT_TRUE(appendix.inputs.at("preBankrupt").group.isEmpty());
 }
 
 }  // namespace
