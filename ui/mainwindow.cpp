@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -184,6 +185,13 @@ void MainWindow::buildWindow() {
   connect(formList_, &QListWidget::itemClicked, this, [this] { validateField(); });
   connect(formList_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { openListEntry(formList_->row(item)); });
+  // A preparer moving through the list with the arrow keys opens the entry with Enter.
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* open = new QShortcut(QKeySequence(key), formList_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(open, &QShortcut::activated, this, [this] {
+      if (formList_->currentRow() >= 0) openListEntry(formList_->currentRow());
+    });
+  }
   auto* nav = new QWidget;
   auto* navLayout = new QVBoxLayout(nav);
   navLayout->setContentsMargins(0, 0, 0, 0);

@@ -39,6 +39,21 @@ bool readOnlyOnPage(Window& t, const QString& name) {
   return t.js(QStringLiteral("document.getElementsByName('%1')[0].readOnly").arg(name)).toBool();
 }
 
+TEST(Keys, EnterInTheFormListOpensTheEntryChosenWithTheArrows) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  QListWidget* list = t.w().formList();
+  const auto id = list->findItems(QStringLiteral("ID"), Qt::MatchExactly);
+  ASSERT_FALSE(id.isEmpty());
+  list->setFocus();
+  list->setCurrentItem(id.first());
+  QTest::keyClick(list, Qt::Key_Down);  // the T1 follows ID
+  ASSERT_EQ(list->currentItem()->text().trimmed(), QStringLiteral("T1"));
+  ASSERT_TRUE(t.showing([&] { QTest::keyClick(list, Qt::Key_Return); }));
+  EXPECT_EQ(t.e().currForm, "T1");
+}
+
 TEST(Keys, TabFromLine266PassesOverTheComputedLinesAndShiftTabComesBack) {
   Window t;
   ASSERT_TRUE(t.start());
