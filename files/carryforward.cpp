@@ -87,6 +87,38 @@ bool isProvinceCode(std::string_view p) {
 
 }  // namespace
 
+namespace {
+
+// Last year's closing balances of "CARRY" and this year's opening ones.
+constexpr std::pair<const char*, const char*> kCarryClosing[] = {
+    {"RRSP3", "RRSP1"},
+    {"moving3", "moving1"},
+    {"GST3", "GST1"},
+    {"federalTuition3", "federalTuition1"},
+    {"provincialTuition3", "provincialTuition1"},
+    {"CNIL2", "CNIL1"},
+    {"CNIL4", "CNIL3"},
+    {"IR", "IR"},
+    {"AMT3", "AMT1"},
+};
+
+// The losses of "LOSS" kept by year (or by period, "capital"), with their rows.
+struct LossKind {
+  const char* prefix;
+  int rows;
+};
+constexpr LossKind kLossKinds[] = {
+    {"restrictFarm", 10}, {"farm", 10}, {"nonCapital", 10}, {"capital", 5}, {"personal", 7}};
+constexpr int kDonationYears = 5;
+
+// This year's field of a loss row: a net capital loss period opens in its "_1" column.
+std::string lossRowField(std::string_view prefix, int row) {
+  std::string name = std::string(prefix) + "_amount" + std::to_string(row);
+  return prefix == "capital" ? name + "_1" : name;
+}
+
+}  // namespace
+
 // What every step needs: the engine, the open file, the current return.
 struct Carry {
   CarryForward& cf;
@@ -103,6 +135,20 @@ struct Carry {
   double amount(std::string_view field, std::string_view form) const { return v.amount(field, form, 1, n); }
   void set(const std::string& text, std::string_view field, std::string_view form, int copy = 0) const {
     e.setFieldValue(text, field, form, copy, cur);
+  }
+  // A balance: one this year's return has no field for is named at the end of
+  // the carry-forward, unless there is nothing to carry (empty, or zero).
+  void place(const std::string& text, std::string_view field, std::string_view form) const {
+    if (e.findField(field, form, 0, cur)) return set(text, field, form);
+    const std::string shown = trimmed(text);
+    // A zero however it is written: nothing but zeros, separators and signs.
+    if (removeAll(shown, e.groupSep()).find_first_not_of("0.,%$+- ") == std::string::npos) return;
+    cf.unplaced_.push_back(std::string(form) + " " + std::string(field) + ": " + shown);
+  }
+  void placeAmount(double amount, std::string_view field, std::string_view form) const {
+    if (e.findField(field, form, 0, cur)) return set(formatF(amount), field, form);
+    if (amount != 0)
+      cf.unplaced_.push_back(std::string(form) + " " + std::string(field) + ": " + e.fmt.format(amount, 2));
   }
   void copy(std::string_view form, std::initializer_list<const char*> fields) const {
     for (const char* f : fields) set(value(f, form), f, form);
@@ -237,7 +283,8 @@ bool CarryForward::openCarryForward1(int n) {
     if ((name == "CARRY" || name == "LOSS" || name == "DONATION" || name == "SUM") && !t.formList.getFormUsed(i))
       t.addForm(name);
   }
-  c.set(priorProvince, "dec31_province_prior", "CARRY");
+  unplaced_.clear();
+  c.place(priorProvince, "dec31_province_prior", "CARRY");
 
   // The amounts.
   CarryForwardSteps::setCARRYValues(*this, n);
@@ -245,6 +292,14 @@ bool CarryForward::openCarryForward1(int n) {
   CarryForwardSteps::setDonationValues(*this, n);
   CarryForwardSteps::setSUMValues(*this, n);
   CarryForwardSteps::setSelfEmployValues(*this, n);
+
+  // A balance with no place this year would be lost without a word.
+  if (!unplaced_.empty()) {
+    std::string list;
+    for (const std::string& item : unplaced_) list += "\n    " + item;
+    e.MsgBox("These amounts of last year's return could not be carried forward: this year's return has no field "
+             "for them." + list + "\nPlease enter them yourself where they apply.");
+  }
 
   // The return now holds unsaved changes; a filed return counts as amended today.
   e.platform().restoreValue();
@@ -286,18 +341,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
 
 void CarryForwardSteps::setCARRYValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  static constexpr std::pair<const char*, const char*> kClosing[] = {
-      {"RRSP3", "RRSP1"},
-      {"moving3", "moving1"},
-      {"GST3", "GST1"},
-      {"federalTuition3", "federalTuition1"},
-      {"provincialTuition3", "provincialTuition1"},
-      {"CNIL2", "CNIL1"},
-      {"CNIL4", "CNIL3"},
-      {"IR", "IR"},
-      {"AMT3", "AMT1"},
-  };
-  for (const auto& [prior, now] : kClosing) c.set(c.value(prior, "CARRY"), now, "CARRY");
+  for (const auto& [prior, now] : kCarryClosing) c.place(c.value(prior, "CARRY"), now, "CARRY");
 }
 
 void CarryForwardSteps::setSUMValues(CarryForward& cf, int n) {
@@ -374,7 +418,7 @@ void CarryForwardSteps::setLPLvalues(CarryForward& cf, int n) {
       r -= a;
       continue;
     }
-    c.set(formatF(a - r), slot, "LOSS");
+    c.placeAmount(a - r, slot, "LOSS");
     r = 0;
   }
 }
@@ -394,7 +438,7 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
     r = 0;
     if (!capital) {
       // Every year moves one row older; the oldest leaves the chart.
-      if (i > 1) c.set(formatF(a), k + "_amount" + std::to_string(i - 1), "LOSS");
+      if (i > 1) c.placeAmount(a, lossRowField(k, i - 1), "LOSS");
       continue;
     }
     // Net capital losses of earlier periods are restated at this year's inclusion rate.
@@ -405,7 +449,7 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
       const double rate = c.v.cDbl(ir);
       a = trimmed(ir).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
     }
-    c.set(formatF(a), "capital_amount" + std::to_string(i) + "_1", "LOSS");
+    c.placeAmount(a, lossRowField(k, i), "LOSS");
   }
 }
 
@@ -413,16 +457,16 @@ void CarryForwardSteps::setLOSSValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   setLPLvalues(cf, n);
   setCommonValues(cf, n, "restrictFarm", 10);
-  c.set(c.value("sectionV_result", "T1A"), "restrictFarm_amount10", "LOSS");
+  c.place(c.value("sectionV_result", "T1A"), "restrictFarm_amount10", "LOSS");
   setCommonValues(cf, n, "farm", 10);
-  c.set(c.value("sectionII_result", "T1A"), "farm_amount10", "LOSS");
+  c.place(c.value("sectionII_result", "T1A"), "farm_amount10", "LOSS");
   setCommonValues(cf, n, "nonCapital", 10);
-  c.set(c.value("sectionI_result", "T1A"), "nonCapital_amount10", "LOSS");
+  c.place(c.value("sectionI_result", "T1A"), "nonCapital_amount10", "LOSS");
   setCommonValues(cf, n, "capital", 5);
   const double opening5 = c.e.getNum("capital_amount5_1", "LOSS", 0, c.cur);
-  c.set(formatF(c.amount("sectionIII_result", "T1A") + opening5), "capital_amount5_1", "LOSS");
+  c.placeAmount(c.amount("sectionIII_result", "T1A") + opening5, "capital_amount5_1", "LOSS");
   setCommonValues(cf, n, "personal", 7);
-  c.set(c.value("sectionIV_result", "T1A"), "personal_amount7", "LOSS");
+  c.place(c.value("sectionIV_result", "T1A"), "personal_amount7", "LOSS");
 }
 
 void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
@@ -453,11 +497,25 @@ void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
   };
   spread(a, carry);
   spread(b, carryUS);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kDonationYears; ++k) {
     const std::string row = std::to_string(k + 1);
-    c.set(formatF(a[k]), "chart03_amount" + row, "DONATION");
-    c.set(formatF(b[k]), "chart03_amount" + row + "_1", "DONATION");
+    c.placeAmount(a[k], "chart03_amount" + row, "DONATION");
+    c.placeAmount(b[k], "chart03_amount" + row + "_1", "DONATION");
   }
+}
+
+std::vector<std::string> carriedBalanceTargets() {
+  std::vector<std::string> keys = {"CARRY+dec31_province_prior"};
+  for (const auto& [prior, now] : kCarryClosing) keys.push_back(std::string("CARRY+") + now);
+  keys.push_back("LOSS+limit_amount8687");
+  keys.push_back("LOSS+limit_amount1");
+  for (const LossKind& k : kLossKinds)
+    for (int row = 1; row <= k.rows; ++row) keys.push_back("LOSS+" + lossRowField(k.prefix, row));
+  for (int row = 1; row <= kDonationYears; ++row) {
+    keys.push_back("DONATION+chart03_amount" + std::to_string(row));
+    keys.push_back("DONATION+chart03_amount" + std::to_string(row) + "_1");
+  }
+  return keys;
 }
 
 }  // namespace qbl

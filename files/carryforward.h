@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbl {
 
@@ -86,6 +87,7 @@ class CarryForward {
 
  private:
   friend struct CarryForwardSteps;
+  friend struct Carry;
   // The copy of the current return's targetForm that last year's copy `key`
   // goes to: the one it went to before, else a new one. None when the form
   // cannot take another copy without writing over one the user made.
@@ -93,6 +95,8 @@ class CarryForward {
   Engine& e_;
   const ReturnFileValues* v_ = nullptr;  // the open file while carrying
   std::array<CarriedCopies, 2> carried_;
+  // The balances of the carry-forward under way that found no field this year.
+  std::vector<std::string> unplaced_;
 };
 
 // The parts of a carry-forward, each on the open file and return n.
@@ -106,6 +110,11 @@ struct CarryForwardSteps {
   static void setSelfEmployValues(CarryForward& cf, int n);
   static void carryDependants(CarryForward& cf, int n);
 };
+
+// The fields of this year's return that carry-forward brings last year's
+// balances into ("CARRY", "LOSS", "DONATION"), as "FORM+field" keys. A balance
+// whose field a form lacks is named to the user instead of being lost.
+std::vector<std::string> carriedBalanceTargets();
 
 // ".car" maps: the prior-year statement forms carried, their target forms,
 // and the text of each form's shipped map.

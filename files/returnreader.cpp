@@ -246,7 +246,9 @@ class Reader {
         ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
         continue;
       }
-      switchOn(t, name);
+      // Computed values alone (T1A's name and balances, written for next
+      // year's carry-forward) leave the form as the preparer had it.
+      if (!keepEmpty || hasStoredValue(copyEl) || hasReFileNotes(copyEl)) switchOn(t, name);
       emptyStartingValues(t, name);
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;

@@ -12,6 +12,8 @@ constexpr double kTopFederalRate = 0.33;
 constexpr FieldDef kFields[] = {
     headed("Federal tax on split income", innerColumn({"line6836", FT_MONEY, "Split income", "6836", 1})),
     outerColumn({"line5", FT_MONEY, "Federal tax on split income", "5", 1}),
+    // Schedule 3 takes these gains off its line 176.
+    innerColumn({"lineF", FT_MONEY, "Capital gains from T3 slips included in split income", "F", 1}),
     headed("Net federal tax",
            innerColumn({"line12", FT_MONEY, "Federal tax on split income before the foreign tax credit", "12", 1})),
     innerColumn({"line14", FT_MONEY, "Federal tax on split income after the credits allowed", "14", 1}),

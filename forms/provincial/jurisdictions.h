@@ -56,6 +56,11 @@ struct Jurisdiction {
   FormField spouseClaimCleared = {};  // set to 0 when the person no longer has a spouse
   FormField marriedEntry = {};        // set to marriedAmount when the person marries or lives common-law
   double marriedAmount = 0;
+  // The lines of its tuition schedule ("ON(S11)") that form "CARRY" takes: the
+  // unused amounts of earlier years used this year, and those left for next
+  // year. None for Quebec.
+  FormField tuitionUsed = {};
+  FormField tuitionLeft = {};
 
   // The 428 form ("ON428"); empty for Quebec.
   std::string_view form428() const { return tax.form; }

@@ -282,6 +282,35 @@ TEST(Sources, CarryForwardMapsWriteDeclaredFields) {
       "the carry-forward map of T776 writes T776.business_name, which is not declared"));
 }
 
+// Carry-forward brings last year's balances into this year's forms by field name.
+Names balanceFaults(const Engine& e, const Names& unbuilt) {
+  Names out;
+  for (const std::string& key : carriedBalanceTargets()) {
+    const std::size_t plus = key.find('+');
+    const std::string form = key.substr(0, plus), field = key.substr(plus + 1);
+    if (unbuilt.contains(form)) continue;
+    const FormBase* t = e.tp(0).form(form);
+    const FormData* c = t ? t->copy(0) : nullptr;
+    if (!c || !c->fieldDatas.find(field))
+      out.insert("carry-forward brings a balance into " + form + "." + field + ", which is not declared");
+  }
+  return out;
+}
+
+TEST(Sources, CarryForwardBalancesLandOnDeclaredFields) {
+  HeadlessPlatform platform;
+  Engine e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
+  e.startUp();
+  const Names found = balanceFaults(e, readList(kUnbuiltList));
+  EXPECT_TRUE(found.empty()) << joined(found);
+  // The check bites: the fixture's "CARRY" and "LOSS" are small forms of their own.
+  Engine fx(testing::configOf(QBL_TEST_DATA_DIR, platform, testing::makeFixtureForm));
+  fx.startUp();
+  const Names fixture = balanceFaults(fx, {});
+  EXPECT_TRUE(fixture.contains("carry-forward brings a balance into CARRY.RRSP1, which is not declared"));
+  EXPECT_TRUE(fixture.contains("carry-forward brings a balance into LOSS.capital_amount5_1, which is not declared"));
+}
+
 // ---------------------------------------------------------------- planted faults
 
 // The fixture's "WS" with one fault planted by the test.

@@ -193,7 +193,8 @@ TEST_F(FormatTest, CopiesWithGapsAndOnlyComputedValues) {
   EXPECT_EQ(p.disp("T4", "box14", 1), "3,000.00");
   EXPECT_EQ(p.disp("T4", "box14", 2), "4,000.00");
   EXPECT_EQ(p.disp("T1", "line101"), "8,000.00");
-  EXPECT_TRUE(p->formUsed("T1A"));  // kept although it holds computed values only
+  // Kept although it holds computed values only, without being switched on.
+  EXPECT_FALSE(p->formUsed("T1A"));
 }
 
 TEST_F(FormatTest, ThousandsWrittenWithOtherSeparators) {

@@ -27,6 +27,7 @@ TEST_F(ProvinceReaderTest, QuebecAbatementOnlyOnTheQuebecReturn) {
     for (int ret : {o.first, o.second}) put("ID", "dec31_province", kProvince[ret], ret);
     for (int ret : {o.first, o.second}) {
       copies("T4", 1, ret);
+      enter("T4", "province", kProvince[ret], ret);  // employed where they live
       enter("T4", "box14", "50000", ret);
     }
     ASSERT_EQ(e->currProvince, kProvince[o.second]);
@@ -51,6 +52,7 @@ TEST_F(ProvinceReaderTest, AMoveRecomputesTheAbatement) {
   put("ID", "dec31_province", "QC", 1);
   for (int ret = 0; ret < 2; ++ret) {
     copies("T4", 1, ret);
+    enter("T4", "province", "QC", ret);  // both employed in Quebec
     enter("T4", "box14", "50000", ret);
   }
   put("ID", "dec31_province", "QC", 0);

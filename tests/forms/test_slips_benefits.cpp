@@ -6,23 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "form_steps.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
 namespace {
 
-struct Step {
-  const char* form;
-  const char* field;
-  const char* text;
-  int copy = 0;
-};
-struct Check {
-  const char* form;
-  const char* field;
-  double value;
-  int copy = 0;
-};
+using formtest::Check;
+using formtest::Step;
 struct Case {
   const char* what;
   std::vector<Step> steps;  // typed in this order, as a user does

@@ -237,11 +237,9 @@ TEST_F(SlipTest, T4PremiumsFollowTheProvinceOfResidence) {
   EXPECT_DOUBLE_EQ(e->getNum("EIpremium", "T4"), 800);
 }
 
-// The months of the CPP limit: these rows need S8's limit and month count.
+// The months of the CPP limit: S8's limit and month count.
 TEST_F(SlipTest, T4CppEarningsWithinTheMonthlyLimit) {
   T1_NEEDS("T4", "S8");
-  if (!e->findField("CPPContributionLimit", "S8") || !e->findField("month", "S8"))
-    GTEST_SKIP() << "waiting for S8's contribution limit and month count";
   struct Row {
     const char* what;
     const char* born;
@@ -263,7 +261,9 @@ TEST_F(SlipTest, T4CppEarningsWithinTheMonthlyLimit) {
     EXPECT_DOUBLE_EQ(e->getNum(r.field, "T4"), r.value);
   }
   fresh();
-  put("S8", "month", "6");
+  // Turns 18 in June: six months of contributions.
+  enter("ID", "DOB_year", "1999");
+  enter("ID", "DOB_month", "6");
   typeAll("T4", {{"province", "ON"}, {"box26", "60,000"}, {"box16", "2,000"}});
   EXPECT_DOUBLE_EQ(e->getNum("line5549_RC381", "T4"), 27650);
   typeAll("T4", {{"box26_reduce", "X"}, {"box14", "20,000"}});

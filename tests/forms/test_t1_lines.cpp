@@ -348,10 +348,11 @@ TEST_F(T1LinesTest, PensionPlanLinesByProvince) {
     fresh();
     province(r.province);
     enter("T1", "line220", "1000");
+    // Schedule 8 computes each half from its whole: the wholes go in first.
     putAll({{"T4 box16", r.box16}, {"T4 box17", r.box17}, {"S8 line5548", r.line5548}, {"S8 line5549", r.line5549},
-            {"S8 part4_line8", "100"}, {"S8 part5_line24", "200"}, {"S8 QCpart3_line8", "300"},
-            {"S8 QCpart4_line23", "400"}, {"RC381 part3_line33", "500"}, {"RC381 part4_line32", "600"},
-            {"S10 line9", "75"}, {"S8 part4_line7", "110"}, {"S8 part5_line23", "210"},
+            {"S8 part4_line7", "110"}, {"S8 part5_line23", "210"}, {"S8 part4_line8", "100"},
+            {"S8 part5_line24", "200"}, {"S8 QCpart3_line8", "300"}, {"S8 QCpart4_line23", "400"},
+            {"RC381 part3_line33", "500"}, {"RC381 part4_line32", "600"}, {"S10 line9", "75"},
             {"RC381 part3_line32", "510"}});
     EXPECT_DOUBLE_EQ(t1("line222"), r.line222);
     EXPECT_DOUBLE_EQ(t1("line223"), r.line223);

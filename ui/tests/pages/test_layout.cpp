@@ -119,6 +119,8 @@ TEST(PageLayout, MarksAreCheckBoxesAndComputedFieldsAreNoTabStops) {
   int marks = 0, computed = 0;
   for (const FormRegistration& r : formRegistry()) {
     const FormBase* type = e.tp(0).form(r.name);
+    // A lazily built form is judged as its page shows it: built.
+    if (type && type->internalField) e.tp(0).formList.setFormUsed(e.tp(0).formList.find(r.name), true);
     const FormData* c = type ? type->copy(0) : nullptr;
     if (!c) continue;
     std::map<int, Markup> pages;

@@ -1,0 +1,165 @@
+// Carry-forward from last year's file "Balances.X16" into this year's own forms
+// "CARRY" and "LOSS": every closing balance becomes an opening one, the loss
+// rows move one year older with last year's carry-back balances (T1A) in the
+// newest row, and a balance this year has no field for is named to the user.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "files/carryforward.h"
+#include "forms/formkit.h"
+#include "platform/headless.h"
+
+namespace qbl {
+namespace {
+
+const std::string kBalances = std::string(QBL_TEST_DATA_DIR) + "/../files/data/Balances.X16";
+
+// "DONATION" as the test wants it: with the rows carry-forward writes, or with none.
+struct DonationRows {
+  std::vector<std::string> names;
+  std::vector<FieldDef> defs;
+  DonationRows() {
+    for (int i = 1; i <= 5; ++i) {
+      names.push_back("chart03_amount" + std::to_string(i));
+      names.push_back("chart03_amount" + std::to_string(i) + "_1");
+    }
+    for (const std::string& n : names) defs.push_back({n.c_str(), FT_MONEY, "", "", 1});
+  }
+};
+const DonationRows& donationRows() {
+  static const DonationRows rows;
+  return rows;
+}
+
+class DonationCopy : public FormData {
+ public:
+  DonationCopy(FormBase& p, bool withRows) : FormData(p), withRows_(withRows) {}
+  std::span<const FieldDef> fieldTable() const override {
+    return withRows_ ? std::span<const FieldDef>(donationRows().defs) : std::span<const FieldDef>();
+  }
+
+ private:
+  bool withRows_;
+};
+
+class DonationForm : public FormBase {
+ public:
+  DonationForm(Taxpayer& t, bool withRows) : FormBase(t, "DONATION"), withRows_(withRows) {}
+  std::unique_ptr<FormData> newCopy() override { return std::make_unique<DonationCopy>(*this, withRows_); }
+
+ private:
+  bool withRows_;
+};
+
+struct BalancesTest : ::testing::Test {
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> e;
+  std::unique_ptr<CarryForward> cf;
+
+  void start(bool donationRows) {
+    EngineConfig c{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform};
+    c.formFactory = [donationRows](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
+      if (name != "DONATION") return nullptr;
+      return std::make_unique<DonationForm>(t, donationRows);
+    };
+    e = std::make_unique<Engine>(std::move(c));
+    e->startUp();
+    e->initDone = true;
+    cf = std::make_unique<CarryForward>(*e);
+  }
+  double num(const char* form, const char* field) {
+    const FieldData* f = e->findField(field, form, 0, 0);
+    if (!f) ADD_FAILURE() << form << " has no field " << field;
+    return f ? f->numValue : -1;
+  }
+  std::string shown(const char* form, const char* field) { return e->getDisp(field, form, 0, 0); }
+};
+
+struct Balance {
+  const char* form;
+  const char* field;
+  double amount;
+};
+
+TEST_F(BalancesTest, EveryBalanceLandsInThisYearsForms) {
+  start(true);
+  ASSERT_TRUE(registeredFormType("CARRY") && registeredFormType("LOSS"));
+  ASSERT_TRUE(cf->getTaxpayer(kBalances));
+  EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+  EXPECT_EQ(shown("CARRY", "dec31_province_prior"), "NS");
+  const Balance balances[] = {
+      // closing balances of CARRY become opening ones
+      {"CARRY", "RRSP1", 4500},
+      {"CARRY", "moving1", 250},
+      {"CARRY", "GST1", 120},
+      {"CARRY", "federalTuition1", 3000},
+      {"CARRY", "provincialTuition1", 1800},
+      {"CARRY", "CNIL1", 600},
+      {"CARRY", "CNIL3", 75},
+      {"CARRY", "IR", 0.5},
+      {"CARRY", "AMT1", 900},
+      // last year's 100 claimed uses up 60 of the first amount and 40 of the second
+      {"LOSS", "limit_amount1", 460},
+      {"LOSS", "limit_total", 460},
+      // every year one row older; the newest row is last year's carry-back balance
+      {"LOSS", "restrictFarm_amount1", 300},
+      {"LOSS", "restrictFarm_amount10", 150},
+      {"LOSS", "restrictFarm_total", 450},
+      {"LOSS", "farm_amount2", 400},
+      {"LOSS", "farm_amount10", 250},
+      {"LOSS", "farm_total", 650},
+      // a claim of 500 uses up row 1 (300) and leaves 800 of row 2
+      {"LOSS", "nonCapital_amount1", 800},
+      {"LOSS", "nonCapital_amount10", 2000},
+      {"LOSS", "nonCapital_total", 2800},
+      // the periods restated back to the loss as incurred: 75 / 0.75, 200 / (2/3),
+      // period 4 at last year's 50 %, and period 5 adds last year's new loss
+      {"LOSS", "capital_amount1_1", 100},
+      {"LOSS", "capital_amount2_1", 100},
+      {"LOSS", "capital_amount3_1", 300},
+      {"LOSS", "capital_amount4_1", 100},
+      {"LOSS", "capital_amount5_1", 100},
+      {"LOSS", "capital_total", 575},  // 100 + 75 + 200 + 100 + 100
+      {"LOSS", "personal_amount1", 90},
+      {"LOSS", "personal_amount7", 35},
+      {"LOSS", "personal_total", 125},
+      // donations: 500 carried, last year's 400 first, then 100 of the year before
+      {"DONATION", "chart03_amount5", 400},
+      {"DONATION", "chart03_amount4", 100},
+  };
+  for (const Balance& b : balances) EXPECT_DOUBLE_EQ(num(b.form, b.field), b.amount) << b.form << " " << b.field;
+  // What was used up is not written.
+  EXPECT_EQ(shown("LOSS", "limit_amount8687"), "");
+  EXPECT_EQ(shown("LOSS", "nonCapital_amount2"), "");
+}
+
+TEST_F(BalancesTest, ABalanceWithNoFieldThisYearIsNamed) {
+  start(false);
+  ASSERT_TRUE(cf->getTaxpayer(kBalances));
+  ASSERT_EQ(platform.alerts.size(), 1u);
+  // Rows with nothing in them are not worth a word.
+  EXPECT_EQ(platform.alerts[0],
+            "These amounts of last year's return could not be carried forward: this year's return has no field for "
+            "them.\n    DONATION chart03_amount4: 100.00\n    DONATION chart03_amount5: 400.00\nPlease enter them "
+            "yourself where they apply.");
+  // Everything else is carried all the same.
+  EXPECT_DOUBLE_EQ(num("LOSS", "nonCapital_amount10"), 2000);
+  EXPECT_DOUBLE_EQ(num("CARRY", "RRSP1"), 4500);
+}
+
+TEST(CarriedBalances, TargetsNameEveryKindOnce) {
+  const std::vector<std::string> keys = carriedBalanceTargets();
+  // 10 of CARRY, 2 + 10 + 10 + 10 + 5 + 7 of LOSS, 10 of DONATION.
+  EXPECT_EQ(keys.size(), 64u);
+  for (const char* key : {"CARRY+dec31_province_prior", "CARRY+AMT1", "LOSS+limit_amount1", "LOSS+capital_amount5_1",
+                          "LOSS+personal_amount7", "LOSS+nonCapital_amount10", "DONATION+chart03_amount5_1"})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+}
+
+}  // namespace
+}  // namespace qbl
