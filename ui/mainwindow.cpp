@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -191,6 +192,11 @@ void MainWindow::buildWindow() {
     connect(open, &QShortcut::activated, this, [this] {
       if (formList_->currentRow() >= 0) openListEntry(formList_->currentRow());
     });
+  }
+  // Ctrl+PageDown/Up turn the shown form's pages from the list too, as they do in the page.
+  for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+    auto* turn = new QShortcut(QKeySequence(Qt::CTRL | key), formList_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(turn, &QShortcut::activated, this, [this, step = step] { turnPage(step); });
   }
   auto* nav = new QWidget;
   auto* navLayout = new QVBoxLayout(nav);

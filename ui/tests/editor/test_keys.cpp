@@ -52,6 +52,10 @@ TEST(Keys, EnterInTheFormListOpensTheEntryChosenWithTheArrows) {
   ASSERT_EQ(list->currentItem()->text().trimmed(), QStringLiteral("T1"));
   ASSERT_TRUE(t.showing([&] { QTest::keyClick(list, Qt::Key_Return); }));
   EXPECT_EQ(t.e().currForm, "T1");
+  // The form's pages turn from the list as from the page, and the list stays put.
+  ASSERT_TRUE(t.showing([&] { QTest::keyClick(list, Qt::Key_PageDown, Qt::ControlModifier); }));
+  EXPECT_EQ(t.w().selectedPageTab(), QStringLiteral("Page2"));
+  EXPECT_EQ(list->currentItem()->text().trimmed(), QStringLiteral("T1"));
 }
 
 TEST(Keys, TabFromLine266PassesOverTheComputedLinesAndShiftTabComesBack) {
