@@ -507,7 +507,7 @@ void Engine::resumePending() {
     f->propagate();
     storePath_.pop_back();
   }
-  if (!queued_.empty()) runQueued();
+  settleOutermost();
   --counter;
   endChain();
 }
@@ -546,6 +546,38 @@ void Engine::runQueued() {
   }
   for (FieldData* f : queued_) holdQueued(f);
   queued_.clear();
+}
+
+void Engine::holdUnder(FieldData& amount, const FieldData& limit) {
+  holdUnder(amount, [&limit] { return limit.numValue; });
+}
+
+void Engine::holdUnder(FieldData& amount, std::function<double()> limit) {
+  if (counter == 0) return applyHold(amount, limit());
+  // The latest limit asked for an amount is the one it is held under.
+  for (auto& [a, l] : holds_)
+    if (a == &amount) {
+      l = std::move(limit);
+      return;
+    }
+  holds_.emplace_back(&amount, std::move(limit));
+}
+
+void Engine::applyHold(FieldData& amount, double limit) {
+  if (amount.numValue > limit) amount.setFieldValue(formatF(limit));
+}
+
+void Engine::settleOutermost() {
+  int rounds = 0;
+  while (!propagationStopped_ && (!queued_.empty() || !holds_.empty()) && ++rounds <= kMaxRounds) {
+    if (!queued_.empty()) runQueued();
+    if (propagationStopped_) break;
+    std::vector<std::pair<FieldData*, std::function<double()>>> holds;
+    holds.swap(holds_);
+    for (const auto& [amount, limit] : holds) applyHold(*amount, limit());
+  }
+  // A stopped chain leaves its amounts where they are; the next change holds them again.
+  holds_.clear();
 }
 
 void Engine::holdQueued(FieldData* f) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/numtext.h"
@@ -208,6 +209,14 @@ class Engine {
   // Nothing is unsettled any more (the returns are being cleared).
   void forgetUnsettled();
 
+  // An entered amount held at or under a computed limit: once the change being
+  // stored has settled, the amount comes down to the limit if it is above it,
+  // and never goes back up. A limit passing through a lower value while the
+  // change spreads does not cut the amount. Outside a store it is held at once.
+  void holdUnder(FieldData& amount, const FieldData& limit);
+  // The same with a limit worked out when the change has settled.
+  void holdUnder(FieldData& amount, std::function<double()> limit);
+
   // --- clearing and deleting
   void deleForm(std::string_view form, int copyIndex);
   void clearForms();
@@ -258,6 +267,12 @@ class Engine {
   std::vector<FieldData*> running_;
   void queueOtherReturn(FieldData* f);
   void runQueued();
+  // Amounts to hold under their limits once the outermost store has settled.
+  std::vector<std::pair<FieldData*, std::function<double()>>> holds_;
+  void applyHold(FieldData& amount, double limit);
+  // The outermost store's last step: the other return's recomputations and
+  // the held amounts, until neither has anything left.
+  void settleOutermost();
   void holdQueued(FieldData* f);
   void clearReturnFirstPass(int ret);
   void clearReturnSecondPass(int ret);

@@ -198,7 +198,7 @@ void FieldData::storeAndPropagate(const std::string& given) {
 
   e.storePath_.pop_back();
   // The outermost store carries the change into the other return.
-  if (e.counter == 1 && !e.queued_.empty()) e.runQueued();
+  if (e.counter == 1) e.settleOutermost();
   e.counter--;
   if (e.counter == 0) e.endChain();
 }

@@ -388,7 +388,17 @@ void FormData::adjustSheets(std::string_view province) {
       else
         list.setFormUsed(i, false);
     } else if (jurisdictionFactsOf(x) && !endsMJ && !exempt) {
+      const bool wasUsed = list.getFormUsed(i);
       list.setFormUsed(i, false);
+      // Its figures no longer count: it keeps what was entered and starts
+      // over, as the return file would bring it back.
+      if (FormBase* f = wasUsed ? t.form(name) : nullptr) {
+        for (FormData* c : f->formDatas) {
+          for (std::size_t k = 0; k < c->fieldDatas.size(); ++k)
+            if (FieldData* fd = c->fieldDatas.at(k); fd->isComputed() && !fd->dispValue.empty()) fd->setFieldValue("");
+          c->init_value();
+        }
+      }
     }
   }
 }

@@ -59,6 +59,7 @@ struct FieldDef {
   const char* group = nullptr;  // boxes of one exclusive choice share a group name
   const char* only = nullptr;   // jurisdiction codes ("ON", "BC YT") whose page variants alone show the row
   const char* except = nullptr; // jurisdiction codes whose page variants leave the row out
+  const char* words = nullptr;  // the only words a text field takes, blank-separated; the page offers them
 };
 
 // A table row's page layout, said where the row is declared.
@@ -76,6 +77,9 @@ constexpr FieldDef onlyIn(const char* codes, FieldDef d) { d.only = codes; retur
 // A row every page variant shows but those of the jurisdictions named, whose
 // own line of another number takes its place ("36" is "39" on Quebec's S1).
 constexpr FieldDef notIn(const char* codes, FieldDef d) { d.except = codes; return d; }
+// A text field whose page offers just these words (blank-separated) to choose
+// from, spelled as the calculations compare them.
+constexpr FieldDef offering(const char* words, FieldDef d) { d.words = words; return d; }
 
 // The by-name calculation methods of a copy class, resolved once per field.
 struct CalcEntry {

@@ -1,6 +1,10 @@
 #include "files/carryforward.h"
 
+#include <cctype>
 #include <initializer_list>
+#include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/engine.h"
 #include "files/family.h"
@@ -314,6 +318,39 @@ bool CarryForward::openCarryForward1(int n) {
 
 // ---------------------------------------------------------------- the steps
 
+namespace {
+
+// Relationship words other programs and earlier entries used, by the word
+// this year's page offers.
+constexpr std::pair<std::string_view, std::string_view> kKinWords[] = {
+    {"son", "child"},           {"daughter", "child"},           {"stepson", "child"},
+    {"stepdaughter", "child"},  {"mother", "parent"},            {"father", "parent"},
+    {"grandson", "grandchild"}, {"granddaughter", "grandchild"}, {"grandmother", "grandparent"},
+    {"grandfather", "grandparent"}, {"husband", "spouse"},        {"wife", "spouse"},
+};
+
+std::string lowered(std::string_view s) {
+  std::string out(trimmed(std::string(s)));
+  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// A carried text for a field that takes only the words its page offers: the
+// offered word it means ("Son" is "child"), or the text as it was when it
+// means none of them.
+std::string offeredWord(const FieldData* target, const std::string& text) {
+  if (!target || !target->def || !target->def->words) return text;
+  std::string key = lowered(text);
+  for (const auto& [said, word] : kKinWords)
+    if (key == said) key = std::string(word);
+  std::istringstream offered{std::string(target->def->words)};
+  for (std::string w; offered >> w;)
+    if (w == key) return w;
+  return text;
+}
+
+}  // namespace
+
 void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   Engine& e = cf.e_;
@@ -335,7 +372,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
     const int b = target->copyIndex();
     for (const char* f : {"chart2_last_name", "chart2_first_name", "chart2_SIN", "chart2_address1", "chart2_address2",
                           "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"})
-      c.set(c.v.value(f, "S5A", i, n, "S5A"), f, "S5A", b);
+      c.set(offeredWord(e.findField(f, "S5A", b, c.cur), c.v.value(f, "S5A", i, n, "S5A")), f, "S5A", b);
   }
 }
 

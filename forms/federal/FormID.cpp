@@ -476,7 +476,9 @@ void FormID::spouse_DOB(int year) {
     put("0", "line353", kS2);
     for (const Jurisdiction& j : jurisdictions())
       if (!j.s2SeniorLine.empty()) put("0", j.s2SeniorLine, j.s2Form);
-    for (std::string_view name : resetS2Forms()) put("0", "line5902", name);
+    // The provincial schedules' age amount; Schedule 2 has its own on line 353.
+    for (std::string_view name : resetS2Forms())
+      if (name != kS2) put("0", "line5902", name);
   }
   if (year <= kYear - kSpouseAdultAge) {
     // Each amount over its cap is lowered to the cap, written as a whole number.

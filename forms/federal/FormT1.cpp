@@ -783,9 +783,10 @@ void FormT1::line437_QC_cal() {
   result(v);
   // The tax transfer may not exceed 45% of line 437: lower it when line 437 falls.
   if (eng().inBatch) return;
-  const double q = std::max(0.0, kQuebecTransfer * v);
-  if (FieldData* transfer = field("line438_QC"); transfer && transfer->numValue > q)
-    transfer->setFieldValue(formatF(q));
+  if (FieldData* transfer = field("line438_QC"))
+    eng().holdUnder(*transfer, [line437 = eng().currCalculationField] {
+      return std::max(0.0, kQuebecTransfer * line437->numValue);
+    });
 }
 
 void FormT1::line452_internal_cal() {

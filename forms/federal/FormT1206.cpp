@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/rates428.h"
 
 namespace qbl {
 namespace {
@@ -20,7 +22,11 @@ constexpr FieldDef kFields[] = {
     innerColumn({"line17", FT_MONEY, "Net federal tax on the other income", "17", 1}),
     outerColumn({"line18", FT_MONEY, "Net federal tax", "18", 1}),
     headed("Provincial or territorial tax",
-           outerColumn({"line34", FT_MONEY, "Provincial or territorial tax", "34", 1})),
+           innerColumn({"line21", FT_MONEY, "Provincial or territorial tax on split income", "21", 1})),
+    innerColumn({"line31_1", FT_MONEY, "Provincial or territorial foreign tax credit", "", 1}),
+    innerColumn({"line32", FT_MONEY, "Provincial or territorial tax on split income after credits", "32", 1}),
+    innerColumn({"line33", FT_MONEY, "Provincial or territorial tax on other income", "33", 1}),
+    outerColumn({"line34", FT_MONEY, "Provincial or territorial tax", "34", 1}),
 };
 
 class FormT1206 : public FormData {
@@ -31,6 +37,27 @@ class FormT1206 : public FormData {
 
   void line5_cal() { result(fv("line6836") * kTopFederalRate); }
   void line18_cal() { result(std::max(fv("line14"), fv("line17"))); }
+
+  // The province of residence's 428: its foreign tax credit line, and the
+  // line this form compares with the tax on split income.
+  void line31_1_cal() {
+    const Rates428* r = rates428(province());
+    if (!r) return resultText("0");
+    result(fv(r->foreignLine, jurisdiction(r->code)->form428()));
+  }
+  void line33_cal() {
+    const Jurisdiction* j = jurisdiction(province());
+    if (!j || j->tax.empty()) return resultText("0");
+    const Rates428* r = rates428(j->code);
+    result(fv(r && *r->splitFloorLine ? r->splitFloorLine : j->tax.field, j->form428()));
+  }
+  void line34_cal() {
+    const Jurisdiction* j = jurisdiction(province());
+    const Rates428* r = j ? rates428(j->code) : nullptr;
+    // A form that already floors its tax at the split-income tax is taken whole.
+    if (r && *r->splitFloorLine) return result(fv(j->tax.field, j->form428()));
+    result(std::max(fv("line32"), fv("line33")));
+  }
 };
 
 class FormT1206s : public FormTypeOf<FormT1206> {
@@ -39,6 +66,21 @@ class FormT1206s : public FormTypeOf<FormT1206> {
   void add_cal_srcs() override {
     links("line5", {"line6836"});
     links("line18", {"line14", "line17"});
+    constexpr std::string_view kProvince = "ID+dec31_province_internal";
+    links("line31_1", {kProvince});
+    links("line33", {kProvince});
+    links("line34", {kProvince, "line32", "line33"});
+    for (const Jurisdiction& j : jurisdictions()) {
+      if (j.tax.empty()) continue;
+      const Rates428* r = rates428(j.code);
+      if (r) add_field_src("line31_1", r->foreignLine, j.form428());
+      if (r && *r->splitFloorLine) {
+        add_field_src("line33", r->splitFloorLine, j.form428());
+        add_field_src("line34", j.tax.field, j.form428());
+      } else {
+        add_field_src("line33", j.tax.field, j.form428());
+      }
+    }
   }
 };
 
@@ -46,6 +88,9 @@ const CalcTable& FormT1206::calcTable() const {
   static const CalcTable t = {
       CALC(FormT1206, line5),
       CALC(FormT1206, line18),
+      CALC(FormT1206, line31_1),
+      CALC(FormT1206, line33),
+      CALC(FormT1206, line34),
   };
   return t;
 }

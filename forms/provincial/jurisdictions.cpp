@@ -7,6 +7,61 @@
 namespace qbl {
 namespace {
 
+// The provinces that set their own working income tax benefit for 2017.
+constexpr WitbParameters kWitbAB = {
+    .threshold = witbFlat(2760),
+    .phaseInRate = witbFlat(19.7),
+    .maximum = witbFamily(1683, 1122),
+    .phaseOutThreshold = witbFamily(16911, 12402),
+    .phaseOutRate = witbFlat(14.8),
+    .supplementThreshold = 910,
+    .supplementRate = witbFlat(25),
+    .supplementMaximum = 521,
+    .supplementPhaseOut = witbFamily(28298, 19993),
+    .supplementOutRate = 15,
+    .supplementOutRateShared = 7.5,
+};
+constexpr WitbParameters kWitbBC = {
+    .threshold = witbFlat(4750),
+    .phaseInRate = witbFlat(19.4),
+    .maximum = witbFamily(1903, 1200),
+    .phaseOutThreshold = witbFamily(17475, 12965),
+    .phaseOutRate = witbFlat(15.7),
+    .supplementThreshold = 2295,
+    .supplementRate = witbFlat(21),
+    .supplementMaximum = 581,
+    .supplementPhaseOut = witbFamily(29578, 20592),
+    .supplementOutRate = 17,
+    .supplementOutRateShared = 8.5,
+};
+constexpr WitbParameters kWitbNU = {
+    .threshold = witbFlat(6000),
+    .phaseInRate = witbFamily(10, 5),
+    .maximum = witbFamily(1310, 655),
+    .phaseOutThreshold = witbFamily(28749, 22549),
+    .phaseOutRate = witbFamily(8, 4),
+    .supplementThreshold = 4800,
+    .supplementRate = witbFlat(25),
+    .supplementMaximum = 327,
+    .supplementPhaseOut = witbFamily(45097, 38896),
+    .supplementOutRate = 15,
+    .supplementOutRateShared = 7.5,
+};
+// Quebec sets the spouse's and the dependant's cases apart.
+constexpr WitbParameters kWitbQC = {
+    .threshold = witbSpouse(3600, 2400),
+    .phaseInRate = {8, 20.5, 12, 20.5},
+    .maximum = {1011.84, 2592.84, 972.72, 1661.73},
+    .phaseOutThreshold = {18231.98, 18153.53, 11854.15, 11816.44},
+    .phaseOutRate = witbFlat(20),
+    .supplementThreshold = 1200,
+    .supplementRate = witbSpouse(20, 40),
+    .supplementMaximum = 533.98,
+    .supplementPhaseOut = {23291.18, 31117.73, 16717.75, 20125.09},
+    .supplementOutRate = 20,
+    .supplementOutRateShared = 10,
+};
+
 constexpr Jurisdiction kJurisdictions[] = {
     {.code = "NL",
      .name = "Newfoundland and Labrador",
@@ -74,6 +129,7 @@ constexpr Jurisdiction kJurisdictions[] = {
      .t2203Line = "line5214",
      .ownReturnLayout = true,
      .ownS6Layout = true,
+     .witb = &kWitbQC,
      .ownS5APrint = true,
      .ownT1Page3 = true},
     {.code = "ON",
@@ -129,6 +185,7 @@ constexpr Jurisdiction kJurisdictions[] = {
      .creditsAddOn = {"T89", "line3", "3"},
      .creditsIfAllocated = true,
      .ownS6Layout = true,
+     .witb = &kWitbAB,
      .ownSummaryPage4 = true,
      .s2Form = "AB(S2)",
      .s2ResetWithSpouse = true,
@@ -144,6 +201,7 @@ constexpr Jurisdiction kJurisdictions[] = {
      .coupleClaim = {"BC479", "line6033"},
      .ownReturnLayout = true,
      .ownS6Layout = true,
+     .witb = &kWitbBC,
      .ownS5APage = true,
      .ownS5AMJPage = true,
      .ownSummaryPage4 = true,
@@ -198,6 +256,7 @@ constexpr Jurisdiction kJurisdictions[] = {
      .credits = {"NU479", "line21", "21"},
      .creditsIfAllocated = true,
      .ownS6Layout = true,
+     .witb = &kWitbNU,
      .ownSummaryPage4 = true,
      .s2Form = "NU(S2)",
      .s2ResetWithSpouse = true,

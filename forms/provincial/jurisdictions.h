@@ -22,6 +22,37 @@ struct FormField {
   bool empty() const { return form.empty(); }
 };
 
+// An amount of the working income tax benefit (Schedule 6) by the family on
+// December 31: with an eligible spouse and an eligible dependant, with the
+// spouse alone, with the dependant alone, with neither.
+struct WitbByFamily {
+  double both = 0, spouse = 0, dependant = 0, neither = 0;
+  double pick(bool hasSpouse, bool hasDependant) const {
+    return hasSpouse ? (hasDependant ? both : spouse) : (hasDependant ? dependant : neither);
+  }
+};
+constexpr WitbByFamily witbFlat(double v) { return {v, v, v, v}; }
+// One amount for a person with an eligible spouse or dependant, another alone.
+constexpr WitbByFamily witbFamily(double family, double single) { return {family, family, family, single}; }
+// An amount that only the eligible spouse changes.
+constexpr WitbByFamily witbSpouse(double withSpouse, double without) { return {withSpouse, withSpouse, without, without}; }
+
+// The thresholds, rates (in percent) and maximums of the working income tax
+// benefit: the federal set, or a province's own.
+struct WitbParameters {
+  WitbByFamily threshold;          // line 17: working income above it phases the basic amount in
+  WitbByFamily phaseInRate;        // line 19
+  WitbByFamily maximum;            // line 21
+  WitbByFamily phaseOutThreshold;  // line 24: adjusted family net income above it phases it out
+  WitbByFamily phaseOutRate;       // line 26
+  double supplementThreshold = 0;  // line 30: the disability supplement's
+  WitbByFamily supplementRate;     // line 32
+  double supplementMaximum = 0;    // line 34
+  WitbByFamily supplementPhaseOut;  // line 36
+  double supplementOutRate = 0;         // line 38
+  double supplementOutRateShared = 0;   // line 38 when the spouse is also eligible for the disability amount
+};
+
 struct Jurisdiction {
   std::string_view code = {};       // "ON"
   std::string_view name = {};       // "Ontario"
@@ -38,6 +69,7 @@ struct Jurisdiction {
   // Layouts of the jurisdiction's own (printed forms and editor pages).
   bool ownReturnLayout = false;  // T1 and ID print, and the ID page shows, in its own version
   bool ownS6Layout = false;      // Schedule 6, printed and on its pages
+  const WitbParameters* witb = nullptr;  // its own working income tax benefit; none: the federal set
   bool ownS5APrint = false;      // Schedule 5's worksheet as printed
   bool ownS5APage = false;       // its first page in the editor
   bool ownS5AMJPage = false;     // the multiple-jurisdiction worksheet's first page, by its part 3 province

@@ -35,6 +35,8 @@ constexpr FieldDef kFields[] = {
     {"box151", FT_MONEY, "Capital gains (losses)", "151", 1, ST_NEGATIVE},
     headed("Deductions and credits", {"box137", FT_MONEY, "Business investment loss", "137", 1}),
     {"box168", FT_MONEY, "Income tax deducted", "168", 1},
+    {"box182", FT_MONEY, "Charitable donations and government gifts", "182", 1},
+    {"box183", FT_MONEY, "Cultural and ecological gifts", "183", 1},
     {"box184", FT_MONEY, "Federal political contributions", "184", 1},
     {"box209", FT_MONEY, "Part XII.2 tax credit", "209", 1},
     {"line160", FT_MONEY},

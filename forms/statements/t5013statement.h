@@ -34,6 +34,8 @@ inline constexpr FieldDef kBody[] = {
     {"box70", FT_MONEY, "Capital gains (losses)", "70", 1, ST_NEGATIVE},
     headed("Deductions and credits", {"box56", FT_MONEY, "Business investment loss", "56", 1}),
     {"box80", FT_MONEY, "Income tax deducted", "80", 1},
+    {"box103", FT_MONEY, "Charitable donations and government gifts", "103", 1},
+    {"box104", FT_MONEY, "Cultural and ecological gifts", "104", 1},
     {"box105", FT_MONEY, "Federal political contributions", "105", 1},
     {"line160", FT_MONEY},
     {"line162", FT_MONEY},

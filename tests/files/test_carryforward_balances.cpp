@@ -1,7 +1,8 @@
 // Carry-forward from last year's file "Balances.X16" into this year's own forms
-// "CARRY" and "LOSS": every closing balance becomes an opening one, the loss
-// rows move one year older with last year's carry-back balances (T1A) in the
-// newest row, and a balance this year has no field for is named to the user.
+// "CARRY", "LOSS" and "DONATION": every closing balance becomes an opening one,
+// the loss rows move one year older with last year's carry-back balances (T1A)
+// in the newest row, the donations carried forward fill the newest carry-in
+// years, and a balance this year has no field for is named to the user.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,41 +20,33 @@ namespace {
 
 const std::string kBalances = std::string(QBL_TEST_DATA_DIR) + "/../files/data/Balances.X16";
 
-// "DONATION" as the test wants it: with the rows carry-forward writes, or with none.
-struct DonationRows {
+// A stand-in "CARRY" that holds every field carry-forward writes but one: the
+// closing minimum tax carryover has no place this year.
+struct CarryStandIn {
   std::vector<std::string> names;
   std::vector<FieldDef> defs;
-  DonationRows() {
-    for (int i = 1; i <= 5; ++i) {
-      names.push_back("chart03_amount" + std::to_string(i));
-      names.push_back("chart03_amount" + std::to_string(i) + "_1");
-    }
+  CarryStandIn() {
+    for (const std::string& key : carriedBalanceTargets())
+      if (key.starts_with("CARRY+") && key != "CARRY+AMT1") names.push_back(key.substr(6));
     for (const std::string& n : names) defs.push_back({n.c_str(), FT_MONEY, "", "", 1});
+    defs.front().type = FT_TEXT;  // dec31_province_prior
   }
 };
-const DonationRows& donationRows() {
-  static const DonationRows rows;
-  return rows;
+const CarryStandIn& carryStandIn() {
+  static const CarryStandIn fields;
+  return fields;
 }
 
-class DonationCopy : public FormData {
+class CarryCopy : public FormData {
  public:
-  DonationCopy(FormBase& p, bool withRows) : FormData(p), withRows_(withRows) {}
-  std::span<const FieldDef> fieldTable() const override {
-    return withRows_ ? std::span<const FieldDef>(donationRows().defs) : std::span<const FieldDef>();
-  }
-
- private:
-  bool withRows_;
+  using FormData::FormData;
+  std::span<const FieldDef> fieldTable() const override { return carryStandIn().defs; }
 };
 
-class DonationForm : public FormBase {
+class CarryForm : public FormBase {
  public:
-  DonationForm(Taxpayer& t, bool withRows) : FormBase(t, "DONATION"), withRows_(withRows) {}
-  std::unique_ptr<FormData> newCopy() override { return std::make_unique<DonationCopy>(*this, withRows_); }
-
- private:
-  bool withRows_;
+  explicit CarryForm(Taxpayer& t) : FormBase(t, "CARRY") {}
+  std::unique_ptr<FormData> newCopy() override { return std::make_unique<CarryCopy>(*this); }
 };
 
 struct BalancesTest : ::testing::Test {
@@ -61,12 +54,14 @@ struct BalancesTest : ::testing::Test {
   std::unique_ptr<Engine> e;
   std::unique_ptr<CarryForward> cf;
 
-  void start(bool donationRows) {
+  // This year's own forms, or with "CARRY" short of one field.
+  void start(bool carryShort) {
     EngineConfig c{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform};
-    c.formFactory = [donationRows](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-      if (name != "DONATION") return nullptr;
-      return std::make_unique<DonationForm>(t, donationRows);
-    };
+    if (carryShort)
+      c.formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
+        if (name != "CARRY") return nullptr;
+        return std::make_unique<CarryForm>(t);
+      };
     e = std::make_unique<Engine>(std::move(c));
     e->startUp();
     e->initDone = true;
@@ -87,8 +82,8 @@ struct Balance {
 };
 
 TEST_F(BalancesTest, EveryBalanceLandsInThisYearsForms) {
-  start(true);
-  ASSERT_TRUE(registeredFormType("CARRY") && registeredFormType("LOSS"));
+  start(false);
+  ASSERT_TRUE(registeredFormType("CARRY") && registeredFormType("LOSS") && registeredFormType("DONATION"));
   ASSERT_TRUE(cf->getTaxpayer(kBalances));
   EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
   EXPECT_EQ(shown("CARRY", "dec31_province_prior"), "NS");
@@ -131,6 +126,9 @@ TEST_F(BalancesTest, EveryBalanceLandsInThisYearsForms) {
       // donations: 500 carried, last year's 400 first, then 100 of the year before
       {"DONATION", "chart03_amount5", 400},
       {"DONATION", "chart03_amount4", 100},
+      // and the worksheet counts them for this year's credit
+      {"DONATION", "chart03_total", 500},
+      {"S9", "line1_3", 500},
   };
   for (const Balance& b : balances) EXPECT_DOUBLE_EQ(num(b.form, b.field), b.amount) << b.form << " " << b.field;
   // What was used up is not written.
@@ -139,17 +137,16 @@ TEST_F(BalancesTest, EveryBalanceLandsInThisYearsForms) {
 }
 
 TEST_F(BalancesTest, ABalanceWithNoFieldThisYearIsNamed) {
-  start(false);
+  start(true);
   ASSERT_TRUE(cf->getTaxpayer(kBalances));
   ASSERT_EQ(platform.alerts.size(), 1u);
-  // Rows with nothing in them are not worth a word.
   EXPECT_EQ(platform.alerts[0],
             "These amounts of last year's return could not be carried forward: this year's return has no field for "
-            "them.\n    DONATION chart03_amount4: 100.00\n    DONATION chart03_amount5: 400.00\nPlease enter them "
-            "yourself where they apply.");
+            "them.\n    CARRY AMT1: 900.00\nPlease enter them yourself where they apply.");
   // Everything else is carried all the same.
   EXPECT_DOUBLE_EQ(num("LOSS", "nonCapital_amount10"), 2000);
   EXPECT_DOUBLE_EQ(num("CARRY", "RRSP1"), 4500);
+  EXPECT_DOUBLE_EQ(num("DONATION", "chart03_amount5"), 400);
 }
 
 TEST(CarriedBalances, TargetsNameEveryKindOnce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ const char* const kIndicators[] = {"spouseNoIncome",    "marriageChange",    "ma
 
 const char* const kS2Forms[] = {"S2",     "AB(S2)", "BC(S2)", "MB(S2)", "NB(S2)", "NL(S2)",
                                 "NS(S2)", "NT(S2)", "NU(S2)", "ON(S2)", "PE(S2)", "SK(S2)"};
+// The provincial ones alone have an age amount on line 5902.
+const std::span<const char* const> kProvincialS2Forms = std::span(kS2Forms).subspan(1);
 
 TEST(IDChange, YesNoPairsAreExclusive) {
   const char* const pairs[][2] = {
@@ -187,7 +190,7 @@ struct SpouseBirthCase {
 void presetTransferAmounts(IdEngine& x, int ret) {
   x.put("S2", "line353", "500", ret);
   x.put("SK(S2)", "line5903", "500", ret);
-  for (const char* s2 : kS2Forms) x.put(s2, "line5902", "500", ret);
+  for (const char* s2 : kProvincialS2Forms) x.put(s2, "line5902", "500", ret);
   x.put("YT(S2)", "line5902", "500", ret);
   x.put("S2", "line357", "9000", ret);
   x.put("ON(S2)", "line5907", "9000", ret);
@@ -198,7 +201,7 @@ void presetTransferAmounts(IdEngine& x, int ret) {
 void expectTransferAmounts(IdEngine& x, int ret, bool zeroed, bool capped) {
   EXPECT_EQ(x.num("S2", "line353", ret), zeroed ? 0 : 500);
   EXPECT_EQ(x.num("SK(S2)", "line5903", ret), zeroed ? 0 : 500);
-  for (const char* s2 : kS2Forms) EXPECT_EQ(x.num(s2, "line5902", ret), zeroed ? 0 : 500) << s2;
+  for (const char* s2 : kProvincialS2Forms) EXPECT_EQ(x.num(s2, "line5902", ret), zeroed ? 0 : 500) << s2;
   EXPECT_EQ(x.num("YT(S2)", "line5902", ret), 500);
   EXPECT_EQ(x.num("S2", "line357", ret), capped ? 8113 : 9000);
   EXPECT_EQ(x.num("ON(S2)", "line5907", ret), capped ? 8217 : 9000);

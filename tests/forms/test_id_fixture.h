@@ -45,7 +45,7 @@ inline const std::map<std::string, std::vector<FieldDef>>& standIns() {
     m["T1"] = {money("line236"), money("line236_1"), money("line117"), money("line213"), money("line125"),
                text("foreign_property_yes"), text("foreign_property_no")};
     m["S1"] = {text("claim303")};
-    m["S2"] = {money("line353"), money("line357"), money("line5902"), spouse("spouse_amount")};
+    m["S2"] = {money("line353"), money("line357"), spouse("spouse_amount")};
     for (const char* p : {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "SK", "YT"})
       m[std::string(p) + "(S2)"] = {money("line5902"), money("line5907"), money("line5903"), spouse("spouse_amount")};
     m["T1272"] = {money("line6177")};

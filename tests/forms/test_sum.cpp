@@ -172,7 +172,6 @@ TEST_F(SumTest, SelfEmploymentDeductionsCountLine223OnlyInQuebec) {
 }
 
 TEST_F(SumTest, ProvincialCreditsComeFromTheProvinceForm) {
-  if (!eng().findField("line6150", "ON428", 0, 0)) GTEST_SKIP() << "form ON428 has no line6150 yet";
   enter({{"ID", "dec31_province", "ON"}});
   open();
   eng().setFieldValue("1234.50", "line6150", "ON428", 0, 0);

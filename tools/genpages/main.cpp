@@ -77,6 +77,10 @@ PageField pageField(const qbl::FieldData& fd) {
     p.only = onlyOf(*fd.def);
     p.except = fd.def->except ? fd.def->except : "";
     p.group = fd.def->group ? fd.def->group : "";
+    if (fd.def->words) {
+      std::istringstream in{std::string(fd.def->words)};
+      for (std::string w; in >> w;) p.words.push_back(w);
+    }
   }
   return p;
 }

@@ -46,6 +46,12 @@ std::string inputHtml(const PageField& f, int size, std::string_view placeholder
   }
   std::string cls = inputClass(f.type, f.subType);
   if (f.readOnly) cls += " calc";
+  if (!f.words.empty() && !f.readOnly) {
+    // Just the words the field takes, spelled as stored; the empty choice clears it.
+    std::string s = "<select name=\"" + name + "\" id=\"" + name + "\" class=\"" + cls + "\"><option value=\"\"></option>";
+    for (const std::string& w : f.words) s += "<option value=\"" + escapeHtml(w) + "\">" + escapeHtml(w) + "</option>";
+    return s + "</select>";
+  }
   std::string s = "<input name=\"" + name + "\" id=\"" + name + "\" size=\"" + std::to_string(size) +
                   "\" class=\"" + cls + "\"";
   if (!placeholder.empty()) s += " placeholder=\"" + escapeHtml(placeholder) + "\"";

@@ -24,6 +24,7 @@ struct PageField {
   std::string only{};     // jurisdiction codes whose page variants alone show the row ("QC", "BC YT"); empty: all
   std::string except{};   // jurisdiction codes whose page variants leave the row out
   std::string group{};    // the exclusive choice the box belongs to; shown as a check box
+  std::vector<std::string> words{};  // the only words the field takes: a list to choose from
 };
 
 struct FormPage {

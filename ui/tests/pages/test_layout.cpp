@@ -387,6 +387,39 @@ TEST(PageLayout, WriterShowsAChoiceAsCheckBoxesOfOneGroup) {
   EXPECT_TRUE(rows[2].contains(R"(<span class="lineno">6</span><input type="checkbox" name="single")"));
 }
 
+// A text field that takes a fixed set of words is a list of just those words,
+// spelled as stored, after an empty choice; computed, it stays a plain cell.
+TEST(PageLayout, WriterOffersOnlyTheWordsAFieldTakes) {
+  pages::FormPage p;
+  p.form = "TEST";
+  p.formHasFields = true;
+  pages::PageField relation{"relation", FT_TEXT, 0, "Relationship", ""};
+  relation.words = {"parent", "child"};
+  pages::PageField shown{"shown", FT_TEXT, 0, "Relationship shown", "", true};
+  shown.words = relation.words;
+  p.fields = {relation, shown};
+  const QString html = QString::fromStdString(pages::pageHtml(p));
+  EXPECT_TRUE(html.contains(R"(<select name="relation" id="relation" class="text"><option value=""></option>)"
+                            R"(<option value="parent">parent</option><option value="child">child</option></select>)"))
+      << html.toStdString();
+  EXPECT_FALSE(html.contains(R"(<input name="relation")"));
+  EXPECT_TRUE(html.contains(R"(<input name="shown")"));
+}
+
+// The dependant's relationship on S5A: the words the amounts compare, and no other.
+TEST(PageLayout, DependantRelationshipIsAListOfTheWordsTheAmountsKnow) {
+  QFile f(kDir + "/S5A.htm");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(f.readAll());
+  static const QRegularExpression select(R"re(<select name="chart2_relationship"[^>]*>(.*?)</select>)re");
+  const auto m = select.match(html);
+  ASSERT_TRUE(m.hasMatch());
+  static const QRegularExpression option(R"re(<option value="([^"]*)">)re");
+  QStringList words;
+  for (auto it = option.globalMatch(m.captured(1)); it.hasNext();) words << it.next().captured(1);
+  EXPECT_EQ(words, (QStringList{"", "parent", "grandparent", "child", "grandchild", "brother", "sister", "spouse"}));
+}
+
 // The amount cells of a page: field name -> "inner" or "outer".
 std::map<QString, QString> amountColumns(const QString& file) {
   QFile f(kDir + "/" + file);

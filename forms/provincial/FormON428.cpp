@@ -1,0 +1,395 @@
+// Form "ON428": Ontario tax. The shared lines come from the 428 engine with
+// Ontario's row; here are the form's fields and what only Ontario has: its
+// dependant, caregiver and tuition-transfer credits, its medical additions,
+// the surtaxes, the tax reduction and the health premium.
+#include <algorithm>
+
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kON = *rates428("ON");
+
+// Surtaxes on Ontario tax less the tax on split income.
+constexpr int kSurtax1Threshold = 4556;
+constexpr double kSurtax1Rate = 0.20;
+constexpr int kSurtax2Threshold = 5831;
+constexpr double kSurtax2Rate = 0.36;
+// The tax reduction: a basic amount and one amount per child or dependant.
+constexpr double kReductionBasic = 235;
+constexpr double kReductionPerUnit = 434;
+constexpr double kLine6098Rate = 0.25;
+
+// The health premium: in each band of taxable income it rises by a rate from
+// the band's lower bound over the flat amount (base) of the band below.
+struct PremiumBand {
+  double low, high, rate, base;
+};
+constexpr PremiumBand kPremiumBands[] = {
+    {20000, 25000, 0.06, 0},
+    {36000, 38500, 0.06, 300},
+    {48000, 48600, 0.25, 450},
+    {72000, 72600, 0.25, 600},
+    {200000, 200600, 0.25, 750},
+};
+constexpr double kPremiumTop = 900;
+
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+// The chart is declared line by line, each line across the five columns, so
+// that the page shows it as the printed grid.
+#define QBL_ON_LINE(line, type, label, dec, start)                                         \
+  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
+      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
+      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
+      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
+      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
+#define QBL_NO_START(k) nullptr
+#define QBL_BOUND(k) amountText<kON.bound[k - 1]>
+#define QBL_RATE(k) amountText<kON.rate[k - 1]>
+#define QBL_BASE(k) amountText<kON.base[k - 1]>
+
+#define QBL_OHP_ROW(r)                                                                              \
+  {"OHP_line" #r "_col1", FT_MONEY, "Taxable income in the band", "", 4},                           \
+      {"OHP_line" #r "_col2", FT_MONEY, "Minus the band's lower amount", "", 4},                    \
+      {"OHP_line" #r "_col3", FT_MONEY, "Multiply by the band's rate", "", 4},                      \
+      {"OHP_line" #r "_col4", FT_MONEY, "Add the band's base premium", "", 4}
+
+constexpr FieldDef kFields[] = {
+    // Page 0: working fields on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the pension income amount", "", 0),
+    money("line45Foreign", "", "", 0),
+    money("line51Foreign", "", "", 0),
+    money("line53Foreign", "", "", 0),
+    money("line57Foreign", "", "", 0),
+    money("line66Foreign", "", "", 0),
+    money("line67Foreign_1", "", "", 0),
+    money("line67Foreign", "", "", 0),
+    money("line68Foreign", "", "", 0),
+
+    // Page 1: Ontario non-refundable tax credits.
+    headed("Step 1 - Ontario non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+    innerColumn(money("line5819", "Ontario caregiver amount", "5819", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1, 2)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1, 2)),
+    innerColumn(money("line5833", "Adoption expenses", "5833", 1, 0)),
+    innerColumn(money("line5836", "Pension income amount", "5836", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule ON(S11))", "5856", 1, 0)),
+    innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule ON(S2))", "5864", 1, 0)),
+    noRow(money("cost_of_attendant_care", "Cost of attendant care", "", 1)),
+    noRow(money("van_adapted_for_wheelchair", "Van adapted for a wheelchair", "", 1)),
+    noRow(money("moving_expense_for_patient", "Moving expenses for a patient", "", 1)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $2,302, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    noRow(money("line5880_1", "Total credit amounts", "", 1)),
+    innerColumn({"line24", FT_PERCENT, "Ontario non-refundable tax credit rate", "24", 1, 0, 2,
+                 amountText<kON.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line26", "Donations and gifts: first $200 at 5.05%", "26", 1)),
+    noRow(money("line26_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line27", "Donations and gifts over $200 at 11.16%", "27", 1)),
+    noRow(money("line27_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "Ontario non-refundable tax credits", "6150", 1)),
+
+    // Page 2: Ontario tax on taxable income.
+    headed("Step 2 - Ontario tax on taxable income",
+           outerColumn(money("line30", "Enter your taxable income from line 260 of your return", "30", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $42,201 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $42,201 but not more than $84,404", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $84,404 but not more than $150,000", "1", 2},
+    {"col4_line1", FT_MONEY, "Taxable income if it is more than $150,000 but not more than $220,000", "1", 2},
+    {"col5_line1", FT_MONEY, "Taxable income if it is more than $220,000", "1", 2},
+    QBL_ON_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
+    QBL_ON_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
+    QBL_ON_LINE(4, FT_PERCENT, "Rate", 2, QBL_RATE),
+    QBL_ON_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
+    QBL_ON_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
+    QBL_ON_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+    headed("Step 3 - Ontario tax", outerColumn(money("line38", "Ontario tax on taxable income", "38", 2))),
+    outerColumn(money("line6151", "Ontario tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line40", "Add lines 38 and 6151", "40", 2)),
+    innerColumn(money("line6150_1", "Ontario non-refundable tax credits", "6150", 2)),
+    outerColumn(money("line42", "Line 40 minus line 6150", "42", 2)),
+    innerColumn(money("line43", "Enter the amount from line 42", "43", 2)),
+    innerColumn(money("line44", "Ontario dividend tax credit", "44", 2)),
+    innerColumn(money("line45", "Line 43 minus line 44", "45", 2)),
+    innerColumn(money("line46_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    innerColumn(money("line46", "Multiply line 427 by 33.67%", "46", 2)),
+    innerColumn(money("line6154", "Ontario minimum tax carryover", "6154", 2)),
+    outerColumn(money("line48", "Line 42 minus line 6154", "48", 2)),
+    innerColumn(money("line49", "Enter the amount from line 48", "49", 2)),
+    innerColumn(money("line50", "Ontario tax on split income from line 6151", "50", 2)),
+    innerColumn(money("line51", "Line 49 minus line 50", "51", 2)),
+    innerColumn(money("line52_1", "Enter the amount from line 51", "", 2)),
+    innerColumn(money("line52", "20% of the amount over $4,556", "52", 2)),
+    innerColumn(money("line53_1", "Enter the amount from line 51", "", 2)),
+    innerColumn(money("line53", "36% of the amount over $5,831", "53", 2)),
+    noRow(money("line54_1", "Add lines 52 and 53", "", 2)),
+    outerColumn(money("line54", "Ontario surtax", "54", 2)),
+    outerColumn(money("line55", "Add lines 48 and 54", "55", 2)),
+    outerColumn(money("line6152", "Ontario dividend tax credit", "6152", 2)),
+    outerColumn(money("line57", "Line 55 minus line 6152", "57", 2)),
+    outerColumn(money("line58", "Ontario additional tax for minimum tax purposes", "58", 2)),
+    outerColumn(money("line59", "Add lines 57 and 58", "59", 2)),
+
+    // Page 3: the tax reduction and the final lines.
+    headed("Step 4 - Ontario tax reduction", outerColumn(money("line60", "Enter the amount from line 59", "60", 3))),
+    innerColumn(money("line61", "Basic reduction", "61", 3, -1, amountText<kReductionBasic>)),
+    innerColumn({"line6269", FT_NUMBER, "Number of dependent children born in 1999 or later", "6269", 3}),
+    innerColumn(money("line6269_1", "Multiply the number of children by $434", "", 3)),
+    innerColumn({"line6097", FT_NUMBER, "Number of dependants with a mental or physical impairment", "6097", 3}),
+    innerColumn(money("line6097_1", "Multiply the number of dependants by $434", "", 3)),
+    innerColumn(money("line64", "Add lines 61 to 6097", "64", 3)),
+    innerColumn(money("line65_1", "Enter the amount from line 64", "", 3)),
+    innerColumn(money("line65", "Multiply by 2", "65", 3)),
+    innerColumn(money("line66", "Enter the amount from line 60", "66", 3)),
+    innerColumn(money("line67_1", "Line 65 minus line 66", "", 3)),
+    outerColumn(money("line67", "Ontario tax reduction", "67", 3)),
+    outerColumn(money("line68", "Line 60 minus line 67", "68", 3)),
+    outerColumn(money("line69", "Provincial foreign tax credit (Form T2036)", "69", 3)),
+    outerColumn(money("line70", "Line 68 minus line 69", "70", 3)),
+    noRow(money("line6098_1", "25% of line 6098", "", 3)),
+    innerColumn(money("line6098", "Community food program donation", "6098", 3)),
+    outerColumn(money("line72", "Line 70 minus 25% of line 6098", "72", 3)),
+    outerColumn(money("line73", "Ontario health premium", "73", 3)),
+    outerColumn(money("line74", "Ontario tax", "74", 3)),
+
+    // Page 4: the health premium chart.
+    headed("Ontario health premium", outerColumn(money("OHP_line1", "Taxable income", "", 4))),
+    {"OHP_line1_col1", FT_MONEY, "Taxable income in the band", "", 4},
+    {"OHP_line1_col2", FT_MONEY, "Minus the band's lower amount", "", 4},
+    {"OHP_line1_col3", FT_MONEY, "Multiply by the band's rate", "", 4},
+    QBL_OHP_ROW(2),
+    QBL_OHP_ROW(3),
+    QBL_OHP_ROW(4),
+    QBL_OHP_ROW(5),
+};
+#undef QBL_ON_LINE
+#undef QBL_NO_START
+#undef QBL_BOUND
+#undef QBL_RATE
+#undef QBL_BASE
+#undef QBL_OHP_ROW
+
+// The credit amounts up to the disability amount, and all of them but the
+// spouse's transfer.
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5819"}, {"", "line5824"},
+    {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5833"}, {"", "line5836"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"},   {"", "line5808"}, {"", "line5812"}, {"", "line5816"},   {"", "line5819"},
+    {"", "line5824"},   {"", "line5828"}, {"", "line5832"}, {"", "line5829"},   {"", "line5833"},
+    {"", "line5836"},   {"", "line5844"}, {"", "line5848"}, {"", "line5852"},   {"", "line5856"},
+    {"", "line5860"},   {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
+};
+constexpr Term kReductionLines[] = {
+    {"", "line61"},
+    {"", "line6269_1"},
+    {"", "line6097_1"},
+};
+constexpr Term kMedicalLines[] = {
+    {"S1", "line330"}, {"MEDICAL", "ONcost"}, {"MEDICAL", "ONvan"}, {"MEDICAL", "ONmoving"},
+};
+
+// Lines of a common shape.
+constexpr Rule kRows[] = {
+    {"line5880_1", RuleOp::Sum, {"line5880"}},
+    {"line26_1", RuleOp::Sum, {"S9+line16"}},
+    {"line27_1", RuleOp::Sum, {"S9+line17"}},
+    {"line40", RuleOp::Sum, {"line38", "line6151"}},
+    {"line42", RuleOp::Net, {"line40", "line6150_1"}},
+    {"line43", RuleOp::Sum, {"line42"}},
+    {"line45", RuleOp::Net, {"line43", "line44"}},
+    {"line46_1", RuleOp::Sum, {"S1+line427"}},
+    {"line46", RuleOp::Sum, {"line46_1"}, kON.minTaxFactor, 100},
+    {"line48", RuleOp::Net, {"line42", "line6154"}},
+    {"line49", RuleOp::Sum, {"line48"}},
+    {"line50", RuleOp::Sum, {"line6151"}},
+    {"line51", RuleOp::Net, {"line49", "line50"}},
+    {"line52_1", RuleOp::Sum, {"line51"}},
+    {"line52", RuleOp::Extra, {"line52_1"}, kSurtax1Rate, 1, kSurtax1Threshold},
+    {"line53_1", RuleOp::Sum, {"line51"}},
+    {"line53", RuleOp::Extra, {"line53_1"}, kSurtax2Rate, 1, kSurtax2Threshold},
+    {"line54_1", RuleOp::Sum, {"line52", "line53"}},
+    {"line54", RuleOp::Sum, {"line54_1"}},
+    {"line55", RuleOp::Sum, {"line48", "line54"}},
+    {"line57", RuleOp::Net, {"line55", "line6152"}},
+    {"line58", RuleOp::Sum, {"ON(WS)+line58_line10"}},
+    {"line59", RuleOp::Sum, {"line57", "line58"}},
+    {"line60", RuleOp::Sum, {"line59"}},
+    {"line6269_1", RuleOp::Sum, {"line6269"}, kReductionPerUnit},
+    {"line6097_1", RuleOp::Sum, {"line6097"}, kReductionPerUnit},
+    {"line65_1", RuleOp::Sum, {"line64"}},
+    {"line65", RuleOp::Sum, {"line65_1"}, 2},
+    {"line66", RuleOp::Sum, {"line60"}},
+    {"line67_1", RuleOp::Net, {"line65", "line66"}},
+    {"line68", RuleOp::Net, {"line60", "line67"}},
+    {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
+    {"line72", RuleOp::Net, {"line70", "line6098_1"}},
+    {"line74", RuleOp::Sum, {"line72", "line73"}},
+    {"OHP_line1", RuleOp::Sum, {"T1+line260"}},
+};
+
+std::string premiumField(int row, int col) {
+  return "OHP_line" + std::to_string(row) + "_col" + std::to_string(col);
+}
+
+class FormON428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kON;
+  explicit FormON428(FormBase& t) : Form428(t, kON) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    field("line5816_1")->setFieldValue(amountText<kON.spouseBase>);
+    // Stored afresh, so that the reduction's lines take it; it is also the
+    // field's starting value, which a reopened file keeps.
+    FieldData* basic = field("line61");
+    basic->setFieldValue("");
+    basic->setFieldValue(amountText<kReductionBasic>);
+  }
+
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void line5819_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5819_line5", "S5A") * bankruptRate());
+  }
+  void line5833_cal() {
+    const bool married = filled("married", "ID") || filled("common_law", "ID");
+    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+  }
+  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
+  void line5868_cal() { result(termsTotal(*this, kMedicalLines)); }
+  void line64_cal() { result(termsTotal(*this, kReductionLines)); }
+  void line6154_cal() { result(std::min(fv("line45"), fv("line46"))); }
+  void line67_cal() {
+    if (fv("line58") != 0) return resultText("0");
+    result(fv("line67_1"));
+  }
+  void line70_cal() { result(std::max(std::max(0.0, fv("line68") - fv("line69")), fv("line32", "T1206"))); }
+
+  // ---- the health premium
+  void premium(int row, int col) {
+    const PremiumBand& b = kPremiumBands[row - 1];
+    switch (col) {
+      case 1: {
+        const double x = fv("OHP_line1");
+        return x > b.low && x <= b.high ? result(x) : resultText("0");
+      }
+      case 2:
+        return result(std::max(0.0, fv(premiumField(row, 1)) - b.low));
+      case 3:
+        return result(fv(premiumField(row, 2)) * b.rate);
+      default:
+        if (fv(premiumField(row, 1)) == 0) return resultText("0");
+        return result(fv(premiumField(row, 3)) + b.base);
+    }
+  }
+  void line73_cal() {
+    const double x = fv("OHP_line1");
+    double v = kPremiumTop;
+    for (int row = 1; row <= 5; ++row) {
+      const PremiumBand& b = kPremiumBands[row - 1];
+      if (x <= b.low) {
+        v = b.base;  // the flat amount between two bands
+        break;
+      }
+      if (x <= b.high) {
+        v = fv(premiumField(row, row == 1 ? 3 : 4));
+        break;
+      }
+    }
+    result(v);
+  }
+
+  static void declareOwn(FormBase& t);
+};
+
+void FormON428::declareOwn(FormBase& t) {
+  constexpr std::string_view kRate = "ID+rate";
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  t.links("line5819", {"ID+dec31_province_internal", "S5A+chart5819_line5", kBankrupt});
+  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
+  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  declareTerms(t, "line5868", kMedicalLines);
+  declareTerms(t, "line64", kReductionLines);
+  declareRows(t, std::span<const Rule>(kRows));
+  // The dividend tax credit enters twice: line 44 only limits the carryover.
+  t.links("line44", {"S4+line180", "ON(WS)+line6152_line6", "ON(WS)+line6152_line0"});
+  t.links("line6154", {"line45", "line46"});
+  t.links("line67", {"line67_1", "line58"});
+  t.links("line70", {"line68", "line69", "T1206+line32"});
+  for (int row = 1; row <= 5; ++row) t.add_field_src(premiumField(row, 1), "OHP_line1");
+  for (int row = 1; row <= 5; ++row) {
+    t.add_field_src(premiumField(row, 2), premiumField(row, 1));
+    t.add_field_src(premiumField(row, 3), premiumField(row, 2));
+    if (row == 1) continue;
+    t.add_field_src(premiumField(row, 4), premiumField(row, 3));
+    t.add_field_src(premiumField(row, 4), premiumField(row, 1));
+  }
+  t.links("line73", {"OHP_line1", "OHP_line1_col3", "OHP_line2_col4", "OHP_line3_col4", "OHP_line4_col4",
+                     "OHP_line5_col4"});
+}
+
+template <int Row, int Col>
+void premiumCalc(FormData& f) {
+  auto& c = static_cast<FormON428&>(f);
+  c.premium(Row, Col);
+}
+#define QBL_OHP_CALC(r, c) \
+  CalcEntry { "OHP_line" #r "_col" #c "_cal", &premiumCalc<r, c>, nullptr }
+
+const CalcTable& FormON428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormON428, kRows>(
+      kON, CALC428(FormON428, line5880_noSpouse), CALC428(FormON428, line5848_dependent), CALC428(FormON428, line5819),
+      CALC428(FormON428, line5833), CALC428(FormON428, line5860), CALC428(FormON428, line5868), CALC428(FormON428, line64),
+      CALC428(FormON428, line6154), CALC428(FormON428, line67), CALC428(FormON428, line70), CALC428(FormON428, line73),
+      CalcEntry{"line44_cal", &calc428<FormON428, &FormON428::line6152_cal>, nullptr},
+      QBL_OHP_CALC(1, 1), QBL_OHP_CALC(1, 2), QBL_OHP_CALC(1, 3), QBL_OHP_CALC(2, 1), QBL_OHP_CALC(2, 2),
+      QBL_OHP_CALC(2, 3), QBL_OHP_CALC(2, 4), QBL_OHP_CALC(3, 1), QBL_OHP_CALC(3, 2), QBL_OHP_CALC(3, 3),
+      QBL_OHP_CALC(3, 4), QBL_OHP_CALC(4, 1), QBL_OHP_CALC(4, 2), QBL_OHP_CALC(4, 3), QBL_OHP_CALC(4, 4),
+      QBL_OHP_CALC(5, 1), QBL_OHP_CALC(5, 2), QBL_OHP_CALC(5, 3), QBL_OHP_CALC(5, 4));
+  return t;
+}
+#undef QBL_OHP_CALC
+
+}  // namespace
+
+using FormON428s = Form428Type<FormON428>;
+QBL_REGISTER_FORM("ON428", FormON428s);
+
+}  // namespace qbl
