@@ -15,6 +15,7 @@ constexpr FieldDef kFields[] = {
     innerColumn({"line105", FT_MONEY, "Federal minimum tax", "105", 1}),
     innerColumn({"line106", FT_MONEY, "Regular net federal tax", "106", 1}),
     outerColumn({"line6791", FT_MONEY, "Net federal tax", "6791", 1}),
+    outerColumn({"line117", FT_MONEY, "Federal additional tax for minimum tax purposes", "117", 1}),
     headed("Minimum tax carryover", outerColumn({"line124", FT_MONEY, "Minimum tax carryover applied", "124", 1})),
     outerColumn({"line129", FT_MONEY, "Minimum tax carryover left for later years", "129", 1}),
     headed("Additional taxable amount", outerColumn({"line5570", FT_MONEY, "Amount added to line 249", "5570", 1})),

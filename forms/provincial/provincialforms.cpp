@@ -34,7 +34,7 @@ const FieldTables& fieldTables() {
       for (const auto& [f, usual] : columns) {
         if (f->empty() || !f->form.starts_with(j.code)) continue;
         // A 428 with a row of rates is built whole on the shared engine.
-        if (f == &j.tax && rates428(j.code)) continue;
+        if (rates428(j.code) && f->form == j.tax.form) continue;
         t[std::string(f->form)].push_back(
             {text(f->field), FT_MONEY, text(fieldLabel(j, *f, usual)), text(f->line), 1});
       }

@@ -1,0 +1,389 @@
+// Form "NS428": Nova Scotia tax. The shared lines come from the 428 engine with
+// Nova Scotia's row; here are the form's fields and what only Nova Scotia has:
+// its caregiver, young-children and dependant lines, the family-income
+// low-income tax reduction, the further credits and the age-related reduction.
+#include <algorithm>
+
+#include "engine/numtext.h"
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kNS = *rates428("NS");
+
+constexpr double kPerChildMonth = 100;      // line5823
+constexpr double kReductionPerChild = 165;  // line6099
+constexpr double kSpouseReduction = 300;    // line6197 and line6199
+constexpr double kLine6210Rate = 0.75;
+constexpr double kLine6210Max = 750;
+constexpr double kLine6098Rate = 0.25;
+constexpr double kLine6238Rate = 0.2;
+constexpr double kLine6238Max = 2000;
+constexpr double kAgeReduction = 1000;
+constexpr double kAgeReductionBelow = 23999.5;  // taxable income, to the cent as rounded
+constexpr int kLine6195MinAge = 14;
+
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+#define QBL_NS_LINE(line, type, label, dec, start)                                         \
+  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
+      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
+      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
+      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
+      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
+#define QBL_NO_START(k) nullptr
+#define QBL_BOUND(k) amountText<kNS.bound[k - 1]>
+#define QBL_RATE(k) amountText<kNS.rate[k - 1]>
+#define QBL_BASE(k) amountText<kNS.base[k - 1]>
+
+#define QBL_NS_CHILD(r)                                                         \
+  {"child" #r "_name", FT_TEXT, "Child's name", "", 3},                         \
+      {"child" #r "_relationship", FT_TEXT, "Relationship to you", "", 3},      \
+      {"child" #r "_year", FT_TEXT, "Year of birth", "", 3},                    \
+      {"child" #r "_month", FT_TEXT, "Month of birth", "", 3},                  \
+      {"child" #r "_day", FT_TEXT, "Day of birth", "", 3},                      \
+      {"child" #r "_month1", FT_MONTH, "Number of months", "", 3}
+
+constexpr FieldDef kFields[] = {
+    // Page 0: working fields on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the pension income amount", "", 0),
+
+    // Page 1: Nova Scotia non-refundable tax credits.
+    headed("Step 1 - Nova Scotia non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, -1, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, -1, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1)),
+    innerColumn(money("line5820", "Caregiver amount", "5820", 1, 0)),
+    innerColumn({"line6372", FT_NUMBER, "Number of months for the amount for young children", "6372", 1, 0, 0}),
+    innerColumn(money("line5823", "Amount for young children", "5823", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1)),
+    innerColumn(money("line5836", "Pension income amount", "5836", 1, 0)),
+    innerColumn(money("line5840", "Amount for infirm dependants age 18 or older", "5840", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule NS(S11))", "5856", 1, 0)),
+    innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NS(S2))", "5864", 1, 0)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $1,637, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    innerColumn({"line25", FT_PERCENT, "Nova Scotia non-refundable tax credit rate", "25", 1, 0, 2,
+                 amountText<kNS.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line27", "Donations and gifts: first $200 at 8.79%", "27", 1)),
+    noRow(money("line27_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line28", "Donations and gifts over $200 at 21%", "28", 1)),
+    noRow(money("line28_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "Nova Scotia non-refundable tax credits", "6150", 1)),
+
+    // Page 2: Nova Scotia tax on taxable income.
+    headed("Step 2 - Nova Scotia tax on taxable income",
+           outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $29,590 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $29,590 but not more than $59,180", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $59,180 but not more than $93,000", "1", 2},
+    {"col4_line1", FT_MONEY, "Taxable income if it is more than $93,000 but not more than $150,000", "1", 2},
+    {"col5_line1", FT_MONEY, "Taxable income if it is more than $150,000", "1", 2},
+    QBL_NS_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
+    QBL_NS_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
+    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(1)},
+    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(2)},
+    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(3)},
+    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, QBL_RATE(4)},
+    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, QBL_RATE(5)},
+    QBL_NS_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
+    QBL_NS_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
+    QBL_NS_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+    headed("Step 3 - Nova Scotia tax", outerColumn(money("line39", "Nova Scotia tax on taxable income", "39", 2))),
+    outerColumn(money("line6151", "Nova Scotia tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
+    innerColumn(money("line6150_1", "Nova Scotia non-refundable tax credits", "6150", 2)),
+    innerColumn(money("line6152", "Nova Scotia dividend tax credit", "6152", 2)),
+    innerColumn(money("line6153", "Nova Scotia overseas employment tax credit", "6153", 2)),
+    innerColumn(money("line6153_1", "Overseas employment tax credit", "", 2)),
+    innerColumn(money("line6154", "Nova Scotia minimum tax carryover", "6154", 2)),
+    noRow(money("line6154_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    outerColumn(money("line45", "Add lines 6150 to 6154", "45", 2)),
+    noRow(money("line45_1", "Add lines 6150 to 6154", "", 2)),
+    outerColumn(money("line46", "Line 41 minus line 45", "46", 2)),
+    outerColumn(money("line47", "Nova Scotia additional tax for minimum tax purposes", "47", 2)),
+    noRow(money("line47_1", "Federal additional tax for minimum tax purposes", "", 2)),
+    outerColumn(money("line48", "Add lines 46 and 47", "48", 2)),
+    outerColumn(money("line49", "Provincial foreign tax credit (Form T2036)", "49", 2)),
+    outerColumn(money("line50", "Line 48 minus line 49", "50", 2)),
+    headed("Adjusted family net income: your column", innerColumn(money("col1_line51", "Your net income", "51", 2))),
+    innerColumn(money("col1_line52", "UCCB and RDSP repayments", "52", 2)),
+    innerColumn(money("col1_line53", "Add lines 51 and 52", "53", 2)),
+    innerColumn(money("col1_line54", "UCCB and RDSP income", "54", 2)),
+    innerColumn(money("col1_line55", "Line 53 minus line 54", "55", 2)),
+    headed("Your spouse's or common-law partner's column",
+           innerColumn(money("col2_line51", "Your spouse's net income", "51", 2))),
+    innerColumn(money("col2_line52", "Your spouse's UCCB and RDSP repayments", "52", 2)),
+    innerColumn(money("col2_line53", "Add lines 51 and 52", "53", 2)),
+    innerColumn(money("col2_line54", "Your spouse's UCCB and RDSP income", "54", 2)),
+    innerColumn(money("col2_line55", "Line 53 minus line 54", "55", 2)),
+    headed("Adjusted family net income", outerColumn(money("line56", "Adjusted family net income", "56", 2))),
+
+    // Page 3: the low-income tax reduction and the final lines.
+    headed("Step 4 - Nova Scotia low-income tax reduction",
+           outerColumn(money("line57", "Enter the amount from line 50", "57", 3))),
+    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison or similar institution", "", 3},
+    innerColumn(money("line6195", "Basic reduction", "6195", 3, 0, "300")),
+    innerColumn(money("line6197", "Reduction for your spouse", "6197", 3, 0)),
+    innerColumn(money("line6199", "Reduction for an eligible dependant", "6199", 3, 0)),
+    innerColumn(money("line61", "Add lines 6195 to 6199", "61", 3)),
+    innerColumn({"line6099", FT_NUMBER, "Number of dependent children born in 1999 or later", "6099", 3, 0, 0}),
+    innerColumn(money("line6099_1", "Multiply the number of children by $165", "", 3)),
+    innerColumn(money("line63", "Add lines 61 and 6099", "63", 3)),
+    innerColumn(money("line64", "Adjusted family net income from line 56", "64", 3)),
+    innerColumn(money("line65", "Base amount", "65", 3, -1, "15000")),
+    innerColumn(money("line66", "Line 64 minus line 65", "66", 3)),
+    innerColumn({"line67", FT_PERCENT, "Rate", "67", 3, 0, 0, "5"}),
+    noRow(money("line68_1", "Multiply line 66 by line 67", "", 3)),
+    innerColumn(money("line68", "Multiply line 66 by line 67", "68", 3)),
+    noRow(money("line69_1", "Line 63 minus line 68", "", 3)),
+    outerColumn(money("line69", "Nova Scotia low-income tax reduction", "69", 3)),
+    outerColumn(money("line70", "Line 57 minus line 69", "70", 3)),
+    innerColumn(money("line6210", "Political contributions", "6210", 3)),
+    outerColumn(money("line6210_1", "Nova Scotia political contribution tax credit", "", 3)),
+    outerColumn(money("line72", "Line 70 minus the political contribution tax credit", "72", 3)),
+    noRow(money("line6098_1", "25% of line 6098", "", 3)),
+    innerColumn(money("line6098", "Volunteer firefighters and ground search and rescue", "6098", 3)),
+    outerColumn(money("line74", "Line 72 minus 25% of line 6098", "74", 3)),
+    innerColumn(money("line6238_1", "Equity tax credit: eligible investment", "", 3)),
+    outerColumn(money("line6238", "Nova Scotia equity tax credit", "6238", 3)),
+    outerColumn(money("line76", "Line 74 minus line 6238", "76", 3)),
+    outerColumn(money("line77", "Nova Scotia tax credit for the unused federal credit (Form T1285)", "77", 3)),
+    outerColumn(money("line78", "Line 76 minus line 77", "78", 3)),
+    outerColumn(money("line79", "Age-related tax reduction", "79", 3)),
+    outerColumn(money("line80", "Nova Scotia tax", "80", 3)),
+    innerColumn(money("line6228", "Nova Scotia volunteer firefighters and ground search and rescue tax credit",
+                      "6228", 3, 0)),
+
+    // The young children: months each child counts.
+    headed("Amount for young children", {"child1_name", FT_TEXT, "Child's name", "", 3}),
+    {"child1_relationship", FT_TEXT, "Relationship to you", "", 3},
+    {"child1_year", FT_TEXT, "Year of birth", "", 3},
+    {"child1_month", FT_TEXT, "Month of birth", "", 3},
+    {"child1_day", FT_TEXT, "Day of birth", "", 3},
+    {"child1_month1", FT_MONTH, "Number of months", "", 3},
+    QBL_NS_CHILD(2),
+    QBL_NS_CHILD(3),
+    QBL_NS_CHILD(4),
+    QBL_NS_CHILD(5),
+    noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
+};
+#undef QBL_NS_LINE
+#undef QBL_NO_START
+#undef QBL_BOUND
+#undef QBL_RATE
+#undef QBL_BASE
+#undef QBL_NS_CHILD
+
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5836"}, {"", "line5840"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"},   {"", "line5816"},   {"", "line5820"},
+    {"", "line5823"}, {"", "line5824"}, {"", "line5828"},   {"", "line5832"},   {"", "line5829"},
+    {"", "line5836"}, {"", "line5840"}, {"", "line5844"},   {"", "line5848"},   {"", "line5852"},
+    {"", "line5856"}, {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
+};
+constexpr Term kChildMonths[] = {
+    {"", "child1_month1"}, {"", "child2_month1"}, {"", "child3_month1"}, {"", "child4_month1"}, {"", "child5_month1"},
+};
+
+constexpr Rule kRows[] = {
+    {"line6372", RuleOp::Sum, {"total_month"}},
+    {"line5823", RuleOp::Sum, {"line6372"}, kPerChildMonth},
+    {"line27_1", RuleOp::Sum, {"S9+line16"}},
+    {"line28_1", RuleOp::Sum, {"S9+line17"}},
+    {"line41", RuleOp::Sum, {"line39", "line6151"}},
+    {"line45_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
+    {"line45", RuleOp::Sum, {"line45_1"}},
+    {"line46", RuleOp::Net, {"line41", "line45"}},
+    {"line47_1", RuleOp::Sum, {"T691+line117"}},
+    {"line47", RuleOp::Sum, {"line47_1"}, kNS.minTaxFactor, 100},
+    {"line48", RuleOp::Sum, {"line46", "line47"}},
+    {"line50", RuleOp::Net, {"line48", "line49"}},
+    {"col1_line53", RuleOp::Sum, {"col1_line51", "col1_line52"}},
+    {"col1_line55", RuleOp::Net, {"col1_line53", "col1_line54"}},
+    {"col2_line53", RuleOp::Sum, {"col2_line51", "col2_line52"}},
+    {"col2_line55", RuleOp::Net, {"col2_line53", "col2_line54"}},
+    {"line57", RuleOp::Sum, {"line50"}},
+    {"line61", RuleOp::Sum, {"line6195", "line6197", "line6199"}},
+    {"line6099_1", RuleOp::Sum, {"line6099"}, kReductionPerChild},
+    {"line63", RuleOp::Sum, {"line61", "line6099_1"}},
+    {"line64", RuleOp::Sum, {"line56"}},
+    {"line66", RuleOp::Net, {"line64", "line65"}},
+    {"line68_1", RuleOp::Product, {"line66", "line67"}},
+    {"line68", RuleOp::Sum, {"line68_1"}},
+    {"line69_1", RuleOp::Net, {"line63", "line68"}},
+    {"line69", RuleOp::Sum, {"line69_1"}},
+    {"line70", RuleOp::Net, {"line57", "line69"}},
+    {"line72", RuleOp::Net, {"line70", "line6210_1"}},
+    {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
+    {"line74", RuleOp::Net, {"line72", "line6098_1"}},
+    {"line76", RuleOp::Net, {"line74", "line6238"}},
+    {"line77", RuleOp::Sum, {"T1285+line6"}},
+    {"line78", RuleOp::Net, {"line76", "line77"}},
+    {"line80", RuleOp::Net, {"line78", "line79"}},
+};
+
+class FormNS428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kNS;
+  explicit FormNS428(FormBase& t) : Form428(t, kNS) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    // Stored afresh so that the reduction's lines take it; it is also the
+    // starting value a reopened file keeps.
+    FieldData* basic = field("line6195");
+    basic->setFieldValue("");
+    basic->setFieldValue("300");
+  }
+
+  int ret() const { return taxpayer().index; }
+  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
+  bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
+  bool newSpouse() const {
+    return filled("widowed", "ID") && (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
+  }
+
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void total_month_cal() { result(termsTotal(*this, kChildMonths)); }
+  void line5820_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
+  }
+  void line5840_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
+  }
+  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
+
+  // ---- family net income
+  void col1_line51_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
+  void col1_line52_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
+  void col1_line54_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
+  void col2_line51_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
+  void col2_line52_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
+  void col2_line54_cal() {
+    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
+    result(uccb + fv("line5537", "APPENDIX"));
+  }
+  void line56_cal() {
+    const bool withSpouse = !filled("spouseNonResident", "APPENDIX") &&
+                            (married() || (newSpouse() && spouseClaimed()));
+    result(fv("col1_line55") + (withSpouse ? fv("col2_line55") : 0));
+  }
+
+  // ---- the low-income tax reduction and the credits after it
+  void line6197_cal() {
+    const bool ok = !filled("spouse_in_prison") && fv("line6195") != 0 && (married() || newSpouse()) &&
+                    spouseClaimed() && !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
+    result(ok ? kSpouseReduction : 0);
+  }
+  void line6199_cal() { result(fv("line6195") != 0 && fv("line305", "S1") != 0 ? kSpouseReduction : 0); }
+  void line6210_1_cal() { result(std::min(kLine6210Rate * fv("line6210"), kLine6210Max)); }
+  void line6238_cal() { result(std::min(kLine6238Rate * fv("line6238_1"), kLine6238Max)); }
+  void line79_cal() {
+    const bool eligible = fv("line301_line1", "WS") != 0 && fv("line31") < kAgeReductionBelow;
+    result(eligible ? kAgeReduction : 0);
+  }
+
+  bool form_validate(FieldData& f) override {
+    Engine& e = eng();
+    if (f.fieldName != "line6195") return true;
+    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kLine6195MinAge) {
+      e.setMsgBox("You must be 14 or older to claim line 6195.");
+      return false;
+    }
+    return true;
+  }
+
+  // One reduction per couple: the second claim of two prepared together is undone.
+  void Form_Change(FieldData& f) override {
+    Engine& e = eng();
+    if (f.fieldName != "line6195" || f.numValue == 0 || e.taxpayerNumber != 2) return;
+    if (e.getNum("line6195", "NS428", 0, 1 - ret()) == 0) return;
+    e.MsgBox("You cannot claim the credit since your spouse has claimed.");
+    f.setFieldValue("0");
+  }
+
+  static void declareOwn(FormBase& t);
+};
+
+void FormNS428::declareOwn(FormBase& t) {
+  constexpr std::string_view kProvince = "ID+dec31_province_internal";
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareTerms(t, "total_month", kChildMonths);
+  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
+  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
+  declareRows(t, std::span<const Rule>(kRows));
+  t.links("col1_line51", {"T1+line236", "S3+line5230"});
+  t.links("col1_line52", {"T1+line213", "APPENDIX+line232_23"});
+  t.links("col1_line54", {"T1+adjusted_line117", "T1+line125"});
+  t.links("col2_line51", {"ID+spouse_net_income", "APPENDIX+line5230"});
+  t.links("col2_line52", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
+  t.links("col2_line54", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
+  t.links("line56", {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
+                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
+                     "S1+spouse_claim303"});
+  t.links("line6197", {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed",
+                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303",
+                       "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
+  t.links("line6199", {"line6195", "S1+line305"});
+  t.links("line6210_1", {"line6210"});
+  t.links("line6238", {"line6238_1"});
+  t.links("line79", {"WS+line301_line1", "line31"});
+}
+
+const CalcTable& FormNS428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormNS428, kRows>(
+      kNS, CALC428(FormNS428, line5880_noSpouse), CALC428(FormNS428, line5848_dependent),
+      CALC428(FormNS428, total_month), CALC428(FormNS428, line5820), CALC428(FormNS428, line5840),
+      CALC428(FormNS428, line5860), CALC428(FormNS428, col1_line51), CALC428(FormNS428, col1_line52),
+      CALC428(FormNS428, col1_line54), CALC428(FormNS428, col2_line51), CALC428(FormNS428, col2_line52),
+      CALC428(FormNS428, col2_line54), CALC428(FormNS428, line56), CALC428(FormNS428, line6197),
+      CALC428(FormNS428, line6199), CALC428(FormNS428, line6210_1), CALC428(FormNS428, line6238),
+      CALC428(FormNS428, line79));
+  return t;
+}
+
+}  // namespace
+
+using FormNS428s = Form428Type<FormNS428>;
+QBL_REGISTER_FORM("NS428", FormNS428s);
+
+}  // namespace qbl
