@@ -424,10 +424,14 @@ void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
 
 void Engine::recal_spouse() {
   for (int r = 0; r < 2; ++r)
-    for (const auto& f : tp(r).allForms)
+    for (const auto& f : tp(r).allForms) {
+      // Another province's form stays as it is, as it does when its sources change.
+      const bool provincial = f->formType == "P" && !f->formName.ends_with("MJ");
+      if (provincial && !provincialFormActive(*f)) continue;
       for (FormData* c : f->formDatas)
         for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
           if (FieldData* fd = c->fieldDatas.at(i); fd->spouse_field) fd->calculate();
+    }
 }
 
 // ---- chains stopped by the nesting cap
@@ -694,7 +698,10 @@ void Engine::addSpouseReturn() {
     const formlist& list = tp(r).formList;
     for (int i = 0; i < list.iFormcount(); ++i) {
       const FormBase* f = tp(r).form(list.getForm(i));
-      if (f && f->copy(0) && f->copy(0)->spouseField) calExternal(f->formName, 0);
+      if (!f || !f->copy(0) || !f->copy(0)->spouseField) continue;
+      // Another province's form stays as it is, as it does when its sources change.
+      if (f->formType == "P" && !f->formName.ends_with("MJ") && !provincialFormActive(*f)) continue;
+      calExternal(f->formName, 0);
     }
   }
   currTaxpayer = shown;

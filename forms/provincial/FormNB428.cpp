@@ -1,0 +1,349 @@
+// Form "NB428": New Brunswick tax. The shared lines come from the 428 engine
+// with New Brunswick's row; here are the form's fields and what only New
+// Brunswick has: its caregiver and infirm-dependant credits, the low-income
+// tax reduction on the couple's adjusted net income (claimed by one of the
+// two, its left-over part passed to the spouse) and the closing credits.
+#include <algorithm>
+
+#include "engine/numtext.h"
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kNB = *rates428("NB");
+
+// The low-income tax reduction: one amount each for the person, the spouse
+// and an eligible dependant, at most two of them.
+constexpr double kReduction = 641;
+constexpr double kReductionMax = 1282;
+constexpr double kPoliticalCap = 1075;  // contributions above it take the most
+constexpr double kPoliticalMax = 500;
+constexpr double kVentureMax = 2000;
+constexpr double kMinTaxRate = 0.57;
+
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+#define QBL_NB_LINE(line, type, label, dec, start)                                         \
+  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
+      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
+      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
+      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
+      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
+#define QBL_NO_START(k) nullptr
+#define QBL_BOUND(k) amountText<kNB.bound[k - 1]>
+#define QBL_BASE(k) amountText<kNB.base[k - 1]>
+
+constexpr FieldDef kFields[] = {
+    // Page 0: working fields on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the caregiver amount", "", 0),
+
+    // Page 1: New Brunswick non-refundable tax credits.
+    headed("Part A - New Brunswick non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+    innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1, 2)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1, 2)),
+    innerColumn(money("line5836", "Pension income amount", "5836", 1, 0)),
+    innerColumn(money("line5840", "Caregiver amount", "5840", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule NB(S11))", "5856", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NB(S2))", "5864", 1, 0)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $2,239, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    innerColumn({"line23", FT_PERCENT, "New Brunswick non-refundable tax credit rate", "23", 1, 0, 2,
+                 amountText<kNB.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line25", "Donations and gifts: first $200 at 9.68%", "25", 1)),
+    noRow(money("line25_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line26", "Donations and gifts over $200 at 17.95%", "26", 1)),
+    noRow(money("line26_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "New Brunswick non-refundable tax credits", "6150", 1, 0)),
+
+    // Page 2: New Brunswick tax on taxable income.
+    headed("Part B - New Brunswick tax on taxable income",
+           outerColumn(money("line29", "Enter your taxable income from line 260 of your return", "29", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $41,059 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $41,059 but not more than $82,119", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $82,119 but not more than $133,507", "1", 2},
+    {"col4_line1", FT_MONEY, "Taxable income if it is more than $133,507 but not more than $152,100", "1", 2},
+    {"col5_line1", FT_MONEY, "Taxable income if it is more than $152,100", "1", 2},
+    QBL_NB_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
+    QBL_NB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
+    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[0]>},
+    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[1]>},
+    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[2]>},
+    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[3]>},
+    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNB.rate[4]>},
+    QBL_NB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
+    QBL_NB_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
+    QBL_NB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+    headed("Part C - New Brunswick tax", outerColumn(money("line37", "New Brunswick tax on taxable income", "37", 2))),
+    outerColumn(money("line6151", "New Brunswick tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line39", "Add lines 37 and 6151", "39", 2)),
+    innerColumn(money("line6150_1", "New Brunswick non-refundable tax credits", "6150", 2)),
+    outerColumn(money("line41", "Line 39 minus line 6150", "41", 2)),
+    innerColumn(money("line6152", "New Brunswick dividend tax credit", "6152", 2)),
+    noRow(money("line6153", "", "6153", 2)),
+    noRow(money("line6153_1", "", "", 2)),
+    innerColumn(money("line6154_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    innerColumn(money("line6154", "New Brunswick minimum tax carryover: 57% of line 427", "6154", 2)),
+    noRow(money("line44_1", "Add lines 6152 and 6154", "", 2)),
+    outerColumn(money("line44", "Add lines 6152 and 6154", "44", 2)),
+    outerColumn(money("line45", "Line 41 minus line 44", "45", 2)),
+    // Entered: form T691 does not yet carry the lines this amount is taken from.
+    innerColumn(money("line46_1", "Federal additional tax for minimum tax purposes (Form T691)", "", 2)),
+    outerColumn(money("line46", "New Brunswick additional tax for minimum tax purposes: 57%", "46", 2)),
+    outerColumn(money("line47", "Add lines 45 and 46", "47", 2)),
+    outerColumn(money("line48", "Provincial foreign tax credit (Form T2036)", "48", 2)),
+    outerColumn(money("line49", "Line 47 minus line 48", "49", 2)),
+    {"spouse_in_prison", FT_TEXT, "Your spouse was confined to a prison for more than 90 days", "", 2},
+    {"line6156", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6156", 2, 0, -1, nullptr,
+     FF_SPOUSE},
+    outerColumn(money("line51", "Line 49 minus line 6156", "51", 2)),
+
+    // Page 3: the low-income tax reduction and the closing credits.
+    headed("Your adjusted net income", money("col1_line52", "Your net income (line 236) minus line 5230", "52", 3)),
+    money("col1_line53", "UCCB and RDSP repayments", "53", 3),
+    money("col1_line54", "Add lines 52 and 53", "54", 3),
+    money("col1_line55", "UCCB and RDSP income", "55", 3),
+    money("col1_line56", "Your adjusted net income", "56", 3),
+    headed("Your spouse's adjusted net income",
+           money("col2_line52", "Your spouse's net income minus line 5230", "52", 3)),
+    money("col2_line53", "Your spouse's UCCB and RDSP repayments", "53", 3),
+    money("col2_line54", "Add lines 52 and 53", "54", 3),
+    money("col2_line55", "Your spouse's UCCB and RDSP income", "55", 3),
+    money("col2_line56", "Your spouse's adjusted net income", "56", 3),
+    headed("Part D - New Brunswick low-income tax reduction",
+           outerColumn(money("line57", "Adjusted family net income", "57", 3))),
+    outerColumn(money("line58", "Enter the amount from line 51", "58", 3)),
+    innerColumn(money("line6157", "Basic reduction", "6157", 3, 0)),
+    innerColumn(money("line6158", "Reduction for your spouse", "6158", 3, 0)),
+    innerColumn(money("line6159", "Reduction for an eligible dependant", "6159", 3, 0)),
+    innerColumn(money("line62", "Add lines 6157 to 6159 (maximum $1,282)", "62", 3)),
+    innerColumn(money("line63", "Enter the amount from line 57", "63", 3)),
+    innerColumn(money("line64", "Base amount", "64", 3, -1, "16513")),
+    innerColumn(money("line65", "Line 63 minus line 64", "65", 3)),
+    innerColumn({"line66", FT_PERCENT, "Rate", "66", 3, 0, 0, "3"}),
+    noRow(money("line67_1", "Multiply line 65 by line 66", "", 3)),
+    innerColumn(money("line67", "Multiply line 65 by line 66", "67", 3)),
+    noRow(money("line68_1", "Line 62 minus line 67", "", 3)),
+    outerColumn(money("line68", "New Brunswick low-income tax reduction", "68", 3)),
+    outerColumn(money("line69", "Line 58 minus line 68", "69", 3)),
+    innerColumn(money("line6155", "New Brunswick political contributions made in 2017", "6155", 3, 0)),
+    outerColumn(money("line71", "New Brunswick political contribution tax credit", "71", 3)),
+    outerColumn(money("line72", "Line 69 minus line 71", "72", 3)),
+    outerColumn(money("line6167", "Labour-sponsored venture capital tax credit", "6167", 3)),
+    outerColumn(money("line74", "Line 72 minus line 6167", "74", 3)),
+    outerColumn(money("line75", "Small business investor tax credit (Form T1258)", "75", 3)),
+    outerColumn(money("line76", "New Brunswick tax", "76", 3)),
+    headed("Unused low-income tax reduction for your spouse",
+           innerColumn(money("line77", "Enter the amount from line 68", "77", 3))),
+    innerColumn(money("line78", "Enter the amount from line 49", "78", 3)),
+    outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
+};
+#undef QBL_NB_LINE
+#undef QBL_NO_START
+#undef QBL_BOUND
+#undef QBL_BASE
+
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
+    {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5836"}, {"", "line5840"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"},   {"", "line5816"}, {"", "line5820"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"},   {"", "line5829"}, {"", "line5836"},
+    {"", "line5840"}, {"", "line5844"}, {"", "line5848"},   {"", "line5852"}, {"", "line5856"},
+    {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
+};
+
+constexpr Rule kRows[] = {
+    {"line25_1", RuleOp::Sum, {"S9+line16"}},
+    {"line26_1", RuleOp::Sum, {"S9+line17"}},
+    {"line39", RuleOp::Sum, {"line37", "line6151"}},
+    {"line41", RuleOp::Net, {"line39", "line6150_1"}},
+    {"line44_1", RuleOp::Sum, {"line6152", "line6154"}},
+    {"line44", RuleOp::Sum, {"line44_1"}},
+    {"line45", RuleOp::Net, {"line41", "line44"}},
+    {"line46", RuleOp::Sum, {"line46_1"}, kMinTaxRate},
+    {"line47", RuleOp::Sum, {"line45", "line46"}},
+    {"line49", RuleOp::Net, {"line47", "line48"}},
+    {"line51", RuleOp::Net, {"line49", "line6156"}},
+    {"col1_line52", RuleOp::Net, {"T1+line236", "S3+line5230"}},
+    {"col1_line53", RuleOp::Sum, {"T1+line213", "APPENDIX+line232_23"}},
+    {"col1_line54", RuleOp::Sum, {"col1_line52", "col1_line53"}},
+    {"col1_line55", RuleOp::Sum, {"T1+adjusted_line117", "T1+line125"}},
+    {"col1_line56", RuleOp::Net, {"col1_line54", "col1_line55"}},
+    {"col2_line52", RuleOp::Net, {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line53", RuleOp::Sum, {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
+    {"col2_line54", RuleOp::Sum, {"col2_line52", "col2_line53"}},
+    {"col2_line56", RuleOp::Net, {"col2_line54", "col2_line55"}},
+    {"line58", RuleOp::Sum, {"line51"}},
+    {"line63", RuleOp::Sum, {"line57"}},
+    {"line65", RuleOp::Net, {"line63", "line64"}},
+    {"line67_1", RuleOp::Product, {"line65", "line66"}},
+    {"line67", RuleOp::Sum, {"line67_1"}},
+    {"line68_1", RuleOp::Net, {"line62", "line67"}},
+    {"line68", RuleOp::Sum, {"line68_1"}},
+    {"line69", RuleOp::Net, {"line58", "line68"}},
+    {"line72", RuleOp::Net, {"line69", "line71"}},
+    {"line74", RuleOp::Net, {"line72", "line6167"}},
+    {"line75", RuleOp::Sum, {"T1258+line6"}},
+    {"line76", RuleOp::Net, {"line74", "line75"}},
+    {"line77", RuleOp::Sum, {"line68"}},
+    {"line78", RuleOp::Sum, {"line49"}},
+    {"line79", RuleOp::Net, {"line77", "line78"}},
+};
+
+class FormNB428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kNB;
+  explicit FormNB428(FormBase& t) : Form428(t, kNB) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    field("line6157")->setFieldValue(amountText<kReduction>);
+  }
+  bool form_validate(FieldData& f) override;
+  void Form_Change(FieldData& f) override;
+
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void line5820_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
+  }
+  void line5840_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
+  }
+  // The spouse's return's own line 79 (a spouse field: its source is the other return).
+  void line6156_cal() { result(fv("line79")); }
+
+  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
+  bool marriedThisYear() const { return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"); }
+  bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
+
+  void col2_line55_cal() {
+    const double uccb = fv("spouse_UCCB", "ID");
+    const double income = fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID");
+    result(std::min(uccb, income) + fv("line5537", "APPENDIX"));
+  }
+  void line57_cal() {
+    const double own = fv("col1_line56");
+    if (filled("spouseNonResident", "APPENDIX")) return result(own);
+    const bool couple = married() || (filled("widowed", "ID") && marriedThisYear() && spouseClaimed());
+    result(couple ? own + fv("col2_line56") : own);
+  }
+  void line6158_cal() {
+    const bool claims = ftext("spouse_in_prison").empty() && fv("line6157") != 0 &&
+                        (married() || (filled("widowed", "ID") && marriedThisYear())) && spouseClaimed() &&
+                        !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
+    claims ? result(kReduction) : resultText("0");
+  }
+  void line6159_cal() {
+    fv("line305", "S1") != 0 && fv("line6157") != 0 ? result(kReduction) : resultText("0");
+  }
+  void line62_cal() {
+    result(std::min(fv("line6157") + fv("line6158") + fv("line6159"), kReductionMax));
+  }
+  void line71_cal() {
+    if (fv("line6155") > kPoliticalCap) return result(kPoliticalMax);
+    result(fv("line71_col1_line7", kNB.worksheet) + fv("line71_col2_line7", kNB.worksheet) +
+           fv("line71_col3_line7", kNB.worksheet));
+  }
+
+  static void declareOwn(FormBase& t);
+};
+
+bool FormNB428::form_validate(FieldData& f) {
+  Engine& e = eng();
+  const std::string& name = f.fieldName;
+  if (e.validValue.empty()) return true;
+  auto refuse = [&](std::string_view message) {
+    e.setMsgBox(message);
+    return false;
+  };
+  // Either one's own reduction or the spouse's left-over part, never both.
+  if ((name == "line6156" && field("line6157")->numValue != 0) ||
+      (name == "line6157" && field("line6156")->numValue != 0))
+    return refuse("You can't claim both line 6156 and 6157.");
+  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kVentureMax)
+    return refuse("Line 6167 can't be greater than $2000.");
+  return true;
+}
+
+// One of a couple claims the basic reduction.
+void FormNB428::Form_Change(FieldData& f) {
+  Engine& e = eng();
+  if (f.fieldName != "line6157" || f.numValue == 0 || e.taxpayerNumber != 2) return;
+  if (e.getNum("line6157", "NB428", 0, e.getSavedTaxpayer()) == 0) return;
+  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
+  f.setFieldValue("0");
+}
+
+void FormNB428::declareOwn(FormBase& t) {
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  constexpr std::string_view kProvince = "ID+dec31_province_internal";
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
+  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  declareRows(t, std::span<const Rule>(kRows));
+  t.links("line6156", {"line79"});
+  t.links("col2_line55", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment",
+                          "APPENDIX+line5537"});
+  t.links("line57", {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
+                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
+                     "S1+spouse_claim303"});
+  t.links("line6158", {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed",
+                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
+                       "S1+spouse_claim303", "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
+  t.links("line6159", {"line6157", "S1+line305"});
+  t.links("line62", {"line6157", "line6158", "line6159"});
+  t.links("line71", {"line6155", "NB(WS)+line71_col1_line7", "NB(WS)+line71_col2_line7",
+                     "NB(WS)+line71_col3_line7"});
+}
+
+const CalcTable& FormNB428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormNB428, kRows>(
+      kNB, CALC428(FormNB428, line5880_noSpouse), CALC428(FormNB428, line5848_dependent),
+      CALC428(FormNB428, line5820), CALC428(FormNB428, line5840), CALC428(FormNB428, line6156),
+      CALC428(FormNB428, col2_line55), CALC428(FormNB428, line57), CALC428(FormNB428, line6158),
+      CALC428(FormNB428, line6159), CALC428(FormNB428, line62), CALC428(FormNB428, line71));
+  return t;
+}
+
+}  // namespace
+
+using FormNB428s = Form428Type<FormNB428>;
+QBL_REGISTER_FORM("NB428", FormNB428s);
+
+}  // namespace qbl

@@ -1,0 +1,492 @@
+// Form "NL428": Newfoundland and Labrador tax. The shared lines come from the
+// 428 engine with the province's row; here are the form's fields and what only
+// this province has: its own credit lines, the closing credits, the low-income
+// tax reduction with its left-over part passed to the spouse, and the levy.
+#include <algorithm>
+#include <string>
+
+#include "engine/numtext.h"
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kNL = *rates428("NL");
+
+// The low-income tax reduction.
+constexpr double kReductionBasic = 812;
+constexpr double kReductionExtra = 452;  // for the spouse, for an eligible dependant
+constexpr double kThresholdSingle = 19411;
+constexpr double kThresholdFamily = 32824;
+constexpr double kReductionRate = 16;  // percent of the family income over the threshold
+constexpr double kPoliticalMax = 75000;
+
+// The levy: bands of taxable income, each rising 10 % over its lower bound
+// and at most 100 over the band's base.
+struct LevyBand {
+  double low, high, base;
+};
+constexpr LevyBand kLevy[] = {
+    {50000, 55000, 0},      {55000, 60000, 100},    {60000, 65000, 200},    {65000, 70000, 300},
+    {70000, 75000, 400},    {75000, 80000, 500},    {80000, 100000, 600},   {100000, 125000, 700},
+    {125000, 175000, 800},  {175000, 250000, 900},  {250000, 300000, 1000}, {300000, 350000, 1100},
+    {350000, 400000, 1200}, {400000, 450000, 1300}, {450000, 500000, 1400}, {500000, 550000, 1500},
+    {550000, 600000, 1600}, {600000, 0, 1700},  // the last band has no upper bound
+};
+constexpr int kLevyRows = static_cast<int>(std::size(kLevy));
+
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+// The bracket chart, line by line across the five columns.
+#define QBL_NL_LINE(line, type, label, dec, start)                \
+  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},     \
+      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
+      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
+      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}, \
+      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
+#define QBL_NO_START(k) nullptr
+#define QBL_BOUND(k) amountText<kNL.bound[k - 1]>
+#define QBL_RATE(k) amountText<kNL.rate[k - 1]>
+#define QBL_BASE(k) amountText<kNL.base[k - 1]>
+
+#define QBL_LEVY_ROW(r)                                                                                  \
+  {"NLTDRI_col1_line" #r, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},     \
+      {"NLTDRI_col2_line" #r, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr, FF_CHART}, \
+      {"NLTDRI_col3_line" #r, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},            \
+      {"NLTDRI_col4_line" #r, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}
+
+constexpr FieldDef kFields[] = {
+    // Page 0: working fields on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the adoption expenses", "", 0),
+
+    // Page 1: Newfoundland and Labrador non-refundable tax credits.
+    headed("Newfoundland and Labrador non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+    innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1, 2)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1, 2)),
+    innerColumn(money("line5830", "Volunteer firefighters' amount", "5830", 1, 0)),
+    innerColumn(money("line5831", "Child care amount", "5831", 1, 0)),
+    innerColumn(money("line5833", "Adoption expenses", "5833", 1, 0)),
+    innerColumn(money("line5836", "Pension income amount", "5836", 1, 0)),
+    innerColumn(money("line5840", "Caregiver amount", "5840", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule NL(S11))", "5856", 1, 0)),
+    innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NL(S2))", "5864", 1, 0)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $1,955, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    innerColumn({"line27", FT_PERCENT, "Newfoundland and Labrador non-refundable tax credit rate", "27", 1, 0, 1,
+                 amountText<kNL.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line29", "Donations and gifts: first $200 at 8.7%", "29", 1)),
+    noRow(money("line29_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line30", "Donations and gifts over $200 at 18.3%", "30", 1)),
+    noRow(money("line30_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "Newfoundland and Labrador non-refundable tax credits", "6150", 1)),
+
+    // Page 2: tax on taxable income and the credits against it.
+    headed("Newfoundland and Labrador tax on taxable income",
+           outerColumn(money("line33", "Enter your taxable income from line 260 of your return", "33", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $35,851 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $35,851 but not more than $71,701", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $71,701 but not more than $128,010", "1", 2},
+    {"col4_line1", FT_MONEY, "Taxable income if it is more than $128,010 but not more than $179,214", "1", 2},
+    {"col5_line1", FT_MONEY, "Taxable income if it is more than $179,214", "1", 2},
+    QBL_NL_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
+    QBL_NL_LINE(3, FT_MONEY, "Line 1 minus line 2", 2, QBL_NO_START),
+    QBL_NL_LINE(4, FT_PERCENT, "Rate", 1, QBL_RATE),
+    QBL_NL_LINE(5, FT_MONEY, "Multiply line 3 by line 4", 2, QBL_NO_START),
+    QBL_NL_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
+    QBL_NL_LINE(7, FT_MONEY, "Add lines 5 and 6", 2, QBL_NO_START),
+    headed("Newfoundland and Labrador tax",
+           outerColumn(money("line41", "Newfoundland and Labrador tax on taxable income", "41", 2))),
+    outerColumn(money("line6151", "Newfoundland and Labrador tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line43", "Add lines 41 and 6151", "43", 2)),
+    innerColumn(money("line6150_1", "Newfoundland and Labrador non-refundable tax credits", "6150", 2)),
+    innerColumn(money("line6152", "Newfoundland and Labrador dividend tax credit", "6152", 2)),
+    noRow(money("line6152_1", "", "", 2)),
+    noRow(money("line6153", "", "", 2)),
+    noRow(money("line6153_1", "", "", 2)),
+    innerColumn(money("line6154", "Newfoundland and Labrador minimum tax carryover", "6154", 2)),
+    noRow(money("line6154_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    outerColumn(money("line47", "Add lines 6150, 6152 and 6154", "47", 2)),
+    noRow(money("line47_1", "Add lines 6150, 6152 and 6154", "", 2)),
+    outerColumn(money("line48", "Line 43 minus line 47", "48", 2)),
+    outerColumn(money("line49", "Newfoundland and Labrador additional tax for minimum tax purposes", "49", 2)),
+    noRow(money("line49_1", "Line 117 of Form T691", "", 2)),
+    outerColumn(money("line50", "Add lines 48 and 49", "50", 2)),
+    outerColumn(money("line51", "Provincial foreign tax credit (Form T2036)", "51", 2)),
+    outerColumn(money("line52", "Line 50 minus line 51", "52", 2)),
+    innerColumn(money("line6175", "Political contributions made in 2017", "6175", 2, 0)),
+    outerColumn(money("line54", "Newfoundland and Labrador political contribution tax credit", "54", 2)),
+    outerColumn(money("line55", "Line 52 minus line 54", "55", 2)),
+    outerColumn(money("line56", "Newfoundland and Labrador direct equity tax credit (Form T1272)", "56", 2)),
+    outerColumn(money("line57", "Line 55 minus line 56", "57", 2)),
+    outerColumn(money("line58", "Newfoundland and Labrador resort property investment tax credit", "58", 2)),
+    outerColumn(money("line59", "Line 57 minus line 58", "59", 2)),
+    innerColumn(money("line6190", "Newfoundland and Labrador venture capital tax credit", "6190", 2)),
+    innerColumn(money("line61", "Unused venture capital tax credit from previous years", "61", 2)),
+    noRow(money("line62_1", "Add lines 6190 and 61", "", 2)),
+    outerColumn(money("line62", "Add lines 6190 and 61", "62", 2)),
+    outerColumn(money("line63", "Line 59 minus line 62", "63", 2)),
+
+    // Page 3: the low-income tax reduction.
+    headed("Newfoundland and Labrador low-income tax reduction",
+           outerColumn(money("line64", "Newfoundland and Labrador tax after credits", "64", 3))),
+    {"line6186", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6186", 3, 0, 2, nullptr,
+     FF_SPOUSE},
+    outerColumn(money("line66", "Line 64 minus line 6186", "66", 3)),
+    innerColumn(money("col1_line67", "Net income minus the universal child care benefit repayment", "67", 3)),
+    innerColumn(money("col1_line68", "UCCB and RDSP repayments", "68", 3)),
+    innerColumn(money("col1_line69", "Add lines 67 and 68", "69", 3)),
+    innerColumn(money("col1_line70", "UCCB and RDSP income", "70", 3)),
+    innerColumn(money("col1_line71", "Your adjusted net income", "71", 3)),
+    // The spouse's column, in a section of its own so each line prints once a section.
+    headed("Your spouse's or common-law partner's adjusted net income",
+           innerColumn(money("col2_line67", "Spouse's net income minus the UCCB repayment", "67", 3))),
+    innerColumn(money("col2_line68", "Spouse's UCCB and RDSP repayments", "68", 3)),
+    innerColumn(money("col2_line69", "Add lines 67 and 68", "69", 3)),
+    innerColumn(money("col2_line70", "Spouse's UCCB and RDSP income", "70", 3)),
+    innerColumn(money("col2_line71", "Spouse's adjusted net income", "71", 3)),
+    headed("Family net income and reduction", outerColumn(money("line72", "Adjusted family net income", "72", 3))),
+    outerColumn(money("line73", "Enter the amount from line 66", "73", 3)),
+    innerColumn(money("line6187", "Basic reduction", "6187", 3, 0)),
+    innerColumn(money("line6188", "Reduction for your spouse", "6188", 3, 0)),
+    innerColumn(money("line6189", "Reduction for an eligible dependant", "6189", 3, 0)),
+    innerColumn(money("line77", "Add lines 6187 to 6189", "77", 3)),
+    innerColumn(money("line78", "Enter the amount from line 72", "78", 3)),
+    innerColumn(money("line79", "Threshold", "79", 3)),
+    innerColumn(money("line80", "Line 78 minus line 79", "80", 3)),
+    innerColumn({"line81", FT_PERCENT, "Rate", "81", 3, 0, 0, amountText<kReductionRate>}),
+    noRow(money("line82_1", "Multiply line 80 by line 81", "", 3)),
+    innerColumn(money("line82", "Multiply line 80 by line 81", "82", 3)),
+    noRow(money("line83_1", "Line 77 minus line 82", "", 3)),
+    outerColumn(money("line83", "Newfoundland and Labrador low-income tax reduction", "83", 3)),
+    outerColumn(money("line84", "Line 73 minus line 83", "84", 3)),
+    outerColumn(money("line85", "Newfoundland and Labrador temporary deficit reduction levy", "85", 3)),
+    outerColumn(money("line86", "Newfoundland and Labrador tax", "86", 3)),
+    innerColumn(money("line87", "Enter the amount from line 83", "87", 3)),
+
+    // Page 4: the reduction left over, and the levy chart.
+    headed("Unused low-income tax reduction", innerColumn(money("line88", "Enter the amount from line 64", "88", 4))),
+    outerColumn(money("line89", "Line 87 minus line 88: the reduction your spouse can claim", "89", 4)),
+    noRow({"line90", FT_PERCENT, "", "90", 4, 0, 0, "50"}),
+    noRow(money("line91_1", "", "", 4)),
+    noRow(money("line91", "", "", 4)),
+    noRow(money("line92", "", "", 4)),
+    headed("Temporary deficit reduction levy", outerColumn(money("NLTDRI_line1", "Taxable income", "", 4))),
+    QBL_LEVY_ROW(1),
+    QBL_LEVY_ROW(2),
+    QBL_LEVY_ROW(3),
+    QBL_LEVY_ROW(4),
+    QBL_LEVY_ROW(5),
+    QBL_LEVY_ROW(6),
+    QBL_LEVY_ROW(7),
+    QBL_LEVY_ROW(8),
+    QBL_LEVY_ROW(9),
+    QBL_LEVY_ROW(10),
+    QBL_LEVY_ROW(11),
+    QBL_LEVY_ROW(12),
+    QBL_LEVY_ROW(13),
+    QBL_LEVY_ROW(14),
+    QBL_LEVY_ROW(15),
+    QBL_LEVY_ROW(16),
+    QBL_LEVY_ROW(17),
+    QBL_LEVY_ROW(18),
+};
+#undef QBL_NL_LINE
+#undef QBL_NO_START
+#undef QBL_BOUND
+#undef QBL_RATE
+#undef QBL_BASE
+#undef QBL_LEVY_ROW
+
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5830"},
+    {"", "line5831"}, {"", "line5833"}, {"", "line5836"}, {"", "line5840"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"},   {"", "line5816"}, {"", "line5820"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"},   {"", "line5829"}, {"", "line5830"},
+    {"", "line5831"}, {"", "line5833"}, {"", "line5836"},   {"", "line5840"}, {"", "line5844"},
+    {"", "line5848"}, {"", "line5852"}, {"", "line5856"},   {"", "line5860"}, {"", "line5876_1"},
+    {"RC269", "line5120", 1, kFirst},
+};
+
+constexpr Rule kRows[] = {
+    {"line5830", RuleOp::Sum, {"S1+line362"}},
+    {"line5831", RuleOp::Sum, {"T1+line214"}},
+    {"line29_1", RuleOp::Sum, {"S9+line16"}},
+    {"line30_1", RuleOp::Sum, {"S9+line17"}},
+    {"line43", RuleOp::Sum, {"line41", "line6151"}},
+    {"line47", RuleOp::Sum, {"line47_1"}},
+    {"line48", RuleOp::Net, {"line43", "line47"}},
+    {"line49_1", RuleOp::Sum, {"T691+line117"}},
+    {"line49", RuleOp::Sum, {"line49_1"}, kNL.minTaxFactor, 100},
+    {"line50", RuleOp::Sum, {"line48", "line49"}},
+    {"line55", RuleOp::Net, {"line52", "line54"}},
+    {"line56", RuleOp::Sum, {"T1272+line6"}},
+    {"line57", RuleOp::Net, {"line55", "line56"}},
+    {"line58", RuleOp::Sum, {"T1297+line6"}},
+    {"line59", RuleOp::Net, {"line57", "line58"}},
+    {"line62_1", RuleOp::Sum, {"line6190", "line61"}},
+    {"line62", RuleOp::Sum, {"line62_1"}},
+    {"line63", RuleOp::Net, {"line59", "line62"}},
+    {"line64", RuleOp::Sum, {"line63"}},
+    {"line66", RuleOp::Net, {"line64", "line6186"}},
+    {"col1_line69", RuleOp::Sum, {"col1_line67", "col1_line68"}},
+    {"col1_line71", RuleOp::Net, {"col1_line69", "col1_line70"}},
+    {"col2_line69", RuleOp::Sum, {"col2_line67", "col2_line68"}},
+    {"col2_line71", RuleOp::Net, {"col2_line69", "col2_line70"}},
+    {"line73", RuleOp::Sum, {"line66"}},
+    {"line77", RuleOp::Sum, {"line6187", "line6188", "line6189"}},
+    {"line78", RuleOp::Sum, {"line72"}},
+    {"line80", RuleOp::Net, {"line78", "line79"}},
+    {"line82_1", RuleOp::Product, {"line80", "line81"}},
+    {"line82", RuleOp::Sum, {"line82_1"}},
+    {"line83_1", RuleOp::Net, {"line77", "line82"}},
+    {"line83", RuleOp::Sum, {"line83_1"}},
+    {"line84", RuleOp::Net, {"line73", "line83"}},
+    {"line86", RuleOp::Sum, {"line84", "line85"}},
+    {"line87", RuleOp::Sum, {"line83"}},
+    {"line88", RuleOp::Sum, {"line64"}},
+    {"line89", RuleOp::Net, {"line87", "line88"}},
+    {"NLTDRI_line1", RuleOp::Sum, {"T1+line260"}},
+};
+
+std::string levyField(int col, int row) {
+  return "NLTDRI_col" + std::to_string(col) + "_line" + std::to_string(row);
+}
+
+class FormNL428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kNL;
+  explicit FormNL428(FormBase& t) : Form428(t, kNL) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    field("line79")->setFieldValue(amountText<kThresholdSingle>);
+    field("line6187")->setFieldValue(amountText<kReductionBasic>);
+  }
+  bool form_validate(FieldData& f) override;
+  void Form_Change(FieldData& f) override;
+
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void line5820_cal() { residentSum("chart5820_line5"); }
+  void line5840_cal() { residentSum("chart5840_line5"); }
+  void line5833_cal() {
+    const bool married = filled("married", "ID") || filled("common_law", "ID");
+    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+  }
+  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
+
+  void line6152_cal() {
+    result(fv("line180", "S4") != 0 ? fv("line6152_2_line6", "NL(WS)") : fv("line6152_1_line2", "NL(WS)"));
+  }
+  // Line 6153 is only declared, so that a change of it recomputes the total.
+  void line47_1_cal() { result(fv("line6150_1") + fv("line6152") + fv("line6154")); }
+  void line52_cal() { result(fv("line50") - fv("line51")); }
+  void line54_cal() {
+    if (fv("line6175") > 1150) return result(500);
+    result(fv("line54_col1_line7", "NL(WS)") + fv("line54_col2_line7", "NL(WS)") +
+           fv("line54_col3_line7", "NL(WS)"));
+  }
+
+  // ---- the low-income tax reduction
+  void line6186_cal() { result(fv("line89", "NL428")); }
+  void col1_line67_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
+  void col1_line68_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
+  void col1_line70_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
+  void col2_line67_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
+  void col2_line68_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
+  void col2_line70_cal() {
+    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
+    result(uccb + fv("line5537", "APPENDIX"));
+  }
+  void line72_cal() {
+    const bool spouse = !filled("spouseNonResident", "APPENDIX") && spouseClaimed() && spouseIncomeShown();
+    result(fv("col1_line71") + (spouse ? fv("col2_line71") : 0.0));
+  }
+  void line6188_cal() {
+    const bool spouse = spouseClaimed() && (spouseIncomeShown() || eng().taxpayerNumber == 2);
+    if (!spouse || fv("line6187") == 0) return resultText("0");
+    result(kReductionExtra);
+  }
+  void line6189_cal() {
+    if (fv("line6187") == 0 || fv("line5816") == 0) return resultText("0");
+    result(kReductionExtra);
+  }
+  void line79_cal() {
+    result(fv("line6188") == 0 && fv("line6189") == 0 ? kThresholdSingle : kThresholdFamily);
+  }
+
+  // ---- the levy chart
+  void levy(int col, int row) {
+    const LevyBand& b = kLevy[row - 1];
+    if (col == 1) {
+      const double x = fv("line260", "T1");
+      const bool in = x > b.low && (row == kLevyRows || x <= b.high);
+      return in ? result(x) : resultText("0");
+    }
+    const double income = fv(levyField(1, row));
+    if (income == 0) return resultText("0");
+    switch (col) {
+      case 2:
+        return result(income - b.low);
+      case 3:
+        return result(fv(levyField(2, row)) * 0.1);
+      default:
+        return result(std::min(fv(levyField(3, row)) + b.base, b.base + 100));
+    }
+  }
+  void line85_cal() {
+    double v = 0;
+    for (int row = 1; row <= kLevyRows; ++row) v += fv(levyField(4, row));
+    result(v);
+  }
+
+  static void declareOwn(FormBase& t);
+
+ private:
+  void residentSum(std::string_view field) {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue(field, "S5A") * bankruptRate());
+  }
+  // The person is married or in a union (or widowed after one begun this
+  // year) and one of the spouse amount boxes is ticked.
+  bool spouseClaimed() const {
+    const bool couple = filled("married", "ID") || filled("common_law", "ID") ||
+                        (filled("widowed", "ID") &&
+                         (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX")));
+    return couple && (filled("claim303", "S1") || filled("spouse_claim303", "S1"));
+  }
+  // Whether the spouse's net income shows an amount on this return's "ID".
+  bool spouseIncomeShown() const {
+    fv("spouse_net_income", "ID");  // the declared read
+    const FormBase* id = taxpayer().form("ID");
+    const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
+    const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
+    return f && !f->dispValue.empty();
+  }
+};
+
+bool FormNL428::form_validate(FieldData& f) {
+  Engine& e = eng();
+  auto refuse = [&](std::string_view message) {
+    e.setMsgBox(message);
+    return false;
+  };
+  const std::string& name = f.fieldName;
+  if (name == "line6186" && field("line6187")->numValue != 0)
+    return refuse("You can't claim both line 6186 and 6187.");
+  if (name == "line6187" && field("line6186")->numValue != 0)
+    return refuse("You can't claim both line 6186 and 6187.");
+  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kPoliticalMax)
+    return refuse("Line 6190 can't be greater than $75,000.");
+  return true;
+}
+
+// One basic reduction per couple: the spouse whose partner already claims it
+// gets none.
+void FormNL428::Form_Change(FieldData& f) {
+  Engine& e = eng();
+  if (f.fieldName != "line6187" || f.numValue == 0 || e.taxpayerNumber != 2) return;
+  const int other = 1 - taxpayer().index;
+  if (e.getNum("line6187", "NL428", 0, other) == 0) return;
+  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
+  f.setFieldValue("0");
+}
+
+void FormNL428::declareOwn(FormBase& t) {
+  constexpr std::string_view kRate = "ID+rate";
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  constexpr std::string_view kProvince = "ID+dec31_province_internal";
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
+  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
+  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  declareRows(t, std::span<const Rule>(kRows));
+  t.links("line6152", {"S4+line180", "NL(WS)+line6152_2_line6", "NL(WS)+line6152_1_line2"});
+  t.links("line47_1", {"line6150_1", "line6152", "line6154", "line6153"});
+  t.links("line52", {"line50", "line51"});
+  t.links("line54", {"line6175", "NL(WS)+line54_col1_line7", "NL(WS)+line54_col2_line7", "NL(WS)+line54_col3_line7"});
+  t.links("line6186", {"NL428+line89"});
+  t.links("col1_line67", {"T1+line236", "S3+line5230"});
+  t.links("col1_line68", {"T1+line213", "APPENDIX+line232_23"});
+  t.links("col1_line70", {"T1+adjusted_line117", "T1+line125"});
+  t.links("col2_line67", {"ID+spouse_net_income", "APPENDIX+line5230"});
+  t.links("col2_line68", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
+  t.links("col2_line70", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
+  for (const char* dest : {"line72", "line6188"})
+    t.links(dest, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
+                   "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
+  t.links("line72", {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"});
+  t.links("line6188", {"line6187"});
+  t.links("line6189", {"line6187", "line5816"});
+  t.links("line79", {"line6188", "line6189"});
+  for (int row = 1; row <= kLevyRows; ++row) {
+    t.links(levyField(1, row), {"T1+line260"});
+    t.links(levyField(2, row), {levyField(1, row)});
+    t.links(levyField(3, row), {levyField(1, row), levyField(2, row)});
+    t.links(levyField(4, row), {levyField(1, row), levyField(3, row)});
+    t.links("line85", {levyField(4, row)});
+  }
+}
+
+template <int Col>
+void levyCalc(FormData& f, int row) {
+  static_cast<FormNL428&>(f).levy(Col, row);
+}
+
+const CalcTable& FormNL428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormNL428, kRows>(
+      kNL, CALC428(FormNL428, line5880_noSpouse), CALC428(FormNL428, line5848_dependent),
+      CALC428(FormNL428, line5820), CALC428(FormNL428, line5840), CALC428(FormNL428, line5833),
+      CALC428(FormNL428, line5860), CALC428(FormNL428, line6152),
+      CALC428(FormNL428, line47_1), CALC428(FormNL428, line52), CALC428(FormNL428, line54),
+      CALC428(FormNL428, line6186), CALC428(FormNL428, col1_line67), CALC428(FormNL428, col1_line68),
+      CALC428(FormNL428, col1_line70), CALC428(FormNL428, col2_line67), CALC428(FormNL428, col2_line68),
+      CALC428(FormNL428, col2_line70), CALC428(FormNL428, line72), CALC428(FormNL428, line6188),
+      CALC428(FormNL428, line6189), CALC428(FormNL428, line79), CALC428(FormNL428, line85),
+      CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>}, CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
+      CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>}, CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
+  return t;
+}
+
+}  // namespace
+
+using FormNL428s = Form428Type<FormNL428>;
+QBL_REGISTER_FORM("NL428", FormNL428s);
+
+}  // namespace qbl

@@ -1,0 +1,412 @@
+// Form "PE428": Prince Edward Island tax. The shared lines come from the 428
+// engine with the island's row; here are the form's fields and what only it
+// has: the young-children amount, the surtax, the low-income tax reduction
+// with the left-over part the spouse's return takes, the political
+// contribution credit, the capped credit of lines 6350 and 81, and the
+// refundable credit.
+#include <algorithm>
+
+#include "engine/numtext.h"
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kPE = *rates428("PE");
+
+constexpr double kChildMonthAmount = 100;
+constexpr int kSurtaxThreshold = 12500;
+constexpr double kSurtaxRate = 0.10;
+// The low-income tax reduction's claim amounts.
+constexpr double kBasicClaim = 350;
+constexpr double kAgeClaim = 250;
+constexpr double kSpouseClaim = 350;
+constexpr double kSpouseAgeClaim = 250;
+constexpr double kDependantClaim = 350;
+constexpr double kChildClaim = 300;
+constexpr double kReductionThreshold = 17000;
+constexpr double kReductionRate = 5;  // percent
+constexpr double kPoliticalTop = 1150;
+constexpr double kPoliticalMax = 500;
+constexpr double kLine82Cap = 7000;
+constexpr double kRefundable = 500;
+constexpr double kLine5850Max = 500;
+
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
+
+// The chart and the income columns are declared line by line, each line
+// across its columns, so that the page shows them as the printed grid.
+#define QBL_PE_LINE(line, type, label, dec, s1, s2, s3)               \
+  {"col1_line" #line, type, label, #line, 2, 0, dec, s1},             \
+      {"col2_line" #line, type, label, #line, 2, 0, dec, s2},         \
+      {"col3_line" #line, type, label, #line, 2, 0, dec, s3}
+#define QBL_PE_INCOME(line, label)                                    \
+  money("col1_line" #line, label, #line, 2), money("col2_line" #line, label, #line, 2)
+#define QBL_PE_CHILD(k, H)                                                              \
+  H(text("child" #k "_name", "Child's name")),                      \
+      {"child" #k "_relationship", FT_TEXT, "Relationship to you", "", 3},              \
+      {"child" #k "_year", FT_YEAR, "Date of birth: year", "", 3},                      \
+      {"child" #k "_month", FT_MONTH, "Date of birth: month", "", 3},                   \
+      {"child" #k "_day", FT_DAY, "Date of birth: day", "", 3},                         \
+      {"child" #k "_months", FT_MONTH, "Number of months the child was under 6", "", 3}
+
+#define QBL_PE_PLAIN(d) d
+#define QBL_PE_CHILDREN(d) headed("Children under 6", d)
+
+constexpr FieldDef kFields[] = {
+    // Page 0: working sums on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the pension income amount", "", 0),
+
+    // Page 1: the non-refundable tax credits.
+    headed("Step 1 - Prince Edward Island non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, -1, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, -1, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1)),
+    innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
+    innerColumn({"line6372", FT_NUMBER, "Number of months of children under 6", "6372", 1}),
+    innerColumn(money("line5823", "Amount for young children ($100 a month)", "5823", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1)),
+    innerColumn(money("line5836", "Pension income amount", "5836", 1, 0)),
+    innerColumn(money("line5840", "Caregiver amount", "5840", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5850", "Volunteer firefighter amount", "5850", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule PE(S11))", "5856", 1, 0)),
+    innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule PE(S2))", "5864", 1, 0)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $1,678, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    innerColumn({"line26", FT_PERCENT, "Prince Edward Island non-refundable tax credit rate", "26", 1, 0, 1,
+                 amountText<kPE.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line28", "Donations and gifts: first $200 at 9.8%", "28", 1)),
+    noRow(money("line28_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line29", "Donations and gifts over $200 at 16.7%", "29", 1)),
+    noRow(money("line29_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "Prince Edward Island non-refundable tax credits", "6150", 1)),
+
+    // Page 2: the tax on taxable income and the credits against it.
+    headed("Step 2 - Prince Edward Island tax on taxable income",
+           outerColumn(money("line32", "Enter your taxable income from line 260 of your return", "32", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $31,984 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $31,984 but not more than $63,969", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $63,969", "1", 2},
+    QBL_PE_LINE(2, FT_MONEY, "Base amount", -1, "0", "31984", "63969"),
+    QBL_PE_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, nullptr, nullptr, nullptr),
+    QBL_PE_LINE(4, FT_PERCENT, "Rate", 1, "9.8", "13.8", "16.7"),
+    QBL_PE_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, nullptr, nullptr, nullptr),
+    QBL_PE_LINE(6, FT_MONEY, "Tax on the base amount", -1, "0", "3134", "7548"),
+    QBL_PE_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, nullptr, nullptr, nullptr),
+    headed("Step 3 - Prince Edward Island tax",
+           outerColumn(money("line40", "Prince Edward Island tax on taxable income", "40", 2))),
+    outerColumn(money("line6151", "Prince Edward Island tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line42", "Add lines 40 and 6151", "42", 2)),
+    innerColumn(money("line6150_1", "Prince Edward Island non-refundable tax credits", "6150", 2)),
+    innerColumn(money("line6152", "Prince Edward Island dividend tax credit", "6152", 2)),
+    noRow(money("line6152_1", "Prince Edward Island dividend tax credit", "", 2)),
+    noRow(money("line6154_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    innerColumn(money("line6154", "Minimum tax carryover: line 427 x 57.5%", "6154", 2)),
+    noRow(money("line46_1", "Add lines 6150, 6152 and 6154", "", 2)),
+    outerColumn(money("line46", "Add lines 6150, 6152 and 6154", "46", 2)),
+    outerColumn(money("line47", "Line 42 minus line 46", "47", 2)),
+    noRow(money("line48_1", "Additional tax for minimum tax purposes (Form T691)", "", 2)),
+    outerColumn(money("line48", "Additional tax for minimum tax purposes: line 117 x 57.5%", "48", 2)),
+    outerColumn(money("line49", "Add lines 47 and 48", "49", 2)),
+    noRow(money("line50_1", "Enter the amount from line 49", "", 2)),
+    outerColumn(money("line50", "Surtax: 10% of the amount over $12,500", "50", 2)),
+    outerColumn(money("line51", "Add lines 49 and 50", "51", 2)),
+    outerColumn({"line6342", FT_MONEY, "Low-income tax reduction transferred from your spouse", "6342", 2, 0, -1,
+                 nullptr, FF_SPOUSE}),
+    outerColumn(money("line53", "Line 51 minus line 6342", "53", 2)),
+    headed("Adjusted family net income (you, your spouse)",
+           money("col1_line54", "Net income less the UCCB and RDSP amounts", "54", 2)),
+    money("col2_line54", "Net income less the UCCB and RDSP amounts", "54", 2),
+    QBL_PE_INCOME(55, "UCCB and RDSP repayments"),
+    QBL_PE_INCOME(56, "Add lines 54 and 55"),
+    QBL_PE_INCOME(57, "UCCB and RDSP income"),
+    QBL_PE_INCOME(58, "Line 56 minus line 57"),
+    outerColumn(money("line59", "Adjusted family net income", "59", 2)),
+
+    // Page 3: the low-income tax reduction and the final lines.
+    headed("Step 4 - Prince Edward Island low-income tax reduction",
+           outerColumn(money("line60", "Enter the amount from line 53", "60", 3))),
+    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison", "", 3},
+    innerColumn(money("line6339", "Basic reduction", "6339", 3, 0)),
+    innerColumn(money("line6336", "Age amount for self", "6336", 3, 0)),
+    innerColumn(money("line6337", "Age amount for spouse", "6337", 3, 0)),
+    innerColumn(money("line6340", "Spouse or common-law partner amount", "6340", 3, 0)),
+    innerColumn(money("line6341", "Amount for an eligible dependant", "6341", 3, 0)),
+    innerColumn({"line6099", FT_NUMBER, "Number of dependent children 18 or younger", "6099", 3}),
+    innerColumn(money("line6099_1", "Multiply the number of children by $300", "", 3)),
+    innerColumn(money("line67", "Add lines 6339 to 6099", "67", 3)),
+    innerColumn(money("line68", "Adjusted family net income from line 59", "68", 3)),
+    innerColumn(money("line69", "Base amount", "69", 3, -1, "17000")),
+    innerColumn(money("line70", "Line 68 minus line 69", "70", 3)),
+    innerColumn({"line71", FT_PERCENT, "Rate", "71", 3, 0, -1, "5"}),
+    noRow(money("line72_1", "Multiply line 70 by line 71", "", 3)),
+    innerColumn(money("line72", "Multiply line 70 by line 71", "72", 3)),
+    noRow(money("line73_1", "Line 67 minus line 72", "", 3)),
+    outerColumn(money("line73", "Prince Edward Island low-income tax reduction", "73", 3)),
+    outerColumn(money("line74", "Line 60 minus line 73", "74", 3)),
+    outerColumn(money("line75", "Provincial foreign tax credit (Form T2036)", "75", 3)),
+    outerColumn(money("line76", "Line 74 minus line 75", "76", 3)),
+    innerColumn(money("line6338", "Political contributions made in 2017", "6338", 3, 0)),
+    outerColumn(money("line78", "Political contribution tax credit", "78", 3)),
+    outerColumn(money("line79", "Line 76 minus line 78", "79", 3)),
+    innerColumn(money("line6350", "Equity tax credit", "6350", 3)),
+    innerColumn(money("line81", "Other credit", "81", 3)),
+    noRow(money("line82_1", "Add lines 6350 and 81 (maximum $7,000)", "", 3)),
+    outerColumn(money("line82", "Add lines 6350 and 81 (maximum $7,000)", "82", 3)),
+    outerColumn(money("line83", "Prince Edward Island tax", "83", 3)),
+    outerColumn(money("line6351", "Prince Edward Island volunteer firefighter credit", "6351", 3)),
+    headed("Unused low-income tax reduction",
+           innerColumn(money("line85", "Enter the amount from line 73", "85", 3))),
+    innerColumn(money("line86", "Enter the amount from line 51", "86", 3)),
+    outerColumn(money("line87", "Line 85 minus line 86: the spouse may claim it", "87", 3)),
+    QBL_PE_CHILD(1, QBL_PE_CHILDREN),
+    QBL_PE_CHILD(2, QBL_PE_PLAIN),
+    QBL_PE_CHILD(3, QBL_PE_PLAIN),
+    QBL_PE_CHILD(4, QBL_PE_PLAIN),
+    QBL_PE_CHILD(5, QBL_PE_PLAIN),
+    {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
+};
+#undef QBL_PE_LINE
+#undef QBL_PE_INCOME
+#undef QBL_PE_CHILD
+#undef QBL_PE_PLAIN
+#undef QBL_PE_CHILDREN
+
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5836"}, {"", "line5840"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"},   {"", "line5820"},
+    {"", "line5823"}, {"", "line5824"}, {"", "line5828"}, {"", "line5832"},   {"", "line5829"},
+    {"", "line5836"}, {"", "line5840"}, {"", "line5844"}, {"", "line5848"},   {"", "line5850"},
+    {"", "line5852"}, {"", "line5856"}, {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
+};
+constexpr Term kClaimLines[] = {
+    {"", "line6336"}, {"", "line6337"}, {"", "line6339"}, {"", "line6340"}, {"", "line6341"}, {"", "line6099_1"},
+};
+constexpr Term kChildMonths[] = {
+    {"", "child1_months"}, {"", "child2_months"}, {"", "child3_months"}, {"", "child4_months"}, {"", "child5_months"},
+};
+
+constexpr Rule kRows[] = {
+    {"line6372", RuleOp::Sum, {"total_children_months"}},
+    {"line5823", RuleOp::Sum, {"line6372"}, kChildMonthAmount},
+    {"line28_1", RuleOp::Sum, {"S9+line16"}},
+    {"line29_1", RuleOp::Sum, {"S9+line17"}},
+    {"line42", RuleOp::Sum, {"line40", "line6151"}},
+    {"line46_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
+    {"line46", RuleOp::Sum, {"line46_1"}},
+    {"line47", RuleOp::Net, {"line42", "line46"}},
+    {"line48_1", RuleOp::Sum, {"T691+line117"}},
+    {"line48", RuleOp::Sum, {"line48_1"}, kPE.minTaxFactor, 100},
+    {"line49", RuleOp::Sum, {"line47", "line48"}},
+    {"line50_1", RuleOp::Sum, {"line49"}},
+    {"line50", RuleOp::Extra, {"line50_1"}, kSurtaxRate, 1, kSurtaxThreshold},
+    {"line51", RuleOp::Sum, {"line49", "line50"}},
+    {"line53", RuleOp::Net, {"line51", "line6342"}},
+    {"col1_line54", RuleOp::Net, {"T1+line236", "S3+line5230"}},
+    {"col1_line55", RuleOp::Sum, {"T1+line213"}},
+    {"col1_line56", RuleOp::Sum, {"col1_line54", "col1_line55"}},
+    {"col1_line57", RuleOp::Sum, {"T1+adjusted_line117"}},
+    {"col1_line58", RuleOp::Net, {"col1_line56", "col1_line57"}},
+    {"col2_line54", RuleOp::Net, {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line55", RuleOp::Sum, {"ID+spouse_UCCB_repayment"}},
+    {"col2_line56", RuleOp::Sum, {"col2_line54", "col2_line55"}},
+    {"col2_line58", RuleOp::Net, {"col2_line56", "col2_line57"}},
+    {"line60", RuleOp::Sum, {"line53"}},
+    {"line68", RuleOp::Sum, {"line59"}},
+    {"line70", RuleOp::Net, {"line68", "line69"}},
+    {"line72", RuleOp::Sum, {"line72_1"}},
+    {"line73_1", RuleOp::Net, {"line67", "line72"}},
+    {"line73", RuleOp::Sum, {"line73_1"}},
+    {"line74", RuleOp::Net, {"line60", "line73"}},
+    {"line76", RuleOp::Net, {"line74", "line75"}},
+    {"line79", RuleOp::Net, {"line76", "line78"}},
+    {"line82", RuleOp::Sum, {"line82_1"}},
+    {"line83", RuleOp::Net, {"line79", "line82"}},
+    {"line85", RuleOp::Sum, {"line73"}},
+    {"line86", RuleOp::Sum, {"line51"}},
+    {"line87", RuleOp::Net, {"line85", "line86"}},
+};
+
+class FormPE428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kPE;
+  explicit FormPE428(FormBase& t) : Form428(t, kPE) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    field("line6339")->setFieldValue(amountText<kBasicClaim>);
+  }
+
+  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
+
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void total_children_months_cal() { result(termsTotal(*this, kChildMonths)); }
+  // Held at the cap before the floor, so the line never shows more than the cap.
+  void line5816_3_cal() {
+    result(std::max(0.0, std::min(fv("line5816_1") - fv("line5816_2"), kPE.spouseMax * idRate())));
+  }
+  void line5820_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
+  }
+  void line5840_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
+  }
+  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
+
+  // ---- the spouse's left-over reduction and the family income
+  void line6342_cal() { result(fv("line87")); }
+  void col2_line57_cal() {
+    result(std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID")));
+  }
+  void line59_cal() {
+    const bool spouseCounts =
+        !filled("spouseNonResident", "APPENDIX") &&
+        (married() || (filled("widowed", "ID") &&
+                       (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX")) &&
+                       (filled("claim303", "S1") || filled("spouse_claim303", "S1"))));
+    result(fv("col1_line58") + (spouseCounts ? fv("col2_line58") : 0));
+  }
+
+  // ---- the low-income tax reduction's claims
+  bool claiming() const { return fv("line6339") != 0; }
+  void line6336_cal() { claiming() && fv("line301_line1", "WS") != 0 ? result(kAgeClaim) : resultText("0"); }
+  void line6340_cal() {
+    const bool yes = ftext("spouse_in_prison").empty() && claiming() && married() &&
+                     !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
+    yes ? result(kSpouseClaim) : resultText("0");
+  }
+  void line6337_cal() {
+    const double year = fv("spouse_DOB_year", "ID");
+    fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? result(kSpouseAgeClaim)
+                                                                         : resultText("0");
+  }
+  void line6341_cal() {
+    claiming() && fv("line6340") == 0 && fv("line305", "S1") != 0 ? result(kDependantClaim) : resultText("0");
+  }
+  void line6099_1_cal() { claiming() ? result(fv("line6099") * kChildClaim) : resultText("0"); }
+  void line67_cal() { result(termsTotal(*this, kClaimLines)); }
+  void line72_1_cal() { result(fv("line70") * fv("line71")); }
+  void line78_cal() {
+    if (fv("line6338") > kPoliticalTop) return result(kPoliticalMax);
+    result(fv("line78_col1_line7", "PE(WS)") + fv("line78_col2_line7", "PE(WS)") + fv("line78_col3_line7", "PE(WS)"));
+  }
+  void line82_1_cal() { result(std::min(fv("line6350") + fv("line81"), kLine82Cap)); }
+  void line6351_cal() { fv("line362", "S1") != 0 ? result(kRefundable) : resultText("0"); }
+
+  bool form_validate(FieldData& f) override;
+  void Form_Change(FieldData& f) override;
+
+  static void declareOwn(FormBase& t);
+};
+
+bool FormPE428::form_validate(FieldData& f) {
+  Engine& e = eng();
+  const double entered = roundTextHalfAway(e.validValue, 2);
+  auto refuse = [&](std::string_view message) {
+    e.setMsgBox(message);
+    return false;
+  };
+  if (f.fieldName == "line5850" && entered > kLine5850Max) return refuse("Line 5850 can't be greater than $500.");
+  if (f.fieldName == "line6342") {
+    if (field("line6339")->numValue != 0) return refuse("You can't claim both line 6339 and 6342.");
+    if (ftext("married", "ID").empty() && ftext("common_law", "ID").empty())
+      return refuse("You must be married or living common law to claim the credit. (form ID)");
+  }
+  if (f.fieldName == "line6339" && field("line6342")->numValue != 0)
+    return refuse("You can't claim both line 6339 and 6342.");
+  return true;
+}
+
+// One claim of the basic reduction per couple.
+void FormPE428::Form_Change(FieldData& f) {
+  Engine& e = eng();
+  if (f.fieldName != "line6339" || f.numValue == 0 || e.taxpayerNumber != 2) return;
+  if (e.getNum("line6339", "PE428", 0, e.getSavedTaxpayer()) == 0) return;
+  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
+  f.setFieldValue("0");
+}
+
+void FormPE428::declareOwn(FormBase& t) {
+  constexpr std::string_view kRate = "ID+rate";
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  constexpr std::string_view kProvince = "ID+dec31_province_internal";
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareTerms(t, "total_children_months", kChildMonths);
+  declareTerms(t, "line67", kClaimLines);
+  declareRows(t, std::span<const Rule>(kRows));
+  t.links("line5816_3", {kRate});
+  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
+  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  t.links("line6342", {"line87"});
+  t.links("col2_line57", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"});
+  t.links("line59", {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
+                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
+                     "S1+spouse_claim303"});
+  t.links("line6336", {"line6339", "WS+line301_line1"});
+  t.links("line6340", {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
+                       "ID+spouse_net_income"});
+  t.links("line6337", {"line6340", "ID+spouse_DOB_year"});
+  t.links("line6341", {"line6339", "line6340", "S1+line305"});
+  t.links("line6099_1", {"line6339", "line6099"});
+  t.links("line72_1", {"line70", "line71"});
+  t.links("line78", {"line6338", "PE(WS)+line78_col1_line7", "PE(WS)+line78_col2_line7", "PE(WS)+line78_col3_line7"});
+  t.links("line82_1", {"line6350", "line81"});
+  t.links("line6351", {"S1+line362"});
+}
+
+const CalcTable& FormPE428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormPE428, kRows>(
+      kPE, CALC428(FormPE428, line5880_noSpouse), CALC428(FormPE428, line5848_dependent),
+      CALC428(FormPE428, total_children_months), CALC428(FormPE428, line5816_3), CALC428(FormPE428, line5820),
+      CALC428(FormPE428, line5840), CALC428(FormPE428, line5860), CALC428(FormPE428, line6342),
+      CALC428(FormPE428, col2_line57), CALC428(FormPE428, line59), CALC428(FormPE428, line6336),
+      CALC428(FormPE428, line6340), CALC428(FormPE428, line6337), CALC428(FormPE428, line6341),
+      CALC428(FormPE428, line6099_1), CALC428(FormPE428, line67), CALC428(FormPE428, line72_1),
+      CALC428(FormPE428, line78), CALC428(FormPE428, line82_1), CALC428(FormPE428, line6351));
+  return t;
+}
+
+}  // namespace
+
+using FormPE428s = Form428Type<FormPE428>;
+QBL_REGISTER_FORM("PE428", FormPE428s);
+
+}  // namespace qbl
