@@ -22,11 +22,6 @@ constexpr double kPoliticalMax = 500;
 constexpr double kVentureMax = 2000;
 constexpr double kMinTaxRate = 0.57;
 
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start};
-}
-
 #define QBL_NB_LINE(line, type, label, dec, start)                                         \
   {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
       {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
@@ -37,7 +32,7 @@ constexpr FieldDef money(const char* name, const char* label, const char* line, 
 #define QBL_BOUND(k) amountText<kNB.bound[k - 1]>
 #define QBL_BASE(k) amountText<kNB.base[k - 1]>
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the caregiver amount", "", 0),
@@ -45,15 +40,9 @@ constexpr FieldDef kFields[] = {
     // Page 1: New Brunswick non-refundable tax credits.
     headed("Part A - New Brunswick non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
-    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
-    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
-    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
-    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
-    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
-    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
-    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+};
+
+constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
     innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
     innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
@@ -166,6 +155,8 @@ constexpr FieldDef kFields[] = {
     innerColumn(money("line78", "Enter the amount from line 49", "78", 3)),
     outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
 };
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
 #undef QBL_NB_LINE
 #undef QBL_NO_START
 #undef QBL_BOUND

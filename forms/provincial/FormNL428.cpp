@@ -35,11 +35,6 @@ constexpr LevyBand kLevy[] = {
 };
 constexpr int kLevyRows = static_cast<int>(std::size(kLevy));
 
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start};
-}
-
 // The bracket chart, line by line across the five columns.
 #define QBL_NL_LINE(line, type, label, dec, start)                \
   {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},     \
@@ -58,7 +53,7 @@ constexpr FieldDef money(const char* name, const char* label, const char* line, 
       {"NLTDRI_col3_line" #r, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},            \
       {"NLTDRI_col4_line" #r, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the adoption expenses", "", 0),
@@ -66,15 +61,9 @@ constexpr FieldDef kFields[] = {
     // Page 1: Newfoundland and Labrador non-refundable tax credits.
     headed("Newfoundland and Labrador non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
-    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
-    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
-    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
-    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
-    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
-    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
-    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+};
+
+constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
     innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
     innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
@@ -219,6 +208,8 @@ constexpr FieldDef kFields[] = {
     QBL_LEVY_ROW(17),
     QBL_LEVY_ROW(18),
 };
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
 #undef QBL_NL_LINE
 #undef QBL_NO_START
 #undef QBL_BOUND

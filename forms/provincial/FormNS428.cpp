@@ -24,11 +24,6 @@ constexpr double kAgeReduction = 1000;
 constexpr double kAgeReductionBelow = 23999.5;  // taxable income, to the cent as rounded
 constexpr int kLine6195MinAge = 14;
 
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start};
-}
-
 #define QBL_NS_LINE(line, type, label, dec, start)                                         \
   {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
       {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
@@ -48,7 +43,7 @@ constexpr FieldDef money(const char* name, const char* label, const char* line, 
       {"child" #r "_day", FT_TEXT, "Day of birth", "", 3},                      \
       {"child" #r "_month1", FT_MONTH, "Number of months", "", 3}
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the pension income amount", "", 0),
@@ -56,15 +51,9 @@ constexpr FieldDef kFields[] = {
     // Page 1: Nova Scotia non-refundable tax credits.
     headed("Step 1 - Nova Scotia non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
-    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
-    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
-    noRow(money("line5812_1", "Base amount", "", 1, -1, "0")),
-    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1)),
-    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1)),
-    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
-    noRow(money("line5816_1", "Base amount", "", 1, -1, "0")),
-    noRow(money("line5816_2", "Dependant's net income", "", 1)),
-    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1)),
+};
+
+constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5820", "Caregiver amount", "5820", 1, 0)),
     innerColumn({"line6372", FT_NUMBER, "Number of months for the amount for young children", "6372", 1, 0, 0}),
     innerColumn(money("line5823", "Amount for young children", "5823", 1, 0)),
@@ -195,6 +184,8 @@ constexpr FieldDef kFields[] = {
     QBL_NS_CHILD(5),
     noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
 };
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
 #undef QBL_NS_LINE
 #undef QBL_NO_START
 #undef QBL_BOUND

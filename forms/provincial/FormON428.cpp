@@ -35,11 +35,6 @@ constexpr PremiumBand kPremiumBands[] = {
 };
 constexpr double kPremiumTop = 900;
 
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start};
-}
-
 // The chart is declared line by line, each line across the five columns, so
 // that the page shows it as the printed grid.
 #define QBL_ON_LINE(line, type, label, dec, start)                                         \
@@ -59,7 +54,7 @@ constexpr FieldDef money(const char* name, const char* label, const char* line, 
       {"OHP_line" #r "_col3", FT_MONEY, "Multiply by the band's rate", "", 4},                      \
       {"OHP_line" #r "_col4", FT_MONEY, "Add the band's base premium", "", 4}
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the pension income amount", "", 0),
@@ -75,15 +70,9 @@ constexpr FieldDef kFields[] = {
     // Page 1: Ontario non-refundable tax credits.
     headed("Step 1 - Ontario non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
-    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
-    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
-    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
-    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
-    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
-    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
-    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
-    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+};
+
+constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5819", "Ontario caregiver amount", "5819", 1, 0)),
     innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1, 2)),
     innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1, 2)),
@@ -192,6 +181,8 @@ constexpr FieldDef kFields[] = {
     QBL_OHP_ROW(4),
     QBL_OHP_ROW(5),
 };
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
 #undef QBL_ON_LINE
 #undef QBL_NO_START
 #undef QBL_BOUND

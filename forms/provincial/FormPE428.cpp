@@ -32,11 +32,6 @@ constexpr double kLine82Cap = 7000;
 constexpr double kRefundable = 500;
 constexpr double kLine5850Max = 500;
 
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start};
-}
-
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart and the income columns are declared line by line, each line
@@ -58,7 +53,7 @@ constexpr FieldDef text(const char* name, const char* label) { return {name, FT_
 #define QBL_PE_PLAIN(d) d
 #define QBL_PE_CHILDREN(d) headed("Children under 6", d)
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the pension income amount", "", 0),
@@ -66,15 +61,9 @@ constexpr FieldDef kFields[] = {
     // Page 1: the non-refundable tax credits.
     headed("Step 1 - Prince Edward Island non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
-    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
-    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
-    noRow(money("line5812_1", "Base amount", "", 1, -1, "0")),
-    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1)),
-    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1)),
-    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
-    noRow(money("line5816_1", "Base amount", "", 1, -1, "0")),
-    noRow(money("line5816_2", "Dependant's net income", "", 1)),
-    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1)),
+};
+
+constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
     innerColumn({"line6372", FT_NUMBER, "Number of months of children under 6", "6372", 1}),
     innerColumn(money("line5823", "Amount for young children ($100 a month)", "5823", 1, 0)),
@@ -194,6 +183,8 @@ constexpr FieldDef kFields[] = {
     QBL_PE_CHILD(5, QBL_PE_PLAIN),
     {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
 };
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
 #undef QBL_PE_LINE
 #undef QBL_PE_INCOME
 #undef QBL_PE_CHILD

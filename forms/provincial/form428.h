@@ -15,6 +15,26 @@
 
 namespace qbl {
 
+// An amount row of a 428's field table.
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start};
+}
+
+// The credit rows every 428 prints right after its basic personal amount: the
+// age, spouse and eligible-dependant amounts with their working lines.
+inline constexpr FieldDef kSharedCreditRows[] = {
+    innerColumn(money("line5808", "Age amount (if born in 1952 or earlier)", "5808", 1, 0)),
+    innerColumn(money("line5812", "Spouse or common-law partner amount", "5812", 1, 0)),
+    noRow(money("line5812_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5812_2", "Spouse's or common-law partner's net income", "", 1, 2)),
+    noRow(money("line5812_3", "Base amount minus the spouse's net income", "", 1, 2)),
+    innerColumn(money("line5816", "Amount for an eligible dependant", "5816", 1, 0)),
+    noRow(money("line5816_1", "Base amount", "", 1, 2, "0")),
+    noRow(money("line5816_2", "Dependant's net income", "", 1, 2)),
+    noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
+};
+
 class Form428 : public FormData {
  public:
   Form428(FormBase& t, const Rates428& r) : FormData(t), r_(r) {}
