@@ -336,7 +336,9 @@ bool FormPE428::form_validate(FieldData& f) {
   if (f.fieldName == "line5850" && entered > kLine5850Max) return refuse("Line 5850 can't be greater than $500.");
   if (f.fieldName == "line6342") {
     if (field("line6339")->numValue != 0) return refuse("You can't claim both line 6339 and 6342.");
-    if (ftext("married", "ID").empty() && ftext("common_law", "ID").empty())
+    // Read straight from ID: a check outside a calculation has no declared sources.
+    const int ret = taxpayer().index;
+    if (e.getText("married", "ID", 0, ret).empty() && e.getText("common_law", "ID", 0, ret).empty())
       return refuse("You must be married or living common law to claim the credit. (form ID)");
   }
   if (f.fieldName == "line6339" && field("line6342")->numValue != 0)

@@ -138,6 +138,16 @@ TEST_F(NS428Test, BasicReductionNeedsAge14) {
   EXPECT_EQ(type("NS428", "line6195", "300"), "");
 }
 
+TEST_F(NS428Test, BirthYearUnder14ClearsTheBasicReduction) {
+  // Entering the birth year on ID takes back a claim the form started with,
+  // and the reductions built on it with it.
+  enter("ID", "married", "X");
+  enter("ID", "spouse_net_income", "0");
+  checkAll({{"NS428", "line6195", 300}, {"NS428", "line6197", 300}, {"NS428", "line61", 600}});
+  enter("ID", "DOB_year", "2004");
+  checkAll({{"NS428", "line6195", 0}, {"NS428", "line6197", 0}, {"NS428", "line61", 0}});
+}
+
 TEST_F(NS428Test, OneBasicReductionPerCouple) {
   joint();
   province("NS", 1);

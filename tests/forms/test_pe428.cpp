@@ -183,6 +183,18 @@ TEST_F(PE428Test, OneBasicClaimPerCouple) {
   EXPECT_NEAR(pe("line6339", 0), 350, 0.005);
 }
 
+TEST_F(PE428Test, BecomingSingleClearsTheTransferredReduction) {
+  // On a single return the spouse's left-over reduction is typed in; once
+  // the ID says single, it is cleared and line 53 is line 51 again.
+  enter("ID", "married", "X");
+  put("PE428", "line51", "400");
+  enter("PE428", "line6339", "0");
+  enter("PE428", "line6342", "150");
+  checkAll({{"PE428", "line6342", 150}, {"PE428", "line53", 250}});
+  enter("ID", "single", "X");
+  checkAll({{"PE428", "line6342", 0}, {"PE428", "line53", 400}});
+}
+
 TEST_F(PE428Test, LeftOverReductionGoesToTheSpouse) {
   joint();
   province("PE", 1);

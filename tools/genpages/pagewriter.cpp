@@ -100,6 +100,47 @@ std::string lineBox(std::string_view line) {
   return line.empty() ? std::string() : "<span class=\"lineno\">" + escapeHtml(line) + "</span>";
 }
 
+// A printed line of two amounts or more (a chart's row across its columns)
+// gets the page's width: its wording on a row of its own, then one cell per
+// amount, each under its own caption where the captions differ. The cells
+// wrap in a narrow window instead of running off its edge.
+std::string chartRowHtml(const std::vector<const PageField*>& row, bool showLine) {
+  const PageField& first = *row.front();
+  // The wording the columns share, cut at a word: "Taxable income if it is".
+  std::string_view shared = first.label;
+  for (const PageField* f : row) {
+    std::size_t n = 0;
+    while (n < shared.size() && n < f->label.size() && shared[n] == f->label[n]) ++n;
+    shared = shared.substr(0, n);
+  }
+  const bool sameWording = shared.size() == first.label.size();
+  if (!sameWording) shared = shared.substr(0, shared.rfind(' ') == std::string_view::npos ? 0 : shared.rfind(' '));
+  const bool split = !sameWording && shared.size() >= 8;
+  std::string s;
+  if (!first.heading.empty())
+    s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(first.heading) + "</th></tr>\n";
+  s += "<tr class=\"chart-head\"><td class=\"label\" colspan=\"3\">" +
+       escapeHtml(split ? shared : std::string_view(first.label)) + "</td></tr>\n";
+  s += "<tr class=\"chart\"><td class=\"cells\" colspan=\"3\">" + (showLine ? lineBox(first.line) : std::string());
+  for (const PageField* f : row) {
+    s += "<span class=\"cell\">";
+    if (!sameWording) {
+      std::string_view caption = f->label;
+      if (split) caption = caption.substr(shared.size() + 1);
+      s += "<span class=\"sublabel\">" + escapeHtml(caption) + "</span>";
+    }
+    s += inputHtml(*f, inputSize(f->type, f->subType)) + "</span>";
+  }
+  return s + "</td></tr>\n";
+}
+
+bool isChartRow(const std::vector<const PageField*>& row) {
+  if (row.size() < 2) return false;
+  for (const PageField* f : row)
+    if (inputClass(f->type, f->subType) != "amount") return false;
+  return true;
+}
+
 // One row: the first field's wording, then each field's entry; a further
 // field of the row with its own wording shows it before its entry. The line
 // box is left out when the row above already shows that line.
@@ -114,16 +155,20 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
   s += "<tr><td class=\"label\">" + escapeHtml(question ? splitLabel(first.label).stem : first.label) + "</td>";
   std::string cell = showLine ? lineBox(first.line) : std::string();
   for (const PageField* f : row) {
+    // An entry keeps its wording beside it when the row wraps in a narrow window.
+    std::string pair;
     if (question) {
-      cell += (f == &first ? "<span class=\"sublabel\">" : " <span class=\"sublabel\">") +
-              escapeHtml(splitLabel(f->label).answer) + "</span>";
+      if (f != &first) cell += " ";
+      pair = "<span class=\"sublabel\">" + escapeHtml(splitLabel(f->label).answer) + "</span>";
     } else if (f != &first && !f->label.empty() && f->label != first.label) {
       // "Foreign property - No" after "Foreign property - Yes" shows "No";
       // "Date of birth: month" after "Date of birth: year" shows "month".
       const SplitLabel sub = splitLabel(f->label);
-      cell += " <span class=\"sublabel\">" + escapeHtml(sub.answer.empty() ? sub.stem : sub.answer) + "</span>";
+      cell += " ";
+      pair = "<span class=\"sublabel\">" + escapeHtml(sub.answer.empty() ? sub.stem : sub.answer) + "</span>";
     }
-    cell += inputHtml(*f, inputSize(f->type, f->subType));
+    pair += inputHtml(*f, inputSize(f->type, f->subType));
+    cell += row.size() > 1 ? "<span class=\"pair\">" + pair + "</span>" : pair;
   }
   if (!amount)
     s += "<td class=\"entry\" colspan=\"2\">" + cell + "</td>";
@@ -139,7 +184,8 @@ std::string rowsHtml(const std::vector<const PageField*>& fields) {
   std::vector<const PageField*> row;
   auto flush = [&] {
     const std::string& line = row.front()->line;
-    s += rowHtml(row, line.empty() || line != lastLine || !row.front()->heading.empty());
+    const bool showLine = line.empty() || line != lastLine || !row.front()->heading.empty();
+    s += isChartRow(row) ? chartRowHtml(row, showLine) : rowHtml(row, showLine);
     lastLine = line;
     row.clear();
   };

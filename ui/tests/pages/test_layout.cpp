@@ -354,6 +354,31 @@ TEST(PageLayout, WriterPutsADateAndTheBoxesOfOneLineInOneRow) {
   EXPECT_FALSE(rows[5].contains("lineno"));
 }
 
+// A line of several amounts (a bracket chart's row, "you" and "spouse"
+// columns) spans the page: the wording the columns share once, each column's
+// own wording above its amount, one line box.
+TEST(PageLayout, WriterGivesAChartRowThePageWidthWithACaptionPerColumn) {
+  pages::FormPage p;
+  p.form = "TEST";
+  p.formHasFields = true;
+  p.fields = {
+      {"col1_line1", FT_MONEY, 0, "Taxable income if it is $42,201 or less", "1", true},
+      {"col2_line1", FT_MONEY, 0, "Taxable income if it is more than $42,201", "1", true},
+      {"col1_line2", FT_MONEY, 0, "Base amount", "2"},
+      {"col2_line2", FT_MONEY, 0, "Base amount", "2"},
+  };
+  const QString html = QString::fromStdString(pages::pageHtml(p));
+  EXPECT_TRUE(html.contains(R"(<tr class="chart-head"><td class="label" colspan="3">Taxable income if it is</td></tr>)"))
+      << html.toStdString();
+  EXPECT_TRUE(html.contains(R"(<td class="cells" colspan="3"><span class="lineno">1</span><span class="cell">)"
+                            R"(<span class="sublabel">$42,201 or less</span><input name="col1_line1")"));
+  EXPECT_TRUE(html.contains(R"(<span class="sublabel">more than $42,201</span><input name="col2_line1")"));
+  // The same wording over every column is not repeated in the cells.
+  EXPECT_TRUE(html.contains(R"(<tr class="chart-head"><td class="label" colspan="3">Base amount</td></tr>)"));
+  EXPECT_TRUE(html.contains(R"(<span class="lineno">2</span><span class="cell"><input name="col1_line2")"));
+  EXPECT_EQ(html.count("lineno"), 2);
+}
+
 // The writer: the boxes of a choice are check boxes with their group whatever
 // their type; a yes/no question shares one row under its wording; boxes of
 // one choice with wordings of their own ("Married", "Single") keep their rows.

@@ -43,7 +43,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Every page the program ships loads, takes its handlers and a full set of
-// values, and says nothing on its console.
+// values, fits the window's width and says nothing on its console.
 TEST(FormPages, EveryShippedPageLoadsAndTakesValuesWithoutAScriptError) {
   const QStringList pages = QDir(kPagesDir).entryList({"*.htm"}, QDir::Files, QDir::Name);
   ASSERT_GE(pages.size(), static_cast<int>(formRegistry().size())) << kPagesDir.toStdString();
@@ -70,6 +70,15 @@ TEST(FormPages, EveryShippedPageLoadsAndTakesValuesWithoutAScriptError) {
                      ".every(e => getComputedStyle(e).textAlign === 'right')")
                     .toBool())
         << "stylesheet not applied";
+    // The editor's usual width shows the whole page: nothing behind a sideways scroll bar.
+    EXPECT_LE(h.js("document.documentElement.scrollWidth").toInt(), h.js("document.documentElement.clientWidth").toInt())
+        << "wider than the window: "
+        << h.js("Array.from(document.querySelectorAll('input, span, td'))"
+                ".filter(e => e.getBoundingClientRect().right > document.documentElement.clientWidth)"
+                ".slice(0, 3).map(e => e.tagName + ' ' + (e.name || e.className) + ' ' + "
+                "Math.round(e.getBoundingClientRect().width)).join(', ')")
+               .toString()
+               .toStdString();
     EXPECT_TRUE(h.page->errors.isEmpty()) << h.page->errors.join("\n").toStdString();
   }
 }
