@@ -316,12 +316,26 @@ void Engine::clearForms() {
   // Open would otherwise hold on to all of them.
   releaseRemovedCopies(*this);
   currTaxpayer = 0;
+  const VisitedProvince visited = visitedProvince;
   visitedProvince.reset();
   for (int r = 0; r < 2; ++r) {
     tp(r).interviewFlagsTree.clearAll();
     tp(r).interviewPages.clearAll();
   }
   clearing = false;
+  // Clearing computed the visited provinces' forms from empty returns; with
+  // no province chosen they hold what a province left behind holds.
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : tp(r).allForms) {
+      if (f->formType != "P" || f->formName.ends_with("MJ") || f->formName == "ABIL" || f->formName == "ON-WSA" ||
+          !visited.found(f->formName))
+        continue;
+      for (FormData* c : f->formDatas) {
+        for (std::size_t k = 0; k < c->fieldDatas.size(); ++k)
+          if (FieldData* fd = c->fieldDatas.at(k); fd->isComputed() && !fd->dispValue.empty()) fd->setFieldValue("");
+        c->init_value();
+      }
+    }
   platform_->restoreValue();
   platform_->chartChanged();
   info("");

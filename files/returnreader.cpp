@@ -468,6 +468,9 @@ std::string leftOutText(const std::map<std::string, int>& leftOut, const Engine&
 }
 
 void settle(Engine& e, ReadResult& result) {
+  // The computed province accepts jurisdiction codes only. It is the file's
+  // before the spouse's fields are computed: they skip other provinces' forms.
+  e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
   if (e.taxpayerNumber == 2) {
     e.recal_spouse();
     for (int r = 0; r < 2; ++r) {
@@ -478,8 +481,6 @@ void settle(Engine& e, ReadResult& result) {
       if (InterviewFlags* f = e.tp(r).interviewFlags("only_person")) f->flag = false;
     }
   }
-  // The computed province accepts jurisdiction codes only.
-  e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
   if (!e.currProvince.empty()) e.visitedProvince.addProv(e.currProvince);
   for (int r = 0; r < e.taxpayerNumber; ++r) {
     switchProvincialForms(e, r);

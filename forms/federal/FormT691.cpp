@@ -15,6 +15,9 @@ constexpr FieldDef kFields[] = {
     innerColumn({"line105", FT_MONEY, "Federal minimum tax", "105", 1}),
     innerColumn({"line106", FT_MONEY, "Regular net federal tax", "106", 1}),
     outerColumn({"line6791", FT_MONEY, "Net federal tax", "6791", 1}),
+    // The amounts the western provinces take their minimum tax addition from.
+    outerColumn({"line108", FT_MONEY, "Federal minimum tax amount", "108", 1}),
+    innerColumn({"line111", FT_MONEY, "Line 109 minus line 110", "111", 1}),
     outerColumn({"line117", FT_MONEY, "Federal additional tax for minimum tax purposes", "117", 1}),
     headed("Minimum tax carryover", outerColumn({"line124", FT_MONEY, "Minimum tax carryover applied", "124", 1})),
     outerColumn({"line129", FT_MONEY, "Minimum tax carryover left for later years", "129", 1}),

@@ -300,9 +300,6 @@ class FormNL428 : public Form428 {
   }
   void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
 
-  void line6152_cal() {
-    result(fv("line180", "S4") != 0 ? fv("line6152_2_line6", "NL(WS)") : fv("line6152_1_line2", "NL(WS)"));
-  }
   // Line 6153 is only declared, so that a change of it recomputes the total.
   void line47_1_cal() { result(fv("line6150_1") + fv("line6152") + fv("line6154")); }
   void line52_cal() { result(fv("line50") - fv("line51")); }
@@ -428,7 +425,6 @@ void FormNL428::declareOwn(FormBase& t) {
   t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
   t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line6152", {"S4+line180", "NL(WS)+line6152_2_line6", "NL(WS)+line6152_1_line2"});
   t.links("line47_1", {"line6150_1", "line6152", "line6154", "line6153"});
   t.links("line52", {"line50", "line51"});
   t.links("line54", {"line6175", "NL(WS)+line54_col1_line7", "NL(WS)+line54_col2_line7", "NL(WS)+line54_col3_line7"});
@@ -464,7 +460,7 @@ const CalcTable& FormNL428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNL428, kRows>(
       kNL, CALC428(FormNL428, line5880_noSpouse), CALC428(FormNL428, line5848_dependent),
       CALC428(FormNL428, line5820), CALC428(FormNL428, line5840), CALC428(FormNL428, line5833),
-      CALC428(FormNL428, line5860), CALC428(FormNL428, line6152),
+      CALC428(FormNL428, line5860),
       CALC428(FormNL428, line47_1), CALC428(FormNL428, line52), CALC428(FormNL428, line54),
       CALC428(FormNL428, line6186), CALC428(FormNL428, col1_line67), CALC428(FormNL428, col1_line68),
       CALC428(FormNL428, col1_line70), CALC428(FormNL428, col2_line67), CALC428(FormNL428, col2_line68),

@@ -113,7 +113,7 @@ void Form428::line6151_cal() {
 }
 
 void Form428::line6152_cal() {
-  result(fv("line180", "S4") != 0 ? fv("line6152_line6", r_.worksheet) : fv("line6152_line0", r_.worksheet));
+  result(fv("line180", "S4") != 0 ? fv(r_.dividendWith, r_.worksheet) : fv(r_.dividendWithout, r_.worksheet));
 }
 
 void Form428::foreign_cal() {
@@ -180,8 +180,8 @@ void declare428(FormBase& t, const Rates428& r) {
   t.links("line6150_1", {"line6150"});
   t.links("line6151", {"ID+DOB_year", "T1206+line21"});
   t.links("line6152", {"S4+line180"});
-  t.add_field_src("line6152", "line6152_line6", ws);
-  t.add_field_src("line6152", "line6152_line0", ws);
+  t.add_field_src("line6152", r.dividendWith, ws);
+  t.add_field_src("line6152", r.dividendWithout, ws);
   if (!r.ownMinTax) {
     t.links("line6154_1", {"S1+line427"});
     t.links("line6154", {"line6154_1"});

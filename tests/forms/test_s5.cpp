@@ -223,14 +223,16 @@ TEST_F(S5Test, EntryLimits) {
 
 TEST_F(S5Test, ProvincialChartsPerProvince) {
   // A parent aged 77 ticked for line 5840 with 10,000 of net income: the
-  // province's limit less 10,000, at most its maximum.
+  // province's limit less 10,000, at most its maximum, less what a built 428
+  // claims for the same dependant on line 5816 (Alberta 10,819 less 8,690;
+  // the Northwest Territories 4,733 less 4,278; Saskatchewan 9,464 less 7,672).
   struct Row {
     const char* province;
     double chart5840, chart5819;
   };
   const Row rows[] = {
-      {"AB", 10819, 0}, {"BC", 4467, 0}, {"MB", 3605, 0}, {"NB", 4673, 0}, {"NL", 2851, 0}, {"NS", 4898, 0},
-      {"NT", 4733, 0},  {"NU", 4733, 0}, {"PE", 2446, 0}, {"SK", 9464, 0}, {"YT", 0, 0},    {"QC", 0, 0},
+      {"AB", 2129, 0}, {"BC", 4467, 0}, {"MB", 3605, 0}, {"NB", 4673, 0}, {"NL", 2851, 0}, {"NS", 4898, 0},
+      {"NT", 455, 0},  {"NU", 1605, 0}, {"PE", 2446, 0}, {"SK", 1792, 0}, {"YT", 0, 0},    {"QC", 0, 0},
       {"ON", 0, 4794},  // 21,195 - 10,000 above the 4,794 maximum
   };
   for (const Row& r : rows) {

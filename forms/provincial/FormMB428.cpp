@@ -1,0 +1,351 @@
+// Form "MB428": Manitoba tax. The shared lines come from the 428 engine with
+// Manitoba's row; here are the form's fields and what only Manitoba has: its
+// extra credit lines, the family tax benefit of page 3 that joins the credit
+// total, the political contribution credit, the capped labour-sponsored funds
+// credit, a foreign tax credit withheld under minimum tax, and the five
+// credits of the province's credit forms taken off one after another.
+#include <algorithm>
+
+#include "engine/numtext.h"
+#include "forms/provincial/form428.h"
+
+namespace qbl {
+namespace {
+
+constexpr const Rates428& kMB = *rates428("MB");
+
+// The political contribution credit: a flat amount above the contributions
+// the worksheet's chart covers.
+constexpr double kPoliticalTop = 1275;
+constexpr double kPoliticalMax = 650;
+constexpr double kLine6080Max = 1800;
+// The family tax benefit.
+constexpr double kBenefitUnit = 2065;
+// Each dependant counted, and the disability amount transferred from the spouse.
+constexpr double kCountedUnit = 2752;
+constexpr double kBenefitIncomeRate = 0.09;
+// A spouse amount of a few cents is no claim.
+constexpr double kSpouseClaimFloor = 0.5;
+
+constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
+
+// The chart is declared line by line, each line across the three columns, so
+// that the page shows it as the printed grid.
+#define QBL_MB_LINE(line, type, label, d1, d2, d3, s1, s2, s3) \
+  {"col1_line" #line, type, label, #line, 2, 0, d1, s1},       \
+      {"col2_line" #line, type, label, #line, 2, 0, d2, s2},   \
+      {"col3_line" #line, type, label, #line, 2, 0, d3, s3}
+#define QBL_MB_CHILD(k, H)                                                                  \
+  H(text("child" #k "_name", "Child's name")), text("child" #k "_relationship", "Relationship to you"), \
+      text("child" #k "_year", "Date of birth: year"), text("child" #k "_month", "Date of birth: month"),  \
+      text("child" #k "_day", "Date of birth: day"), text("child" #k "_SIN", "Social insurance number")
+#define QBL_MB_PLAIN(d) d
+#define QBL_MB_CHILDREN(d) headed("Children", d)
+
+constexpr FieldDef kHeadRows[] = {
+    // Page 0: working sums on no page.
+    money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
+    money("line5848_dependent", "Credits up to the caregiver amount", "", 0),
+
+    // Page 1: the non-refundable tax credits.
+    headed("Step 1 - Manitoba non-refundable tax credits",
+           innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
+};
+
+constexpr FieldDef kOwnRows[] = {
+    innerColumn(money("line5820", "Amount for infirm dependants age 18 or older", "5820", 1, 0)),
+    innerColumn(money("line5824", "CPP or QPP contributions", "5824", 1)),
+    innerColumn(money("line5828", "CPP or QPP contributions on self-employment income", "5828", 1)),
+    innerColumn(money("line5832", "Employment insurance premiums", "5832", 1)),
+    innerColumn(money("line5829", "Employment insurance premiums on self-employment", "5829", 1)),
+    innerColumn(money("line5830", "Volunteer firefighters' amount", "5830", 1)),
+    innerColumn(money("line5845", "Search and rescue volunteers' amount", "5845", 1)),
+    innerColumn(money("line5839", "Fitness amount", "5839", 1, 0)),
+    innerColumn(money("line5841", "Children's arts and cultural activities amount", "5841", 1, 0)),
+    innerColumn(money("line5833", "Adoption expenses", "5833", 1)),
+    innerColumn(money("line5836", "Pension income amount (maximum $1,000)", "5836", 1, 0)),
+    innerColumn(money("line5840", "Caregiver amount", "5840", 1, 0)),
+    innerColumn(money("line5844", "Disability amount (for self)", "5844", 1, 0)),
+    innerColumn(money("line5848", "Disability amount transferred from a dependant", "5848", 1, 0)),
+    innerColumn(money("line5852", "Interest paid on your student loans", "5852", 1, 0)),
+    innerColumn(money("line5856", "Your tuition and education amounts (Schedule MB(S11))", "5856", 1, 0)),
+    innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
+    innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule MB(S2))", "5864", 1, 0)),
+    innerColumn(money("line6147", "Family tax benefit (line 12 on page 3)", "6147", 1, 0)),
+    innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
+    innerColumn(money("line5868_1", "3% of net income or $1,728, whichever is less", "", 1)),
+    innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
+    innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
+    innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
+    noRow(money("line5876_1", "Total medical expenses", "", 1)),
+    outerColumn(money("line5880", "Total credit amounts", "5880", 1, 0)),
+    innerColumn({"line30", FT_PERCENT, "Manitoba non-refundable tax credit rate", "30", 1, 0, 1,
+                 amountText<kMB.creditRate>}),
+    outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
+    innerColumn(money("line32", "Donations and gifts: first $200 at 10.8%", "32", 1)),
+    noRow(money("line32_1", "Donations and gifts: first $200", "", 1)),
+    innerColumn(money("line33", "Donations and gifts over $200 at 17.4%", "33", 1)),
+    noRow(money("line33_1", "Donations and gifts over $200", "", 1)),
+    outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
+    noRow(money("line5896_1", "Donations and gifts", "", 1)),
+    outerColumn(money("line6150", "Manitoba non-refundable tax credits", "6150", 1)),
+
+    // Page 2: the tax on taxable income and the credits against it.
+    headed("Step 2 - Manitoba tax on taxable income",
+           outerColumn(money("line36", "Enter your taxable income from line 260 of your return", "36", 2))),
+    {"col1_line1", FT_MONEY, "Taxable income if it is $31,465 or less", "1", 2},
+    {"col2_line1", FT_MONEY, "Taxable income if it is more than $31,465 but not more than $68,005", "1", 2},
+    {"col3_line1", FT_MONEY, "Taxable income if it is more than $68,005", "1", 2},
+    QBL_MB_LINE(2, FT_MONEY, "Base amount", -1, -1, -1, "0", amountText<kMB.bound[1]>, amountText<kMB.bound[2]>),
+    QBL_MB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, -1, -1, nullptr, nullptr, nullptr),
+    QBL_MB_LINE(4, FT_PERCENT, "Rate", 1, 2, 1, amountText<kMB.rate[0]>, amountText<kMB.rate[1]>,
+                amountText<kMB.rate[2]>),
+    QBL_MB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, -1, -1, nullptr, nullptr, nullptr),
+    QBL_MB_LINE(6, FT_MONEY, "Tax on the base amount", -1, -1, -1, "0", amountText<kMB.base[1]>,
+                amountText<kMB.base[2]>),
+    QBL_MB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, -1, -1, nullptr, nullptr, nullptr),
+    headed("Step 3 - Manitoba tax",
+           outerColumn(money("line44", "Manitoba tax on taxable income", "44", 2))),
+    outerColumn(money("line6151", "Manitoba tax on split income (Form T1206)", "6151", 2)),
+    outerColumn(money("line46", "Add lines 44 and 6151", "46", 2)),
+    innerColumn(money("line6150_1", "Manitoba non-refundable tax credits", "6150", 2)),
+    innerColumn(money("line6152", "Manitoba dividend tax credit", "6152", 2)),
+    noRow(money("line6152_1", "Manitoba dividend tax credit", "", 2)),
+    innerColumn(money("line6154", "Manitoba minimum tax carryover: line 427 x 50%", "6154", 2)),
+    noRow(money("line6154_1", "Federal minimum tax carryover (line 427 of Schedule 1)", "", 2)),
+    outerColumn(money("line50", "Add lines 6150, 6152 and 6154", "50", 2)),
+    noRow(money("line50_1", "Add lines 6150, 6152 and 6154", "", 2)),
+    outerColumn(money("line51", "Line 46 minus line 50", "51", 2)),
+    outerColumn(money("line52", "Manitoba additional tax for minimum tax purposes", "52", 2)),
+    noRow(money("line52_1", "Line 108 minus line 111 of Form T691", "", 2)),
+    outerColumn(money("line53", "Add lines 51 and 52", "53", 2)),
+    innerColumn(money("line6140", "Manitoba political contributions made in 2017", "6140", 2, 0)),
+    outerColumn(money("line55", "Manitoba political contribution tax credit", "55", 2)),
+    outerColumn(money("line56", "Line 53 minus line 55", "56", 2)),
+    outerColumn(money("line6080", "Labour-sponsored funds tax credit (maximum $1,800)", "6080", 2)),
+    outerColumn(money("line58", "Line 56 minus line 6080", "58", 2)),
+    outerColumn(money("line59", "Provincial foreign tax credit (Form T2036)", "59", 2)),
+    outerColumn(money("line60", "Line 58 minus line 59", "60", 2)),
+    outerColumn(money("line6085", "Community enterprise development tax credit (Form T1256)", "6085", 2)),
+    outerColumn(money("line62", "Line 60 minus line 6085", "62", 2)),
+    outerColumn(money("line6092", "Tax credit from Form T1256-1", "6092", 2)),
+    outerColumn(money("line64", "Line 62 minus line 6092", "64", 2)),
+    outerColumn(money("line6096", "Tax credit from Form T1256-2", "6096", 2)),
+    outerColumn(money("line66", "Line 64 minus line 6096", "66", 2)),
+    outerColumn(money("line6083", "Mineral exploration tax credit (Form T1241)", "6083", 2)),
+    outerColumn(money("line68", "Line 66 minus line 6083", "68", 2)),
+    outerColumn(money("line6086", "Tax credit from Form T1005", "6086", 2)),
+    outerColumn(money("line70", "Manitoba tax", "70", 2)),
+
+    // Page 3: the family tax benefit.
+    headed("Manitoba family tax benefit",
+           innerColumn(money("line1", "Basic amount", "1", 3, -1, "2065"))),
+    innerColumn(money("line2", "Spouse or common-law partner amount", "2", 3)),
+    innerColumn(money("line3", "Amount for an eligible dependant", "3", 3)),
+    innerColumn(money("line4", "Age amount (if you were 65 or older)", "4", 3)),
+    innerColumn(money("line6070", "Age amount transferred from your spouse", "6070", 3, 0)),
+    innerColumn(money("line6071", "Disability amount transferred from your spouse", "6071", 3, 0)),
+    innerColumn({"line6072", FT_NUMBER, "Number of dependent children", "6072", 3, 0, 0}),
+    innerColumn(money("line6072_1", "Multiply the number by $2,752", "", 3)),
+    innerColumn({"line6074", FT_NUMBER, "Number of dependants with a disability amount", "6074", 3, 0, 0}),
+    innerColumn(money("line6074_1", "Multiply the number by $2,752", "", 3)),
+    innerColumn({"line6076", FT_NUMBER, "Number of other dependants with a disability", "6076", 3, 0, 0}),
+    innerColumn(money("line6076_1", "Multiply the number by $2,752", "", 3)),
+    outerColumn(money("line10", "Add lines 1 to 6076", "10", 3)),
+    outerColumn(money("line11", "Multiply your net income by 9%", "11", 3)),
+    innerColumn(money("line11_1", "Net income (line 236 of your return)", "", 3)),
+    outerColumn(money("line12", "Family tax benefit: line 10 minus line 11", "12", 3)),
+    QBL_MB_CHILD(1, QBL_MB_CHILDREN),
+    QBL_MB_CHILD(2, QBL_MB_PLAIN),
+    QBL_MB_CHILD(3, QBL_MB_PLAIN),
+    QBL_MB_CHILD(4, QBL_MB_PLAIN),
+    QBL_MB_CHILD(5, QBL_MB_PLAIN),
+};
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
+#undef QBL_MB_LINE
+#undef QBL_MB_CHILD
+#undef QBL_MB_PLAIN
+#undef QBL_MB_CHILDREN
+
+constexpr Term kDependentLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
+    {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5830"}, {"", "line5845"}, {"", "line5839"},
+    {"", "line5841"}, {"", "line5833"}, {"", "line5836"}, {"", "line5840"},
+};
+constexpr Term kNoSpouseLines[] = {
+    {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
+    {"", "line5824"}, {"", "line5828"}, {"", "line5832"}, {"", "line5829"}, {"", "line5830"},
+    {"", "line5845"}, {"", "line5839"}, {"", "line5841"}, {"", "line5833"}, {"", "line5836"},
+    {"", "line5840"}, {"", "line5844"}, {"", "line5848"}, {"", "line5852"}, {"", "line5856"},
+    {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
+};
+constexpr Term kBenefitLines[] = {
+    {"", "line1"},    {"", "line2"},       {"", "line3"},       {"", "line4"},       {"", "line6070"},
+    {"", "line6071"}, {"", "line6072_1"}, {"", "line6074_1"}, {"", "line6076_1"},
+};
+
+constexpr Rule kRows[] = {
+    {"line5830", RuleOp::Sum, {"S1+line362"}},
+    {"line5845", RuleOp::Sum, {"S1+line395"}},
+    {"line6147", RuleOp::Sum, {"line12"}},
+    {"line32_1", RuleOp::Sum, {"S9+line16"}},
+    {"line33_1", RuleOp::Sum, {"S9+line17"}},
+    {"line46", RuleOp::Sum, {"line44", "line6151"}},
+    {"line50_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
+    {"line50", RuleOp::Sum, {"line50_1"}},
+    {"line51", RuleOp::Net, {"line46", "line50"}},
+    {"line52_1", RuleOp::Net, {"T691+line108", "T691+line111"}},
+    {"line52", RuleOp::Sum, {"line52_1"}, kMB.minTaxFactor, 100},
+    {"line53", RuleOp::Sum, {"line51", "line52"}},
+    {"line56", RuleOp::Net, {"line53", "line55"}},
+    {"line58", RuleOp::Net, {"line56", "line6080"}},
+    {"line60", RuleOp::Net, {"line58", "line59"}},
+    {"line6085", RuleOp::Sum, {"T1256+line7"}},
+    {"line62", RuleOp::Net, {"line60", "line6085"}},
+    {"line6092", RuleOp::Sum, {"T12561+line6"}},
+    {"line64", RuleOp::Net, {"line62", "line6092"}},
+    {"line6096", RuleOp::Sum, {"T12562+line14"}},
+    {"line66", RuleOp::Net, {"line64", "line6096"}},
+    {"line6083", RuleOp::Sum, {"T1241+line8"}},
+    {"line68", RuleOp::Net, {"line66", "line6083"}},
+    {"line6086", RuleOp::Sum, {"T1005+line14"}},
+    {"line70", RuleOp::Net, {"line68", "line6086"}},
+    {"line6072_1", RuleOp::Sum, {"line6072"}, kCountedUnit},
+    {"line6074_1", RuleOp::Sum, {"line6074"}, kCountedUnit},
+    {"line6076_1", RuleOp::Sum, {"line6076"}, kCountedUnit},
+    {"line11", RuleOp::Sum, {"line11_1"}, kBenefitIncomeRate},
+};
+
+class FormMB428 : public Form428 {
+ public:
+  static constexpr const Rates428& kRates = kMB;
+  explicit FormMB428(FormBase& t) : Form428(t, kMB) {}
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+  const CalcTable& calcTable() const override;
+
+  void init_value() override {
+    Form428::init_value();
+    field("line5816_1")->setFieldValue(amountText<kMB.spouseBase>);
+    // Stored afresh, so that the benefit's total takes it again when the form
+    // is switched back on after a move.
+    FieldData* basic = field("line1");
+    basic->setFieldValue("");
+    basic->setFieldValue(amountText<kBenefitUnit>);
+  }
+
+  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
+  void benefit(bool yes, double amount = kBenefitUnit) const { yes ? result(amount) : resultText("0"); }
+
+  // ---- credits (page 1)
+  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
+  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
+  void line5820_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
+  }
+  void line5840_cal() {
+    if (!resident()) return resultText("0");
+    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
+  }
+  void line5841_cal() { result(fieldSumValue("chart2_amount5841", "S5A")); }
+  void line5833_cal() { result(fieldSumValue(married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A")); }
+  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
+  void line5880_cal() { result(fv("line5880_noSpouse") + fv("line5864") + fv("line6147")); }
+
+  // ---- tax (page 2)
+  void line55_cal() {
+    if (fv("line6140") > kPoliticalTop) return result(kPoliticalMax);
+    result(fv("line55_col1_line7", kMB.worksheet) + fv("line55_col2_line7", kMB.worksheet) +
+           fv("line55_col3_line7", kMB.worksheet));
+  }
+  // No foreign tax credit in a year the minimum tax is added.
+  void line59_cal() {
+    if (fv("line52") != 0) return resultText("0");
+    foreign_cal();
+  }
+
+  // ---- the family tax benefit (page 3)
+  void line2_cal() { benefit(married() && fv("line5812") > kSpouseClaimFloor); }
+  void line3_cal() { benefit(fv("line5816") != 0); }
+  void line4_cal() { benefit(fv("line301_line1", "WS") != 0); }
+  void line6070_cal() {
+    const double age = fv("line5902", kMB.spouseForm);
+    benefit(married() && age != 0 && age > fv("line5912_1", kMB.spouseForm) && fv("line9", kMB.spouseForm) != 0);
+  }
+  void line6071_cal() {
+    const double transfer = fv("line9", kMB.spouseForm);
+    benefit(married() && fv("line5907", kMB.spouseForm) != 0 && transfer > fv("line5909", kMB.spouseForm) &&
+                transfer != 0,
+            kCountedUnit);
+  }
+  void line10_cal() { result(termsTotal(*this, kBenefitLines)); }
+  void line11_1_cal() {
+    double income = fv("line236", "T1");
+    if (filled("preBankrupt", "APPENDIX"))
+      income += fv("inBankruptcyNetIncome", "APPENDIX") + fv("postBankruptcyNetIncome", "APPENDIX");
+    result(std::max(0.0, income));
+  }
+  void line12_cal() { result(std::max(0.0, fv("line10") - fv("line11")) * bankruptRate()); }
+
+  bool form_validate(FieldData& f) override {
+    Engine& e = eng();
+    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kLine6080Max) {
+      e.setMsgBox("Line 6080 can't be more than $1,800.");
+      return false;
+    }
+    return true;
+  }
+
+  static void declareOwn(FormBase& t);
+};
+
+void FormMB428::declareOwn(FormBase& t) {
+  constexpr std::string_view kRate = "ID+rate";
+  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
+  constexpr std::string_view kProvince = "ID+dec31_province_internal";
+  const std::string s2 = kMB.spouseForm;
+  const std::string ws = kMB.worksheet;
+  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
+  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareTerms(t, "line10", kBenefitLines);
+  declareRows(t, std::span<const Rule>(kRows));
+  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
+  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  t.links("line5841", {"S5A+chart2_amount5841"});
+  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
+  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  t.links("line5880", {"line6147"});
+  t.links("line55", {"line6140"});
+  for (const char* f : {"line55_col1_line7", "line55_col2_line7", "line55_col3_line7"})
+    t.add_field_src("line55", f, ws);
+  t.links("line59", {"line52"});
+  t.links("line2", {"ID+married", "ID+common_law", "line5812"});
+  t.links("line3", {"line5816"});
+  t.links("line4", {"WS+line301_line1"});
+  t.links("line6070", {"ID+married", "ID+common_law"});
+  for (const char* f : {"line5902", "line5912_1", "line9"}) t.add_field_src("line6070", f, s2);
+  t.links("line6071", {"ID+married", "ID+common_law"});
+  for (const char* f : {"line5907", "line5909", "line9"}) t.add_field_src("line6071", f, s2);
+  t.links("line11_1", {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome",
+                       "APPENDIX+postBankruptcyNetIncome"});
+  t.links("line12", {"line10", "line11", kBankrupt});
+}
+
+const CalcTable& FormMB428::calcTable() const {
+  static const CalcTable t = calcTable428WithRows<FormMB428, kRows>(
+      kMB, CALC428(FormMB428, line5880_noSpouse), CALC428(FormMB428, line5848_dependent),
+      CALC428(FormMB428, line5820), CALC428(FormMB428, line5840), CALC428(FormMB428, line5841),
+      CALC428(FormMB428, line5833), CALC428(FormMB428, line5860), CALC428(FormMB428, line5880),
+      CALC428(FormMB428, line55), CALC428(FormMB428, line59), CALC428(FormMB428, line2), CALC428(FormMB428, line3),
+      CALC428(FormMB428, line4), CALC428(FormMB428, line6070), CALC428(FormMB428, line6071),
+      CALC428(FormMB428, line10), CALC428(FormMB428, line11_1), CALC428(FormMB428, line12));
+  return t;
+}
+
+}  // namespace
+
+using FormMB428s = Form428Type<FormMB428>;
+QBL_REGISTER_FORM("MB428", FormMB428s);
+
+}  // namespace qbl

@@ -1,0 +1,59 @@
+// Form "NB(S11)": New Brunswick tuition amounts, reduced to the amounts
+// brought forward from earlier years: they are claimed up to the room the
+// person's income leaves after the other credit amounts, and the rest is
+// carried forward. No amounts of this year, no transfer.
+#include <algorithm>
+
+#include "forms/provincial/formS11.h"
+
+namespace qbl {
+namespace {
+
+constexpr FieldDef kFields[] = {
+    headed("Unused amounts from earlier years",
+           lazy(innerColumn({"line1", FT_MONEY,
+                             "Unused provincial tuition and education amounts from your 2016 notice of assessment",
+                             "1", 1}))),
+    lazy(innerColumn({"line2", FT_MONEY, "Taxable income, or its equivalent above the first tax bracket", "2", 1})),
+    lazy(innerColumn({"line3", FT_MONEY, "Non-refundable tax credit amounts claimed before tuition", "3", 1})),
+    lazy(innerColumn({"line4", FT_MONEY, "Line 2 minus line 3 (if negative, enter \"0\")", "4", 1})),
+    outerColumn({"line5", FT_MONEY,
+                 "Amount claimed this year: line 1 or line 4, whichever is less (enter on line 5856)", "5", 1}),
+    headed("Carry forward",
+           lazy(innerColumn({"line6", FT_MONEY, "Unused amounts from earlier years from line 1", "6", 1}))),
+    lazy(innerColumn({"line7", FT_MONEY, "Amount claimed this year from line 5", "7", 1})),
+    outerColumn({"line8", FT_MONEY, "Unused amount to carry forward: line 6 minus line 7", "8", 1}),
+};
+
+class FormNB_S11_ : public FormS11 {
+ public:
+  using FormS11::FormS11;
+  std::span<const FieldDef> fieldTable() const override { return kFields; }
+
+  void line5_cal() { result(std::min(fv("line1"), fv("line4"))); }
+  void line6_cal() { result(fv("line1")); }
+  void line7_cal() { result(fv("line5")); }
+  void line8_cal() { result(fv("line6") - fv("line7")); }
+
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = calcTableS11<FormNB_S11_>(rates(), CALCS11(FormNB_S11_, line5),
+                                                         CALCS11(FormNB_S11_, line6), CALCS11(FormNB_S11_, line7),
+                                                         CALCS11(FormNB_S11_, line8));
+    return t;
+  }
+
+  static void declare(FormBase& t, const RatesS11& r) {
+    declareShared(t, r);
+    t.links("line5", {"line1", "line4"});
+    t.links("line6", {"line1"});
+    t.links("line7", {"line5"});
+    t.links("line8", {"line6", "line7"});
+  }
+};
+
+}  // namespace
+
+using FormNB_S11_s = FormS11Type<FormNB_S11_>;
+QBL_REGISTER_FORM("NB(S11)", FormNB_S11_s);
+
+}  // namespace qbl

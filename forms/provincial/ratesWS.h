@@ -1,0 +1,341 @@
+// The figures of each jurisdiction's worksheet for 2017, one row per
+// jurisdiction code: the age amount, the supplement for a disabled person under
+// 18, the dividend tax credit rates and the band charts (political
+// contributions, the Northwest Territories cost of living). The shared engine
+// (worksheet.h) builds every worksheet's fields, calculations and links from
+// its row; a worksheet with lines of its own adds them in its own file.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace qbl {
+
+// No bound on that side of a band.
+inline constexpr double kWsNoBound = -1;
+
+// One column of a band chart: the amounts it takes (above `above`, up to
+// `upTo`), the band's start (line 2), its rate in percent (line 4, declared
+// with `rateDec` decimals) and the credit of the lower bands (line 6).
+struct WsColumn {
+  double above = kWsNoBound;
+  double upTo = kWsNoBound;
+  double start = 0;
+  double rate = 0;
+  int rateDec = -1;  // -1: the type's default
+  double lower = 0;
+};
+
+// A chart of one, two or three columns, its fields named after the line of the
+// form that reads it: "line3_col2_line5", or "line51_line5" for a single band.
+struct WsChart {
+  const char* prefix = "";
+  const char* source = "";   // the amount charted: "FORM+field"
+  const char* heading = "";
+  const char* amount = "";   // what the amount is, for the line 1 wording
+  int page = 1;
+  int columns = 3;
+  std::array<WsColumn, 3> col = {};
+  // Line 7 is filled when line 1 is; elsewhere when line 5 is.
+  bool line7TestsLine1 = false;
+};
+
+// A line with no formula and no starting value: it keeps what it is given.
+struct WsSpare {
+  const char* name;
+  const char* label;
+  const char* line;
+  int page;
+  bool always = false;  // built with the result lines
+  const char* heading = nullptr;
+};
+
+// The eight lines of the dividend tax credit: the simple result's two lines,
+// then the split result's six.
+using WsDividendNames = std::array<const char*, 8>;
+inline constexpr WsDividendNames kWsDividendNames = {
+    "line6152_line0_1", "line6152_line0", "line6152_line1", "line6152_line2",
+    "line6152_line3",   "line6152_line4", "line6152_line5", "line6152_line6",
+};
+inline constexpr WsDividendNames kWsDividendBlocks = {
+    "line6152_1_line1", "line6152_1_line2", "line6152_2_line1", "line6152_2_line2",
+    "line6152_2_line3", "line6152_2_line4", "line6152_2_line5", "line6152_2_line6",
+};
+
+struct RatesWS {
+  std::string_view code = {};  // "ON"
+  const char* form = "";       // "ON(WS)"
+  bool ownFile = false;        // a file of its own registers the form
+  // The age amount (none when the maximum is 0): the maximum, the income
+  // above which it shrinks at 15 %.
+  double ageMax = 0;
+  double ageThreshold = 0;
+  int agePage = 1;
+  // The supplement for a disabled person under 18 (none when the base is 0):
+  // the base, the care expenses above which it shrinks.
+  double suppBase = 0;
+  double suppThreshold = 0;
+  int suppPage = 1;
+  int suppResultPage = 1;  // the page of line5844_line5
+  // The dividend tax credit rates, as fractions: all dividends taken as
+  // eligible, then dividends other than eligible and eligible dividends.
+  double divSimple = 0;
+  double divOther = 0;
+  double divEligible = 0;
+  int divPage = 1;
+  WsDividendNames divNames = kWsDividendNames;
+  std::span<const WsChart> charts = {};
+  std::span<const WsSpare> spares = {};
+};
+
+inline constexpr int kWsMaxCharts = 2;
+
+// ---- the charts
+
+// The political contribution bands of most jurisdictions: 75 % up to the
+// first bound, 50 % up to the second, 33.33 % up to the top.
+constexpr WsChart politicalChart(const char* prefix, const char* source, const char* heading, int page,
+                                 double band1, double band2, double top) {
+  const double credit1 = band1 * 0.75;
+  const double credit2 = credit1 + (band2 - band1) * 0.5;
+  return {prefix, source, heading, "Political contributions", page, 3,
+          {{{kWsNoBound, band1, 0, 75, -1, 0},
+            {band1, band2, band1, 50, -1, credit1},
+            {band2, top, band2, 33.33, 2, credit2}}}};
+}
+
+// The middle band of the territories' political contribution credit: the
+// form itself takes the first 100 and the maximum.
+constexpr WsChart middleBand(const char* prefix, const char* source, const char* heading, int page) {
+  return {prefix, source, heading, "Political contributions", page, 1, {{{100, 900, 100, 50, -1, 100}}}};
+}
+
+inline constexpr WsChart kChartsON[] = {
+    {"line3", "ON479+line6310", "Ontario political contribution tax credit", "Political contributions", 3, 3,
+     {{{kWsNoBound, 399, 0, 75, -1, 0}, {399, 1330, 399, 50, -1, 299.25}, {1330, 3026, 1330, 33.33, 2, 764.75}}},
+     true},
+};
+inline constexpr WsChart kChartsNB[] = {
+    politicalChart("line71", "NB428+line6155", "New Brunswick political contribution tax credit", 2, 200, 550, 1075),
+};
+inline constexpr WsChart kChartsNL[] = {
+    politicalChart("line54", "NL428+line6175", "Newfoundland and Labrador political contribution tax credit", 3, 100,
+                   550, 1150),
+};
+inline constexpr WsChart kChartsPE[] = {
+    politicalChart("line78", "PE428+line6338", "Prince Edward Island political contribution tax credit", 2, 100, 550,
+                   1150),
+};
+inline constexpr WsChart kChartsAB[] = {
+    politicalChart("line52_chart1", "AB428+line6003", "Alberta political contribution tax credit: line 6003", 3, 200,
+                   1100, 2300),
+    politicalChart("line54_chart2", "AB428+line6004", "Alberta political contribution tax credit: line 6004", 3, 200,
+                   1100, 2300),
+};
+inline constexpr WsChart kChartsBC[] = {
+    politicalChart("line71", "BC428+line6040", "British Columbia political contribution tax credit", 3, 100, 550,
+                   1150),
+};
+inline constexpr WsChart kChartsMB[] = {
+    politicalChart("line55", "MB428+line6140", "Manitoba political contribution tax credit", 2, 400, 750, 1275),
+};
+inline constexpr WsChart kChartsSK[] = {
+    politicalChart("line56", "SK428+line6368", "Saskatchewan political contribution tax credit", 2, 400, 750, 1275),
+};
+inline constexpr WsChart kChartsNT[] = {
+    {"line6250", "NT479+line5", "Northwest Territories cost of living tax credit", "Adjusted net income", 3, 3,
+     {{{kWsNoBound, 12000, 0, 2.6, 1, 0},
+       {12000, 48000, 12000, 1.25, 2, 312},
+       {48000, kWsNoBound, 48000, 1, -1, 762}}}},
+    middleBand("line51", "NT428+line6255", "Northwest Territories political contribution tax credit", 3),
+};
+inline constexpr WsChart kChartsNU[] = {
+    middleBand("line16", "NU479+line6391", "Nunavut political contribution tax credit", 2),
+};
+inline constexpr WsChart kChartsYT[] = {
+    politicalChart("line56", "YT428+line6385", "Yukon political contribution tax credit", 1, 400, 750, 1275),
+};
+
+// ---- lines without a formula
+
+inline constexpr WsSpare kSparesNB[] = {
+    {"line57_line1", "Working amount for line 57", "1", 2, false, "Line 57 working lines"},
+    {"line57_line2", "Working amount for line 57", "2", 2},
+    {"line57_line3", "Working amount for line 57", "3", 2},
+    {"line57_line4", "Working amount for line 57", "4", 2},
+    {"line6156_line1", "Working amount for line 6156", "1", 2, false, "Line 6156 working lines"},
+    {"line6156_line2", "Working amount for line 6156", "2", 2},
+};
+inline constexpr WsSpare kSparesNL[] = {
+    {"line6152_1_line3", "Working amount for the dividend tax credit", "3", 3, false,
+     "Dividend tax credit working lines"},
+    {"line6152_1_line4", "Working amount for the dividend tax credit", "4", 3},
+    {"line6152_1_line5", "Working amount for the dividend tax credit", "5", 3},
+    {"line6186_line1", "Working amount for line 6186", "1", 3, false, "Line 6186 working lines"},
+    {"line6186_line2", "Working amount for line 6186", "2", 3},
+    {"line6186_line3", "Working amount for line 6186", "3", 3, true},
+};
+inline constexpr WsSpare kSparesAB[] = {
+    {"line5836_line7", "Working amount for line 5836", "7", 1, true, "Line 5836 working line"},
+    {"line5896_line11", "Working amount for line 5896", "11", 2, true, "Line 5896 working line"},
+};
+inline constexpr WsSpare kSparesBC[] = {
+    {"line5816_line1", "Working amount for line 5816", "1", 1, false, "Line 5816 working lines"},
+    {"line5816_line2", "Working amount for line 5816", "2", 1},
+};
+
+// ---- the rows
+
+inline constexpr RatesWS kRatesWS[] = {
+    {.code = "ON",
+     .form = "ON(WS)",
+     .ownFile = true,
+     .ageMax = 4966,
+     .ageThreshold = 36969,
+     .suppBase = 4793,
+     .suppThreshold = 2807,
+     .suppPage = 2,
+     .suppResultPage = 2,
+     .divSimple = 0.1,
+     .divOther = 0.042863,
+     .divEligible = 0.1,
+     .divPage = 3,
+     .charts = kChartsON},
+    {.code = "NB",
+     .form = "NB(WS)",
+     .ageMax = 4831,
+     .ageThreshold = 35968,
+     .suppBase = 4673,
+     .suppThreshold = 2737,
+     .divSimple = 0.14,
+     .divOther = 0.03245,
+     .divEligible = 0.14,
+     .divPage = 2,
+     .charts = kChartsNB,
+     .spares = kSparesNB},
+    {.code = "NS",
+     .form = "NS(WS)",
+     .ageMax = 4141,
+     .ageThreshold = 30828,
+     .suppBase = 3449,
+     .suppThreshold = 2346,
+     .divSimple = 0.0885,
+     .divOther = 0.0333,
+     .divEligible = 0.0885,
+     .divPage = 2},
+    {.code = "NL",
+     .form = "NL(WS)",
+     .ageMax = 5731,
+     .ageThreshold = 31405,
+     .suppBase = 2851,
+     .suppThreshold = 2423,
+     .suppPage = 2,
+     .suppResultPage = 2,
+     .divSimple = 0.054,
+     .divOther = 0.035,
+     .divEligible = 0.054,
+     .divPage = 3,
+     .divNames = kWsDividendBlocks,
+     .charts = kChartsNL,
+     .spares = kSparesNL},
+    {.code = "PE",
+     .form = "PE(WS)",
+     .ageMax = 3764,
+     .ageThreshold = 28019,
+     .suppBase = 4019,
+     .suppThreshold = 2354,
+     .divSimple = 0.105,
+     .divOther = 0.0305,
+     .divEligible = 0.105,
+     .divPage = 2,
+     .charts = kChartsPE},
+    {.code = "AB",
+     .form = "AB(WS)",
+     .ageMax = 5208,
+     .ageThreshold = 38772,
+     .suppBase = 10819,
+     .suppThreshold = 2950,
+     .divSimple = 0.1,
+     .divOther = 0.0219,
+     .divEligible = 0.1,
+     .divPage = 3,
+     .charts = kChartsAB,
+     .spares = kSparesAB},
+    {.code = "BC",
+     .form = "BC(WS)",
+     .ownFile = true,
+     .ageMax = 4578,
+     .ageThreshold = 34075,
+     .suppBase = 4467,
+     .suppThreshold = 2593,
+     .divSimple = 0.1,
+     .divOther = 0.0218,
+     .divEligible = 0.1,
+     .divPage = 2,
+     .charts = kChartsBC,
+     .spares = kSparesBC},
+    {.code = "MB",
+     .form = "MB(WS)",
+     .ageMax = 3728,
+     .ageThreshold = 27749,
+     .suppBase = 3605,
+     .suppThreshold = 2112,
+     .divSimple = 0.08,
+     .divOther = 0.007835,
+     .divEligible = 0.08,
+     .divPage = 2,
+     .charts = kChartsMB},
+    {.code = "SK",
+     .form = "SK(WS)",
+     .ageMax = 4894,
+     .ageThreshold = 36430,
+     .suppBase = 9464,
+     .suppThreshold = 2772,
+     .divSimple = 0.1075,
+     .divOther = 0.03367,
+     .divEligible = 0.1075,
+     .divPage = 2,
+     .charts = kChartsSK},
+    {.code = "NT",
+     .form = "NT(WS)",
+     .ageMax = 6984,
+     .ageThreshold = 36430,
+     .suppBase = 4733,
+     .suppThreshold = 2772,
+     .suppPage = 2,
+     .suppResultPage = 1,
+     .divSimple = 0.115,
+     .divOther = 0.06,
+     .divEligible = 0.115,
+     .divPage = 2,
+     .charts = kChartsNT},
+    {.code = "NU",
+     .form = "NU(WS)",
+     .ageMax = 9846,
+     .ageThreshold = 36430,
+     .suppBase = 4733,
+     .suppThreshold = 2772,
+     .divSimple = 0.0551,
+     .divOther = 0.0291,
+     .divEligible = 0.0551,
+     .divPage = 2,
+     .charts = kChartsNU},
+    {.code = "YT",
+     .form = "YT(WS)",
+     .ownFile = true,
+     .divSimple = 0.15,
+     .divOther = 0.0314,
+     .divEligible = 0.15,
+     .divPage = 1,
+     .charts = kChartsYT},
+};
+
+// The row of a code, or of a worksheet's form name; none for any other text.
+constexpr const RatesWS* ratesWS(std::string_view codeOrForm) {
+  for (const RatesWS& r : kRatesWS)
+    if (r.code == codeOrForm || std::string_view(r.form) == codeOrForm) return &r;
+  return nullptr;
+}
+
+}  // namespace qbl
