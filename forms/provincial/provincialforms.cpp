@@ -3,7 +3,9 @@
 // First Nations lines): one form shape, its fields taken from the
 // jurisdiction table. A form named after a jurisdiction and listed there is
 // built here; one named otherwise ("T1129", "T89") has a file of its own.
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@ namespace qbl {
 namespace {
 
 using FieldTables = std::map<std::string, std::vector<FieldDef>, std::less<>>;
+
+// The credits forms that have a file of their own: no stand-in for them.
+constexpr std::string_view kOwnFiles[] = {"BC479", "MB479", "NB(S12)", "ON479", "NT479", "NU479", "YT432", "YT479"};
+bool hasOwnFile(std::string_view form) {
+  return std::find(std::begin(kOwnFiles), std::end(kOwnFiles), form) != std::end(kOwnFiles);
+}
 
 // Each form's fields, in the order of the row's columns.
 const FieldTables& fieldTables() {
@@ -35,6 +43,7 @@ const FieldTables& fieldTables() {
         if (f->empty() || !f->form.starts_with(j.code)) continue;
         // A 428 with a row of rates is built whole on the shared engine.
         if (rates428(j.code) && f->form == j.tax.form) continue;
+        if (hasOwnFile(f->form)) continue;
         t[std::string(f->form)].push_back(
             {text(f->field), FT_MONEY, text(fieldLabel(j, *f, usual)), text(f->line), 1});
       }
