@@ -1,5 +1,7 @@
 #include "interview/flags.h"
 
+#include "interview/flagrows.h"
+
 namespace qbl {
 
 InterviewFlags& InterviewFlags::addChild(std::string name) {
@@ -13,11 +15,25 @@ InterviewFlags* InterviewFlags::child(std::string_view name) const {
   return nullptr;
 }
 
+InterviewFlags* InterviewFlags::find(std::string_view name) const {
+  for (const auto& a : children) {
+    if (a->flagName == name) return a.get();
+    for (const auto& b : a->children) {
+      if (b->flagName == name) return b.get();
+      for (const auto& c : b->children)
+        if (c->flagName == name) return c.get();
+    }
+  }
+  return nullptr;
+}
+
 void InterviewFlags::init_flags() {
-  // The topics every return starts with; the interview pages add their own.
-  for (const char* name : {"spouse_together", "maritalStatus", "Employement", "Self-employement", "Rental",
-                           "Investment"})
-    addChild(name);
+  // Rows list a parent before its children, so each parent is already here.
+  for (const FlagRow& r : kFlags) {
+    InterviewFlags* parentNode = r.parent.empty() ? this : find(r.parent);
+    if (!parentNode) continue;
+    parentNode->addChild(std::string(r.name)).pageName = r.page;
+  }
 }
 
 void InterviewFlags::clearAll() {
@@ -34,26 +50,5 @@ void InterviewFlags::clearAll() {
     }
   }
 }
-
-InterviewPages& InterviewPages::addChild(std::string name) {
-  children.push_back(std::make_unique<InterviewPages>(std::move(name), this));
-  return *children.back();
-}
-
-void InterviewPages::init_pages() {
-  for (const char* name : {"I1mn1", "I1mn2", "I2mn1"}) addChild(name);
-}
-
-namespace {
-void clearPages(InterviewPages& node, int depth) {
-  if (depth == 0) return;
-  for (const auto& c : node.children) {
-    c->showed = false;
-    clearPages(*c, depth - 1);
-  }
-}
-}  // namespace
-
-void InterviewPages::clearAll() { clearPages(*this, 4); }
 
 }  // namespace qbl

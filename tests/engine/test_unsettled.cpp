@@ -156,6 +156,21 @@ TEST(UnsettledDriver, AStoppedChainPrintsItsAlert) {
   EXPECT_EQ(d.out.str(), "alert: " + kLoopAlert + "\n");
 }
 
+TEST(UnsettledDriver, ReviewRefusesUntilTheReturnSettles) {
+  DriverRun d;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(d.run("set LOSS start 1\nreview\n"), 0);
+  ::testing::internal::GetCapturedStderr();
+  const std::string refusal =
+      "alert: The return cannot be reviewed: the calculation did not settle at LOSS loop of the taxpayer's "
+      "return.\n\nCheck the amounts entered and change one to settle the return, then review again.\n";
+  EXPECT_EQ(d.out.str(), "alert: " + kLoopAlert + "\n" + refusal);
+  EXPECT_FALSE(d.fx->current().returnReviewed);
+  d.out.str("");
+  EXPECT_EQ(d.run("set LOSS start 0\nreview\n"), 0);
+  EXPECT_EQ(d.out.str().find("cannot be reviewed"), std::string::npos);
+}
+
 TEST(UnsettledDriver, AFieldThePageShowsReadOnlyIsRefused) {
   const struct {
     const char* script;

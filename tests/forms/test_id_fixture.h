@@ -14,27 +14,12 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "platform/headless.h"
+#include "tests/standin_form.h"
 
 namespace qbl::idtest {
 
-class StandInCopy : public FormData {
- public:
-  StandInCopy(FormBase& t, std::span<const FieldDef> defs) : FormData(t), defs_(defs) {}
-  std::span<const FieldDef> fieldTable() const override { return defs_; }
-
- private:
-  std::span<const FieldDef> defs_;
-};
-
-class StandInType : public FormBase {
- public:
-  StandInType(Taxpayer& t, std::string name, std::span<const FieldDef> defs)
-      : FormBase(t, std::move(name)), defs_(defs) {}
-  std::unique_ptr<FormData> newCopy() override { return std::make_unique<StandInCopy>(*this, defs_); }
-
- private:
-  std::span<const FieldDef> defs_;
-};
+using testkit::StandInCopy;
+using testkit::StandInType;
 
 inline const std::map<std::string, std::vector<FieldDef>>& standIns() {
   static const std::map<std::string, std::vector<FieldDef>> forms = [] {

@@ -1,6 +1,8 @@
 #include "tools/qbl/driver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <array>
 #include <istream>
 #include <memory>
@@ -9,10 +11,14 @@
 
 #include "editor/editforward.h"
 #include "engine/engine.h"
+#include "engine/validate.h"
 #include "editor/navigation.h"
+#include "efile/reader.h"
+#include "efile/x12.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
+#include "interview/pagegen.h"
 #include "platform/headless.h"
 
 namespace qbl {
@@ -82,6 +88,25 @@ std::span<const Driver::Command> Driver::commands() {
               "carry last year's file into the return shown (a couple's file: answer yes for the "
               "first person, no for the second)",
               &Driver::runCarryForward},
+      Command{"review", "review",
+              "the ID test, then the full review as the menu runs it: each row as "
+              "Error|Review<TAB>FORM#N FIELD<TAB>TEXT (<TAB>Reviewed when ticked), then status: TEXT",
+              &Driver::runReview},
+      Command{"tick", "tick ROW", "tick the review row (as printed, from 1)", &Driver::runTick},
+      Command{"untick", "untick ROW", "clear the review row's tick", &Driver::runTick},
+      Command{"goto", "goto ROW", "jump to the review row's field; prints the landing and its mark mode",
+              &Driver::runGoto},
+      Command{"done", "done", "the review window's Done", &Driver::runDone},
+      Command{"flags", "flags", "the review flags of the return shown", &Driver::runFlags},
+      Command{"clock", "clock YYYY-MM-DD HH:MM", "set the engine's clock (local time); HH:MM may end :SS or :SS.mmm",
+              &Driver::runClock},
+      Command{"gen", "gen PAGE", "print the interview page as generated", &Driver::runGen},
+      Command{"efile-record", "efile-record [KIND]",
+              "the filed lines of the return shown in map order, CODE<TAB>VALUE; KIND 2d: the 2D items; "
+              "KIND condense: the condensed return's codes, CODE<TAB>VALUE[<TAB>box|omit]",
+              &Driver::runEfileRecord},
+      Command{"x12", "x12 NAME", "print NAME<TAB>ANSWER of the header value or predicate (YES/NO)",
+              &Driver::runX12},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
   return table;
@@ -95,7 +120,7 @@ void Driver::printCommands(std::ostream& out, std::string_view indent) {
 }
 
 Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err)
-    : e_(engine), p_(platform), out_(out), err_(err), carry_(engine) {
+    : e_(engine), p_(platform), out_(out), err_(err), carry_(engine), review_(engine) {
   p_.onAlert = [this](const std::string& text, bool isRefusal) {
     if (!isRefusal) out_ << "alert: " << text << "\n";
   };
@@ -305,9 +330,152 @@ bool Driver::runCarryForward(Args& a) {
   return true;
 }
 
+bool Driver::runGen(Args& a) {
+  const std::string page(a.next());
+  if (page.empty()) return fail("gen needs a page");
+  if (!done(a)) return false;
+  const std::string text = interview::pageText(page);
+  if (text.empty()) return fail("unknown page: " + page);
+  // Lines as the other commands print them, without the file's CR.
+  for (char c : text)
+    if (c != '\r') out_ << c;
+  return true;
+}
+
 bool Driver::runHelp(Args& a) {
   if (!done(a)) return false;
   printCommands(out_);
+  return true;
+}
+
+// ---- the review
+
+namespace {
+std::string escapeBreaks(std::string_view text) { return replaceAll(text, "\n", "\\n"); }
+
+// "2019-04-30 09:00" as local time.
+bool parseClock(std::string_view text, std::chrono::system_clock::time_point& out) {
+  std::string_view date = word(text);
+  std::string_view time = word(text);
+  // HH:MM may go on to seconds and milliseconds: ":SS" or ":SS.mmm".
+  std::string_view secs = time.size() > 5 ? time.substr(5) : std::string_view();
+  time = time.substr(0, 5);
+  int ss = 0, ms = 0;
+  if (!secs.empty()) {
+    if ((secs.size() != 3 && secs.size() != 7) || secs[0] != ':' || (secs.size() == 7 && secs[3] != '.') ||
+        secs.substr(1, 2).find_first_not_of("0123456789") != std::string_view::npos ||
+        (secs.size() == 7 && secs.substr(4).find_first_not_of("0123456789") != std::string_view::npos))
+      return false;
+    ss = leadingInt(secs.substr(1, 2));
+    ms = secs.size() == 7 ? leadingInt(secs.substr(4)) : 0;
+    if (ss > 59) return false;
+  }
+  if (!trim(text).empty() || date.size() != 10 || time.size() != 5 || date[4] != '-' || date[7] != '-' ||
+      time[2] != ':')
+    return false;
+  const std::string_view digits[] = {date.substr(0, 4), date.substr(5, 2), date.substr(8, 2), time.substr(0, 2),
+                                     time.substr(3, 2)};
+  for (std::string_view d : digits)
+    if (d.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const int y = leadingInt(digits[0]), m = leadingInt(digits[1]), d = leadingInt(digits[2]);
+  const int hh = leadingInt(digits[3]), mm = leadingInt(digits[4]);
+  if (!isDate(y, m, d) || hh > 23 || mm > 59) return false;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_min = mm;
+  tm.tm_sec = ss;
+  tm.tm_isdst = -1;
+  out = std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
+  return true;
+}
+}  // namespace
+
+bool Driver::runReview(Args& a) {
+  if (!done(a)) return false;
+  // As the menu; the ID test's refusal is shown as set shows one.
+  e_.lastRefusal.clear();
+  if (!review_.reviewFromMenu()) {
+    if (!e_.lastRefusal.empty()) out_ << "refused: " << e_.lastRefusal << "\n";
+    return true;
+  }
+  printReview();
+  return true;
+}
+
+void Driver::printReview() {
+  for (const review::ReviewRow& row : review_.rows()) {
+    const review::ReviewItem& item = review_.itemOf(row);
+    out_ << (item.kind == review::ItemKind::Error ? "Error" : "Review") << "\t" << item.form << "#"
+         << item.copyIndex << " " << item.field << "\t" << escapeBreaks(item.description)
+         << (row.ticked ? "\tReviewed" : "") << "\n";
+  }
+  out_ << "status: " << escapeBreaks(review_.status()) << "\n";
+}
+
+bool Driver::rowOf(Args& a, int& row) {
+  const std::string_view text = a.next();
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return fail(std::string(a.name) + " needs a row number");
+  row = leadingInt(text);
+  if (row < 1 || row > static_cast<int>(review_.rows().size()))
+    return fail(std::string(a.name) + ": no review row " + std::string(text));
+  --row;
+  return done(a);
+}
+
+bool Driver::runTick(Args& a) {
+  int row;
+  if (!rowOf(a, row)) return false;
+  review_.setTick(row, a.name == "tick");
+  return true;
+}
+
+bool Driver::runGoto(Args& a) {
+  int row;
+  if (!rowOf(a, row)) return false;
+  const review::ReviewLanding land = review_.jump(row);
+  out_ << "goto:";
+  if (land.switchedReturn) out_ << " person " << e_.currTaxpayer;
+  if (!land.opens) {
+    out_ << " nothing to open\n";
+    return true;
+  }
+  out_ << " " << land.form << "#" << land.copyIndex;
+  if (!land.field.empty()) out_ << " " << land.field;
+  out_ << " page " << land.page;
+  if (!land.block.empty()) out_ << " block " << land.block;
+  if (!land.field.empty()) out_ << " mark " << land.markMode;
+  out_ << "\n";
+  // The editor shows that page now.
+  e_.currForm = land.form;
+  e_.currFormIndex = land.copyIndex;
+  e_.currPageIndex = land.page;
+  review_.shownPage = review::ReviewBook::Shown{land.form, land.copyIndex, land.page};
+  return true;
+}
+
+bool Driver::runDone(Args& a) {
+  if (!done(a)) return false;
+  review_.done();
+  return true;
+}
+
+bool Driver::runFlags(Args& a) {
+  if (!done(a)) return false;
+  const Taxpayer& t = e_.current();
+  out_ << "flags: returnReviewed " << t.returnReviewed << " reviewDone " << t.reviewDone << " barcodeReviewDone "
+       << t.barcodeReviewDone << " T1013Reviewed " << t.T1013Reviewed << "\n";
+  return true;
+}
+
+bool Driver::runClock(Args& a) {
+  std::chrono::system_clock::time_point when;
+  if (!parseClock(a.text(), when)) return fail("clock takes YYYY-MM-DD HH:MM[:SS[.mmm]]");
+  if (!clock_) return fail("clock: the engine's clock is not the driver's");
+  clock_->fixed = when;
   return true;
 }
 
@@ -347,6 +515,31 @@ void Driver::deleteCopy(const std::string& name, int copy) {
 bool Driver::fail(const std::string& message) {
   err_ << "qbl: " << message << "\n";
   return false;
+}
+
+
+// ---- the e-file field maps
+
+bool Driver::runEfileRecord(Args& a) {
+  const std::string_view kind = a.next();
+  if (!done(a)) return false;
+  std::vector<efile::RecordLine> lines;
+  if (kind.empty()) lines = efile::efileRecord(e_);
+  else if (kind == "2d") lines = efile::twoDRecord(e_);
+  else if (kind == "condense") lines = efile::condenseRecord(e_);
+  else return fail("efile-record takes 2d or condense, not " + std::string(kind));
+  for (const efile::RecordLine& l : lines)
+    out_ << l.code << "\t" << l.value << (l.flag.empty() ? "" : "\t" + l.flag) << "\n";
+  return true;
+}
+
+bool Driver::runX12(Args& a) {
+  const std::string name(a.next());
+  if (name.empty() || !done(a)) return fail("x12 takes one name");
+  const std::optional<std::string> answer = efile::x12(e_, name);
+  if (!answer) return fail("x12: no value named " + name);
+  out_ << name << "\t" << *answer << "\n";
+  return true;
 }
 
 }  // namespace qbl

@@ -2,12 +2,16 @@
 // as the program's editor and form list do.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "files/carryforward.h"
+#include "review/reviewbook.h"
 
 namespace qbl {
 
@@ -15,6 +19,12 @@ class Engine;
 class HeadlessPlatform;
 class FieldData;
 class FormData;
+
+// The engine's clock as a script sets it; the system clock until then.
+struct ScriptClock {
+  std::optional<std::chrono::system_clock::time_point> fixed;
+  std::chrono::system_clock::time_point now() const { return fixed ? *fixed : std::chrono::system_clock::now(); }
+};
 
 class Driver {
  public:
@@ -32,6 +42,8 @@ class Driver {
   static void printCommands(std::ostream& out, std::string_view indent = {});
 
   Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err);
+  // The clock the engine was built with, for the clock command.
+  void setClock(std::shared_ptr<ScriptClock> clock) { clock_ = std::move(clock); }
   // Runs every command; returns the exit status (0, or 2 at the first bad command).
   int run(std::istream& in);
   // Runs one line; false on a bad command (message already on err).
@@ -60,7 +72,16 @@ class Driver {
   bool runOpen(Args& a);
   bool runSave(Args& a);
   bool runCarryForward(Args& a);
+  bool runGen(Args& a);
   bool runHelp(Args& a);
+  bool runReview(Args& a);
+  bool runTick(Args& a);
+  bool runGoto(Args& a);
+  bool runDone(Args& a);
+  bool runFlags(Args& a);
+  bool runClock(Args& a);
+  bool runEfileRecord(Args& a);
+  bool runX12(Args& a);
 
   // The argument parsing the commands share; each reports its own failure.
   // The next word as FORM[#N]: the copy must exist.
@@ -78,6 +99,9 @@ class Driver {
   bool add(const std::string& name);
   // Deletes a copy as the editor's delete command does: its refusals, its question.
   void deleteCopy(const std::string& name, int copy);
+  // The next word as a row of the review list, as printed (from 1).
+  bool rowOf(Args& a, int& row);
+  void printReview();
   // Reports a bad command on err; always false.
   bool fail(const std::string& message);
 
@@ -88,6 +112,8 @@ class Driver {
   // Remembers the copies carried into each return, so a second carry-forward
   // of the same file lands on them; forgotten by new and open.
   CarryForward carry_;
+  review::ReviewBook review_;
+  std::shared_ptr<ScriptClock> clock_;
 };
 
 }  // namespace qbl

@@ -3,9 +3,11 @@
 // table (Driver::commands); "qbl --help" and the script command "help" list them.
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -42,11 +44,20 @@ int main(int argc, char** argv) {
   qbl::EngineConfig config;
   config.dataDir = dataDir();
   config.platform = &platform;
+  auto clock = std::make_shared<qbl::ScriptClock>();
+  config.clock = [clock] { return clock->now(); };
   qbl::Engine engine(std::move(config));
-  engine.startUp();
+  try {
+    engine.startUp();
+  } catch (const std::exception& e) {
+    // A shipped map file that cannot be used: its file and line are in the message.
+    std::cerr << "qbl: " << e.what() << "\n";
+    return 2;
+  }
   qbl::files::installReturnFileHooks(engine);
   engine.initDone = true;
   qbl::Driver driver(engine, platform, std::cout, std::cerr);
+  driver.setClock(clock);
   if (argc == 2) {
     std::ifstream in(argv[1]);
     if (!in) {

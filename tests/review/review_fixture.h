@@ -1,0 +1,105 @@
+// A real engine over the shipped forms for the review: the principal-residence
+// forms, not built yet, are stand-ins holding the fields the checks read; the
+// clock is the test's.
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "platform/headless.h"
+#include "tests/standin_form.h"
+#include "review/checks.h"
+#include "review/reviewbook.h"
+
+namespace qbl::reviewtest {
+
+using testkit::StandInCopy;
+using testkit::StandInType;
+
+inline const std::vector<FieldDef>& designationFields() {
+  static const std::vector<FieldDef> defs = {
+      {"postal_code1", FT_TEXT, "Postal code", "", 1}, {"country1", FT_TEXT, "Country", "", 1},
+      {"line9954", FT_MONEY, "Year acquired", "9954", 1}, {"line9955", FT_MONEY, "Proceeds", "9955", 1},
+      {"line9956", FT_MONEY, "Description", "9956", 1}};
+  return defs;
+}
+
+// Midnight plus hours and minutes of a local date.
+inline std::chrono::system_clock::time_point localTime(int y, int m, int d, int hh = 0, int mm = 0) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_min = mm;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+struct ReviewEngine {
+  std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
+  HeadlessPlatform platform;
+  Engine e;
+  review::ReviewBook book{e};
+
+  ReviewEngine()
+      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
+                       .platform = &platform,
+                       .clock = [this] { return now; },
+                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
+                         if (name != "T2091(IND)" && name != "T1255") return nullptr;
+                         return std::make_unique<StandInType>(t, std::string(name), designationFields());
+                       }}) {
+    e.startUp();
+    e.initDone = true;
+  }
+
+  // As another form or a file writes it: no validation, no change handler.
+  void put(const std::string& form, const std::string& field, const std::string& text, int copy = 0, int ret = 0) {
+    if (!e.findField(field, form, copy, ret)) throw std::runtime_error("no field " + form + " " + field);
+    e.setFieldValue(text, field, form, copy, ret);
+  }
+  // As a user types it; the refusal message, or "" when accepted.
+  std::string enter(const std::string& form, const std::string& field, const std::string& text, int copy = 0) {
+    FieldData* f = e.findField(field, form, copy);
+    if (!f) throw std::runtime_error("no field " + form + " " + field);
+    const EntryResult r = e.enterValue(*f, text);
+    return r.accepted ? std::string() : r.message;
+  }
+  // Switches the form on (first call) or adds a copy.
+  void add(const std::string& form) { e.current().addForm(form); }
+  // A married Ontario resident born in 1980: what the review's ID test asks.
+  void basicId() {
+    put("ID", "married", "X");
+    put("ID", "DOB_year", "1980");
+    put("ID", "DOB_month", "1");
+    put("ID", "DOB_day", "1");
+    put("ID", "dec31_province", "ON");
+  }
+
+  // An item as "Error ID#0 SIN: message".
+  static std::string line(const review::ReviewItem& i) {
+    return std::string(i.kind == review::ItemKind::Error ? "Error " : "Review ") + i.form + "#" +
+           std::to_string(i.copyIndex) + " " + i.field + ": " + i.message;
+  }
+  // The findings of one check alone, in the order recorded.
+  std::vector<std::string> run(std::string_view check) {
+    book.clearReviewList();
+    const review::CheckFn fn = review::findCheck(check);
+    if (!fn) throw std::runtime_error("no check " + std::string(check));
+    fn(book);
+    std::vector<std::string> out;
+    for (const review::ReviewItem& i : book.items()) out.push_back(line(i));
+    return out;
+  }
+};
+
+}  // namespace qbl::reviewtest
