@@ -1,7 +1,8 @@
 // The value methods of the schedule map ("Sfield"): one registration line
-// each. A method still marked notYet files nothing until its rule lands.
-// Every read is of the current return.
+// each. Every read is of the current return; a form not built yet reads 0.
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 
 namespace qbl::efile {
 namespace {
-
-std::string notYet(MapCopy&) { return {}; }
 
 using M = MapCopy;
 std::string A(double v) { return amountText(v); }
@@ -369,6 +368,151 @@ std::string tax434(M& m) { return country(m, N, "line4_country", "line5_1_countr
 template <int N>
 std::string tax439(M& m) { return country(m, N, "line4_country", "line5_1_country", "line5_1_country"); }
 
+// ---- codes 6000 to 7999: provincial forms and credit statements
+
+// The code's own field: "line" followed by the code.
+std::string own(std::string_view code) { return "line" + std::string(code); }
+std::string inProv(M& m, std::string_view p, std::string_view code, std::string_view form) {
+  return m.province() == p ? A(m.num(own(code), form)) : "0";
+}
+std::string guarded(M& m, bool when, std::string_view code, std::string_view form) {
+  return when ? A(m.num(own(code), form)) : "0";
+}
+bool anyOf(M& m, std::initializer_list<const char*> fields, std::string_view form) {
+  for (const char* f : fields)
+    if (m.num(f, form) != 0) return true;
+  return false;
+}
+bool anyFilled(M& m, std::initializer_list<const char*> fields, std::string_view form) {
+  for (const char* f : fields)
+    if (m.filled(f, form)) return true;
+  return false;
+}
+bool takesPartIn(M& m, std::string_view p) {
+  if (m.province() == p) return true;
+  const std::string line = Engine::lineFromProv(p);
+  if (m.multipleJurisdictions() && !line.empty() && m.num(line, "T2203") != 0) return true;
+  return m.e().if_self_employ_province(p);
+}
+std::string partOf(M& m, std::string_view p, std::string_view code, std::string_view form, bool further = true) {
+  return further && takesPartIn(m, p) ? A(m.num(own(code), form)) : "0";
+}
+std::string yes(bool b) { return b ? "1" : "0"; }
+bool higherIncome(M& m) {
+  return !marriedNow(m) || m.num("line236", "T1") >= m.num("spouse_net_income", "ID");
+}
+bool mbCredit(M& m) { return m.province() == "MB" && m.num("line14", "T1005") != 0; }
+bool bcCredit(M& m, const char* test, std::string_view form) { return m.province() == "BC" && m.num(test, form) != 0; }
+bool onBenefit(M& m, std::string_view code) { return m.province() == "ON" && m.filled(own(code), "ON-BEN"); }
+
+std::string line6054(M& m) {
+  const std::string p = m.province();
+  if (p != "NT" && p != "NU") return "0";
+  const std::string form = p + "479";
+  return A(m.num("line6054", form) + m.num("line6054_1", form));
+}
+std::string line6089(M& m) {
+  if (m.filled("spouseNonResident", "APPENDIX")) return "0";
+  const std::string p = m.province();
+  if (p == "BC") return yes(m.filled("line6089", "BC479"));
+  if (p == "MB") return yes(anyFilled(m, {"line6089", "line6089_1", "line6089_2"}, "MB479"));
+  if (p == "NB") return yes(anyFilled(m, {"line6089", "line6089_1", "line6089_2"}, "NB(S12)"));
+  return "0";
+}
+std::string line6099(M& m) {
+  const std::string p = m.province();
+  if (p == "MB") return A(m.num("line6099", "MB479"));
+  if (p == "NS" || p == "PE") return A(m.numIfForm("line6099", p + (m.multipleJurisdictions() ? "428MJ" : "428")));
+  return "0";
+}
+std::string line6112(M& m) {
+  if (m.province() == "MB") return A(m.num("line6112", "MB479"));
+  if (m.province() == "ON" && anyFilled(m, {"line6113", "line6118", "line6119"}, "ON-BEN"))
+    return A(m.num("line6112", "ON-BEN"));
+  return "0";
+}
+std::string line6114(M& m) {
+  if (m.province() == "MB") return A(m.num("line6114", "MB479"));
+  return yes(m.province() == "ON" && m.filled("line6114", "ON-BEN"));
+}
+// Ontario's reduction counts go to the higher-income partner; under multiple
+// jurisdictions the allocated form's count stays off the condensed return.
+std::string ontarioCount(M& m, const char* field) {
+  if (m.province() != "ON" || !higherIncome(m)) return "0";
+  if (!m.multipleJurisdictions()) return A(m.num(field, "ON428"));
+  flags().condenseNoField = true;
+  return A(m.numIfForm(field, "ON428MJ"));
+}
+std::string line6097(M& m) {
+  if (m.province() == "MB") return A(m.num("line6097", "MB479"));
+  return ontarioCount(m, "line6097");
+}
+std::string line6326(M& m) {
+  if (!takesPartIn(m, "ON")) return "0";
+  if (m.filled("line6326_yes", "ON479")) return "1";
+  return m.filled("line6326_no", "ON479") ? "2" : "0";
+}
+std::string line6327(M& m) {
+  if (!takesPartIn(m, "ON") || !m.filled("line6326_yes", "ON479")) return "0";
+  return m.text("line6327", "ON479").substr(0, 9);
+}
+std::string line6509(M& m) {
+  const double y = m.num("line6509_year", "RC71"), mo = m.num("line6509_month", "RC71"),
+               d = m.num("line6509_day", "RC71");
+  if (y == 0 || mo == 0 || d == 0) return "0";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04.0f%02.0f%02.0f", y, mo, d);
+  return buf;
+}
+
+// ---- minimum tax (T691)
+
+bool t1(M& m, const char* line) { return m.num(line, "T1") != 0; }
+bool capitalGainsChanged(M& m) { return m.num("line232", "T1") != m.num("line232_23", "APPENDIX"); }
+std::string line6782(M& m) {
+  if (!t1(m, "line221") && !t1(m, "line232")) return "0";
+  if (const double v = m.num("line6782", "T691"); v != 0) return A(v);
+  if (m.num("line2", "T691") != 0) return "0";
+  return yes(capitalGainsChanged(m) || t1(m, "line221"));
+}
+std::string line6783(M& m) {
+  const double capital = m.num("line126", "T1");
+  if (capital < 0 || (t1(m, "line160") && capital == 0)) return "1";
+  const double v = m.num("line6783", "T691");
+  if (m.num("line5", "T691") == 0 || v != 0) return A(v);
+  return "1";
+}
+std::string line6784(M& m) {
+  if (const double v = m.num("line6784", "T691"); v != 0) return A(v);
+  if (m.num("line122", "T1") < 0) return "1";
+  if (m.num("line5507", "APPENDIX") > 0 && m.num("line141", "T1") < 0) return "1";
+  return yes(t1(m, "line221"));
+}
+std::string line6786(M& m) {
+  if (!t1(m, "line221") && !t1(m, "line224") && !t1(m, "line232")) return "0";
+  if (const double v = m.num("line6786", "T691"); v != 0) return A(v);
+  if (m.num("line12", "T691") != 0) return "1";
+  return yes(capitalGainsChanged(m) || t1(m, "line221") || t1(m, "line224"));
+}
+
+// ---- pension splitting: the receiving partner files the pensioner's election
+
+std::string split(M& m, std::string_view code, bool whole) {
+  const auto out = [whole](double v) { return whole ? wholeText(v) : A(v); };
+  if (t1(m, "line116")) return out(m.getRoundValue(own(code), "T1032", {}, m.e().getSpouse()));
+  if (m.num("lineG", "T1032") != 0) return out(m.num(own(code), "T1032"));
+  return "0";
+}
+
+// A 0 beside its partner line's amount is still shown, boxed empty, on the condensed return.
+std::string paired(M& m, std::string_view code, std::string_view partner) {
+  if (const double v = m.num(own(code), "T1170"); v != 0) return A(v);
+  if (m.num(own(partner), "T1170") != 0) flags().condenseField = true;
+  return "0";
+}
+
+bool under18(M& m) { return m.num("DOB_year", "ID") > Engine::currTaxYear - 18; }
+
 const ValueMethod kSfieldMethods[] = {
     {"line5026", line5026},
     {"line5027", line5027},
@@ -468,88 +612,88 @@ const ValueMethod kSfieldMethods[] = {
     {"line5907", [](M& m) { return residenceS2(m, "line5907", false); }},
     {"line5909", [](M& m) { return residenceS2(m, "line5909", false, true); }},
     {"line5912", line5912},
-    {"line6054", notYet},
-    {"line6084", notYet},
-    {"line6087", notYet},
-    {"line6088", notYet},
-    {"line6089", notYet},
-    {"line6091", notYet},
-    {"line6094", notYet},
-    {"line6097", notYet},
-    {"line6099", notYet},
-    {"line6108", notYet},
-    {"line6109", notYet},
-    {"line6112", notYet},
-    {"line6113", notYet},
-    {"line6114", notYet},
-    {"line6118", notYet},
-    {"line6119", notYet},
-    {"line6130", notYet},
-    {"line6132", notYet},
-    {"line6134", notYet},
-    {"line6169", notYet},
-    {"line6170", notYet},
-    {"line6171", notYet},
-    {"line6172", notYet},
-    {"line6174", notYet},
-    {"line6177", notYet},
-    {"line6178", notYet},
-    {"line6179", notYet},
-    {"line6180", notYet},
-    {"line6183", notYet},
-    {"line6184", notYet},
-    {"line6185", notYet},
-    {"line6248", notYet},
-    {"line6269", notYet},
-    {"line6326", notYet},
-    {"line6327", notYet},
-    {"line6343", notYet},
-    {"line6344", notYet},
-    {"line6345", notYet},
-    {"line6346", notYet},
-    {"line6347", notYet},
-    {"line6348", notYet},
-    {"line6349", notYet},
-    {"line6509", notYet},
-    {"line6521", notYet},
-    {"line6782", notYet},
-    {"line6783", notYet},
-    {"line6784", notYet},
-    {"line6786", notYet},
-    {"line6787", notYet},
-    {"line6788", notYet},
-    {"line6789", notYet},
-    {"line6791", notYet},
-    {"line6792", notYet},
-    {"line6794", notYet},
-    {"line6795", notYet},
-    {"line6796", notYet},
-    {"line6798", notYet},
-    {"line6801", notYet},
-    {"line6802", notYet},
-    {"line6803", notYet},
-    {"line6804", notYet},
-    {"line6805", notYet},
-    {"line6806", notYet},
-    {"line6808", notYet},
-    {"line6810", notYet},
-    {"line6811", notYet},
-    {"line6820", notYet},
-    {"line6822", notYet},
-    {"line6823", notYet},
-    {"line6824", notYet},
-    {"line6825", notYet},
-    {"line6834", notYet},
-    {"line6835", notYet},
-    {"line6836", notYet},
-    {"line6837", notYet},
-    {"line6838", notYet},
-    {"line6845", notYet},
-    {"line6880", notYet},
-    {"line6882", notYet},
-    {"line6883", notYet},
-    {"line6884", notYet},
-    {"line6885", notYet},
+    {"line6054", line6054},
+    {"line6084", [](M& m) { return mbCredit(m) ? wholeText(m.num("line6084", "T1005")) : std::string("0"); }},
+    {"line6087", [](M& m) { return guarded(m, mbCredit(m), "6087", "T1005"); }},
+    {"line6088", [](M& m) { return yes(mbCredit(m) && m.filled("line6088", "T1005")); }},
+    {"line6089", line6089},
+    {"line6091", [](M& m) { return inProv(m, "MB", "6091", "T12561"); }},
+    {"line6094", [](M& m) { return partOf(m, "MB", "6094", "T12562"); }},
+    {"line6097", line6097},
+    {"line6099", line6099},
+    {"line6108", [](M& m) { return yes(onBenefit(m, "6108") && !m.filled("spouseNonResident", "APPENDIX")); }},
+    {"line6109", [](M& m) { return yes(onBenefit(m, "6109")); }},
+    {"line6112", line6112},
+    {"line6113", [](M& m) { return yes(onBenefit(m, "6113")); }},
+    {"line6114", line6114},
+    {"line6118", [](M& m) { return yes(onBenefit(m, "6118")); }},
+    {"line6119", [](M& m) { return yes(onBenefit(m, "6119")); }},
+    {"line6130", [](M& m) { return m.province() == "MB" && t1(m, "line145") ? A(m.num("line6130", "MB479") * 100) : std::string("0"); }},
+    {"line6132", [](M& m) { return partOf(m, "MB", "6132", "T4164", t1(m, "line141")); }},
+    {"line6134", [](M& m) { return partOf(m, "MB", "6134", "MB479"); }},
+    {"line6169", [](M& m) { return inProv(m, "NB", "6169", "T1258"); }},
+    {"line6170", [](M& m) { return inProv(m, "NB", "6170", "T1258"); }},
+    {"line6171", [](M& m) { return inProv(m, "NB", "6171", "T1258"); }},
+    {"line6172", [](M& m) { return inProv(m, "NB", "6172", "T1258"); }},
+    {"line6174", [](M& m) { return inProv(m, "NL", "6174", "T1297"); }},
+    {"line6177", [](M& m) { return inProv(m, "NL", "6177", "T1272"); }},
+    {"line6178", [](M& m) { return inProv(m, "NL", "6178", "T1272"); }},
+    {"line6179", [](M& m) { return inProv(m, "NL", "6179", "T1272"); }},
+    {"line6180", [](M& m) { return inProv(m, "NL", "6180", "T1272"); }},
+    {"line6183", [](M& m) { return inProv(m, "NL", "6183", "T1297"); }},
+    {"line6184", [](M& m) { return inProv(m, "NL", "6184", "T1297"); }},
+    {"line6185", [](M& m) { return inProv(m, "NL", "6185", "T1297"); }},
+    {"line6248", [](M& m) { return guarded(m, m.province() == "NT" && m.num("line7", "NT479") != 0 && m.num("line6247", "NT479") != 0, "6248", "NT479"); }},
+    {"line6269", [](M& m) { return ontarioCount(m, "line6269"); }},
+    {"line6326", line6326},
+    {"line6327", line6327},
+    {"line6343", [](M& m) { return guarded(m, bcCredit(m, "line16", "T1014"), "6343", "T1014"); }},
+    {"line6344", [](M& m) { return guarded(m, bcCredit(m, "line16", "T1014"), "6344", "T1014"); }},
+    {"line6345", [](M& m) { return guarded(m, bcCredit(m, "line16", "T1014"), "6345", "T1014"); }},
+    {"line6346", [](M& m) { return guarded(m, bcCredit(m, "line16", "T1014"), "6346", "T1014"); }},
+    {"line6347", [](M& m) { return guarded(m, bcCredit(m, "line4", "T10141"), "6347", "T10141"); }},
+    {"line6348", [](M& m) { return guarded(m, bcCredit(m, "line4", "T10141"), "6348", "T10141"); }},
+    {"line6349", [](M& m) { return guarded(m, bcCredit(m, "line4", "T10141"), "6349", "T10141"); }},
+    {"line6509", line6509},
+    {"line6521", [](M& m) { return guarded(m, m.num("line131", "S3") != 0 || m.num("line132", "S3") != 0, "6521", "T1212"); }},
+    {"line6782", line6782},
+    {"line6783", line6783},
+    {"line6784", line6784},
+    {"line6786", line6786},
+    {"line6787", [](M& m) { return guarded(m, m.num("line95", "T691") != 0, "6787", "T691"); }},
+    {"line6788", [](M& m) { return guarded(m, m.num("line95", "T691") != 0, "6788", "T691"); }},
+    {"line6789", [](M& m) { return A(m.num("line6789", "T691")); }},
+    {"line6791", [](M& m) { return guarded(m, m.num("line95", "T691") != 0, "6791", "T691"); }},
+    {"line6792", [](M& m) { return guarded(m, t1(m, "line251"), "6792", "T691"); }},
+    {"line6794", [](M& m) { return guarded(m, t1(m, "line214"), "6794", "T778"); }},
+    {"line6795", [](M& m) { return guarded(m, t1(m, "line214"), "6795", "T778"); }},
+    {"line6796", [](M& m) { return guarded(m, t1(m, "line214"), "6796", "T778"); }},
+    {"line6798", [](M& m) { return guarded(m, t1(m, "line214"), "6798", "T778"); }},
+    {"line6801", [](M& m) { return guarded(m, t1(m, "line214"), "6801", "T778"); }},
+    {"line6802", [](M& m) { return split(m, "6802", false); }},
+    {"line6803", [](M& m) { return split(m, "6803", true); }},
+    {"line6804", [](M& m) { return split(m, "6804", false); }},
+    {"line6805", [](M& m) { return split(m, "6805", false); }},
+    {"line6806", [](M& m) { return split(m, "6806", false); }},
+    {"line6808", [](M& m) { return guarded(m, anyOf(m, {"line141", "line143", "line232"}, "T1"), "6808", "T936"); }},
+    {"line6810", [](M& m) { return guarded(m, anyOf(m, {"line114", "line115", "line130", "line141", "line143", "line251"}, "T1"), "6810", "T936"); }},
+    {"line6811", [](M& m) { return guarded(m, t1(m, "line130"), "6811", "T936"); }},
+    {"line6820", [](M& m) { return inProv(m, "QC", "6820", "APPENDIX"); }},
+    {"line6822", [](M& m) { return paired(m, "6822", "6823"); }},
+    {"line6823", [](M& m) { return paired(m, "6823", "6822"); }},
+    {"line6824", [](M& m) { return paired(m, "6824", "6825"); }},
+    {"line6825", [](M& m) { return paired(m, "6825", "6824"); }},
+    {"line6834", [](M& m) { return guarded(m, under18(m), "6834", "T1206"); }},
+    {"line6835", [](M& m) { return guarded(m, under18(m), "6835", "T1206"); }},
+    {"line6836", [](M& m) { return guarded(m, under18(m), "6836", "T1206"); }},
+    {"line6837", [](M& m) { return guarded(m, under18(m), "6837", "T1206"); }},
+    {"line6838", [](M& m) { return guarded(m, under18(m), "6838", "T1206"); }},
+    {"line6845", [](M& m) { return partOf(m, "MB", "6845", "T1256"); }},
+    {"line6880", [](M& m) { return guarded(m, m.province() == "BC" && anyOf(m, {"line9", "line6882", "line6883", "line6884"}, "T1231"), "6880", "T1231"); }},
+    {"line6882", [](M& m) { return inProv(m, "BC", "6882", "T1231"); }},
+    {"line6883", [](M& m) { return inProv(m, "BC", "6883", "T1231"); }},
+    {"line6884", [](M& m) { return inProv(m, "BC", "6884", "T1231"); }},
+    {"line6885", [](M& m) { return inProv(m, "MB", "6885", "T1241"); }},
     {"line8001", [](M& m) { return seven(m.province() == "NT" && m.filled("spouseCreditZero", "APPENDIX") && m.num("line6248", "NT479") == 0); }},
     {"line9900", [](M& m) { return A(m.sum("business_lineD", "T1139")); }},
     {"line9901", [](M& m) { return A(m.sum("business_lineF", "T1139")); }},

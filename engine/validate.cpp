@@ -619,7 +619,7 @@ bool checkID(Engine& e) {
 }
 
 bool validateField(Engine& e) {
-  // The review window would be closed here; there is none yet.
+  // The main window closes the review window at each of its commit points.
   return validateField1(e);
 }
 

@@ -45,6 +45,7 @@
 #include "ui/editforwardbridge.h"
 #include "ui/formpage.h"
 #include "ui/pagescript.h"
+#include "ui/reviewwindow.h"
 
 namespace qbl {
 
@@ -84,7 +85,8 @@ MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
       folders_(defaultHelpFolders(engine)),
       search_(engine, this),
       sourceSheet_(engine, this),
-      transfer_(engine, this, folders_.helpDir) {
+      transfer_(engine, this, folders_.helpDir),
+      review_(engine) {
   editForward_.setListener(this);
   book_ = std::make_unique<files::WorkBook>(engine_);
   fileCommands_ = new FileCommands(engine_, *book_, this);
@@ -103,6 +105,9 @@ MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
 }
 
 MainWindow::~MainWindow() {
+  // The review window hears from the book, which goes with this window.
+  delete reviewWindow_;
+  reviewWindow_ = nullptr;
   // The platform outlives the window; leave it nothing dangling.
   platform_.onStatus = nullptr;
   platform_.onFocusEditor = nullptr;
@@ -314,7 +319,7 @@ void MainWindow::buildMenus() {
   });
   ret->addSeparator();
   add(ret, QStringLiteral("Attachment..."), guarded([this] { fileCommands_->attachments(); }));
-  notYet(ret, QStringLiteral("Review Tax Return"));
+  add(ret, QStringLiteral("Review Tax Return"), [this] { reviewTaxReturn(); });
   ret->addSeparator();
   const std::pair<const char*, const char*> shortcuts[] = {
       {"Client Information", "CLIENT"}, {"T183", "T183"}, {"T1013", "T1013"}, {"T1132", "T1132"},
@@ -502,6 +507,7 @@ void MainWindow::startLoad(const QString& path) {
   pageInputs_.clear();
   pageSelects_.clear();
   pageFile_ = path;
+  review_.shownPage.reset();
   ++loadSerial_;
   page_->load(QUrl::fromLocalFile(path));
 }
@@ -556,6 +562,7 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   bridge_->setAccepting(true);
   runScript(pageCall(QStringLiteral("registerEventHandler")));
   pageReady_ = true;
+  review_.shownPage = review::ReviewBook::Shown{engine_.currForm, engine_.currFormIndex, engine_.currPageIndex};
   restoreValue();
 
   if (engine_.currForm == "BLANK") {
@@ -595,7 +602,10 @@ void MainWindow::restoreValue() {
                        });
 }
 
-bool MainWindow::validateField() { return qbl::validateField(engine_); }
+bool MainWindow::validateField() {
+  if (reviewWindow_) reviewWindow_->hide();
+  return qbl::validateField(engine_);
+}
 
 void MainWindow::forceBlur() {
   if (!pageReady_) return;
@@ -1044,6 +1054,49 @@ void MainWindow::showCopy(const std::string& form, int copyIndex, int page, cons
   loadForm(form, copyIndex, page);
 }
 
+// ---------------------------------------------------------------- the review
+
+void MainWindow::reviewTaxReturn() {
+  if (!reviewWindow_) {
+    reviewWindow_ = new ReviewWindow(review_, this);
+    reviewWindow_->land = [this](const review::ReviewLanding& land) { showReviewLanding(land); };
+  }
+  // The book commits the edit and runs the ID test itself; the rows of the
+  // last run go away until the new ones come.
+  reviewWindow_->hide();
+  review_.reviewFromMenu();
+}
+
+void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
+  if (land.switchedReturn) {
+    cmbTaxpayer_->setCurrentIndex(engine_.currTaxpayer + 1);
+    generateFormList();
+    refreshChart();
+  }
+  if (!land.opens) return;
+  activateWindow();
+  raise();
+  if (land.markNow) {
+    if (!land.block.empty())
+      setNamedSpan(q(land.block));
+    else if (!land.field.empty())
+      markField(land.form, land.field, land.markMode);
+    return;
+  }
+  if (!land.block.empty()) {
+    formDelay_ = land.form;
+    blockDelay_ = land.block;
+    showBlockDelay_ = true;
+  } else if (!land.field.empty()) {
+    formDelay_ = land.form;
+    fieldDelay_ = land.field;
+    colorDelay_ = land.markMode;
+    showFieldDelay_ = true;
+  }
+  idForm(q(copyLabel(engine_, land.form, land.copyIndex)));
+  loadForm(land.form, land.copyIndex, land.page);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The workbook's question names the file Save writes.
   if (!validateField() || !book_->checkSaved()) {
@@ -1054,6 +1107,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::printCommand(print::PrintRequest::Kind kind) {
+  // Printing commits the field being edited, which closes the review window.
+  if (reviewWindow_) reviewWindow_->hide();
   const auto request = print::preparePrint(engine_, kind, [this] { return print::askPrintWithoutBarcode(engine_); });
   if (!request) return;
   // Style sheets go to the user's data folder; the shipped print folder is never written.

@@ -17,6 +17,7 @@
 #include "editor/sourcelist.h"
 #include "files/workbook.h"
 #include "print/printcommands.h"
+#include "review/reviewbook.h"
 #include "ui/filecommands.h"
 #include "ui/helpwindow.h"
 #include "ui/importexport_dialogs.h"
@@ -40,6 +41,7 @@ class Engine;
 class EditForwardBridge;
 class FormPage;
 class QtPlatform;
+class ReviewWindow;
 
 class MainWindow : public QMainWindow, private EditForwardListener, private JumpHost {
   Q_OBJECT
@@ -70,6 +72,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // The status line; an empty text clears it.
   void info(const QString& text);
   // Has the page commit the input being edited; false while an entry is refused.
+  // The review window closes first: its rows may no longer hold.
   bool validateField();
   // A fixed form of the current return, switched on when needed.
   void selector(const std::string& form);
@@ -102,6 +105,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void showChangeList();
   void showFAQ();
   void checkForUpdates();
+  // Tax Return > Review Tax Return.
+  void reviewTaxReturn();
+  // Shows the page a review row leads to and marks its field or block.
+  void showReviewLanding(const review::ReviewLanding& land);
   // A double-click on a field of the page shown: its sources, when it has any.
   void fieldDoubleClicked(const QString& name);
 
@@ -136,6 +143,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // The help window when it has been made, else none.
   HelpWindow* helpWindowIfMade() const { return help_.get(); }
   const HelpFolders& helpFolders() const { return folders_; }
+  review::ReviewBook& reviewBook() { return review_; }
+  // The review window, made by the first review.
+  ReviewWindow* reviewWindow() const { return reviewWindow_; }
 
  signals:
   // A page has loaded and been filled (or an error page is shown).
@@ -241,6 +251,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   ChartWidget* chart_ = nullptr;
   std::unique_ptr<HelpWindow> help_;
   QAction* mnuChangeList_ = nullptr;
+
+  // The review of the current return and its window.
+  review::ReviewBook review_;
+  ReviewWindow* reviewWindow_ = nullptr;
 };
 
 }  // namespace qbl
