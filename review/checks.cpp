@@ -16,8 +16,16 @@ namespace qbl::review {
 namespace {
 
 // One row per family; a new family adds its file and a row here.
-constexpr std::array<std::span<const Check> (*)(), 1> kFamilies = {
+constexpr std::array<std::span<const Check> (*)(), 9> kFamilies = {
+    &allocationChecks,
+    &provincialChecks,
+    &transferChecks,
+    &pensionChecks,
+    &schedulesChecks,
     &identityChecks,
+    &t1LineChecks,
+    &slipChecks,
+    &deductionChecks,
 };
 
 constexpr std::string_view kEPS[] = {

@@ -36,6 +36,14 @@ bool runChain(ReviewBook& book, std::span<const std::string_view> chain);
 
 // --- the families
 std::span<const Check> identityChecks();  // checks_identity.cpp
+std::span<const Check> t1LineChecks();  // checks_t1lines.cpp
+std::span<const Check> slipChecks();  // checks_slips.cpp
+std::span<const Check> deductionChecks();  // checks_deductions.cpp
+std::span<const Check> pensionChecks();  // checks_pension.cpp
+std::span<const Check> transferChecks();  // checks_transfer.cpp
+std::span<const Check> allocationChecks();  // checks_allocation.cpp
+std::span<const Check> schedulesChecks();  // checks_schedules.cpp
+std::span<const Check> provincialChecks();  // checks_provincial.cpp
 
 // --- what the checks read: fields of the current return by name, with
 // copies from 0. A form, copy or field the return does not have, and the

@@ -83,6 +83,15 @@ struct ReviewEngine {
     put("ID", "DOB_month", "1");
     put("ID", "DOB_day", "1");
     put("ID", "dec31_province", "ON");
+    // Every return answers the foreign-property question.
+    put("T1", "foreign_property_no", "X");
+    // A married person gives the spouse's income and UCCB lines (here nil) and
+    // answers the WITB questions of S6, which starts claimed.
+    put("ID", "spouse_net_income", "0");
+    put("ID", "spouse_UCCB", "0");
+    put("ID", "spouse_UCCB_repayment", "0");
+    put("APPENDIX", "spouseNoIncome", "X");
+    for (const char* no : {"q1_no", "q2_no", "q3_no"}) put("S6", no, "X");
   }
 
   // An item as "Error ID#0 SIN: message".
