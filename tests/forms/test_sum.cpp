@@ -172,10 +172,19 @@ TEST_F(SumTest, SelfEmploymentDeductionsCountLine223OnlyInQuebec) {
 }
 
 TEST_F(SumTest, ProvincialCreditsComeFromTheProvinceForm) {
-  enter({{"ID", "dec31_province", "ON"}});
-  open();
-  eng().setFieldValue("1234.50", "line6150", "ON428", 0, 0);
-  EXPECT_DOUBLE_EQ(sum("provincial_credits1"), 1234.50);
+  // Each jurisdiction's own 428; another province's figure does not count.
+  const char* codes[] = {"ON", "NB", "NL", "NS", "PE", "AB", "BC", "MB", "SK", "NT", "NU", "YT"};
+  for (const char* code : codes) {
+    SCOPED_TRACE(code);
+    enter({{"ID", "dec31_province", code}});
+    open();
+    const std::string form = std::string(code) + "428";
+    eng().setFieldValue("1234.50", "line6150", form, 0, 0);
+    EXPECT_DOUBLE_EQ(sum("provincial_credits1"), 1234.50);
+    const std::string other = std::string(code) == "ON" ? "NB428" : "ON428";
+    eng().setFieldValue("99", "line6150", other, 0, 0);
+    EXPECT_DOUBLE_EQ(sum("provincial_credits1"), 1234.50);
+  }
 }
 
 TEST_F(SumTest, AnyOtherColumnIsAnError) {
