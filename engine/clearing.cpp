@@ -330,11 +330,7 @@ void Engine::clearForms() {
       if (f->formType != "P" || f->formName.ends_with("MJ") || f->formName == "ABIL" || f->formName == "ON-WSA" ||
           !visited.found(f->formName))
         continue;
-      for (FormData* c : f->formDatas) {
-        for (std::size_t k = 0; k < c->fieldDatas.size(); ++k)
-          if (FieldData* fd = c->fieldDatas.at(k); fd->isComputed() && !fd->dispValue.empty()) fd->setFieldValue("");
-        c->init_value();
-      }
+      for (FormData* c : f->formDatas) c->startOver();
     }
   platform_->restoreValue();
   platform_->chartChanged();

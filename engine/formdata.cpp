@@ -131,6 +131,16 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
   return fieldDatas.put(std::move(owned));
 }
 
+void FormData::emptyComputed() {
+  for (std::size_t k = 0; k < fieldDatas.size(); ++k)
+    if (FieldData* fd = fieldDatas.at(k); fd->isComputed() && !fd->dispValue.empty()) fd->setFieldValue("");
+}
+
+void FormData::startOver() {
+  emptyComputed();
+  init_value();
+}
+
 // ---- readers for calculation methods
 
 SourceWatch* sourceWatch = nullptr;
@@ -392,13 +402,8 @@ void FormData::adjustSheets(std::string_view province) {
       list.setFormUsed(i, false);
       // Its figures no longer count: it keeps what was entered and starts
       // over, as the return file would bring it back.
-      if (FormBase* f = wasUsed ? t.form(name) : nullptr) {
-        for (FormData* c : f->formDatas) {
-          for (std::size_t k = 0; k < c->fieldDatas.size(); ++k)
-            if (FieldData* fd = c->fieldDatas.at(k); fd->isComputed() && !fd->dispValue.empty()) fd->setFieldValue("");
-          c->init_value();
-        }
-      }
+      if (FormBase* f = wasUsed ? t.form(name) : nullptr)
+        for (FormData* c : f->formDatas) c->startOver();
     }
   }
 }

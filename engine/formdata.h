@@ -179,6 +179,11 @@ class FormData {
   // Declares the inner fields of a lazily built form (the table's FF_INTERNAL rows).
   virtual void add_internal_fields();
   virtual void init_value() {}
+  // Empties every computed figure that shows (what was entered stays).
+  void emptyComputed();
+  // The copy of a province's form the return no longer uses: what was
+  // entered stays, its figures are emptied and it starts over.
+  void startOver();
   virtual bool form_validate(FieldData& /*field*/) { return true; }
   virtual int printNum() { return -1; }
   virtual void Form_Change(FieldData& /*field*/) {}

@@ -307,9 +307,7 @@ class FormMB479 : public FormData {
   void init_value() override {
     // Cleared for other work (New, Open): nothing computed for an earlier
     // client stays, also when this form is not computed for the next one.
-    if (eng().clearing)
-      for (FieldData* f : fieldDatas)
-        if (f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
     // The claim is stored anew, so that the lines it gives follow it even
     // when it held the same amount.
     if (FieldData* claim = fieldDatas.find("line7")) {

@@ -105,9 +105,7 @@ class FormNT479 : public FormData {
     // Cleared for other work (New, Open): nothing computed for an earlier
     // client stays, nor what the claim above gave, also when the next one
     // lives elsewhere.
-    if (eng().clearing)
-      for (FieldData* f : fieldDatas)
-        if (f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
   }
 
   bool form_validate(FieldData& f) override {

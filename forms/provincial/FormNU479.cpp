@@ -106,9 +106,7 @@ class FormNU479 : public FormData {
   void init_value() override {
     // Cleared for other work (New, Open): nothing computed for an earlier
     // client stays, also when the next one lives elsewhere.
-    if (eng().clearing)
-      for (FieldData* f : fieldDatas)
-        if (f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
   }
 
   int printNum() override { return 0; }

@@ -79,9 +79,7 @@ class FormON479 : public FormData {
   // client stays, also when the next one lives outside Ontario and this form
   // is not computed again.
   void init_value() override {
-    if (!eng().clearing) return;
-    for (std::size_t i = 0; i < fieldDatas.size(); ++i)
-      if (FieldData* f = fieldDatas.at(i); f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
   }
 
   int printNum() override { return 0; }

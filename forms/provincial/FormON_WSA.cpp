@@ -141,9 +141,7 @@ class FormON_WSA : public FormData {
   // client stays; then the two "one" lines start at 1, which computes the
   // factors kept of the additional credits again.
   void init_value() override {
-    if (eng().clearing)
-      for (std::size_t i = 0; i < fieldDatas.size(); ++i)
-        if (FieldData* f = fieldDatas.at(i); f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
     for (const char* name : {"ATTC_line12", "CETC_line8"})
       if (FieldData* f = fieldDatas.find(name)) f->setFieldValue("1");
   }

@@ -68,9 +68,7 @@ class FormYT432 : public FormData {
   void init_value() override {
     // Cleared for other work (New, Open): nothing computed for an earlier
     // client stays, also when the next one lives elsewhere.
-    if (eng().clearing)
-      for (FieldData* f : fieldDatas)
-        if (f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
   }
 
   // Printed for a Yukon resident who owes the tax. The province is this

@@ -96,9 +96,7 @@ class FormYT479 : public FormData {
   void init_value() override {
     // Cleared for other work (New, Open): nothing computed for an earlier
     // client stays, also when the next one lives elsewhere.
-    if (eng().clearing)
-      for (FieldData* f : fieldDatas)
-        if (f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+    if (eng().clearing) emptyComputed();
   }
 
   bool form_validate(FieldData& f) override {

@@ -41,9 +41,7 @@ void FormS11::init_value() {
   // Cleared for other work (New, Open): nothing computed for an earlier
   // client stays, also when the new client lives in another jurisdiction and
   // this schedule is not computed again.
-  if (!eng().clearing) return;
-  for (std::size_t i = 0; i < fieldDatas.size(); ++i)
-    if (FieldData* f = fieldDatas.at(i); f->isComputed() && !f->dispValue.empty()) f->setFieldValue("");
+  if (eng().clearing) emptyComputed();
 }
 
 bool FormS11::form_validate(FieldData& f) {
