@@ -16,7 +16,15 @@ namespace qbl::review {
 namespace {
 
 // One row per family; a new family adds its file and a row here.
-constexpr std::array<std::span<const Check> (*)(), 9> kFamilies = {
+constexpr std::array<std::span<const Check> (*)(), 17> kFamilies = {
+    &selfEmployChecks,
+    &depositChecks,
+    &provincialMjChecks,
+    &firstNationsChecks,
+    &periodChecks,
+    &agriChecks,
+    &creditChecks,
+    &nbNlSkYtChecks,
     &allocationChecks,
     &provincialChecks,
     &transferChecks,

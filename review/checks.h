@@ -36,6 +36,9 @@ bool runChain(ReviewBook& book, std::span<const std::string_view> chain);
 
 // --- the families
 std::span<const Check> identityChecks();  // checks_identity.cpp
+std::span<const Check> firstNationsChecks();  // checks_firstnations.cpp
+std::span<const Check> periodChecks();  // checks_periods.cpp
+std::span<const Check> agriChecks();  // checks_agri.cpp
 std::span<const Check> t1LineChecks();  // checks_t1lines.cpp
 std::span<const Check> slipChecks();  // checks_slips.cpp
 std::span<const Check> deductionChecks();  // checks_deductions.cpp
@@ -44,6 +47,11 @@ std::span<const Check> transferChecks();  // checks_transfer.cpp
 std::span<const Check> allocationChecks();  // checks_allocation.cpp
 std::span<const Check> schedulesChecks();  // checks_schedules.cpp
 std::span<const Check> provincialChecks();  // checks_provincial.cpp
+std::span<const Check> nbNlSkYtChecks();  // checks_nbnlskyt.cpp
+std::span<const Check> provincialMjChecks();  // checks_provincialmj.cpp
+std::span<const Check> creditChecks();  // checks_credits.cpp
+std::span<const Check> depositChecks();  // checks_deposit.cpp
+std::span<const Check> selfEmployChecks();  // checks_selfemploy.cpp
 
 // --- what the checks read: fields of the current return by name, with
 // copies from 0. A form, copy or field the return does not have, and the

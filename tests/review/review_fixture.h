@@ -91,7 +91,12 @@ struct ReviewEngine {
     put("ID", "spouse_UCCB", "0");
     put("ID", "spouse_UCCB_repayment", "0");
     put("APPENDIX", "spouseNoIncome", "X");
+    // With no income on the T1 the return confirms it has none.
+    put("APPENDIX", "noIncome", "X");
     for (const char* no : {"q1_no", "q2_no", "q3_no"}) put("S6", no, "X");
+    // The spouse is named, and no prior-year return is filed alongside.
+    put("ID", "spouse_first_name", "Sam");
+    put("APPENDIX", "NoPriorYear", "X");
   }
 
   // An item as "Error ID#0 SIN: message".
