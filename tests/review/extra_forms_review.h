@@ -12,30 +12,10 @@
 
 namespace qbl::reviewtest {
 
-using FormDefs = std::map<std::string, std::vector<FieldDef>, std::less<>>;
-
-struct ExtraFormsReview {
-  std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
-  HeadlessPlatform platform;
-  Engine e;
-  review::ReviewBook book{e};
+struct ExtraFormsReview : ReviewEngine {
   std::set<std::string, std::less<>> keepZero;  // "FORM field"
 
-  explicit ExtraFormsReview(const FormDefs& extra)
-      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
-                       .platform = &platform,
-                       .clock = [this] { return now; },
-                       .formFactory = [&extra](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         for (const FormDefs* forms : {&extra, &standInForms()}) {
-                           const auto it = forms->find(name);
-                           if (it != forms->end())
-                             return std::make_unique<StandInType>(t, std::string(name), it->second);
-                         }
-                         return nullptr;
-                       }}) {
-    e.startUp();
-    e.initDone = true;
-  }
+  explicit ExtraFormsReview(const FormDefs& extra) : ReviewEngine({&extra, &standInForms()}) {}
 
   void put(const Put& p) {
     if (!p.field) {
@@ -46,16 +26,6 @@ struct ExtraFormsReview {
     if (!f) throw std::runtime_error(std::string("no field ") + p.form + " " + p.field);
     if (keepZero.contains(std::string(p.form) + " " + p.field)) f->noAutoClear = true;
     e.setFieldValue(p.text, p.field, p.form, p.copy, p.ret);
-  }
-
-  std::vector<std::string> run(std::string_view check) {
-    book.clearReviewList();
-    const review::CheckFn fn = review::findCheck(check);
-    if (!fn) return {"no check " + std::string(check)};
-    fn(book);
-    std::vector<std::string> out;
-    for (const review::ReviewItem& i : book.items()) out.push_back(ReviewEngine::line(i));
-    return out;
   }
 };
 

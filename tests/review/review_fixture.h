@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -44,19 +46,34 @@ inline std::chrono::system_clock::time_point localTime(int y, int m, int d, int 
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
+// Stand-in field tables by form name.
+using FormDefs = std::map<std::string, std::vector<FieldDef>, std::less<>>;
+
+// The designation forms the identity checks read, not built yet.
+inline const FormDefs& designationForms() {
+  static const FormDefs forms = {{"T2091(IND)", designationFields()}, {"T1255", designationFields()}};
+  return forms;
+}
+
+// An engine whose forms named in the stand-in tables (the first table naming
+// a form wins) are stand-ins, with a review book and a clock the test sets.
 struct ReviewEngine {
   std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
+  std::vector<const FormDefs*> standIns;
   HeadlessPlatform platform;
   Engine e;
   review::ReviewBook book{e};
 
-  ReviewEngine()
-      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
+  explicit ReviewEngine(std::initializer_list<const FormDefs*> tables = {&designationForms()})
+      : standIns(tables),
+        e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
                        .platform = &platform,
                        .clock = [this] { return now; },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         if (name != "T2091(IND)" && name != "T1255") return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), designationFields());
+                       .formFactory = [this](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
+                         for (const FormDefs* forms : standIns)
+                           if (const auto it = forms->find(name); it != forms->end())
+                             return std::make_unique<StandInType>(t, std::string(name), it->second);
+                         return nullptr;
                        }}) {
     e.startUp();
     e.initDone = true;

@@ -45,41 +45,9 @@ inline const std::map<std::string, std::vector<FieldDef>, std::less<>>& standInF
   return forms;
 }
 
-struct StandInReview {
-  std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
-  HeadlessPlatform platform;
-  Engine e;
-  review::ReviewBook book{e};
-
-  StandInReview()
-      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
-                       .platform = &platform,
-                       .clock = [this] { return now; },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         const auto& forms = standInForms();
-                         const auto it = forms.find(name);
-                         if (it == forms.end()) return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), it->second);
-                       }}) {
-    e.startUp();
-    e.initDone = true;
-  }
-
-  void put(const std::string& form, const std::string& field, const std::string& text, int copy = 0, int ret = 0) {
-    if (!e.findField(field, form, copy, ret)) throw std::runtime_error("no field " + form + " " + field);
-    e.setFieldValue(text, field, form, copy, ret);
-  }
-  void add(const std::string& form) { e.current().addForm(form); }
-
-  std::vector<std::string> run(std::string_view check) {
-    book.clearReviewList();
-    const review::CheckFn fn = review::findCheck(check);
-    if (!fn) throw std::runtime_error("no check " + std::string(check));
-    fn(book);
-    std::vector<std::string> out;
-    for (const review::ReviewItem& i : book.items()) out.push_back(ReviewEngine::line(i));
-    return out;
-  }
+// The engine the line, slip and deduction tables run on.
+struct StandInReview : ReviewEngine {
+  StandInReview() : ReviewEngine({&standInForms()}) {}
 };
 
 // One value a case puts: into a field (of a copy, of a return), or with no

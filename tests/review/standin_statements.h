@@ -64,39 +64,9 @@ inline const std::map<std::string, std::vector<FieldDef>, std::less<>>& statemen
   return forms;
 }
 
-struct StatementReview {
-  std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
-  HeadlessPlatform platform;
-  Engine e;
-  review::ReviewBook book{e};
-
-  StatementReview()
-      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
-                       .platform = &platform,
-                       .clock = [this] { return now; },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         const auto& forms = statementForms();
-                         const auto it = forms.find(name);
-                         if (it == forms.end()) return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), it->second);
-                       }}) {
-    e.startUp();
-    e.initDone = true;
-  }
-
-  void put(const std::string& form, const std::string& field, const std::string& text, int copy = 0) {
-    if (!e.findField(field, form, copy)) throw std::runtime_error("no field " + form + " " + field);
-    e.setFieldValue(text, field, form, copy);
-  }
-  std::vector<std::string> run(std::string_view check) {
-    book.clearReviewList();
-    const review::CheckFn fn = review::findCheck(check);
-    if (!fn) throw std::runtime_error("no check " + std::string(check));
-    fn(book);
-    std::vector<std::string> out;
-    for (const review::ReviewItem& i : book.items()) out.push_back(ReviewEngine::line(i));
-    return out;
-  }
+// The engine the statement tables run on.
+struct StatementReview : ReviewEngine {
+  StatementReview() : ReviewEngine({&statementForms()}) {}
 };
 
 // Sends each case's check alone over its puts (Put and CheckCase as in
