@@ -67,10 +67,7 @@ TEST_F(AB428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(ab("line31"), std::stod(r.income), 0.005);
     EXPECT_NEAR(ab("line39"), r.tax, 0.005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(ab(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("AB428", 5, r.column);
   }
 }
 

@@ -96,10 +96,7 @@ TEST_F(BC428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(bc("line39"), std::stod(r.income), 0.005);
     EXPECT_NEAR(bc("line47"), r.tax, 0.0005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(bc(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("BC428", 5, r.column);
   }
 }
 

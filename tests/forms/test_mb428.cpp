@@ -59,10 +59,7 @@ TEST_F(MB428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(mb("line36"), std::stod(r.income), 0.005);
     EXPECT_NEAR(mb("line44"), r.tax, 0.000001);
-    for (int col = 1; col <= 3; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(mb(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("MB428", 3, r.column);
   }
 }
 

@@ -54,10 +54,7 @@ TEST_F(NB428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     province("NB");
     income(r.income);
     EXPECT_NEAR(nb("line37"), r.tax, 0.005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(nb(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("NB428", 5, r.column);
   }
 }
 

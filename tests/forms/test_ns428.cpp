@@ -50,10 +50,7 @@ TEST_F(NS428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     SCOPED_TRACE(r.taxable);
     put("NS428", "line31", r.taxable);
     EXPECT_NEAR(ns("line39"), r.tax, 0.005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(ns(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("NS428", 5, r.column);
   }
 }
 

@@ -59,10 +59,7 @@ TEST_F(NT428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(nt("line30"), std::stod(r.income), 0.005);
     EXPECT_NEAR(nt("line38"), r.tax, 0.005);
-    for (int col = 1; col <= 4; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(nt(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("NT428", 4, r.column);
   }
 }
 

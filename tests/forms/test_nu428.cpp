@@ -96,10 +96,7 @@ TEST_F(NU428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(nu("line31"), std::stod(r.income), 0.005);
     EXPECT_NEAR(nu("line39"), r.tax, 0.0005);
-    for (int col = 1; col <= 4; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(nu(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("NU428", 4, r.column);
   }
 }
 

@@ -56,10 +56,7 @@ TEST_F(ON428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     // Each column's line 5 is read in cents, as on the printed chart.
     EXPECT_NEAR(on("line38"), r.tax, 0.005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(on(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("ON428", 5, r.column);
   }
 }
 

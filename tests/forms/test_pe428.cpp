@@ -55,10 +55,7 @@ TEST_F(PE428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(pe("line32"), std::stod(r.income), 0.005);
     EXPECT_NEAR(pe("line40"), r.tax, 0.005);
-    for (int col = 1; col <= 3; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(pe(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("PE428", 3, r.column);
   }
 }
 

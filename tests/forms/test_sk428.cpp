@@ -61,10 +61,7 @@ TEST_F(SK428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(sk("line33"), std::stod(r.income), 0.005);
     EXPECT_NEAR(sk("line41"), r.tax, 0.001);
-    for (int col = 1; col <= 3; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(sk(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("SK428", 3, r.column);
   }
 }
 

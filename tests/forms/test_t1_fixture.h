@@ -83,6 +83,13 @@ class T1Test : public ::testing::Test {
 
   // The province of residence as chosen on "ID".
   void province(std::string_view code, int ret = 0) { enter("ID", "dec31_province", code, ret); }
+  // A 428's bracket chart: only the column holding the taxable income has its line 1.
+  void expectOnlyColumn(std::string_view form428, int columns, int column) {
+    for (int col = 1; col <= columns; ++col) {
+      const std::string line1 = "col" + std::to_string(col) + "_line1";
+      EXPECT_EQ(e->getNum(line1, form428, 0, 0) != 0, col == column) << line1;
+    }
+  }
   void joint() { e->addSpouseReturn(); }
 };
 

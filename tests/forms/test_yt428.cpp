@@ -69,10 +69,7 @@ TEST_F(YT428Test, BracketTaxKeepsTheWholeDollarBaseTaxes) {
     income(r.income);
     EXPECT_NEAR(yt("line35"), std::stod(r.income), 0.005);
     EXPECT_NEAR(yt("line43"), r.tax, 0.005);
-    for (int col = 1; col <= 5; ++col) {
-      const std::string line1 = "col" + std::to_string(col) + "_line1";
-      EXPECT_EQ(yt(line1) != 0, col == r.column) << line1;
-    }
+    expectOnlyColumn("YT428", 5, r.column);
   }
 }
 
