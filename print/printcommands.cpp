@@ -11,6 +11,7 @@
 #include "engine/validate.h"
 #include "files/returnfile.h"
 #include "forms/provincial/jurisdictions.h"
+#include "review/reviewbook.h"
 
 namespace qbl::print {
 
@@ -130,7 +131,8 @@ bool askPrintWithoutBarcode(Engine& e) {
 }
 
 std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
-                                         const std::function<bool()>& checkReviewed) {
+                                         const std::function<bool()>& checkReviewed,
+                                         review::ReviewBook* t1013Review) {
   if (!validateField(e)) return std::nullopt;
   if (!e.PrintIsReady) {
     e.MsgBox(kPrintNotReady);
@@ -171,6 +173,13 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
     r.resetPageCount = true;
   } else if (r.currPrintForm == "T1013") {
     r.inPrintT1013 = true;
+    if (t1013Review) {
+      // The review knows the form goes on paper only while it runs: a later
+      // review for filing must not inherit the print's leniency.
+      t1013Review->inPrintT1013 = true;
+      t1013Review->review_T1013();
+      t1013Review->inPrintT1013 = false;
+    }
     // The T1013 review sets this flag; an unfinished one stops the print.
     if (!t.T1013Reviewed) return std::nullopt;
     r.withBarcodes = true;

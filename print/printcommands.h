@@ -11,7 +11,10 @@
 
 namespace qbl {
 class Engine;
+namespace review {
+class ReviewBook;
 }
+}  // namespace qbl
 
 namespace qbl::print {
 
@@ -80,9 +83,11 @@ std::string printUnsettledMessage(std::string_view place);
 // Runs the checks of the command on the current return and sets
 // e.currPrintForm for Shown. Nothing when the command stops (field refusal,
 // calculation not settled, review gate declined, blank form, unfinished T1013
-// review).
+// review). Printing form "T1013" first runs its own review in t1013Review
+// (when given), which shows what stops the print.
 std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
-                                         const std::function<bool()>& checkReviewed);
+                                         const std::function<bool()>& checkReviewed,
+                                         review::ReviewBook* t1013Review = nullptr);
 
 inline constexpr const char* kPrintBlankForm = "First go to the form you want to print.";
 inline constexpr const char* kPrintNotReady =

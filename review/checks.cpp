@@ -16,7 +16,9 @@ namespace qbl::review {
 namespace {
 
 // One row per family; a new family adds its file and a row here.
-constexpr std::array<std::span<const Check> (*)(), 17> kFamilies = {
+constexpr std::array<std::span<const Check> (*)(), 19> kFamilies = {
+    &efileChecks,
+    &t1013Checks,
     &selfEmployChecks,
     &depositChecks,
     &provincialMjChecks,

@@ -52,6 +52,8 @@ std::span<const Check> provincialMjChecks();  // checks_provincialmj.cpp
 std::span<const Check> creditChecks();  // checks_credits.cpp
 std::span<const Check> depositChecks();  // checks_deposit.cpp
 std::span<const Check> selfEmployChecks();  // checks_selfemploy.cpp
+std::span<const Check> t1013Checks();  // checks_t1013.cpp
+std::span<const Check> efileChecks();  // checks_efile.cpp
 
 // --- what the checks read: fields of the current return by name, with
 // copies from 0. A form, copy or field the return does not have, and the
