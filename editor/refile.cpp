@@ -137,7 +137,9 @@ bool deletedRows(Engine& e, std::string& out, const std::string& form, const std
   std::unique_ptr<xmlDoc, XmlDocFree> doc(
       xmlCtxtReadMemory(ctxt.get(), xml.data(), static_cast<int>(xml.size()), "changeLog.xml", nullptr, options));
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-  if (!root) {
+  // The system writes no DTD: one in a note could declare entities that the
+  // readers below would expand.
+  if (!root || doc->intSubset || doc->extSubset) {
     e.MsgBox("Failed to parse change log data for " + form + "\n");
     return false;
   }

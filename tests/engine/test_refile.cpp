@@ -148,6 +148,18 @@ TEST_F(Filed, UnreadableDeletionNoteEndsThatReturnsRows) {
   EXPECT_EQ(fx.platform.alerts.back(), "Failed to locate field name for T5\n");
 }
 
+TEST_F(Filed, DeletionNoteWithEntitiesIsNotExpanded) {
+  // A note from a return file declaring entities: refused whole, never expanded.
+  const std::string laughs =
+      "2=<?xml version=\"1.0\"?><!DOCTYPE formData [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><formData><field name=\"box13\">&c;</field></formData>";
+  fx.enter("T1", "line130", "1250");
+  fx->tp(0).form("T5")->delFormData4ReFile = laughs;
+  const std::string html = changeLogHtml(*fx, "");
+  EXPECT_EQ(fx.platform.alerts.back(), "Failed to parse change log data for T5\n");
+  EXPECT_EQ(html.find("lol"), std::string::npos);
+}
+
 TEST_F(Filed, NoteValuesMayHoldBarsAndEquals) {
   fx.enter("WS", "name", "Roy");
   // The old value "x|y=z|q=b" holds the separators; "q" is no field of the
