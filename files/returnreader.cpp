@@ -69,15 +69,6 @@ void unlinkSpouse(FormData* c) {
   c->spouseForm = nullptr;
 }
 
-InterviewPages* findPage(InterviewPages& node, std::string_view name, int depth) {
-  if (depth == 0) return nullptr;
-  for (const auto& c : node.children) {
-    if (c->pageName == name) return c.get();
-    if (InterviewPages* p = findPage(*c, name, depth - 1)) return p;
-  }
-  return nullptr;
-}
-
 // An attachment name from a file must stay inside the attachments folder.
 bool safeAttachmentName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -223,7 +214,10 @@ class Reader {
     for (const xmlNode* c : elementChildren(el)) {
       const std::optional<std::string> name = attribute(c, "name");
       if (!name) continue;
-      if (InterviewPages* p = findPage(t.interviewPages, *name, 4)) p->showed = true;
+      // A visited province topic page puts that province's pages into both persons' trees.
+      if (name->size() == 8 && name->starts_with(kProvinceSlotKey))
+        for (int r = 0; r < 2; ++r) t.engine->tp(r).interviewPages.linkProvince(name->substr(6));
+      t.interviewPages.setShowed(*name);
     }
   }
 
@@ -492,7 +486,7 @@ void settle(Engine& e, ReadResult& result) {
   e.saved = result.copiesLeftOut.empty();
   e.platform().formListChanged();
   InterviewPages& pages = e.tp(0).interviewPages;
-  pages.currPage = findPage(pages, "I2mn1", 4);
+  pages.currPage = pages.findPage2("I2mn1");
   e.currForm = "ID";
   e.currFormIndex = 0;
   e.currPageIndex = 1;

@@ -15,6 +15,8 @@
 
 namespace qbl {
 
+class Interview_callbacks;
+
 class InterviewFlags {
  public:
   InterviewFlags() = default;
@@ -93,6 +95,34 @@ class InterviewPages {
   bool linkProvince(std::string_view code);
   // The page that edits one copy of the form; empty for a form without one.
   std::string goPage(std::string_view form) const;
+
+  // --- the walk (interview/navigation.cpp). The moves and searches are sent
+  // to a person's root, normally the current return's; the steps below a
+  // move take a node of that tree. Whatever can run a page condition or
+  // change the current return takes the interview's callbacks.
+  // The page after the page named: checks form "ID" first (a gap answers
+  // "I2mn1" and changes nothing), may make the other person current or add
+  // the spouse's return, records the page on both roots and switches its
+  // form on. "" for a name that is no page.
+  std::string nextPage(Interview_callbacks& cb, std::string_view name);
+  // The page before the page named; "" for a name that is no page.
+  std::string priorPage(Interview_callbacks& cb, std::string_view name);
+  // The node after / before the page named in the walk, after its
+  // condition; nullptr for a name that is no page.
+  InterviewPages* findPage(Interview_callbacks& cb, std::string_view name);
+  InterviewPages* findPage1(Interview_callbacks& cb, std::string_view name);
+  // Marks the page named visited; false when there is none.
+  bool setShowed(std::string_view name);
+  bool getShowed(std::string_view name) const;
+  // The node after the subtree of `node`; nullptr past the last page.
+  InterviewPages* decidePage(Interview_callbacks& cb, InterviewPages& node);
+  // The last node of the subtree of `node` in the walk.
+  InterviewPages* lastChild(Interview_callbacks& cb, InterviewPages& node);
+  // The node before `node`; nullptr before the first page.
+  InterviewPages* stepBefore(Interview_callbacks& cb, InterviewPages& node);
+  // `node` when it carries no condition or its condition answers YES;
+  // otherwise the page the walk reaches by passing over it that way.
+  InterviewPages* check_condition(Interview_callbacks& cb, InterviewPages& node, bool forward);
 };
 
 }  // namespace qbl

@@ -71,6 +71,10 @@ class HeadlessPlatform : public Platform {
     lastHighlightSpan = spanName;
   }
   void forceBlur() override { ++forceBlurCalls; }
+  std::function<void()> onResidenceChanged;
+  void residenceChanged() override {
+    if (onResidenceChanged) onResidenceChanged();
+  }
   std::optional<std::string> openPanel(const FilePanelRequest& request) override { return nextPanel(request); }
   std::optional<std::string> savePanel(const FilePanelRequest& request) override { return nextPanel(request); }
 

@@ -59,6 +59,9 @@ class Platform {
   // A name on form "ID" of return `ret` changed: its entry of the return
   // pop-up takes its title again.
   virtual void returnTitleChanged(int /*ret*/) {}
+  // The province of residence on form "ID" of the current return changed:
+  // the interview may have to move to the new province's pages.
+  virtual void residenceChanged() {}
 
   // File panels: the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> openPanel(const FilePanelRequest&) { return std::nullopt; }

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "platform/qt/qtplatform.h"
 #include "ui/appdelegate.h"
+#include "ui/interviewscheme.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The interview's page scheme is known to the web engine before it starts.
+  qbl::registerInterviewScheme();
   QApplication app(argc, argv);
   // QApplication took the numeric locale from the environment; keep number
   // texts in the C form whatever the user's locale.

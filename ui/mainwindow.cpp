@@ -44,6 +44,11 @@
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
 #include "ui/formpage.h"
+#include "interview/province.h"
+#include "interview/session.h"
+#include "ui/interviewpanel.h"
+#include "ui/interviewscheme.h"
+#include "ui/quickjumpdrawer.h"
 #include "ui/pagescript.h"
 #include "ui/reviewwindow.h"
 
@@ -117,6 +122,7 @@ MainWindow::~MainWindow() {
   platform_.onForceBlur = nullptr;
   platform_.onHighlightSpan = nullptr;
   platform_.onReturnTitleChanged = nullptr;
+  platform_.onResidenceChanged = nullptr;
   platform_.parentWidget = nullptr;
   editForward_.setListener(nullptr);
   // The page goes before the view it belongs to.
@@ -216,9 +222,26 @@ void MainWindow::buildWindow() {
   chart_ = new ChartWidget(engine_);
   navLayout->addWidget(chart_);
 
+  // [interview] The question pages above the editor, served from the user's
+  // copy of the shipped interview folder.
+  const QString interviewDir =
+      !options_.interviewDir.isEmpty()
+          ? options_.interviewDir
+          : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Interview"));
+  syncInterviewFolder(QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Interview")), interviewDir);
+  auto* work = new QSplitter(Qt::Vertical);
+  interview_ = new InterviewPanel(engine_, *this, interviewDir);
+  work->addWidget(interview_);
+  work->addWidget(editor);
+  work->setStretchFactor(1, 1);
+  work->setChildrenCollapsible(false);
+  work->setSizes({300, 480});
+  addDockWidget(Qt::RightDockWidgetArea, interview_->drawer());
+  interview_->drawer()->hide();
+
   auto* splitter = new QSplitter;
   splitter->addWidget(nav);
-  splitter->addWidget(editor);
+  splitter->addWidget(work);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({220, 880});
   setCentralWidget(splitter);
@@ -361,6 +384,12 @@ void MainWindow::installPlatformHooks() {
   platform_.onReturnTitleChanged = [this](int ret) {
     if (ret == 0 || ret == 1) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
   };
+  // [interview] A new province of residence moves the interview; after the
+  // edit that changed it has been handled.
+  platform_.onResidenceChanged = [this] {
+    QMetaObject::invokeMethod(
+        interview_, [this] { followResidenceChange(interview_->session().callbacks); }, Qt::QueuedConnection);
+  };
 }
 
 QAction* MainWindow::action(const QString& title) const {
@@ -395,6 +424,8 @@ void MainWindow::startUp() {
   setScrRate();
   engine_.initDone = true;
   loadID();
+  // [interview] The interview opens on its first page beside form "ID".
+  interview_->loadPage1("I1mn1");
   // The external address is read in the background; the help window stays
   // hidden. An empty address setting turns the check off.
   const std::optional<std::string> address = platform_.defaultText(kAddressUrlKey);
@@ -429,6 +460,17 @@ int MainWindow::zoomIndex(const std::string& form) const {
   for (std::size_t i = 0; i < zoom_.size(); ++i)
     if (zoom_[i].form == name) return static_cast<int>(i);
   return -1;
+}
+
+void MainWindow::setScrRate1(int step) {
+  if (!validateField()) return;
+  const int i = zoomIndex(engine_.currForm);
+  if (i >= 0)
+    zoom_[static_cast<std::size_t>(i)].screen = step;
+  else
+    zoom_.push_back(ZoomLine{engine_.currForm.substr(0, engine_.currForm.find(' ')), step, 0});
+  freezePageBase_ = true;
+  loadForm(engine_.currForm, engine_.currFormIndex, engine_.currPageIndex);
 }
 
 void MainWindow::setScrRate() {
@@ -558,6 +600,8 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   // The zoom of the previous page is undone, the form's own applied.
   currZoomRate_ = 0;
   setScrRate();
+  // [interview] The zoom box shows the form's step.
+  interview_->setScrZoom(currZoomRate_);
 
   bridge_->setAccepting(true);
   runScript(pageCall(QStringLiteral("registerEventHandler")));
@@ -646,6 +690,20 @@ void MainWindow::refocusLater(const std::string& fieldName) {
     view_->setFocus();
     setInputElementFocus(name);
   });
+}
+
+void MainWindow::refocusRefusedField() {
+  const std::string field = editForward_.currValidField;
+  if (field.empty()) return;
+  editForward_.stopResponse2Blur = true;
+  forceBlur();
+  editForward_.stopResponse2Blur = false;
+  setInputElementFocus(q(field));
+}
+
+void MainWindow::showInterviewPage() {
+  const InterviewPages* page = engine_.current().interviewPages.currPage;
+  interview_->loadPage1(page && !page->pageName.empty() ? page->pageName : std::string("I1mn1"));
 }
 
 void MainWindow::setInputElementFocus(const QString& field) {
@@ -916,6 +974,10 @@ void MainWindow::chooseReturn(int entry) {
     }
     refreshChart();
     loadForm("ID");
+    // [interview] The other person's page follows; the editor stays on "ID".
+    interview_->session().returnSwitched();
+    interview_->panel.noEditReload = true;
+    showInterviewPage();
     return;
   }
   if (o == engine_.currTaxpayer) return;
@@ -941,6 +1003,10 @@ void MainWindow::chooseReturn(int entry) {
   cmbTaxpayer_->setCurrentIndex(2);
   refreshChart();
   loadForm("ID");
+  // [interview] The spouse's page follows; the editor stays on "ID".
+  interview_->session().returnSwitched();
+  interview_->panel.noEditReload = true;
+  showInterviewPage();
 }
 
 // ---------------------------------------------------------------- menu commands
@@ -1056,11 +1122,14 @@ void MainWindow::showCopy(const std::string& form, int copyIndex, int page, cons
 
 // ---------------------------------------------------------------- the review
 
+void MainWindow::makeReviewWindow() {
+  if (reviewWindow_) return;
+  reviewWindow_ = new ReviewWindow(review_, this);
+  reviewWindow_->land = [this](const review::ReviewLanding& land) { showReviewLanding(land); };
+}
+
 void MainWindow::reviewTaxReturn() {
-  if (!reviewWindow_) {
-    reviewWindow_ = new ReviewWindow(review_, this);
-    reviewWindow_->land = [this](const review::ReviewLanding& land) { showReviewLanding(land); };
-  }
+  makeReviewWindow();
   // The book commits the edit and runs the ID test itself; the rows of the
   // last run go away until the new ones come.
   reviewWindow_->hide();
@@ -1097,6 +1166,19 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
   loadForm(land.form, land.copyIndex, land.page);
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  // After the state change has settled: the commit waits for the page.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        validateField();
+        if (engine_.validationError && isMinimized()) showNormal();
+      },
+      Qt::QueuedConnection);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The workbook's question names the file Save writes.
   if (!validateField() || !book_->checkSaved()) {
@@ -1107,9 +1189,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::printCommand(print::PrintRequest::Kind kind) {
-  // Printing commits the field being edited, which closes the review window.
-  if (reviewWindow_) reviewWindow_->hide();
-  const auto request = print::preparePrint(engine_, kind, [this] { return print::askPrintWithoutBarcode(engine_); });
+  // Printing commits the field being edited, which closes the review window;
+  // printing T1013 runs its review, which shows its findings there.
+  makeReviewWindow();
+  reviewWindow_->hide();
+  const auto request =
+      print::preparePrint(engine_, kind, [this] { return print::askPrintWithoutBarcode(engine_); }, &review_);
   if (!request) return;
   // Style sheets go to the user's data folder; the shipped print folder is never written.
   const std::string shipped = QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Print")).toStdString();
@@ -1139,6 +1224,13 @@ void MainWindow::returnsReplaced() {
     engine_.MsgBox("S5A is updated with latest depenedent info.");
   }
   loadID();
+  // [interview] The returns' pages start again from their current page.
+  interview_->hideQuickJump();
+  interview_->session().newReturn();
+  interview_->panel.loadByGo = false;
+  interview_->panel.loadByNavigate = false;
+  interview_->panel.noEditReload = false;
+  showInterviewPage();
 }
 
 }  // namespace qbl

@@ -40,6 +40,7 @@ class ChartWidget;
 class Engine;
 class EditForwardBridge;
 class FormPage;
+class InterviewPanel;
 class QtPlatform;
 class ReviewWindow;
 
@@ -53,6 +54,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     // Off for tests; the environment variable QBL_NO_NETWORK turns them off too.
     bool networkChecks = true;
     HelpWindow::Options help;
+    // [interview] The user's copy of the interview pages; empty: "Interview"
+    // in the user's application data folder.
+    QString interviewDir;
   };
   MainWindow(Engine& engine, QtPlatform& platform, Options options);
   MainWindow(Engine& engine, QtPlatform& platform) : MainWindow(engine, platform, Options{}) {}
@@ -81,6 +85,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void scrollToField(const QString& field);
   // Puts the keyboard focus into a field of the page shown.
   void setInputElementFocus(const QString& field);
+  // [interview] Sends the focus back into the field whose entry was refused.
+  void refocusRefusedField();
+  // [interview] The zoom step of the form shown: kept for the form, which is shown again.
+  void setScrRate1(int step);
   // Leads to a block or field of a form once its page has loaded.
   void jumpToBlock(const std::string& form, const std::string& block);
   void jumpToField(const std::string& form, const std::string& field);
@@ -109,6 +117,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void reviewTaxReturn();
   // Shows the page a review row leads to and marks its field or block.
   void showReviewLanding(const review::ReviewLanding& land);
+  // Makes the review window on first use, so a review's rows have somewhere to show.
+  void makeReviewWindow();
   // A double-click on a field of the page shown: its sources, when it has any.
   void fieldDoubleClicked(const QString& name);
 
@@ -144,8 +154,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   HelpWindow* helpWindowIfMade() const { return help_.get(); }
   const HelpFolders& helpFolders() const { return folders_; }
   review::ReviewBook& reviewBook() { return review_; }
-  // The review window, made by the first review.
+  // The review window, made by the first review (or T1013 print).
   ReviewWindow* reviewWindow() const { return reviewWindow_; }
+  // [interview] The interview panel above the editor.
+  InterviewPanel* interview() const { return interview_; }
 
  signals:
   // A page has loaded and been filled (or an error page is shown).
@@ -157,6 +169,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // [interview] Minimising commits the input being edited; a refusal brings the window back.
+  void changeEvent(QEvent* event) override;
 
  private:
   void printCommand(print::PrintRequest::Kind kind);
@@ -255,6 +269,11 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // The review of the current return and its window.
   review::ReviewBook review_;
   ReviewWindow* reviewWindow_ = nullptr;
+
+  // [interview] The question pages above the editor.
+  InterviewPanel* interview_ = nullptr;
+  // Shows the current page of the current return's interview.
+  void showInterviewPage();
 };
 
 }  // namespace qbl

@@ -416,6 +416,8 @@ void FormID::provinceChanged(const std::string& province) {
   e.currForm = "ID";
   e.currFormIndex = 0;
   e.currPageIndex = 1;
+  // The interview follows a change the user makes, not one a bulk operation stores.
+  if (!e.inBatch) e.platform().residenceChanged();
 }
 
 // Joint returns share one marital status: a change is undone.

@@ -155,6 +155,10 @@ void QtPlatform::returnTitleChanged(int ret) {
   if (onReturnTitleChanged) onReturnTitleChanged(ret);
 }
 
+void QtPlatform::residenceChanged() {
+  if (onResidenceChanged) onResidenceChanged();
+}
+
 std::optional<std::string> QtPlatform::openPanel(const FilePanelRequest& request) {
   return chosen(QFileDialog::getOpenFileName(parentWidget, q(request.title), startPath(request),
                                              nameFilter(request)));

@@ -40,6 +40,7 @@ class QtPlatform : public Platform {
   std::function<void()> onFocusEditor, onRestoreValue, onFormListChanged, onChartChanged, onForceBlur;
   std::function<void(const std::string&)> onHighlightSpan;
   std::function<void(int)> onReturnTitleChanged;
+  std::function<void()> onResidenceChanged;
 
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
   int choose(const std::string& text, const std::string& first, const std::string& second) override;
@@ -56,6 +57,7 @@ class QtPlatform : public Platform {
   void highlightSpan(const std::string& spanName) override;
   void forceBlur() override;
   void returnTitleChanged(int ret) override;
+  void residenceChanged() override;
   std::optional<std::string> openPanel(const FilePanelRequest& request) override;
   std::optional<std::string> savePanel(const FilePanelRequest& request) override;
 

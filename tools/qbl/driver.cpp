@@ -18,7 +18,9 @@
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
+#include "interview/flags.h"
 #include "interview/pagegen.h"
+#include "interview/province.h"
 #include "platform/headless.h"
 
 namespace qbl {
@@ -88,9 +90,10 @@ std::span<const Driver::Command> Driver::commands() {
               "carry last year's file into the return shown (a couple's file: answer yes for the "
               "first person, no for the second)",
               &Driver::runCarryForward},
-      Command{"review", "review",
+      Command{"review", "review [T1013 [print]]",
               "the ID test, then the full review as the menu runs it: each row as "
-              "Error|Review<TAB>FORM#N FIELD<TAB>TEXT (<TAB>Reviewed when ticked), then status: TEXT",
+              "Error|Review<TAB>FORM#N FIELD<TAB>TEXT (<TAB>Reviewed when ticked), then status: TEXT; "
+              "T1013: the review of form T1013 alone, print: as printing the form runs it",
               &Driver::runReview},
       Command{"tick", "tick ROW", "tick the review row (as printed, from 1)", &Driver::runTick},
       Command{"untick", "untick ROW", "clear the review row's tick", &Driver::runTick},
@@ -100,6 +103,16 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"flags", "flags", "the review flags of the return shown", &Driver::runFlags},
       Command{"clock", "clock YYYY-MM-DD HH:MM", "set the engine's clock (local time); HH:MM may end :SS or :SS.mmm",
               &Driver::runClock},
+      Command{"next", "next [PAGE]",
+              "leave the interview page (default the current one) forward; prints \"refused: MESSAGE\" for "
+              "a gap on form ID, then the page line",
+              &Driver::runNext},
+      Command{"prior", "prior [PAGE]", "leave the interview page (default the current one) back; prints the page line",
+              &Driver::runPrior},
+      Command{"page", "page", "print page: NAME person N (0 or 1, as person takes) of the interview", &Driver::runPage},
+      Command{"flag", "flag NAME[_1|_2|_3] [on|off]",
+              "set or clear the interview topic flag; alone prints flag NAME<TAB>SET<TAB>DISABLED (0/1)",
+              &Driver::runFlag},
       Command{"gen", "gen PAGE", "print the interview page as generated", &Driver::runGen},
       Command{"efile-record", "efile-record [KIND]",
               "the filed lines of the return shown in map order, CODE<TAB>VALUE; KIND 2d: the 2D items; "
@@ -120,11 +133,21 @@ void Driver::printCommands(std::ostream& out, std::string_view indent) {
 }
 
 Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err)
-    : e_(engine), p_(platform), out_(out), err_(err), carry_(engine), review_(engine) {
+    : e_(engine),
+      p_(platform),
+      out_(out),
+      err_(err),
+      carry_(engine),
+      review_(engine),
+      interview_(engine, interviewHost_) {
   p_.onAlert = [this](const std::string& text, bool isRefusal) {
     if (!isRefusal) out_ << "alert: " << text << "\n";
   };
+  p_.onResidenceChanged = [this] { followResidenceChange(interview_); };
 }
+
+// The platform may outlive the driver: its interview goes with it.
+Driver::~Driver() { p_.onResidenceChanged = nullptr; }
 
 int Driver::run(std::istream& in) {
   std::string line;
@@ -298,6 +321,7 @@ bool Driver::runNew(Args& a) {
   if (!done(a)) return false;
   carry_.forgetCarriedCopies();
   e_.newReturn();
+  showCurrentPage();
   return true;
 }
 
@@ -309,6 +333,7 @@ bool Driver::runOpen(Args& a) {
   files::ReadOptions options;
   options.carryForward = &carry_;
   files::openReturnFile(e_, path, options);
+  showCurrentPage();
   return true;
 }
 
@@ -339,6 +364,86 @@ bool Driver::runGen(Args& a) {
   // Lines as the other commands print them, without the file's CR.
   for (char c : text)
     if (c != '\r') out_ << c;
+  return true;
+}
+
+// ---- the interview
+
+bool Driver::runNext(Args& a) { return move(a, true); }
+bool Driver::runPrior(Args& a) { return move(a, false); }
+
+bool Driver::move(Args& a, bool forward) {
+  std::string from(a.next());
+  if (!done(a)) return false;
+  InterviewPages& root = e_.current().interviewPages;
+  if (from.empty()) from = shownPage();
+  if (!root.findPage2(from)) return fail("unknown page: " + from);
+  const int before = e_.currTaxpayer;
+  InterviewHost& host = interviewHost_;
+  host.panel.pageIndexChanged = false;
+  e_.lastRefusal.clear();
+  std::string page = forward ? root.nextPage(interview_, from) : root.priorPage(interview_, from);
+  if (!e_.lastRefusal.empty()) out_ << "refused: " << e_.lastRefusal << "\n";
+  InterviewPages& now = e_.current().interviewPages;
+  if (!forward && from == "I5mn1" && page.size() >= 2 && page.substr(page.size() - 2) != e_.currProvince) {
+    // Back into the pages of a province left since: the new province's pages.
+    const int slot = now.provinceSlot();
+    for (int r = 0; r < 2; ++r) interview_.linkProvPages(e_.currProvince, slot, r);
+    page = "I4mn30";
+  }
+  const bool switched = e_.currTaxpayer != before;
+  if (switched) {
+    host.selectReturn(e_.currTaxpayer + 1);
+    host.generateFormList();
+  }
+  if (forward) now.setShowed(page);
+  if (switched)
+    host.loadPage1(page);
+  else
+    host.loadPage(page);
+  host.panel.loadByNavigate = true;
+  host.panel.loadByGo = false;
+  printPage();
+  return true;
+}
+
+std::string Driver::shownPage() const {
+  const std::string shown = interviewHost_.pageShown();
+  if (!shown.empty()) return shown;
+  const InterviewPages* page = e_.current().interviewPages.currPage;
+  return page ? page->pageName : std::string();
+}
+
+// The panel shows the return's current page after new and open.
+void Driver::showCurrentPage() {
+  const InterviewPages* page = e_.current().interviewPages.currPage;
+  if (page) interviewHost_.loadPage1(page->pageName);
+}
+
+// The person as the person command numbers them: 0 the taxpayer, 1 the spouse.
+void Driver::printPage() { out_ << "page: " << shownPage() << " person " << e_.currTaxpayer << "\n"; }
+
+bool Driver::runPage(Args& a) {
+  if (!done(a)) return false;
+  printPage();
+  return true;
+}
+
+bool Driver::runFlag(Args& a) {
+  const std::string name(a.next());
+  if (name.empty()) return fail("flag needs a flag name");
+  const std::string_view value = a.next();
+  if (!done(a)) return false;
+  std::string base = name;
+  if (base.size() >= 2 && base[base.size() - 2] == '_' && base.back() >= '1' && base.back() <= '3')
+    base.resize(base.size() - 2);
+  if (!e_.tp(0).interviewFlags(base)) return fail("unknown flag: " + name);
+  if (value.empty()) {
+    out_ << "flag " << name << "\t" << e_.getFlag(name) << "\t" << e_.getDisabled(name) << "\n";
+    return true;
+  }
+  if (value != "on" && value != "off") return fail("flag takes on or off, not " + std::string(value));
+  e_.setFlag(name, value == "on");
   return true;
 }
 
@@ -394,7 +499,18 @@ bool parseClock(std::string_view text, std::chrono::system_clock::time_point& ou
 }  // namespace
 
 bool Driver::runReview(Args& a) {
-  if (!done(a)) return false;
+  if (const std::string_view form = a.next(); !form.empty()) {
+    if (form != "T1013") return fail("review: only T1013 is reviewed alone, not " + std::string(form));
+    const std::string_view mode = a.next();
+    if (!mode.empty() && mode != "print") return fail("review T1013: unexpected text: " + std::string(mode));
+    if (!done(a)) return false;
+    // Printing tells the review the form goes on paper; filing leaves the flag clear.
+    review_.inPrintT1013 = mode == "print";
+    review_.review_T1013();
+    review_.inPrintT1013 = false;
+    printReview();
+    return true;
+  }
   // As the menu; the ID test's refusal is shown as set shows one.
   e_.lastRefusal.clear();
   if (!review_.reviewFromMenu()) {

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "files/carryforward.h"
+#include "interview/callbacks.h"
+#include "interview/host.h"
 #include "review/reviewbook.h"
 
 namespace qbl {
@@ -42,6 +44,9 @@ class Driver {
   static void printCommands(std::ostream& out, std::string_view indent = {});
 
   Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
   // The clock the engine was built with, for the clock command.
   void setClock(std::shared_ptr<ScriptClock> clock) { clock_ = std::move(clock); }
   // Runs every command; returns the exit status (0, or 2 at the first bad command).
@@ -73,6 +78,10 @@ class Driver {
   bool runSave(Args& a);
   bool runCarryForward(Args& a);
   bool runGen(Args& a);
+  bool runNext(Args& a);
+  bool runPrior(Args& a);
+  bool runPage(Args& a);
+  bool runFlag(Args& a);
   bool runHelp(Args& a);
   bool runReview(Args& a);
   bool runTick(Args& a);
@@ -102,6 +111,13 @@ class Driver {
   // The next word as a row of the review list, as printed (from 1).
   bool rowOf(Args& a, int& row);
   void printReview();
+  // Leaves the page named (the current one when none) as the page's FORWARD
+  // or BACK image does, then prints where the interview is.
+  bool move(Args& a, bool forward);
+  void printPage();
+  // The interview page shown; before any, the current return's current page.
+  std::string shownPage() const;
+  void showCurrentPage();
   // Reports a bad command on err; always false.
   bool fail(const std::string& message);
 
@@ -114,6 +130,9 @@ class Driver {
   CarryForward carry_;
   review::ReviewBook review_;
   std::shared_ptr<ScriptClock> clock_;
+  // The interview as the window around it would run it.
+  RecordingInterviewHost interviewHost_;
+  Interview_callbacks interview_;
 };
 
 }  // namespace qbl

@@ -1,0 +1,554 @@
+// The interview panel of the main window over the real interview pages:
+// clicks, drags and drops run through the page's own script and the web
+// channel, as a preparer's would.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include <QColor>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "editor/harness.h"
+#include "engine/formbase.h"
+#include "engine/taxpayer.h"
+#include "interview/session.h"
+#include "ui/interviewbridge.h"
+#include "ui/interviewpanel.h"
+#include "ui/interviewscheme.h"
+#include "ui/quickjumpdrawer.h"
+
+namespace qbl {
+namespace {
+
+using uitest::Alerts;
+using uitest::Window;
+using uitest::waitUntil;
+
+QString jsString(const QString& s) {
+  return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+MainWindow::Options withFolder(const QString& folder) {
+  MainWindow::Options o;
+  o.interviewDir = folder;
+  return o;
+}
+
+struct Interview : ::testing::Test {
+  QTemporaryDir pages;  // the user's copy of the interview folder
+  std::unique_ptr<Window> t;
+
+  void SetUp() override {
+    t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), withFolder(pages.filePath("Interview")));
+    QSignalSpy ready(panel(), &InterviewPanel::pageReady);
+    ASSERT_TRUE(t->start());
+    ASSERT_TRUE(waitUntil([&] { return panel()->pageShown() == "I1mn1" && !ready.isEmpty(); }, 20000));
+  }
+  void TearDown() override { t.reset(); }
+
+  Engine& e() { return t->e(); }
+  InterviewPanel* panel() { return t->w().interview(); }
+
+  QVariant js(const QString& code) {
+    QVariant result;
+    bool done = false;
+    panel()->view()->page()->runJavaScript(code, [&](const QVariant& r) {
+      result = r;
+      done = true;
+    });
+    waitUntil([&] { return done; });
+    return result;
+  }
+
+  // Runs `action` and waits until the interview shows `page`, filled and bound.
+  bool reaching(const std::string& page, const std::function<void()>& action) {
+    QSignalSpy ready(panel(), &InterviewPanel::pageReady);
+    action();
+    return waitUntil(
+        [&] {
+          for (const auto& args : ready)
+            if (args.value(0).toString() == QString::fromStdString(page)) return true;
+          return false;
+        },
+        20000);
+  }
+  // Makes the page current in the current return's tree, as a move would, and shows it.
+  bool open(const std::string& page) {
+    InterviewPages& root = e().current().interviewPages;
+    root.currPage = root.findPage2(page);
+    if (!root.currPage) return false;
+    return reaching(page, [&] { panel()->loadPage1(page); });
+  }
+
+  // The page script's click on the first element that matches the selector.
+  bool click(const QString& selector) {
+    return js(QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return false;e.click();return true;})()")
+                  .arg(jsString(selector)))
+        .toBool();
+  }
+  // Clicks and waits for the bridge to have handled the click.
+  bool clickHandled(const QString& selector) {
+    QSignalSpy handled(panel()->bridge(), &InterviewBridge::handled);
+    if (!click(selector)) return false;
+    return !handled.isEmpty() || handled.wait(10000);
+  }
+  bool editorOn(const std::string& form, int copy) {
+    return waitUntil([&] { return t->w().pageReady() && e().currForm == form && e().currFormIndex == copy; }, 20000);
+  }
+  int copies(const std::string& form) {
+    const FormBase* type = e().current().form(form);
+    return type ? type->copyCount() : 0;
+  }
+};
+
+// ---------------------------------------------------------------- start and walk
+
+TEST_F(Interview, TheProgramOpensOnTheFirstPageBesideFormID) {
+  EXPECT_EQ(panel()->pageShown(), "I1mn1");
+  EXPECT_EQ(e().currForm, "ID");
+  EXPECT_EQ(panel()->stageTabs()->currentIndex(), 0);
+  EXPECT_EQ(js(QStringLiteral("document.title")).toString(), QStringLiteral("Start"));
+  // The page came from the user's copy, not from the shipped folder.
+  EXPECT_TRUE(QFileInfo::exists(pages.filePath("Interview/I1mn1.htm")));
+  EXPECT_TRUE(QFileInfo::exists(pages.filePath("Interview/images/forward.bmp")));
+  // Its images are served too.
+  EXPECT_TRUE(js(QStringLiteral("(function(){var i=document.querySelector('img[title=\"FORWARD\"]');"
+                                "return i.complete&&i.naturalWidth>0;})()"))
+                  .toBool());
+}
+
+TEST_F(Interview, ForwardAndBackMovePages) {
+  ASSERT_TRUE(reaching("I1mn2", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  EXPECT_EQ(js(QStringLiteral("document.title")).toString(), QStringLiteral("Introduction"));
+  ASSERT_TRUE(reaching("I2mn1", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  EXPECT_EQ(panel()->stageTabs()->currentIndex(), 1) << "the stage tab follows the page";
+  EXPECT_TRUE(e().tp(0).interviewPages.findPage2("I2mn1")->showed);
+  ASSERT_TRUE(reaching("I1mn2", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"BACK\"]"))); }));
+  EXPECT_EQ(panel()->stageTabs()->currentIndex(), 0);
+}
+
+TEST_F(Interview, LeavingTheSpousePageAddsTheSpousesReturn) {
+  const std::pair<const char*, const char*> id[] = {
+      {"married", "X"},       {"DOB_year", "1970"}, {"DOB_month", "5"},
+      {"DOB_day", "17"},      {"dec31_province", "ON"}, {"spouse_first_name", "Marie"},
+  };
+  for (const auto& [field, value] : id) e().setFieldValue(value, field, "ID", 0, 0);
+  e().setFlag("spouse_together", true);
+  ASSERT_TRUE(open("I2mn2"));
+  Alerts alerts;  // none expected
+  ASSERT_TRUE(reaching("I2mn1", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join('|').toStdString();
+  EXPECT_EQ(e().taxpayerNumber, 2);
+  EXPECT_EQ(e().currTaxpayer, 1);
+  EXPECT_EQ(t->w().returnChooser()->currentIndex(), 2);
+  EXPECT_EQ(t->w().returnChooser()->currentText(), QStringLiteral("Taxpayer 2"));
+  // The spouse's page: its own background, the spouse's form "ID" in the editor.
+  EXPECT_EQ(js(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+            QStringLiteral("rgb(255, 255, 192)"));
+  ASSERT_TRUE(waitUntil([&] { return t->w().pageReady() && t->inputValue(QStringLiteral("first_name")) == "Marie"; }));
+  EXPECT_EQ(e().currForm, "ID");
+}
+
+TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
+  Alerts alerts;
+  emit panel()->stageTabs()->tabBarClicked(3);
+  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  EXPECT_EQ(alerts.texts.value(0),
+            QStringLiteral("You can only use three arrows at bottom of each interview page to go through interview "
+                           "pages.\n\nUse the arrow in the middle to directly jump to any previously visited interview "
+                           "page."));
+  EXPECT_EQ(panel()->stageTabs()->currentIndex(), 0);
+  EXPECT_EQ(panel()->pageShown(), "I1mn1");
+}
+
+// ---------------------------------------------------------------- copies of forms
+
+TEST_F(Interview, AGoImageOpensItsPageOnTheNamedCopy) {
+  for (int i = 0; i < 3; ++i) e().current().addForm("T2125");
+  ASSERT_EQ(copies("T2125"), 3);
+  ASSERT_TRUE(open("I3mn021"));
+  // The filler listed the three copies with their go images.
+  EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('#form_T2125 img[title^=\"go_T2125_\"]').length")).toInt(), 3);
+  ASSERT_TRUE(reaching("I3mn022", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"go_T2125_3\"]"))); }));
+  EXPECT_EQ(panel()->panel.interviewFormIndex, 2);
+  EXPECT_TRUE(editorOn("T2125", 2));
+}
+
+TEST_F(Interview, AFormWithOneCopyRefusesASecond) {
+  Alerts alerts;
+  ASSERT_TRUE(open("I3mn021"));
+  // A copy-adding image for T1 on the page shown.
+  js(QStringLiteral("(function(){var a=document.createElement('a');a.href='errorNext.htm';"
+                    "var i=document.createElement('img');i.id='frm_T1';i.title='Add a copy of T1';a.appendChild(i);"
+                    "document.body.appendChild(a);registerEventHandler();})()"));
+  ASSERT_TRUE(clickHandled(QStringLiteral("#frm_T1")));
+  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  EXPECT_EQ(alerts.texts.value(0), QStringLiteral("T1 can't have more than one copy."));
+  EXPECT_EQ(copies("T1"), 1);
+  EXPECT_EQ(panel()->pageShown(), "I3mn021") << "the link did not navigate";
+}
+
+TEST_F(Interview, AddingACopyListsItOnThePage) {
+  e().current().addForm("T2125");
+  ASSERT_TRUE(open("I3mn021"));
+  ASSERT_EQ(js(QStringLiteral("document.querySelectorAll('#form_T2125 li').length")).toInt(), 1);
+  QSignalSpy refreshed(panel(), &InterviewPanel::formListRefreshed);
+  ASSERT_TRUE(clickHandled(QStringLiteral("#frm_T2125")));
+  ASSERT_TRUE(!refreshed.isEmpty() || refreshed.wait(10000));
+  EXPECT_EQ(copies("T2125"), 2);
+  EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('#form_T2125 li').length")).toInt(), 2);
+  // The new go image has its handler: it opens the second copy.
+  ASSERT_TRUE(reaching("I3mn022", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"go_T2125_2\"]"))); }));
+  EXPECT_TRUE(editorOn("T2125", 1));
+}
+
+TEST_F(Interview, ACopyDroppedOnTheBinIsDeletedAfterTheQuestion) {
+  Taxpayer& tp = e().current();
+  for (int i = 0; i < 3; ++i) tp.addForm("T4");
+  ASSERT_EQ(copies("T4"), 3);
+  for (int i = 0; i < 3; ++i) e().setFieldValue(std::to_string((i + 1) * 1000), "box14", "T4", i, 0);
+  ASSERT_TRUE(open("I3mn021"));
+  // A list of the T4 copies on the page, filled as after a change of copies.
+  js(QStringLiteral("(function(){var u=document.createElement('ul');u.id='form_T4';document.body.appendChild(u);})()"));
+  QSignalSpy refreshed(panel(), &InterviewPanel::formListRefreshed);
+  panel()->refreshFormList("T4");
+  ASSERT_TRUE(!refreshed.isEmpty() || refreshed.wait(10000));
+  const QString label = js(QStringLiteral("document.querySelectorAll('#form_T4 a[id=\"form_T4\"]')[1].textContent")).toString();
+  ASSERT_EQ(label, QStringLiteral("T4 (2)"));
+
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);
+  auto drag = [&](const QString& target, const QString& event) {
+    QSignalSpy handled(panel()->bridge(), &InterviewBridge::handled);
+    js(QStringLiteral("(function(){var e=%1;e.dispatchEvent(new DragEvent(%2,{bubbles:true,cancelable:true}));})()")
+           .arg(target, jsString(event)));
+    return !handled.isEmpty() || handled.wait(10000);
+  };
+  ASSERT_TRUE(drag(QStringLiteral("document.querySelectorAll('#form_T4 a[id=\"form_T4\"]')[1]"), "dragstart"));
+  ASSERT_TRUE(reaching("I3mn021", [&] { ASSERT_TRUE(drag(QStringLiteral("document.getElementById('bin')"), "drop")); }));
+  ASSERT_EQ(alerts.texts.size(), 1);
+  EXPECT_EQ(alerts.texts.value(0), QStringLiteral("T4 (2) will be permanently deleted."));
+  ASSERT_EQ(copies("T4"), 2);
+  // Copy index 1 went; the first and third stay in order.
+  EXPECT_EQ(e().getNum("box14", "T4", 0, 0), 1000);
+  EXPECT_EQ(e().getNum("box14", "T4", 1, 0), 3000);
+}
+
+// ---------------------------------------------------------------- flags
+
+TEST_F(Interview, UntickingAFlagAsksAndNoKeepsIt) {
+  e().setFlag("Employement_1", true);
+  ASSERT_TRUE(open("I3mn001"));
+  ASSERT_TRUE(js(QStringLiteral("document.getElementById('Employement_1').checked")).toBool()) << "filled from the flag";
+  ASSERT_FALSE(js(QStringLiteral("document.getElementById('Rental_1').checked")).toBool());
+
+  Alerts alerts;
+  alerts.answer(QMessageBox::No);
+  ASSERT_TRUE(reaching("I3mn001", [&] { ASSERT_TRUE(click(QStringLiteral("#Employement_1"))); }));
+  ASSERT_EQ(alerts.texts.size(), 1);
+  EXPECT_EQ(alerts.texts.value(0),
+            QStringLiteral("Uncheck a flag will NOT clear corresponding data you entered in tax return. You should "
+                           "clear data from tax return before unchecking the flag.\nConfirm to uncheck the flag?"));
+  EXPECT_TRUE(e().getFlag("Employement_1"));
+  EXPECT_TRUE(js(QStringLiteral("document.getElementById('Employement_1').checked")).toBool());
+
+  // Ticking asks nothing and sets the flag.
+  ASSERT_TRUE(reaching("I3mn001", [&] { ASSERT_TRUE(click(QStringLiteral("#Rental_1"))); }));
+  EXPECT_EQ(alerts.texts.size(), 1);
+  EXPECT_TRUE(e().getFlag("Rental_1"));
+  EXPECT_TRUE(js(QStringLiteral("document.getElementById('Rental_1').checked")).toBool());
+
+  // Yes clears it.
+  alerts.answer(QMessageBox::Yes);
+  ASSERT_TRUE(reaching("I3mn001", [&] { ASSERT_TRUE(click(QStringLiteral("#Rental_1"))); }));
+  EXPECT_FALSE(e().getFlag("Rental_1"));
+  EXPECT_FALSE(js(QStringLiteral("document.getElementById('Rental_1').checked")).toBool());
+}
+
+TEST_F(Interview, NamesEnterThePageAsText) {
+  e().setFieldValue("<b>Ann</b>", "first_name", "ID", 0, 0);
+  e().setFieldValue("Lee", "last_name", "ID", 0, 0);
+  ASSERT_TRUE(open("I3mn001"));
+  EXPECT_EQ(js(QStringLiteral("document.getElementById('couple1').textContent")).toString(),
+            QStringLiteral("<b>Ann</b> Lee"));
+  EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('span#couple1 b').length")).toInt(), 0);
+  // A single return hides the spouse's rows.
+  EXPECT_EQ(js(QStringLiteral("getComputedStyle(document.getElementById('second')).display")).toString(),
+            QStringLiteral("none"));
+}
+
+// ---------------------------------------------------------------- the drawer
+
+TEST_F(Interview, QuickJumpListsTheVisitedPagesAndJumps) {
+  ASSERT_TRUE(reaching("I1mn2", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  ASSERT_TRUE(reaching("I2mn1", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  QuickJumpDrawer* drawer = panel()->drawer();
+  ASSERT_FALSE(drawer->showed());
+  ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"QUICK JUMP\"]")));
+  EXPECT_TRUE(drawer->showed());
+  EXPECT_TRUE(drawer->isVisible());
+  QTreeWidget* tree = drawer->tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("Interview Pages (visited)"));
+  EXPECT_TRUE(root->isExpanded());
+  QStringList lines;
+  for (int i = 0; i < root->childCount(); ++i) lines << root->child(i)->text(0);
+  EXPECT_EQ(lines.value(0), QStringLiteral("Introduction"));
+  EXPECT_EQ(lines.value(1), QStringLiteral("Identification"));
+  EXPECT_EQ(root->child(1)->toolTip(0), QStringLiteral("Identification"));
+
+  // A click on a line opens its page.
+  ASSERT_TRUE(reaching("I1mn2", [&] { emit tree->itemClicked(drawer->itemFor(QStringLiteral("I1mn2")), 0); }));
+  EXPECT_EQ(panel()->panel.interviewFormIndex, 0);
+
+  // While the drawer is open, a page shown adds its line.
+  t->fillIdentification();
+  ASSERT_TRUE(reaching("I2mn1", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
+  QSignalSpy ready(panel(), &InterviewPanel::pageReady);
+  ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]")));
+  ASSERT_TRUE(ready.wait(20000));
+  const QString next = ready.back().value(0).toString();
+  ASSERT_NE(next, QStringLiteral("I2mn1"));
+  EXPECT_NE(drawer->itemFor(next), nullptr) << next.toStdString();
+}
+
+TEST_F(Interview, ADetailPageIsListedGreyAndDoesNotJump) {
+  InterviewPages& root = e().tp(0).interviewPages;
+  for (const char* name : {"I3mn02", "I3mn021", "I3mn022"}) root.findPage2(name)->showed = true;
+  ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"QUICK JUMP\"]")));
+  QuickJumpDrawer* drawer = panel()->drawer();
+  QTreeWidgetItem* detail = drawer->itemFor(QStringLiteral("I3mn022"));
+  QTreeWidgetItem* list = drawer->itemFor(QStringLiteral("I3mn021"));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(detail->parent(), list);
+  EXPECT_EQ(detail->foreground(0).color(), QColor(Qt::lightGray));
+  EXPECT_EQ(detail->toolTip(0), detail->text(0));
+  EXPECT_NE(list->foreground(0).color(), QColor(Qt::lightGray));
+
+  InterviewPages* before = root.currPage;
+  drawer->jumpFrom(detail);
+  QApplication::processEvents();
+  EXPECT_EQ(panel()->pageShown(), "I1mn1");
+  EXPECT_EQ(root.currPage, before) << "the current page stays";
+  ASSERT_TRUE(reaching("I3mn021", [&] { drawer->jumpFrom(list); }));
+  EXPECT_EQ(root.currPage, root.findPage2("I3mn021"));
+}
+
+TEST_F(Interview, ARefusedEntryHoldsTheInterviewAndKeepsTheFocus) {
+  t->fillIdentification();
+  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+  Alerts alerts;
+  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
+  t->type(QStringLiteral("-500"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  ASSERT_TRUE(e().validationError);
+
+  ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"FORWARD\"]")));
+  ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"QUICK JUMP\"]")));
+  EXPECT_EQ(panel()->pageShown(), "I1mn1");
+  EXPECT_FALSE(panel()->drawer()->showed());
+  EXPECT_EQ(e().currForm, "T4");
+  EXPECT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("box14"); }));
+}
+
+TEST_F(Interview, MinimisingWhileAnEntryIsRefusedBringsTheWindowBack) {
+  t->fillIdentification();
+  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+  Alerts alerts;
+  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
+  t->type(QStringLiteral("-500"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  t->w().showMinimized();
+  EXPECT_TRUE(waitUntil([&] { return !t->w().isMinimized(); }));
+
+  // Without a refusal the window stays minimised.
+  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
+  QTest::keyClick(t->keys(), Qt::Key_A, Qt::ControlModifier);
+  t->type(QStringLiteral("500"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  ASSERT_FALSE(e().validationError);
+  t->w().showMinimized();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(t->w().isMinimized());
+}
+
+TEST_F(Interview, LoadingThePageShownAgainOnlyWhenAsked) {
+  QSignalSpy started(panel()->view()->page(), &QWebEnginePage::loadStarted);
+  panel()->loadPage("I1mn1");
+  ASSERT_TRUE(reaching("I1mn1", [&] { panel()->loadPage1("I1mn1"); }));
+  EXPECT_EQ(started.size(), 1);
+  ASSERT_TRUE(reaching("I1mn2", [&] { panel()->loadPage("I1mn2"); }));
+  EXPECT_EQ(started.size(), 2);
+}
+
+TEST_F(Interview, ANewProvinceOfResidenceClosesTheDrawer) {
+  ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"QUICK JUMP\"]")));
+  ASSERT_TRUE(panel()->drawer()->showed());
+  // The preparer types the new province into form "ID".
+  ASSERT_TRUE(t->focus(QStringLiteral("dec31_province")));
+  t->type(QStringLiteral("BC"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("dec31_province")));
+  ASSERT_EQ(e().getText("dec31_province", "ID", 0, 0), "BC");
+  EXPECT_TRUE(waitUntil([&] { return !panel()->drawer()->showed(); }));
+  EXPECT_FALSE(panel()->drawer()->isVisible());
+  EXPECT_TRUE(editorOn("ID", 0));
+}
+
+// ---------------------------------------------------------------- the panel
+
+TEST_F(Interview, FoldingGivesTheRoomToTheEditorAndBack) {
+  auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
+  ASSERT_NE(split, nullptr);
+  QWidget* editor = split->widget(1);
+  const int editorOpen = editor->height();
+  for (int round = 0; round < 2; ++round) {
+    panel()->foldUp();
+    panel()->foldUp();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel()->folded());
+    EXPECT_FALSE(panel()->view()->isVisible());
+    EXPECT_GT(editor->height(), editorOpen + 100);
+    panel()->foldDown();
+    panel()->foldDown();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel()->folded());
+    EXPECT_TRUE(panel()->view()->isVisible());
+    EXPECT_EQ(editor->height(), editorOpen);
+  }
+}
+
+TEST_F(Interview, TheZoomBoxKeepsAStepForEachForm) {
+  QComboBox* zoom = panel()->zoomBox();
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("0"));
+  ASSERT_TRUE(t->showing([&] { t->choose(zoom, QStringLiteral("+2")); }));
+  EXPECT_EQ(e().currForm, "ID");
+  EXPECT_DOUBLE_EQ(t->w().formView()->zoomFactor(), 1.2);
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("+2"));
+
+  ASSERT_TRUE(t->showing([&] { t->w().loadForm("T1"); }));
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("0"));
+  EXPECT_DOUBLE_EQ(t->w().formView()->zoomFactor(), 1.0);
+  ASSERT_TRUE(t->showing([&] { t->choose(zoom, QStringLiteral("-1")); }));
+  EXPECT_DOUBLE_EQ(t->w().formView()->zoomFactor(), 0.9);
+
+  ASSERT_TRUE(t->showing([&] { t->w().loadForm("ID"); }));
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("+2"));
+  EXPECT_DOUBLE_EQ(t->w().formView()->zoomFactor(), 1.2);
+}
+
+TEST_F(Interview, APageButtonRunsItsMenuCommand) {
+  Alerts alerts;  // the review's own refusals
+  ASSERT_TRUE(open("I6mn1"));
+  ASSERT_EQ(t->w().reviewWindow(), nullptr);
+  ASSERT_TRUE(clickHandled(QStringLiteral("button#review")));
+  EXPECT_NE(t->w().reviewWindow(), nullptr) << "Review Tax Return ran";
+
+  // A planner the window does not have yet only says so.
+  ASSERT_TRUE(open("I4mn29"));
+  ASSERT_TRUE(clickHandled(QStringLiteral("button#medical")));
+  EXPECT_EQ(t->w().statusBar()->currentMessage(), QStringLiteral("This command is not available yet."));
+  EXPECT_EQ(panel()->pageShown(), "I4mn29");
+}
+
+TEST_F(Interview, ADynamicPageIsRewrittenBeforeItIsServed) {
+  const QString file = pages.filePath("Interview/I3mn01.htm");
+  {
+    QFile stale(file);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stale.write("<html><body>stale</body></html>");
+  }
+  ASSERT_TRUE(open("I3mn01"));
+  EXPECT_EQ(js(QStringLiteral("document.title")).toString(), QStringLiteral("Employment Topics"));
+  QFile fresh(file);
+  ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(fresh.readAll().contains("stale"));
+}
+
+// ---------------------------------------------------------------- the folder and the scheme
+
+TEST(InterviewFolder, TheUserCopyTakesMissingAndOlderFilesOnly) {
+  QTemporaryDir dir;
+  const QString shipped = dir.filePath("shipped"), user = dir.filePath("user");
+  QDir().mkpath(shipped + "/images");
+  auto write = [](const QString& path, const QByteArray& text, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.flush();
+    f.setFileTime(when, QFileDevice::FileModificationTime);
+  };
+  const QDateTime old = QDateTime::currentDateTime().addDays(-2), now = QDateTime::currentDateTime();
+  write(shipped + "/A.htm", "shipped A", now);
+  write(shipped + "/B.htm", "shipped B", old);
+  write(shipped + "/images/x.bmp", "image", now);
+  ASSERT_TRUE(syncInterviewFolder(shipped, user));
+  auto text = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  };
+  EXPECT_EQ(text(user + "/A.htm"), "shipped A");
+  EXPECT_EQ(text(user + "/images/x.bmp"), "image");
+  // The user's A is older than the shipped one, B newer.
+  write(user + "/A.htm", "user A", old);
+  write(user + "/B.htm", "user B", now);
+  ASSERT_TRUE(syncInterviewFolder(shipped, user));
+  EXPECT_EQ(text(user + "/A.htm"), "shipped A");
+  EXPECT_EQ(text(user + "/B.htm"), "user B");
+}
+
+TEST(InterviewFolder, TheSchemeServesOnlyFilesInsideTheFolder) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("Interview");
+  QDir().mkpath(folder + "/images");
+  for (const char* name : {"/I1mn1.htm", "/images/a.bmp"}) {
+    QFile f(folder + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QFile outside(dir.filePath("secret.txt"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  QFile::link(dir.filePath("secret.txt"), folder + "/link.htm");
+
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  struct Case {
+    const char* url;
+    QString file;
+  };
+  const Case cases[] = {
+      {"qblinterview://local/Interview/I1mn1.htm", root + "/I1mn1.htm"},
+      {"qblinterview://local/Interview/images/a.bmp", root + "/images/a.bmp"},
+      {"qblinterview://local/Interview/../secret.txt", {}},
+      {"qblinterview://local/Interview/%2e%2e/secret.txt", {}},
+      {"qblinterview://local/Interview/images/..%2f..%2fsecret.txt", {}},
+      {"qblinterview://local/Interview//etc/passwd", {}},
+      {"qblinterview://local/Interview/link.htm", {}},
+      {"qblinterview://other/Interview/I1mn1.htm", {}},
+      {"qblinterview://local/I1mn1.htm", {}},
+      {"file:///Interview/I1mn1.htm", {}},
+      {"qblinterview://local/Interview/missing.htm", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(InterviewSchemeHandler::confinedFile(folder, QUrl(QString::fromLatin1(c.url))), c.file);
+  }
+  EXPECT_EQ(interviewPageName(interviewPageUrl("I4mn40ON")), QStringLiteral("I4mn40ON"));
+  EXPECT_EQ(interviewPageName(QUrl("qblinterview://local/Interview/images/a.bmp")), QString());
+}
+
+}  // namespace
+}  // namespace qbl
