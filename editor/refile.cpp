@@ -159,33 +159,6 @@ bool deletedRows(Engine& e, std::string& out, const std::string& form, const std
 
 }  // namespace
 
-std::string htmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> changeListLines(const Engine& e, int ret, bool spouseNotes) {
   std::vector<std::string> lines;
   const Taxpayer& t = e.tp(ret);

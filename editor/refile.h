@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/numtext.h"  // htmlEscape
+
 namespace qbl {
 
 class Engine;
@@ -47,8 +49,6 @@ std::string defaultChangeLogHead();
 // folders), replacing the last one. The written path, or none after an alert.
 std::optional<std::string> genLogFile(Engine& e, const std::string& helpDir, const std::string& userDir);
 
-// Text made safe for HTML element content and attribute values.
-std::string htmlEscape(std::string_view text);
 
 // Writes a file by way of a temporary beside it, so a reader never sees half
 // of it; makes the folder when missing. False when it could not.

@@ -83,5 +83,7 @@ std::string removeAll(std::string_view s, std::string_view what);
 // A text to quote in a message: control characters are written as escapes,
 // "\n", "\r", "\t" and "\xNN" for the others (C1 controls included).
 std::string escapeControls(std::string_view s);
+// A text put into HTML: & < > " and ' as entities.
+std::string htmlEscape(std::string_view text);
 
 }  // namespace qbl

@@ -4,6 +4,8 @@
 // of rows in its own file, one row a member; lookups go through this object.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,6 +40,15 @@ struct CallbackRow {
   YesNoMember yesNo = nullptr;
   TextMember text = nullptr;
   ActionMember action = nullptr;
+};
+
+// A text as a template argument, so that each member of a family is one row
+// of data: menu<"mnuMedical_Click:">.
+template <std::size_t N>
+struct Name {
+  constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+  char text[N]{};
+  constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
 // The families, one file each.

@@ -10,13 +10,6 @@ namespace qbl {
 
 namespace {
 
-template <std::size_t N>
-struct Name {
-  constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-  char text[N]{};
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
 template <Name action>
 void menu(Interview_callbacks& cb) {
   cb.host.menuAction(std::string(action.view()));

@@ -21,14 +21,6 @@ namespace {
 
 using CB = Interview_callbacks;
 
-// A text as a template argument, so that each member is one row of data.
-template <std::size_t N>
-struct Name {
-  constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-  char text[N]{};
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
 // ---- flags
 
 bool flagOf(const CB& cb, int ret, std::string_view name) {

@@ -16,14 +16,6 @@ namespace qbl {
 
 namespace {
 
-// A text as a template argument, so that each member is one row of data.
-template <std::size_t N>
-struct Name {
-  constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-  char text[N]{};
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
 // Form ID may hold a jurisdiction's full name instead of its code.
 constexpr std::pair<std::string_view, std::string_view> kProvinceNames[] = {
     {"Alberta", "AB"},

@@ -25,22 +25,6 @@ constexpr std::string_view kBlue = ";color:#0000FF";
 constexpr std::string_view kHidden = ";display:none";
 constexpr std::string_view kSpouseBackground = ";background:#FFFFC0";
 
-std::string escapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 void jsonString(std::string& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
@@ -341,8 +325,8 @@ std::string formListHtml(Interview_callbacks& cb, std::string_view form) {
   std::string out;
   const FormBase* type = eng.current().form(form);
   if (type) {
-    const std::string f = escapeHtml(form);
-    const std::string title = escapeHtml(type->formAlias.empty() ? std::string(form) : type->formAlias);
+    const std::string f = htmlEscape(form);
+    const std::string title = htmlEscape(type->formAlias.empty() ? std::string(form) : type->formAlias);
     const bool slip = isSlip(form);
     const bool split = eng.taxpayerNumber == 2 && ((!slip && form == "S3A") || (slip && (form == "T3" || form == "T5")));
     for (int i = 0; i < type->copyCount(); ++i) {

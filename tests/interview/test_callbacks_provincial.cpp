@@ -13,23 +13,12 @@
 #include "interview/flagrows.h"
 #include "interview/flags.h"
 #include "platform/headless.h"
+#include "interview_fixture.h"
 
 namespace qbl {
 namespace {
 
-struct ProvincialMembers : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  RecordingInterviewHost host;
-  std::unique_ptr<Interview_callbacks> cb;
-
-  void SetUp() override {
-    e = std::make_unique<Engine>(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
-    e->startUp();
-    e->initDone = true;
-    cb = std::make_unique<Interview_callbacks>(*e, host);
-  }
-
+struct ProvincialMembers : InterviewFixture {
   bool ask(std::string_view name, FormData* copy = nullptr) { return cb->yesNo(name, CallbackArg{nullptr, copy}); }
   std::string text(std::string_view name) { return cb->value(name, CallbackArg{}).value_or("(no text)"); }
 

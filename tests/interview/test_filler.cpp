@@ -13,23 +13,12 @@
 #include "interview/flags.h"
 #include "interview/pagegen.h"
 #include "platform/headless.h"
+#include "interview_fixture.h"
 
 namespace qbl {
 namespace {
 
-struct FillerTest : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  RecordingInterviewHost host;
-  std::unique_ptr<Interview_callbacks> cb;
-
-  void SetUp() override {
-    e = std::make_unique<Engine>(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
-    e->startUp();
-    e->initDone = true;
-    cb = std::make_unique<Interview_callbacks>(*e, host);
-  }
-
+struct FillerTest : InterviewFixture {
   FillPlan fill(const std::string& page) { return fillPage(*cb, page, interview::pageText(page)); }
   const FillOp* one(const FillPlan& p, std::string_view tag, std::string_view id) {
     const auto ops = p.find(tag, id);

@@ -12,20 +12,16 @@
 #include "engine/formdata.h"
 #include "interview/session.h"
 #include "platform/headless.h"
+#include "interview_fixture.h"
 
 namespace qbl {
 namespace {
 
-struct Forward : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  RecordingInterviewHost host;
+struct Forward : InterviewFixture {
   std::unique_ptr<InterviewSession> s;
 
   void SetUp() override {
-    e = std::make_unique<Engine>(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
-    e->startUp();
-    e->initDone = true;
+    InterviewFixture::SetUp();
     s = std::make_unique<InterviewSession>(*e, host);
   }
 

@@ -15,21 +15,14 @@
 #include "interview/host.h"
 #include "interview/province.h"
 #include "platform/headless.h"
+#include "interview_fixture.h"
 
 namespace qbl {
 namespace {
 
-struct Walk : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  RecordingInterviewHost host;
-  std::unique_ptr<Interview_callbacks> cb;
-
+struct Walk : InterviewFixture {
   void SetUp() override {
-    e = std::make_unique<Engine>(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
-    e->startUp();
-    e->initDone = true;
-    cb = std::make_unique<Interview_callbacks>(*e, host);
+    InterviewFixture::SetUp();
     host.calls.clear();
   }
 

@@ -11,23 +11,17 @@
 #include "interview/flags.h"
 #include "interview/quickjump.h"
 #include "platform/headless.h"
+#include "interview_fixture.h"
 
 namespace qbl {
 namespace {
 
-struct QuickJumpTest : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  RecordingInterviewHost host;
-  std::unique_ptr<Interview_callbacks> cb;
+struct QuickJumpTest : InterviewFixture {
   QuickJumpOutline outline;
 
   void SetUp() override {
-    e = std::make_unique<Engine>(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
-    e->startUp();
-    e->initDone = true;
+    InterviewFixture::SetUp();
     e->currProvince = "ON";
-    cb = std::make_unique<Interview_callbacks>(*e, host);
   }
 
   InterviewPages& tree(int ret) { return e->tp(ret).interviewPages; }

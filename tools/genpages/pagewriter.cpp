@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fieldstore.h"
+#include "engine/numtext.h"
 
 namespace qbl::pages {
 namespace {
@@ -213,21 +214,7 @@ std::string voucherHtml(const FormPage& page) {
 
 }  // namespace
 
-std::string escapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escapeHtml(std::string_view text) { return htmlEscape(text); }
 
 int inputSize(int type, int subType) {
   switch (type) {
