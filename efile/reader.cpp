@@ -18,7 +18,21 @@ std::string twoDWhole(double v, int width) {
   std::string digits = formatFixed(std::fabs(r), 0);
   if (width > 0 && digits.size() < static_cast<std::size_t>(width))
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-  return r < 0 ? "&" + digits : digits;
+  // The sign is the value's: -0.4 keeps its "&" although it rounds to 0.
+  return v < 0 ? "&" + digits : digits;
+}
+
+std::optional<std::string> twoDItem(std::string_view type, const Value& v, bool fieldMap) {
+  if (type == "A") {
+    const std::string text = v.asText();
+    if (text.empty()) return std::nullopt;
+    return removeAll(removeAll(text, " "), "-");
+  }
+  const bool known = type == "$" || type == "$/C" || type == "N" || type == "M";
+  const double n = v.asNumber();
+  if (!known || n == 0) return std::nullopt;
+  if (type == "$/C") return twoDWhole(n * 100);
+  return twoDWhole(n, type == "M" && fieldMap ? 2 : 0);
 }
 
 namespace {
@@ -180,20 +194,19 @@ void walkEfile(Engine& e, MapCopy& map, std::vector<RecordLine>& out) {
 }
 
 void walk2D(Engine& e, MapCopy& map, std::vector<RecordLine>& out) {
+  const bool fieldMap = map.kind() == MapKind::Field;
+  std::string before;  // the value written for the row before
   for (int row = 0; row < map.fieldCount; ++row) {
     const std::string& type = map.getNetfileFieldType(row);
     const Value v = rowValue(e, map, row, Reading::TwoD);
-    std::string item;
-    if (type == "A") {
-      const std::string text = v.asText();
-      if (text.empty()) continue;
-      item = removeAll(removeAll(text, " "), "-");
-    } else {
-      const double n = v.asNumber();
-      if (n == 0) continue;
-      item = type == "$/C" ? twoDWhole(n * 100) : twoDWhole(n, type == "M" ? 2 : 0);
+    std::optional<std::string> item = twoDItem(type, v, fieldMap);
+    if (type != "A" && type != "$" && type != "$/C" && type != "N" && type != "M") {
+      e.MsgBox("Undefined field type on form Field: " + type);
+      item = fieldMap ? std::string() : before;
     }
-    out.push_back({map.getNetfileFieldName(row), item, {}});
+    if (!item) continue;
+    before = *item;
+    out.push_back({map.getNetfileFieldName(row), *item, {}});
   }
 }
 

@@ -3,12 +3,14 @@
 // with its own way of reading a row and of writing its value.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qbl {
 class Engine;
+struct Value;
 namespace efile {
 
 enum class Reading { Efile, TwoD, Condense };
@@ -23,6 +25,9 @@ struct RecordLine {
 std::string efileWhole(double v);
 // Rounded half away from zero, a negative number as "&" and its magnitude.
 std::string twoDWhole(double v, int width = 0);
+// The 2D writing of one map row's value by its type; nullopt for a row the
+// text skips (a zero number, an empty "A" text) and for an unknown type.
+std::optional<std::string> twoDItem(std::string_view type, const Value& v, bool fieldMap);
 
 // The return lines of the current return in map order ("Field", then "Sfield").
 std::vector<RecordLine> efileRecord(Engine& e);

@@ -11,6 +11,7 @@
 #include "engine/validate.h"
 #include "files/returnfile.h"
 #include "forms/provincial/jurisdictions.h"
+#include "print/printlists.h"
 #include "review/reviewbook.h"
 
 namespace qbl::print {
@@ -21,11 +22,6 @@ namespace {
 
 bool oneOf(std::string_view v, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), v) != list.end();
-}
-
-// Form "ID" of the current return holds a date of entry into Canada.
-bool hasEntryDate(const Engine& e) {
-  return e.getNum("entry_month", "ID") != 0 && e.getNum("entry_day", "ID") != 0;
 }
 
 std::optional<std::string> readFile(const fs::path& p) {
@@ -45,7 +41,7 @@ std::string printLayoutName(const Engine& e, std::string_view form, int copyInde
   const std::string& prov = e.currProvince;
   const Jurisdiction* j = jurisdiction(prov);
   const std::string name(form);
-  if (form == "T1" || form == "ID") return j && j->ownReturnLayout ? "T1-" + prov : "T1";
+  if (form == "T1" || form == "ID") return t1PageName(prov, T1Layout::Full);
   if (oneOf(form, {"S1", "S2", "S8", "S11", "S13", "WS"})) return prov == "QC" ? name + "-QC" : name;
   if (form == "S5A") return j && j->ownS5APrint ? "S5A-" + prov : name;
   if (form == "S6") return j && j->ownS6Layout ? "S6-" + prov : name;
@@ -133,6 +129,15 @@ bool askPrintWithoutBarcode(Engine& e) {
 std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
                                          const std::function<bool()>& checkReviewed,
                                          review::ReviewBook* t1013Review) {
+  PrintState scratch;
+  PrintHooks hooks;
+  hooks.checkReviewed = checkReviewed;
+  hooks.t1013Review = t1013Review;
+  return preparePrint(e, kind, scratch, hooks);
+}
+
+std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind, PrintState& state,
+                                         const PrintHooks& hooks) {
   if (!validateField(e)) return std::nullopt;
   if (!e.PrintIsReady) {
     e.MsgBox(kPrintNotReady);
@@ -145,7 +150,7 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
   }
   // T1013 and T183 never carry the return's barcode: its review does not matter.
   const bool gated = kind != PrintRequest::Shown || (e.currForm != "T1013" && e.currForm != "T183");
-  if (gated && !(checkReviewed ? checkReviewed() : askPrintWithoutBarcode(e))) return std::nullopt;
+  if (gated && !(hooks.checkReviewed ? hooks.checkReviewed() : askPrintWithoutBarcode(e))) return std::nullopt;
 
   PrintRequest r;
   r.kind = kind;
@@ -155,7 +160,23 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
     r.inPrint = true;
     r.printForCRA = kind == PrintRequest::ForCRA;
     r.printForAll = kind == PrintRequest::All;
-    // The print list (and with it currPrintForm) comes from the list builder.
+    state.inPrint = true;
+    state.printForCRA = r.printForCRA;
+    r.withBarcodes = applyBarcodeRule(e, state.barcodes, hooks.barcodes, StatementTexts::UnlessPreBankrupt);
+    r.barcodesCleared = !r.withBarcodes;
+    if (r.printForCRA) {
+      // The condensed pages decide which T1 page the list takes.
+      state.pageCount = hooks.condense ? hooks.condense(e) : 0;
+      r.copies = printListForCRA(e, state.pageCount);
+    } else {
+      r.copies = printListForAll(e);
+    }
+    if (!r.copies.empty()) {
+      r.currPrintForm = r.copies.front().form;
+      r.copyIndex = r.copies.front().copyIndex;
+      r.layoutName = r.copies.front().layoutName;
+      e.currPrintForm = r.currPrintForm;
+    }
     return r;
   }
 
@@ -168,25 +189,125 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind,
   const Taxpayer& t = e.current();
   if (r.currPrintForm == "T1") {
     // A newcomer's return never carries the barcode, whatever its review.
-    r.withBarcodes = t.returnReviewed && t.barcodeReviewDone && !hasEntryDate(e);
+    r.withBarcodes = applyBarcodeRule(e, state.barcodes, hooks.barcodes, StatementTexts::Always);
     r.barcodesCleared = !r.withBarcodes;
     r.resetPageCount = true;
+    state.pageCount = 0;
   } else if (r.currPrintForm == "T1013") {
     r.inPrintT1013 = true;
-    if (t1013Review) {
+    if (hooks.t1013Review) {
       // The review knows the form goes on paper only while it runs: a later
       // review for filing must not inherit the print's leniency.
-      t1013Review->inPrintT1013 = true;
-      t1013Review->review_T1013();
-      t1013Review->inPrintT1013 = false;
+      hooks.t1013Review->inPrintT1013 = true;
+      hooks.t1013Review->review_T1013();
+      hooks.t1013Review->inPrintT1013 = false;
     }
     // The T1013 review sets this flag; an unfinished one stops the print.
     if (!t.T1013Reviewed) return std::nullopt;
     r.withBarcodes = true;
+    // Its text stands alone on the page: nothing of the return's may be
+    // drawn as its other half.
+    state.barcodes.clear();
+    if (hooks.barcodes.t1013Text) hooks.barcodes.t1013Text(e, state.barcodes);
   }
+  state.inPrint = false;
+  state.printForCRA = false;
+  state.inPrintT1013 = r.inPrintT1013;
   r.layoutName = printLayoutName(e, r.currPrintForm, r.copyIndex);
   e.currPrintForm = r.currPrintForm;
   return r;
+}
+
+PageExists pageExistsIn(std::vector<std::string> folders) {
+  return [folders = std::move(folders)](std::string_view pageName) {
+    std::error_code ec;
+    for (const std::string& folder : folders)
+      if (!folder.empty() && fs::is_regular_file(fs::path(folder) / (std::string(pageName) + ".htm"), ec))
+        return true;
+    return false;
+  };
+}
+
+std::string printPageMissingMessage(std::string_view pageName) {
+  return "The print page " + std::string(pageName) + ".htm is missing. Nothing was printed.";
+}
+
+bool startRun(Engine& e, PrintState& state, const PrintRequest& r, const PageExists& exists) {
+  state.entries = r.kind == PrintRequest::Shown
+                      ? std::vector<PrintCopy>{PrintCopy{r.currPrintForm, r.copyIndex, r.layoutName}}
+                      : r.copies;
+  state.taxpayer = r.taxpayer;
+  state.currPrintIndex = 0;
+  state.stage = PrintState::Stage::Closed;
+  // Found out before the first page loads: half a run is worth nothing.
+  for (const PrintCopy& c : state.entries) {
+    if (exists && !exists(c.layoutName)) {
+      pageMissing(e, state, c.layoutName);
+      return false;
+    }
+  }
+  if (state.entries.empty()) return false;
+  e.currPrintForm = state.entries.front().form;
+  state.stage = PrintState::Stage::Loading;
+  return true;
+}
+
+bool pageLoaded(PrintState& state) {
+  state.inPrintT1013 = false;
+  state.stage = state.inPrint ? PrintState::Stage::ListPrinted : PrintState::Stage::SingleShown;
+  return state.inPrint;
+}
+
+bool nextEntry(Engine& e, PrintState& state) {
+  if (state.currPrintIndex + 1 < static_cast<int>(state.entries.size())) {
+    ++state.currPrintIndex;
+    e.currPrintForm = state.current()->form;
+    state.stage = PrintState::Stage::Loading;
+    return true;
+  }
+  state.stage = PrintState::Stage::Closed;
+  return false;
+}
+
+void pageMissing(Engine& e, PrintState& state, std::string_view pageName) {
+  state.stage = PrintState::Stage::Closed;
+  e.MsgBox(printPageMissingMessage(pageName));
+}
+
+void endRun(PrintState& state) { state.stage = PrintState::Stage::Closed; }
+
+int inputWidth(int size, bool arialNarrow) {
+  if (arialNarrow) return size == 1 ? 4 * size + 10 : 4 * size + 14;
+  return static_cast<int>(4.95 * size + 28);
+}
+
+std::optional<SymbolPlan> symbolFor(std::string_view canvasId, const PrintState& state) {
+  if (canvasId.size() < 2) return std::nullopt;
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
+  const int page = digit(canvasId[canvasId.size() - 2]);
+  const int symbol = digit(canvasId.back());
+  if (symbol > 1 || page > 2) return std::nullopt;
+  SymbolPlan plan;
+  plan.entry = BarcodeTexts::entry(page, symbol);
+  plan.text = state.barcodes.barcodes[static_cast<std::size_t>(plan.entry)];
+  if (plan.text.empty()) return std::nullopt;
+  plan.columns = state.inPrintT1013 ? 9 : 14;
+  if (state.barcodes.barcodeSplit[static_cast<std::size_t>(plan.entry)]) {
+    plan.fileId = {104};
+    plan.segmentIndex = symbol;
+    plan.segmentCount = -1;
+    plan.lastSegment = symbol == 1;
+  }
+  return plan;
+}
+
+PageSetup pageSetupFor(std::string_view form, bool singlePrint) {
+  PageSetup s;
+  if (singlePrint && form == "T7DR(A)") {
+    s.scale = 1.05;
+    s.firstPageOnly = true;
+  }
+  return s;
 }
 
 }  // namespace qbl::print

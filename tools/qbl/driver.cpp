@@ -22,6 +22,7 @@
 #include "interview/pagegen.h"
 #include "interview/province.h"
 #include "platform/headless.h"
+#include "print/barcodetext.h"
 
 namespace qbl {
 
@@ -120,6 +121,9 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runEfileRecord},
       Command{"x12", "x12 NAME", "print NAME<TAB>ANSWER of the header value or predicate (YES/NO)",
               &Driver::runX12},
+      Command{"barcode-text", "barcode-text [t1013]",
+              "print the 2D barcode text built for the return shown (t1013: its T1013 text), alone on one line",
+              &Driver::runBarcodeText},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
   return table;
@@ -655,6 +659,14 @@ bool Driver::runX12(Args& a) {
   const std::optional<std::string> answer = efile::x12(e_, name);
   if (!answer) return fail("x12: no value named " + name);
   out_ << name << "\t" << *answer << "\n";
+  return true;
+}
+
+bool Driver::runBarcodeText(Args& a) {
+  const std::string_view which = a.next();
+  if (!done(a)) return false;
+  if (!which.empty() && which != "t1013") return fail("barcode-text takes t1013, not " + std::string(which));
+  out_ << (which.empty() ? print::returnText(e_) : print::t1013Text(e_)) << "\n";
   return true;
 }
 

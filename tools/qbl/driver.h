@@ -91,6 +91,7 @@ class Driver {
   bool runClock(Args& a);
   bool runEfileRecord(Args& a);
   bool runX12(Args& a);
+  bool runBarcodeText(Args& a);
 
   // The argument parsing the commands share; each reports its own failure.
   // The next word as FORM[#N]: the copy must exist.

@@ -1,0 +1,322 @@
+// The 2D barcode data texts: how values are written and fitted, how a text
+// goes into one or two symbols, and whole texts of small returns.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "editor/editforward.h"
+#include "efile/reader.h"
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/numtext.h"
+#include "engine/taxpayer.h"
+#include "platform/headless.h"
+#include "print/barcodetext.h"
+
+namespace qbl::print {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::chrono::system_clock::time_point march20() {
+  std::tm tm{};
+  tm.tm_year = 2018 - 1900;
+  tm.tm_mon = 2;
+  tm.tm_mday = 20;
+  tm.tm_hour = 10;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+// A data folder beside the shipped one: the shipped form list and pages, the
+// maps only when asked, and help-folder layout files of the test's own.
+class DataFolder {
+ public:
+  DataFolder(const std::map<std::string, std::string>& layouts, bool withMaps) {
+    root_ = fs::temp_directory_path() / ("qbl-barcodetext-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(counter()++));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "config" / "HelpFiles");
+    const fs::path shipped = QBL_SOURCE_DATA_DIR;
+    for (const auto& entry : fs::directory_iterator(shipped / "config"))
+      if (entry.path().filename() != "HelpFiles") fs::create_symlink(entry.path(), root_ / "config" / entry.path().filename());
+    if (withMaps) fs::create_symlink(shipped / "maps", root_ / "maps");
+    for (const auto& [name, text] : layouts) std::ofstream(root_ / "config" / "HelpFiles" / name, std::ios::binary) << text;
+  }
+  ~DataFolder() { fs::remove_all(root_); }
+  std::string path() const { return root_.string(); }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  fs::path root_;
+};
+
+struct Return {
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> engine;
+  explicit Return(const std::string& dataDir) {
+    EngineConfig config;
+    config.dataDir = dataDir;
+    config.platform = &platform;
+    config.clock = [] { return march20(); };
+    engine = std::make_unique<Engine>(std::move(config));
+    engine->startUp();
+    engine->initDone = true;
+  }
+  Engine& e() { return *engine; }
+  // A text entered as the editor enters it.
+  void enter(const std::string& form, const std::string& field, const std::string& text, int copy = 0) {
+    e().currForm = form;
+    e().currFormIndex = copy;
+    EditForward edit(e());
+    edit.eventBlur(field, text);
+  }
+  int add(const std::string& form) {
+    e().current().addForm(form);
+    return e().current().form(form)->copyCount() - 1;
+  }
+};
+
+TEST(BarcodeText, LengthDecidesOneTwoOrNoSymbols) {
+  const struct {
+    std::size_t length, first, second;
+    Stored stored;
+  } cases[] = {{5, 5, 0, Stored::One},        {800, 800, 0, Stored::One},     {801, 401, 400, Stored::Split},
+               {802, 402, 400, Stored::Split}, {1337, 669, 668, Stored::Split}, {1338, 0, 0, Stored::None}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string text;
+    for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('A' + i % 26);
+    BarcodeTexts b;
+    b.barcodes[0] = b.barcodes[1] = "left over";
+    EXPECT_EQ(storeText(b, 0, text), c.stored);
+    EXPECT_EQ(b.barcodes[0].size(), c.first);
+    EXPECT_EQ(b.barcodes[1].size(), c.second);
+    EXPECT_EQ(b.barcodeSplit[0], c.stored == Stored::Split);
+    EXPECT_EQ(b.barcodeSplit[1], c.stored == Stored::Split);
+    if (c.stored != Stored::None) EXPECT_EQ(b.barcodes[0] + b.barcodes[1], text);
+    EXPECT_TRUE(b.barcodes[2].empty() && b.barcodes[3].empty());
+  }
+}
+
+TEST(BarcodeText, ItemFormats) {
+  const struct {
+    const char* type;
+    Value v;
+    bool fieldMap;
+    const char* written;  // nullptr: the row is skipped
+  } cases[] = {
+      {"$", Value::number(-0.5), true, "&1"},      {"$", Value::number(2.5), true, "3"},
+      {"$", Value::number(0.4), true, "0"},        {"$", Value::number(-0.4), true, "&0"},
+      {"$", Value::number(-125), true, "&125"},    {"$", Value::number(0), true, nullptr},
+      {"$/C", Value::number(12.5), true, "1250"},  {"$/C", Value::number(-3.25), true, "&325"},
+      {"N", Value::str("45000.50"), true, "45001"}, {"M", Value::number(3), true, "03"},
+      {"M", Value::number(-7), true, "&07"},       {"M", Value::number(3), false, "3"},
+      {"A", Value::str("AB-12 34"), true, "AB1234"}, {"A", Value::str(""), true, nullptr},
+      {"X", Value::number(5), true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.v.asText());
+    const std::optional<std::string> item = efile::twoDItem(c.type, c.v, c.fieldMap);
+    if (!c.written) {
+      EXPECT_FALSE(item);
+    } else {
+      ASSERT_TRUE(item);
+      EXPECT_EQ(*item, c.written);
+    }
+  }
+}
+
+TEST(BarcodeText, LayoutNumbers) {
+  EXPECT_EQ(layoutNumber(1234.5, true), "1234.5");
+  EXPECT_EQ(layoutNumber(100, true), "100");
+  EXPECT_EQ(layoutNumber(12.349, true), "12.34");
+  EXPECT_EQ(layoutNumber(12.349, false), "12.349");
+  EXPECT_EQ(layoutNumber(-7.25, true), "-7.25");
+}
+
+TEST(BarcodeText, LayoutFilesSplitAtLinesAndBars) {
+  const std::vector<LayoutLine> lines =
+      parseLayout("# comment\r\n\r\n7|0|N|123\r\n4|2|@|tax_year|5+\r\n2|1|A |postal_code");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].width, 7);
+  EXPECT_EQ(lines[0].format, "N");
+  EXPECT_EQ(lines[0].argument, "123");
+  EXPECT_EQ(lines[1].code, "5+");
+  EXPECT_EQ(lines[2].format, "A ");  // the blank belongs to the code
+}
+
+TEST(BarcodeText, HeaderFormats) {
+  DataFolder data({}, false);
+  Return r(data.path());
+  const struct {
+    Layout layout;
+    int width;
+    const char* format;
+    const char* value;
+    const char* fitted;
+  } cases[] = {
+      {Layout::Return, 7, "N", "123", "0000123"},       {Layout::Return, 7, "@", "AB", "AB     "},
+      {Layout::Return, 3, "@", "ABCD", "ABC"},          {Layout::Return, 3, "A", "J.R.S", "JRS"},
+      {Layout::Return, 5, "A", "J.R", "JR   "},         {Layout::Return, 4, "$+", "-12", "0000"},
+      {Layout::Return, 4, "$+", "12", "0012"},          {Layout::T1013, 5, "A", "J.R", "JR"},
+      {Layout::T1013, 5, "N", "12", "12"},              {Layout::T1013, 5, "@", "", "     "},
+      {Layout::T1013, 4, "$+", "-1", "0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.value);
+    EXPECT_EQ(fitValue(r.e(), c.layout, {c.width, "0", c.format, "arg", ""}, c.value), c.fitted);
+  }
+  EXPECT_TRUE(r.platform.alerts.empty());
+
+  // Over size: the value stays whole and the alert names the argument.
+  EXPECT_EQ(fitValue(r.e(), Layout::Return, {3, "0", "N", "SIN,ID", ""}, "12345"), "12345");
+  EXPECT_EQ(fitValue(r.e(), Layout::Return, {2, "0", "Q", "x", ""}, "1"), "1");
+  ASSERT_EQ(r.platform.alerts.size(), 2u);
+  EXPECT_EQ(r.platform.alerts[0], "Field over size: SIN,ID");
+  EXPECT_EQ(r.platform.alerts[1], "Undefined third parameter: Q");
+}
+
+TEST(BarcodeText, StatementHeaderFormats) {
+  DataFolder data({}, false);
+  Return r(data.path());
+  const struct {
+    int width;
+    const char* format;
+    const char* value;
+    const char* fitted;
+  } cases[] = {
+      {6, "A ", "\t ab \t", "ab    "}, {2, "A ", "abc", "ab"}, {3, "A+", "  ", "000"}, {3, "A+", " x", "x  "},
+      {4, "N ", "0", "    "},         {4, "N ", " ", "    "}, {4, "N ", "12", "0012"}, {4, "N+", "12", "0012"},
+      {4, "$+", "-3", "0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + "|" + c.value);
+    EXPECT_EQ(fitStatementValue(r.e(), "T2125", {c.width, "0", c.format, "arg", ""}, c.value), c.fitted);
+  }
+  fitStatementValue(r.e(), "T2125", {2, "0", "A", "arg", ""}, "x");
+  ASSERT_EQ(r.platform.alerts.size(), 1u);
+  EXPECT_EQ(r.platform.alerts[0], "Undefined third parameter: T2125 A");
+}
+
+TEST(BarcodeText, EmptyReturnIsEightCharacters) {
+  DataFolder data({}, false);
+  Return r(data.path());
+  EXPECT_EQ(returnText(r.e()), "0008-EOD");
+  EXPECT_EQ(t1013Text(r.e()), "1013+1*EOD");
+  BarcodeTexts b;
+  generate2D(r.e(), b);
+  EXPECT_EQ(b.barcodes[0], "0008-EOD");
+  EXPECT_TRUE(b.barcodes[1].empty());
+}
+
+TEST(BarcodeText, HeaderSourcesAndTheFirstItemFollowingDirectly) {
+  DataFolder data({{"2D",
+                    "# header\r\n2|0|@|HI\r\n4|2|N|tax_year\r\n6|1|A|postal_code,ID\r\n3|9|@|x\r\n"
+                    "5|1|N|line101,T1\r\n"}},
+                  true);
+  Return r(data.path());
+  r.enter("ID", "dec31_province", "ON");
+  r.enter("ID", "postal_code", "K1A0B1");
+  r.add("T4");
+  r.enter("T4", "box14", "45,000");
+  const std::string text = returnText(r.e());
+  // HI, the year, the postal code, the postal code again (cut to 3) for the
+  // unknown source, line 101, then the items.
+  const std::string header = "HI2017K1A0B1K1A45000";
+  ASSERT_GE(text.size(), 4 + header.size());
+  EXPECT_EQ(text.substr(4, header.size() + 9), header + "10145000-");
+  ASSERT_EQ(r.platform.alerts.size(), 1u);
+  EXPECT_EQ(r.platform.alerts[0], "Undefined second parameter: 9");
+}
+
+TEST(BarcodeText, OntarioEmployeeWithOneT4) {
+  Return r(QBL_SOURCE_DATA_DIR);
+  r.enter("ID", "dec31_province", "ON");
+  r.enter("ID", "SIN", "046454286");
+  r.add("T4");
+  r.enter("T4", "box14", "45,000");
+  const std::string text = returnText(r.e());
+  ASSERT_GT(text.size(), 12u);
+  EXPECT_EQ(text.substr(0, 4), formatPadded(static_cast<double>(text.size()), 4));
+  EXPECT_TRUE(text.ends_with("-EOD"));
+  // The shipped header: product, tax year, SIN, today.
+  EXPECT_EQ(text.substr(4, 25), "104F201704645428620180320");
+  // Employment income, total and net income, taxable income; total payable in cents.
+  for (const char* item : {"10145000-", "-15045000-", "-26045000-", "-435715152-"}) {
+    SCOPED_TRACE(item);
+    EXPECT_NE(text.find(item), std::string::npos);
+  }
+  BarcodeTexts b;
+  generate2D(r.e(), b);
+  EXPECT_EQ(b.barcodes[0], text);
+  EXPECT_TRUE(r.platform.alerts.empty());
+}
+
+TEST(BarcodeText, T1013OmitsEmptyValues) {
+  DataFolder data({{"T1013.2D", "4|0|@|104H|1+\r\n9|1|N|SIN,ID|2+\r\n6|0|A||3+\r\n3|0|A|J.R|4+\r\n"}}, true);
+  Return r(data.path());
+  r.enter("ID", "SIN", "046454286");
+  EXPECT_EQ(t1013Text(r.e()), "1013+1*1+104H*2+046454286*4+JR*EOD");
+}
+
+TEST(BarcodeText, MarkedStatementsShareTheSecondPage) {
+  DataFolder data({{"T2125.2D", "1|0|N+|SFD_number\r\n6|1|A |postal_code\r\n"}}, true);
+  Return r(data.path());
+  const int first = r.add("T2125");
+  r.enter("T2125", "netfile", "1", first);
+  r.enter("T2125", "postal_code", "K1A0B1", first);
+  const int unmarked = r.add("T2125");
+  r.enter("T2125", "postal_code", "M5V2T6", unmarked);
+  const int second = r.add("T2125");
+  r.enter("T2125", "netfile", "1", second);
+
+  BarcodeTexts b;
+  b.barcodes[2] = "stale";
+  runGenerateSFD2D(r.e(), b);
+  EXPECT_EQ(b.barcodes[2], "00151K1A0B1-EOD");
+  EXPECT_EQ(b.barcodes[3], "00152      -EOD");
+
+  // A statement marked with the wrong number is not barcoded.
+  r.enter("T2125", "netfile", "2", unmarked);
+  runGenerateSFD2D(r.e(), b);
+  EXPECT_EQ(b.barcodes[3], "00152      -EOD");
+
+  // A third marked statement removes them all.
+  r.enter("T2125", "netfile", "1", unmarked);
+  runGenerateSFD2D(r.e(), b);
+  EXPECT_TRUE(b.barcodes[2].empty());
+  EXPECT_TRUE(b.barcodes[3].empty());
+}
+
+TEST(BarcodeText, StatementTooLongGetsNoSymbolAndSaysSo) {
+  // The fishing statement comes first and gets its symbol; the business
+  // statement after it is too long and takes that symbol away too.
+  DataFolder data({{"T2121.2D", "1|0|N+|SFD_number\r\n"}, {"T2125.2D", "2000|0|A |long\r\n"}}, true);
+  Return r(data.path());
+  r.enter("T2121", "netfile", "1", r.add("T2121"));
+  BarcodeTexts b;
+  runGenerateSFD2D(r.e(), b);
+  EXPECT_EQ(b.barcodes[2], "00091-EOD");
+  r.enter("T2125", "netfile", "1", r.add("T2125"));
+  runGenerateSFD2D(r.e(), b);
+  EXPECT_TRUE(b.barcodes[2].empty());
+  EXPECT_TRUE(b.barcodes[3].empty());
+  ASSERT_EQ(r.platform.alerts.size(), 1u);
+  EXPECT_EQ(r.platform.alerts[0], barcodeTooLongMessage(2008));
+}
+
+}  // namespace
+}  // namespace qbl::print
