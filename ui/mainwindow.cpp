@@ -51,6 +51,7 @@
 #include "ui/quickjumpdrawer.h"
 #include "ui/pagescript.h"
 #include "ui/reviewwindow.h"
+#include "ui/voucherdialog.h"
 
 namespace qbl {
 
@@ -222,7 +223,7 @@ void MainWindow::buildWindow() {
   chart_ = new ChartWidget(engine_);
   navLayout->addWidget(chart_);
 
-  // [interview] The question pages above the editor, served from the user's
+  // The question pages above the editor, served from the user's
   // copy of the shipped interview folder.
   const QString interviewDir =
       !options_.interviewDir.isEmpty()
@@ -295,7 +296,15 @@ void MainWindow::buildMenus() {
   add(file, QStringLiteral("Print for CRA"), [this] { printCommand(print::PrintRequest::ForCRA); });
   add(file, QStringLiteral("Print All"), [this] { printCommand(print::PrintRequest::All); });
   file->addSeparator();
-  for (const char* t : {"E-filer Information...", "Discounter Information...", "T7DR(A) Setup..."}) notYet(file, t);
+  for (const char* t : {"E-filer Information...", "Discounter Information..."}) notYet(file, t);
+  // The positions load now; OK shows a voucher on screen again at its new positions.
+  voucher_ = new VoucherDialog(platform_, this, [this] {
+    if (engine_.currForm == "T7DR(A)") loadForm(engine_.currForm, engine_.currFormIndex);
+  });
+  add(file, QStringLiteral("T7DR(A) Setup..."), guarded([this] {
+        voucher_->setValues();
+        voucher_->exec();
+      }));
   file->addSeparator();
   QAction* quit = add(file, QStringLiteral("Quit"), [this] { close(); });
   quit->setShortcut(QKeySequence::Quit);
@@ -384,7 +393,7 @@ void MainWindow::installPlatformHooks() {
   platform_.onReturnTitleChanged = [this](int ret) {
     if (ret == 0 || ret == 1) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
   };
-  // [interview] A new province of residence moves the interview; after the
+  // A new province of residence moves the interview; after the
   // edit that changed it has been handled.
   platform_.onResidenceChanged = [this] {
     QMetaObject::invokeMethod(
@@ -424,7 +433,7 @@ void MainWindow::startUp() {
   setScrRate();
   engine_.initDone = true;
   loadID();
-  // [interview] The interview opens on its first page beside form "ID".
+  // The interview opens on its first page beside form "ID".
   interview_->loadPage1("I1mn1");
   // The external address is read in the background; the help window stays
   // hidden. An empty address setting turns the check off.
@@ -600,7 +609,7 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   // The zoom of the previous page is undone, the form's own applied.
   currZoomRate_ = 0;
   setScrRate();
-  // [interview] The zoom box shows the form's step.
+  // The zoom box shows the form's step.
   interview_->setScrZoom(currZoomRate_);
 
   bridge_->setAccepting(true);
@@ -640,6 +649,8 @@ void MainWindow::restoreValue() {
   if (!pageReady_) return;  // the load fills the page when it completes
   const QJsonObject values = pageValues(engine_, pageInputs_, pageSelects_);
   const int serial = loadSerial_;
+  // The voucher's items sit at the user's print positions.
+  if (voucher_ && engine_.currForm == "T7DR(A)") runScript(voucherPlacementScript(voucher_->setup()));
   page_->runJavaScript(pageCall(QStringLiteral("applyValues"), QJsonArray{values}),
                        [this, serial, guard = QPointer<MainWindow>(this)](const QVariant&) {
                          if (guard && serial == loadSerial_) emit valuesRestored();
@@ -974,7 +985,7 @@ void MainWindow::chooseReturn(int entry) {
     }
     refreshChart();
     loadForm("ID");
-    // [interview] The other person's page follows; the editor stays on "ID".
+    // The other person's page follows; the editor stays on "ID".
     interview_->session().returnSwitched();
     interview_->panel.noEditReload = true;
     showInterviewPage();
@@ -1003,7 +1014,7 @@ void MainWindow::chooseReturn(int entry) {
   cmbTaxpayer_->setCurrentIndex(2);
   refreshChart();
   loadForm("ID");
-  // [interview] The spouse's page follows; the editor stays on "ID".
+  // The spouse's page follows; the editor stays on "ID".
   interview_->session().returnSwitched();
   interview_->panel.noEditReload = true;
   showInterviewPage();
@@ -1224,7 +1235,7 @@ void MainWindow::returnsReplaced() {
     engine_.MsgBox("S5A is updated with latest depenedent info.");
   }
   loadID();
-  // [interview] The returns' pages start again from their current page.
+  // The returns' pages start again from their current page.
   interview_->hideQuickJump();
   interview_->session().newReturn();
   interview_->panel.loadByGo = false;

@@ -43,6 +43,7 @@ class FormPage;
 class InterviewPanel;
 class QtPlatform;
 class ReviewWindow;
+class VoucherDialog;
 
 class MainWindow : public QMainWindow, private EditForwardListener, private JumpHost {
   Q_OBJECT
@@ -54,7 +55,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     // Off for tests; the environment variable QBL_NO_NETWORK turns them off too.
     bool networkChecks = true;
     HelpWindow::Options help;
-    // [interview] The user's copy of the interview pages; empty: "Interview"
+    // The user's copy of the interview pages; empty: "Interview"
     // in the user's application data folder.
     QString interviewDir;
   };
@@ -85,9 +86,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void scrollToField(const QString& field);
   // Puts the keyboard focus into a field of the page shown.
   void setInputElementFocus(const QString& field);
-  // [interview] Sends the focus back into the field whose entry was refused.
+  // Sends the focus back into the field whose entry was refused.
   void refocusRefusedField();
-  // [interview] The zoom step of the form shown: kept for the form, which is shown again.
+  // The zoom step of the form shown: kept for the form, which is shown again.
   void setScrRate1(int step);
   // Leads to a block or field of a form once its page has loaded.
   void jumpToBlock(const std::string& form, const std::string& block);
@@ -156,8 +157,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   review::ReviewBook& reviewBook() { return review_; }
   // The review window, made by the first review (or T1013 print).
   ReviewWindow* reviewWindow() const { return reviewWindow_; }
-  // [interview] The interview panel above the editor.
+  // The interview panel above the editor.
   InterviewPanel* interview() const { return interview_; }
+  // File > T7DR(A) Setup, made with the window.
+  VoucherDialog* voucherDialog() const { return voucher_; }
 
  signals:
   // A page has loaded and been filled (or an error page is shown).
@@ -169,7 +172,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  // [interview] Minimising commits the input being edited; a refusal brings the window back.
+  // Minimising commits the input being edited; a refusal brings the window back.
   void changeEvent(QEvent* event) override;
 
  private:
@@ -264,13 +267,15 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   FormTransfer transfer_;
   ChartWidget* chart_ = nullptr;
   std::unique_ptr<HelpWindow> help_;
+  // The voucher's print positions and their dialog.
+  VoucherDialog* voucher_ = nullptr;
   QAction* mnuChangeList_ = nullptr;
 
   // The review of the current return and its window.
   review::ReviewBook review_;
   ReviewWindow* reviewWindow_ = nullptr;
 
-  // [interview] The question pages above the editor.
+  // The question pages above the editor.
   InterviewPanel* interview_ = nullptr;
   // Shows the current page of the current return's interview.
   void showInterviewPage();
