@@ -506,7 +506,8 @@ TEST_F(T1LinesTest, EmploymentInsuranceOverpayment) {
     SCOPED_TRACE(std::string(r.province) + " " + r.line12 + " " + r.line9);
     fresh();
     province(r.province);
-    putAll({{"T2204 part2_line12", r.line12}, {"T2204 part2_line9", r.line9}, {"S10 line25", "40"}});
+    // Line 9 recomputes line 12 on T2204, so line 12 goes in last.
+    putAll({{"T2204 part2_line9", r.line9}, {"T2204 part2_line12", r.line12}, {"S10 line25", "40"}});
     EXPECT_DOUBLE_EQ(t1("line450"), r.line450);
   }
 }
@@ -559,8 +560,9 @@ TEST_F(T1LinesTest, WorkingIncomeTaxBenefitOfADeceasedPerson) {
 TEST_F(T1LinesTest, PreBankruptcyReturnLosesTheRefundableCredits) {
   T1_NEEDS("ID", "APPENDIX", "S8", "T2204", "S10", "S6", "T4", "T929", "WS");
   province("ON");
-  putAll({{"S8 part3_line8", "100"}, {"T2204 part2_line12", "5"}, {"T2204 part2_line9", "5"}, {"S10 line25", "7"},
-          {"S6 line42", "500"}, {"T929 line12", "1000"}, {"T4 box14_1", "3000"}});
+  // The slip recomputes T2204, so its figures go in after the slip, line 12 last.
+  putAll({{"S8 part3_line8", "100"}, {"T4 box14_1", "3000"}, {"T2204 part2_line9", "5"}, {"T2204 part2_line12", "5"},
+          {"S10 line25", "7"}, {"S6 line42", "500"}, {"T929 line12", "1000"}});
   enter("ID", "DOB_year", "1980");
   const char* const lines[] = {"line448", "line450", "line450_QC", "line452", "line452_QC", "line453"};
   const double before[] = {100, 5, 7, 250, 250, 500};
