@@ -20,22 +20,13 @@
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 #include "platform/headless.h"
+#include "print_clock.h"
 #include "print/barcodetext.h"
 
 namespace qbl::print {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::chrono::system_clock::time_point march20() {
-  std::tm tm{};
-  tm.tm_year = 2018 - 1900;
-  tm.tm_mon = 2;
-  tm.tm_mday = 20;
-  tm.tm_hour = 10;
-  tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
 
 // A data folder beside the shipped one: the shipped form list and pages, the
 // maps only when asked, and help-folder layout files of the test's own.

@@ -1,0 +1,130 @@
+// build/pdf417scan over a PDF whose symbols are drawn from the encoder's
+// rectangles, as the print pages draw them: one canvas unit per 1/96 inch.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "print/pdf417.h"
+
+using namespace qbl::print;
+
+namespace {
+
+struct Scan {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+Scan runScan(const QString& pdf) {
+  QProcess proc;
+  proc.start(QStringLiteral(QBL_PDF417SCAN), {pdf});
+  Scan s;
+  if (!proc.waitForFinished(90000)) return s;
+  s.exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+  s.out = proc.readAllStandardOutput().toStdString();
+  s.err = proc.readAllStandardError().toStdString();
+  return s;
+}
+
+void drawSymbol(QPainter& p, const Pdf417Settings& s) {
+  Pdf417Result r = encodePdf417(s);
+  ASSERT_TRUE(r.symbol) << r.error;
+  for (const Pdf417Line& l : pdf417Lines(*r.symbol, s))
+    p.fillRect(QRect(l.x, l.y, l.width, l.height), l.bar ? Qt::black : Qt::white);
+}
+
+// 801 characters, some of them Latin-1 letters beyond ASCII.
+std::string longText() {
+  std::string t = "0801";
+  const char* words[] = {"T1-2017 ", "Ontario ", "Gaëtan ", "45000.00 ", "Québec ", "line 150 "};
+  for (int i = 0; characterCount(t) < 797; ++i) t += words[i % 6];
+  while (characterCount(t) > 797) {  // whole characters off the end
+    while ((static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+    t.pop_back();
+  }
+  return t + "-EOD";
+}
+
+}  // namespace
+
+TEST(Pdf417Scan, ReadsSymbolsPageByPageTopToBottom) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("symbols.pdf");
+
+  const std::string shortText = "0021 Zoë 45000.00-EOD";
+  const std::string otherText = "0008-EOD";
+  const std::string text = longText();
+  ASSERT_EQ(characterCount(text), 801u);
+  BarcodeSymbolTexts halves = splitBarcodeText(text);
+  ASSERT_TRUE(halves.split);
+
+  {
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(96);
+    QPainter p(&writer);
+    // Page 1: the plain symbol low on the page.
+    Pdf417Settings plain = printSymbolSettings(shortText);
+    plain.topMargin = 700;
+    drawSymbol(p, plain);
+    // Page 2: the pair at the left, one above the other, and a plain symbol
+    // to their right, lower than both (the decoder meets it before the
+    // second segment).
+    ASSERT_TRUE(writer.newPage());
+    Pdf417Settings first = printSymbolSettings(halves.first, false, 0);
+    drawSymbol(p, first);
+    Pdf417Settings right = printSymbolSettings(otherText);
+    right.leftMargin = 450;
+    right.topMargin = 600;
+    drawSymbol(p, right);
+    Pdf417Settings second = printSymbolSettings(halves.second, false, 1);
+    second.topMargin = 300;
+    drawSymbol(p, second);
+    ASSERT_TRUE(p.end());
+  }
+
+  Scan s = runScan(pdf);
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_EQ(s.err, "");  // nothing logged beside the lines
+  EXPECT_EQ(s.out, "1\t-1\t0\t" + shortText + "\n" +  //
+                       "2\t0\t0\t" + halves.first + "\n" +  //
+                       "2\t1\t1\t" + halves.second + "\n" +  //
+                       "2\t-1\t0\t" + otherText + "\n");
+  EXPECT_EQ(halves.first + halves.second, text);
+}
+
+TEST(Pdf417Scan, AnUnreadableFileExitsTwoWithAMessage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString notPdf = dir.filePath("notes.pdf");
+  QFile f(notPdf);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Line 150 45000.00\n");
+  f.close();
+
+  for (const QString& path : {dir.filePath("missing.pdf"), notPdf}) {
+    SCOPED_TRACE(path.toStdString());
+    Scan s = runScan(path);
+    EXPECT_EQ(s.exitCode, 2);
+    EXPECT_EQ(s.out, "");
+    EXPECT_NE(s.err.find(path.toStdString()), std::string::npos) << s.err;
+  }
+}
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
