@@ -106,6 +106,14 @@ struct Interview : ::testing::Test {
   bool editorOn(const std::string& form, int copy) {
     return waitUntil([&] { return t->w().pageReady() && e().currForm == form && e().currFormIndex == copy; }, 20000);
   }
+  // A T4 whose box 14 refused "-500": the alert shown, the refusal pending.
+  bool refuseAnEntry(const Alerts& alerts) {
+    t->fillIdentification();
+    if (!t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); })) return false;
+    if (!t->focus(QStringLiteral("box14"))) return false;
+    t->type(QStringLiteral("-500"));
+    return t->tabOut(QStringLiteral("box14")) && waitUntil([&] { return !alerts.texts.isEmpty(); });
+  }
   int copies(const std::string& form) {
     const FormBase* type = e().current().form(form);
     return type ? type->copyCount() : 0;
@@ -348,13 +356,8 @@ TEST_F(Interview, ADetailPageIsListedGreyAndDoesNotJump) {
 }
 
 TEST_F(Interview, ARefusedEntryHoldsTheInterviewAndKeepsTheFocus) {
-  t->fillIdentification();
-  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
   Alerts alerts;
-  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
-  t->type(QStringLiteral("-500"));
-  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
-  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  ASSERT_TRUE(refuseAnEntry(alerts));
   ASSERT_TRUE(e().validationError);
 
   ASSERT_TRUE(clickHandled(QStringLiteral("img[title=\"FORWARD\"]")));
@@ -366,13 +369,8 @@ TEST_F(Interview, ARefusedEntryHoldsTheInterviewAndKeepsTheFocus) {
 }
 
 TEST_F(Interview, MinimisingWhileAnEntryIsRefusedBringsTheWindowBack) {
-  t->fillIdentification();
-  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
   Alerts alerts;
-  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
-  t->type(QStringLiteral("-500"));
-  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
-  ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  ASSERT_TRUE(refuseAnEntry(alerts));
   t->w().showMinimized();
   EXPECT_TRUE(waitUntil([&] { return !t->w().isMinimized(); }));
 
