@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "ui/interviewscheme.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char* argv[]) {
   // The interview's page scheme is known to the web engine before it starts.
   qbl::registerInterviewScheme();
   QApplication app(argc, argv);
+  // What the windows write for the user (the interview pages' copy, print
+  // style sheets, settings) goes to the test folders, never the real ones.
+  QStandardPaths::setTestModeEnabled(true);
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
