@@ -11,8 +11,8 @@
 namespace qbl::reviewtest {
 namespace {
 
-const std::map<std::string, std::vector<FieldDef>, std::less<>>& standIns() {
-  static const std::map<std::string, std::vector<FieldDef>, std::less<>> forms = {
+const FormDefs& standIns() {
+  static const FormDefs forms = {
       {"RC360",
        {{"line5970", FT_NUMBER}, {"line5971", FT_NUMBER}, {"line5972", FT_MONEY}, {"line5973", FT_NUMBER},
         {"line5974", FT_NUMBER}, {"line5975", FT_MONEY}, {"line5976", FT_NUMBER}, {"line5977", FT_NUMBER},
@@ -22,26 +22,6 @@ const std::map<std::string, std::vector<FieldDef>, std::less<>>& standIns() {
   };
   return forms;
 }
-
-struct Engine4 {
-  std::chrono::system_clock::time_point now = localTime(2018, 3, 1, 10, 0);
-  HeadlessPlatform platform;
-  Engine e;
-  review::ReviewBook book{e};
-
-  Engine4()
-      : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
-                       .platform = &platform,
-                       .clock = [this] { return now; },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         const auto it = standIns().find(name);
-                         if (it == standIns().end()) return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), it->second);
-                       }}) {
-    e.startUp();
-    e.initDone = true;
-  }
-};
 
 struct Put {
   const char* form;
@@ -236,26 +216,18 @@ std::vector<Case> cases() {
 TEST(NbNlSkYtChecks, EachCaseRecordsItsFindingsInOrder) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    Engine4 r;
+    ReviewEngine r({&standIns()});
     r.now = localTime(c.clock.y, c.clock.m, c.clock.d, c.clock.hh, c.clock.mm);
     r.e.setFieldValue(c.province, "dec31_province", "ID");
     if (c.couple) r.e.addSpouseReturn();
     for (const Put& p : c.puts) {
-      if (!p.field) {
+      if (!p.field)
         r.e.tp(p.ret).addForm(p.form);
-        continue;
-      }
-      ASSERT_TRUE(r.e.findField(p.field, p.form, 0, p.ret)) << p.form << " " << p.field << " " << p.ret;
-      r.e.setFieldValue(p.text, p.field, p.form, 0, p.ret);
+      else
+        r.put(p.form, p.field, p.text, 0, p.ret);
     }
     ASSERT_EQ(r.e.currProvince, c.province);
-    r.book.clearReviewList();
-    const review::CheckFn fn = review::findCheck(c.check);
-    ASSERT_NE(fn, nullptr);
-    fn(r.book);
-    std::vector<std::string> out;
-    for (const review::ReviewItem& i : r.book.items()) out.push_back(ReviewEngine::line(i));
-    EXPECT_EQ(out, c.findings);
+    EXPECT_EQ(r.run(c.check), c.findings);
   }
 }
 
