@@ -86,4 +86,8 @@ std::string escapeControls(std::string_view s);
 // A text put into HTML: & < > " and ' as entities.
 std::string htmlEscape(std::string_view text);
 
+// A JSON string literal of the text that may also sit inside a script or a
+// page: markup characters, the apostrophe and U+2028/U+2029 escaped.
+std::string jsonQuote(std::string_view text);
+
 }  // namespace qbl

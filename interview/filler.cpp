@@ -11,6 +11,7 @@
 #include "editor/navigation.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
+#include "engine/numtext.h"
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
 #include "interview/callbacks.h"
@@ -25,37 +26,7 @@ constexpr std::string_view kBlue = ";color:#0000FF";
 constexpr std::string_view kHidden = ";display:none";
 constexpr std::string_view kSpouseBackground = ";background:#FFFFC0";
 
-void jsonString(std::string& out, std::string_view s) {
-  static constexpr char hex[] = "0123456789abcdef";
-  out += '"';
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      default: break;
-    }
-    // Markup characters too, so the plan can sit inside a script or a page.
-    if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
-      out += "\\u00";
-      out += hex[c >> 4];
-      out += hex[c & 0xF];
-      continue;
-    }
-    // U+2028 and U+2029 end a script line.
-    if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
-      out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-      i += 2;
-      continue;
-    }
-    out += static_cast<char>(c);
-  }
-  out += '"';
-}
+void jsonString(std::string& out, std::string_view s) { out += jsonQuote(s); }
 
 std::string attr(xmlNode* node, const char* name) {
   xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));

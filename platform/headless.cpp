@@ -1,5 +1,8 @@
 #include "platform/headless.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace qbl {
 
 int HeadlessPlatform::alert(AlertButtons buttons, const std::string& text, bool isRefusal) {
@@ -47,6 +50,14 @@ std::optional<std::string> HeadlessPlatform::nextPanel(const FilePanelRequest& r
   auto path = std::move(panelAnswers_.front());
   panelAnswers_.pop_front();
   return path;
+}
+
+bool HeadlessPlatform::printPanel(const PrintPanelRequest& request) {
+  printRequests.push_back(request);
+  if (printTarget_.empty()) return false;
+  std::error_code ec;
+  std::filesystem::copy_file(request.pdfPath, printTarget_, std::filesystem::copy_options::overwrite_existing, ec);
+  return !ec;
 }
 
 }  // namespace qbl

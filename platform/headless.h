@@ -78,9 +78,30 @@ class HeadlessPlatform : public Platform {
   std::optional<std::string> openPanel(const FilePanelRequest& request) override { return nextPanel(request); }
   std::optional<std::string> savePanel(const FilePanelRequest& request) override { return nextPanel(request); }
 
+  // The print panel "prints" by copying the document to the target path;
+  // with no target it is cancelled. Every request is recorded.
+  void setPrintTarget(std::string path) { printTarget_ = std::move(path); }
+  std::vector<PrintPanelRequest> printRequests;
+  bool printPanel(const PrintPanelRequest& request) override;
+
+  // Secrets kept in memory for the life of this object.
+  std::map<std::string, std::string> secrets;
+  std::optional<std::string> secret(const std::string& key) override {
+    const auto it = secrets.find(key);
+    return it == secrets.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool setSecret(const std::string& key, const std::string& value) override {
+    if (value.empty())
+      secrets.erase(key);
+    else
+      secrets[key] = value;
+    return true;
+  }
+
  private:
   std::deque<int> answers_;
   std::deque<std::optional<std::string>> panelAnswers_;
+  std::string printTarget_;
   std::optional<std::string> nextPanel(const FilePanelRequest& request);
 };
 

@@ -24,6 +24,12 @@ struct FilePanelRequest {
   std::vector<std::string> extensions;  // without the dot; empty: any file
 };
 
+struct PrintPanelRequest {
+  std::string pdfPath;  // the document to print, read only
+  std::string jobName;  // the print job's title
+  bool autoRotate = true;  // pages turned to fit the paper
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -66,6 +72,17 @@ class Platform {
   // File panels: the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> openPanel(const FilePanelRequest&) { return std::nullopt; }
   virtual std::optional<std::string> savePanel(const FilePanelRequest&) { return std::nullopt; }
+
+  // The system print panel for a finished PDF document (the user prints it
+  // or saves it): true when it went somewhere, false when cancelled.
+  virtual bool printPanel(const PrintPanelRequest&) { return false; }
+
+  // Secrets (passwords) live in the system keyring, never in user defaults or
+  // files of ours. Nothing when none is stored or the keyring cannot be read;
+  // setSecret with an empty value removes the secret. False when the keyring
+  // refused.
+  virtual std::optional<std::string> secret(const std::string& /*key*/) { return std::nullopt; }
+  virtual bool setSecret(const std::string& /*key*/, const std::string& /*value*/) { return false; }
 };
 
 // Does nothing, answers No/OK, keeps no defaults: the stand-in until a real

@@ -344,16 +344,7 @@ const char* noticeText(int rule, bool signedUp, bool signUp) {
   return nullptr;
 }
 
-// Until form T183 is built its fields exist on no return; reading them as
-// empty would put three Errors on every return.
-bool t183Built(const ReviewBook& b) {
-  const FormBase* f = b.engine().current().form(kT183);
-  const FormData* c = f && !f->internalField ? f->copy(0) : nullptr;
-  return c && c->field("efiler_num");
-}
-
 bool EPST183(ReviewBook& b) {
-  if (!t183Built(b)) return true;
   const Reader r(b);
   const bool signedUp = on183(r, "SignedUp"), signUp = on183(r, "SignUp");
   for (const AuthRule& rule : kT183Rules) {

@@ -122,42 +122,6 @@ HelpFolders defaultHelpFolders(const Engine& e) {
   return f;
 }
 
-std::string soapResultHtml(const FilingReply& r) {
-  auto x = [](const std::string& s) { return htmlEscape(s); };
-  std::string t;
-  if (r.responseType == "Confirmation") {
-    t = "<p><strong>Confirmation</strong></p>";
-    if (!r.confirmationCode.empty()) t += "<p>Confirmation code: " + x(r.confirmationCode) + "</p>";
-  } else if (!r.trisTransmitterID.empty()) {
-    t = "<p><strong>Tris Result</strong></p><p>";
-    if (!r.trisReceivedFormsCount.empty()) t += "Received Forms Count: " + x(r.trisReceivedFormsCount) + "<br>";
-    if (!r.trisAcceptedFormsCount.empty()) t += "Accepted Forms Count: " + x(r.trisAcceptedFormsCount) + "<br>";
-    if (!r.trisRejectedFormsCount.empty()) t += "Rejected Forms Count: " + x(r.trisRejectedFormsCount) + "<br>";
-    if (!r.trisConfirmationNumber.empty()) t += "Confirmation Number: " + x(r.trisConfirmationNumber) + "<br>";
-    t += "</p><p><hr>Form level response:<p>";
-    if (!r.trisFormID.empty()) t += "<p>Form ID: " + x(r.trisFormID) + "<br>";
-    if (!r.trisFormResponseCode.empty()) {
-      t += "<p>Form Response Code: " + x(r.trisFormResponseCode) + "</p><br><p>" + x(r.errorMsgEn[0]) + "</p><br><p>" +
-           x(r.errorMsgFr[0]) + "</p>";
-    }
-  } else if (r.responseType == "ProcessingError") {
-    t = "<p><strong>Processing Error</strong></p>\n";
-  } else if (r.responseType == "Rejection") {
-    t = "<p><strong>Rejection</strong></p>\n";
-  } else if (r.responseType == "SystemError") {
-    t = "<p><strong>System Error</strong></p>\n";
-  }
-  t += "<p>" + x(r.msgTextEn) + "</p>\n";
-  t += "<p>" + x(r.msgTextFr) + "</p>\n";
-  for (std::size_t i = 0; i < r.errorCode.size(); ++i) {
-    if (r.errorCode[i].empty()) continue;
-    t += "<p><br><br>Error code: " + x(r.errorCode[i]) + "\n" + x(r.errorMsgEn[i]) + "\n" + x(r.errorMsgFr[i]) +
-         "</p>\n";
-  }
-  if (!r.resultCode.empty()) t = "<p>Result Code: " + x(r.resultCode) + "</p>" + t;
-  return "<font size='2'>" + x(r.timeStamp) + "</font>" + t;
-}
-
 std::string enoaResultHtml(const NoaReply& r) {
   return "<p>" + htmlEscape(r.msgTextEn) + "</p>\n<p>&nbsp;</p>\n<p>" + htmlEscape(r.msgTextFr) + "</p>\n";
 }

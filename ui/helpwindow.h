@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "efile/reply.h"
+
 class QPrinter;
 class QPushButton;
 class QWebEnginePage;
@@ -35,25 +37,15 @@ struct HelpFolders {
 // application's data location.
 HelpFolders defaultHelpFolders(const Engine& e);
 
-// The last reply of the CRA to a filing, as the filing subsystem keeps it.
-struct FilingReply {
-  std::string responseType;  // "Confirmation", "Rejection", "ProcessingError", "SystemError", ...
-  std::string confirmationCode;
-  std::string trisTransmitterID, trisReceivedFormsCount, trisAcceptedFormsCount, trisRejectedFormsCount,
-      trisConfirmationNumber, trisFormID, trisFormResponseCode;
-  std::string msgTextEn, msgTextFr;
-  std::array<std::string, 16> errorCode, errorMsgEn, errorMsgFr;
-  std::string resultCode;
-  std::string timeStamp;
-};
+// The last reply of the CRA to a filing and its page live with the replies.
+using efile::FilingReply;
+using efile::soapResultHtml;
 
 // The reply to a notice-of-assessment request.
 struct NoaReply {
   std::string msgTextEn, msgTextFr;
 };
 
-// The body of the filing result page; every reply text is escaped.
-std::string soapResultHtml(const FilingReply& r);
 // The body of the notice-of-assessment page.
 std::string enoaResultHtml(const NoaReply& r);
 // The first "d.d.d.d" of one to three digits each in a text.

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QShortcut>
 #include <QSplitter>
@@ -50,6 +52,8 @@
 #include "ui/interviewscheme.h"
 #include "ui/quickjumpdrawer.h"
 #include "ui/pagescript.h"
+#include "ui/printing/printrun.h"
+#include "ui/printsheet.h"
 #include "ui/reviewwindow.h"
 #include "ui/voucherdialog.h"
 
@@ -114,6 +118,10 @@ MainWindow::~MainWindow() {
   // The review window hears from the book, which goes with this window.
   delete reviewWindow_;
   reviewWindow_ = nullptr;
+  // The sheet shows the run's page: it goes before the run.
+  delete printSheet_;
+  printSheet_ = nullptr;
+  platform_.onPrintPanel = nullptr;
   // The platform outlives the window; leave it nothing dangling.
   platform_.onStatus = nullptr;
   platform_.onFocusEditor = nullptr;
@@ -290,6 +298,7 @@ void MainWindow::buildMenus() {
   add(file, QStringLiteral("Save As..."), [this] { fileCommands_->saveAs(); })->setShortcut(QKeySequence::SaveAs);
   add(file, QStringLiteral("Save for ReFILE..."), [this] { fileCommands_->saveReFile(); });
   file->addSeparator();
+  add(file, QStringLiteral("Page Setup..."), guarded([this] { pageSetup(); }));
   // The print commands commit the input being edited themselves.
   add(file, QStringLiteral("Print"), [this] { printCommand(print::PrintRequest::Shown); })
       ->setShortcut(QKeySequence::Print);
@@ -398,6 +407,10 @@ void MainWindow::installPlatformHooks() {
   platform_.onResidenceChanged = [this] {
     QMetaObject::invokeMethod(
         interview_, [this] { followResidenceChange(interview_->session().callbacks); }, Qt::QueuedConnection);
+  };
+  // The sheet closes before the print panel opens over the window.
+  platform_.onPrintPanel = [this] {
+    if (printSheet_) printSheet_->closeSheet();
   };
 }
 
@@ -1204,17 +1217,40 @@ void MainWindow::printCommand(print::PrintRequest::Kind kind) {
   // printing T1013 runs its review, which shows its findings there.
   makeReviewWindow();
   reviewWindow_->hide();
-  const auto request =
-      print::preparePrint(engine_, kind, [this] { return print::askPrintWithoutBarcode(engine_); }, &review_);
-  if (!request) return;
-  // Style sheets go to the user's data folder; the shipped print folder is never written.
-  const std::string shipped = QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Print")).toStdString();
-  const std::string user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                               .absoluteFilePath(QStringLiteral("Print"))
-                               .toStdString();
-  print::prepareStyleSheets(shipped, user, print::styleVariantFor(page_->profile()->httpUserAgent().toStdString()));
-  // Filling the layouts and merging the pages come with the print pipeline.
-  engine_.info("Printing is not available yet.");
+  // A command while a run is under way replaces it.
+  printqt::PrintRun& run = makePrintRun();
+  if (!run.command(kind, [this] { return print::askPrintWithoutBarcode(engine_); }, &review_)) return;
+  if (!run.running()) return;
+  if (!printSheet_) printSheet_ = new PrintSheet(this);
+  printSheet_->openFor(run);
+}
+
+printqt::PrintRun& MainWindow::makePrintRun() {
+  if (!printRun_) {
+    // The shipped folder is only read; pages, style sheets and the printed
+    // files go to the user's copy.
+    printqt::PrintRun::Folders folders;
+    folders.shipped = QDir(q(engine_.dataDir())).absoluteFilePath(QStringLiteral("config/Print")).toStdString();
+    folders.user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                       .absoluteFilePath(QStringLiteral("Print"))
+                       .toStdString();
+    printRun_ = std::make_unique<printqt::PrintRun>(engine_, printState_, std::move(folders));
+  }
+  return *printRun_;
+}
+
+void MainWindow::pageSetup() {
+  // The dialog works on the shared printer; its paper and orientation then
+  // go to every print run's pages too.
+  QPrinter& printer = platform_.printer();
+  QPageLayout& shared = printqt::sharedPageLayout();
+  printer.setPageSize(shared.pageSize());
+  printer.setPageOrientation(shared.orientation());
+  QPageSetupDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Page Setup"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  shared.setPageSize(printer.pageLayout().pageSize());
+  shared.setOrientation(printer.pageLayout().orientation());
 }
 
 void MainWindow::retitleReturns() {

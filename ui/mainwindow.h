@@ -36,11 +36,16 @@ class QWebEngineView;
 
 namespace qbl {
 
+namespace printqt {
+class PrintRun;
+}
+
 class ChartWidget;
 class Engine;
 class EditForwardBridge;
 class FormPage;
 class InterviewPanel;
+class PrintSheet;
 class QtPlatform;
 class ReviewWindow;
 class VoucherDialog;
@@ -161,6 +166,12 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   InterviewPanel* interview() const { return interview_; }
   // File > T7DR(A) Setup, made with the window.
   VoucherDialog* voucherDialog() const { return voucher_; }
+  // The print run, made by the first print command (none before), and the
+  // sheet that shows its pages.
+  printqt::PrintRun* printRun() const { return printRun_.get(); }
+  PrintSheet* printSheet() const { return printSheet_; }
+  // File > Page Setup: the paper and orientation every print uses.
+  void pageSetup();
 
  signals:
   // A page has loaded and been filled (or an error page is shown).
@@ -177,6 +188,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
 
  private:
   void printCommand(print::PrintRequest::Kind kind);
+  printqt::PrintRun& makePrintRun();
   // The returns were replaced (New, Open, Carry Forward): rebuild what shows them.
   void returnsReplaced();
   std::unique_ptr<files::WorkBook> book_;
@@ -270,6 +282,12 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // The voucher's print positions and their dialog.
   VoucherDialog* voucher_ = nullptr;
   QAction* mnuChangeList_ = nullptr;
+
+  // The print state kept from one print command to the next, the run over
+  // the web engine and its sheet.
+  print::PrintState printState_;
+  std::unique_ptr<printqt::PrintRun> printRun_;
+  PrintSheet* printSheet_ = nullptr;
 
   // The review of the current return and its window.
   review::ReviewBook review_;

@@ -3,10 +3,12 @@
 // with online access, part 2B one without it (paper only); part 3 sets the
 // expiry, part 4 cancels, part 5 signs. Nothing is computed but the copies of
 // "ID"; the review checks the parts against each other before the form is
-// printed or filed.
+// printed or filed. The representative's parts start from the e-filer's
+// settings.
 #include <string>
 #include <utility>
 
+#include "efile/settings.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -119,6 +121,31 @@ class FormT1013 : public FormData {
   const CalcTable& calcTable() const override;
   // Printed on its own only, never in the print runs.
   int printNum() override { return -1; }
+
+  void init_value() override {
+    const efile::EfilerInfo s = efile::EfilerInfo::load(eng());
+    const std::pair<const char*, std::string> starts[] = {
+        {"repID", s.RepID},
+        {"first_name1", s.firstName},
+        {"last_name1", s.lastName},
+        {"groupID", s.groupID},
+        {"group_name", s.groupName},
+        {"business_num", s.BN},
+        {"business_name", s.businessName},
+        {"mailing_address", s.mailingAddress()},
+        {"first_name2", s.firstName},
+        {"last_name2", s.lastName},
+        {"business_name1", s.businessName},
+        {"telephone", s.efilerTelephone},
+        {"extension", s.efilerExt},
+        {"fax", s.efilerFax},
+        {"groupID1", s.groupID},
+        {"group_name1", s.groupName},
+        {"business_num1", s.BN},
+        {"business_name2", s.businessName},
+    };
+    for (const auto& [name, value] : starts) field(name)->setFieldValue(value);
+  }
 
   void Form_Change(FieldData& f) override {
     // Bulk operations (file reads, imports) leave the boxes as read and say nothing.

@@ -1,9 +1,18 @@
 #include "platform/qt/qtplatform.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -37,10 +46,73 @@ std::optional<std::string> chosen(const QString& path) {
   return path.toStdString();
 }
 
+// The system print dialog over the shared printer; the user may print to a
+// PDF file from it as well.
+bool printThroughDialog(const PrintPanelRequest& request, QPrinter& printer, QWidget* parent) {
+  const QString path = q(request.pdfPath);
+  QPdfDocument doc;
+  if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() <= 0) return false;
+  printer.setDocName(q(request.jobName));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setMinMax(1, doc.pageCount());
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return printPdfPages(path, printer, request.autoRotate);
+}
+
 }  // namespace
+
+bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate) {
+  QPdfDocument doc;
+  if (doc.load(pdfPath) != QPdfDocument::Error::None || doc.pageCount() <= 0) return false;
+  std::vector<int> pages;
+  const bool ranged = printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+  for (int i = 0; i < doc.pageCount(); ++i)
+    if (!ranged || printer.pageRanges().contains(i + 1)) pages.push_back(i);
+  if (pages.empty()) return false;
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const double dotsPerPoint = printer.resolution() / 72.0;
+  const QSizeF area = printer.pageRect(QPrinter::DevicePixel).size();
+  const bool paperWide = area.width() > area.height();
+  bool first = true;
+  for (const int i : pages) {
+    if (!first && !printer.newPage()) {
+      painter.end();
+      return false;
+    }
+    first = false;
+    const QSizeF points = doc.pagePointSize(i);
+    if (points.isEmpty()) continue;
+    const bool turn = autoRotate && (points.width() > points.height()) != paperWide;
+    // The page as it lies on the paper, in device pixels at full size.
+    const QSizeF lying = (turn ? points.transposed() : points) * dotsPerPoint;
+    const double fit = std::min(area.width() / lying.width(), area.height() / lying.height());
+    // Drawn at the printer's resolution: one image pixel per device pixel.
+    const QSize upright = (points * dotsPerPoint * fit).toSize();
+    const QImage rendered = doc.render(i, upright);
+    if (rendered.isNull()) continue;
+    // The page comes without a background: put it on white, so the printer
+    // gets an opaque picture.
+    QImage image(rendered.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, rendered);
+    painter.save();
+    painter.translate(area.width() / 2.0, area.height() / 2.0);
+    if (turn) painter.rotate(90);
+    painter.drawImage(QPointF(-upright.width() / 2.0, -upright.height() / 2.0), image);
+    painter.restore();
+  }
+  return painter.end();
+}
 
 QtPlatform::QtPlatform(const QString& settingsFile)
     : urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      printPanelRunner([this](const PrintPanelRequest& request, QPrinter& printer) {
+        return printThroughDialog(request, printer, parentWidget);
+      }),
       settings_(settingsFile.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("QuellbridgeLite"),
                                                   QStringLiteral("QuellbridgeLite 2017"))
@@ -167,6 +239,21 @@ std::optional<std::string> QtPlatform::openPanel(const FilePanelRequest& request
 std::optional<std::string> QtPlatform::savePanel(const FilePanelRequest& request) {
   return chosen(QFileDialog::getSaveFileName(parentWidget, q(request.title), startPath(request),
                                              nameFilter(request)));
+}
+
+QPrinter& QtPlatform::printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Fine enough for the 2D symbols, without full-page images of 1200 dpi.
+    printer_->setResolution(600);
+    printer_->setPageSize(QPageSize(QPageSize::Letter));
+  }
+  return *printer_;
+}
+
+bool QtPlatform::printPanel(const PrintPanelRequest& request) {
+  call(onPrintPanel);
+  return printPanelRunner && printPanelRunner(request, printer());
 }
 
 }  // namespace qbl

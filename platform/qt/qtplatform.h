@@ -13,10 +13,18 @@
 
 #include "platform/platform.h"
 
+class QPrinter;
 class QSettings;
 class QWidget;
 
 namespace qbl {
+
+// Draws every page of a PDF document onto the printer at its resolution,
+// scaled to fit the paper and centred; with autoRotate a page whose
+// orientation differs from the paper's is turned a quarter. Honours the
+// printer's page range. False when the document cannot be read or the
+// printer does not start.
+bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate = true);
 
 class QtPlatform : public Platform {
  public:
@@ -41,6 +49,17 @@ class QtPlatform : public Platform {
   std::function<void(const std::string&)> onHighlightSpan;
   std::function<void(int)> onReturnTitleChanged;
   std::function<void()> onResidenceChanged;
+  // Called before the print panel opens (the window closes its print sheet).
+  std::function<void()> onPrintPanel;
+
+  // The program's shared page setup: paper and orientation (File > Page
+  // Setup), kept for the run and used by the print panel.
+  QPrinter& printer();
+
+  // The print panel over the shared printer: the print dialog, then the
+  // document's pages drawn onto the printer. Replaceable so tests show no
+  // dialog.
+  std::function<bool(const PrintPanelRequest&, QPrinter&)> printPanelRunner;
 
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
   int choose(const std::string& text, const std::string& first, const std::string& second) override;
@@ -60,9 +79,11 @@ class QtPlatform : public Platform {
   void residenceChanged() override;
   std::optional<std::string> openPanel(const FilePanelRequest& request) override;
   std::optional<std::string> savePanel(const FilePanelRequest& request) override;
+  bool printPanel(const PrintPanelRequest& request) override;
 
  private:
   std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace qbl

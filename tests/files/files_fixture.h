@@ -69,10 +69,14 @@ inline std::map<std::string, std::string> picture(const Engine& e) {
     const Taxpayer& t = e.tp(r);
     for (const auto& f : t.allForms) {
       const std::string key = std::to_string(r) + "/" + f->formName;
+      // A T183 not in use is not saved: every start of it draws a new
+      // document control number.
+      const bool newNumber = f->formName == "T183" && !e.formVisible(r, "T183");
       if (f->copyCount()) out[key + " copies"] = std::to_string(f->copyCount());
       for (int c = 0; c < f->copyCount(); ++c)
         for (const FieldData* fd : f->copy(c)->fieldDatas)
-          if (!fd->dispValue.empty()) out[key + "#" + std::to_string(c) + " " + fd->fieldName] = fd->dispValue;
+          if (!fd->dispValue.empty() && !(newNumber && fd->fieldName.starts_with("doc_control_num")))
+            out[key + "#" + std::to_string(c) + " " + fd->fieldName] = fd->dispValue;
     }
     for (int i = 0; i < t.formList.iFormcount(); ++i)
       if (t.formList.getFormUsed(i)) out[std::to_string(r) + "/used " + t.formList.getForm(i)] = "Y";

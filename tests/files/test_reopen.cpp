@@ -55,8 +55,12 @@ std::map<std::string, std::string> filedPicture(const Engine& e) {
       for (std::size_t i = 0; i < shown.size(); ++i) {
         const FormData& c = *shown[i];
         const std::string ck = key + "#" + std::to_string(i);
+        // A T183 not in use is not saved: every start of it draws a new
+        // document control number.
+        const bool newNumber = f->formName == "T183" && !e.formVisible(r, "T183");
         for (const FieldData* fd : c.fieldDatas)
-          if (!fd->dispValue.empty()) out[ck + " " + fd->fieldName] = fd->dispValue;
+          if (!fd->dispValue.empty() && !(newNumber && fd->fieldName.starts_with("doc_control_num")))
+            out[ck + " " + fd->fieldName] = fd->dispValue;
         if (none) continue;
         if (c.add4ReFile) out[ck + " add4ReFile"] = "Y";
         if (c.spouse_add4ReFile) out[ck + " spouse_add4ReFile"] = "Y";

@@ -173,5 +173,25 @@ TEST(RoundTrip, SecondSaveOfAnOpenedFileIsIdenticalInAnotherLocale) {
   EXPECT_EQ(q.disp("T1", "line101"), "12,000.50");
 }
 
+// A T183 in use comes back with the document control number it was filed
+// under; opening draws no new one over it.
+TEST(RoundTrip, AT183InUseKeepsItsDocumentControlNumber) {
+  ScratchDir dir;
+  const std::string path = dir.file("Control.X17");
+  std::string saved;
+  {
+    Program p;
+    p.copies("T183", 1);
+    p.type("T183", "partG_year", "2018");
+    saved = p.disp("T183", "doc_control_num1");
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(files::writeXML(*p, path));
+  }
+  Program q;
+  ASSERT_TRUE(files::openReturnFile(*q, path).ok);
+  EXPECT_EQ(q.disp("T183", "doc_control_num1"), saved);
+  EXPECT_EQ(q.disp("T183", "doc_control_num"), saved.size() > 5 ? saved.substr(5) : "");
+}
+
 }  // namespace
 }  // namespace qbl::filestest

@@ -114,6 +114,10 @@ struct ReviewEngine {
     // The spouse is named, and no prior-year return is filed alongside.
     put("ID", "spouse_first_name", "Sam");
     put("APPENDIX", "NoPriorYear", "X");
+    // The e-filer's number is on T183 and the client takes paper notices,
+    // which the review states as one Review item.
+    put("T183", "efiler_num", "A1234");
+    put("T183", "NOA_paper", "X");
   }
 
   // An item as "Error ID#0 SIN: message".

@@ -415,11 +415,17 @@ TEST(EfileChecks, T183) {
   });
 }
 
-// Until T183 is built no return has its fields: the check finds nothing
-// rather than three Errors on every return.
-TEST(EfileChecks, T183NotBuiltYetIsNotChecked) {
+// A new return's T183: the e-filer's number comes from the settings (none
+// here) and no notice choice is made yet.
+TEST(EfileChecks, ANewT183AsksForTheEfilerNumberAndTheNoticeChoice) {
   ReviewEngine r;
-  EXPECT_EQ(r.run("EPST183"), std::vector<std::string>{});
+  EXPECT_EQ(r.run("EPST183"),
+            (std::vector<std::string>{kEfiler, error("T183#0 ENOA",
+                                                     "A selection(s) must be made to indicate client preference for "
+                                                     "NOA delivery on form T183.")}));
+  r.put("T183", "efiler_num", "A1234");
+  r.put("T183", "NOA_paper", "X");
+  EXPECT_EQ(r.run("EPST183"), std::vector<std::string>{kPaper});
 }
 
 }  // namespace

@@ -401,7 +401,10 @@ TEST(IdentityChecks, TheFullReviewSendsTheSinCheckAfterTheMainChain) {
   r.book.review_return();
   std::vector<std::string> got;
   for (const auto& row : r.book.rows()) got.push_back(ReviewEngine::line(r.book.itemOf(row)));
-  EXPECT_EQ(got, (std::vector<std::string>{kMoveFuture, kSin09, kInstalment}));
+  const std::string paperNotices =
+      "Review T183#0 NOA_paper: Delivery of the paper notices has been selected.\nPaper notices will not be mailed "
+      "to the taxpayer from the CRA.";
+  EXPECT_EQ(got, (std::vector<std::string>{kMoveFuture, kSin09, kInstalment, paperNotices}));
 }
 
 }  // namespace

@@ -75,27 +75,32 @@ TEST(ReviewList, AnExportFindingIsRecordedOncePerFormFieldAndCopy) {
     b.add_review_list1("Mandatory field is missing: last name", false, "last_name", "ID");
   };
   r.book.review_return();
-  ASSERT_EQ(r.book.rows().size(), 2u);
+  // The two findings, then the notice choice of T183.
+  ASSERT_EQ(r.book.rows().size(), 3u);
   EXPECT_EQ(r.book.itemOf(r.book.rows()[0]).message, "Mandatory field is missing: first name");
   // Export findings are Errors whatever the caller passes.
   EXPECT_EQ(r.book.itemOf(r.book.rows()[1]).kind, ItemKind::Error);
-  EXPECT_EQ(r.book.status(), std::string("Error:  2      Review:  0") + kFixText);
+  EXPECT_EQ(r.book.status(), std::string("Error:  2      Review:  1") + kFixText);
 }
 
 TEST(ReviewRun, ATickedReviewRowSurvivesARerunAndIsForgottenAfterAChange) {
   ReviewEngine r;
   r.basicId();
   r.book.review_return();
-  // A clean return leaves only the instalment question.
-  ASSERT_EQ(r.book.rows().size(), 1u);
+  // A clean return leaves the instalment question and the notice choice.
+  ASSERT_EQ(r.book.rows().size(), 2u);
   EXPECT_EQ(r.book.itemOf(r.book.rows()[0]).field, "refundCarry");
-  EXPECT_EQ(r.book.status(), std::string("Error:  0      Review:  1") + kFixText);
+  EXPECT_EQ(r.book.itemOf(r.book.rows()[1]).field, "NOA_paper");
+  EXPECT_EQ(r.book.status(), std::string("Error:  0      Review:  2") + kFixText);
   EXPECT_TRUE(r.e.current().returnReviewed);
 
   EXPECT_TRUE(r.book.setTick(0, true));
   r.book.review_return();
   EXPECT_TRUE(r.book.rows()[0].ticked);
-  EXPECT_EQ(r.book.status(), std::string("Error:  0      Review:  1") + kDoneText);
+  EXPECT_FALSE(r.book.rows()[1].ticked);
+  EXPECT_TRUE(r.book.setTick(1, true));
+  r.book.review_return();
+  EXPECT_EQ(r.book.status(), std::string("Error:  0      Review:  2") + kDoneText);
   r.book.done();
   EXPECT_TRUE(r.e.current().reviewDone);
   EXPECT_TRUE(r.e.current().barcodeReviewDone);
@@ -167,6 +172,9 @@ TEST(ReviewDone, OnlyTheGstRowLeftStillAllowsTheBarcode) {
         for (const char* m : c.exportErrors) b.add_review_list1(m, true, "field" + std::to_string(++n), "ID");
     };
     r.book.review_return();
+    // The notice choice of T183 is a Review row: ticked, it holds nothing up.
+    for (std::size_t i = 0; i < r.book.rows().size(); ++i)
+      if (r.book.itemOf(r.book.rows()[i]).kind != ItemKind::Error) r.book.setTick(static_cast<int>(i), true);
     r.book.done();
     EXPECT_EQ(r.e.current().reviewDone, c.reviewDone);
     EXPECT_EQ(r.e.current().barcodeReviewDone, c.barcodeReviewDone);

@@ -1,10 +1,16 @@
 #include "tools/qbl/driver.h"
 
+#include <stdlib.h>  // mkdtemp
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -13,7 +19,11 @@
 #include "engine/engine.h"
 #include "engine/validate.h"
 #include "editor/navigation.h"
+#include "efile/actions.h"
 #include "efile/reader.h"
+#include "efile/settings.h"
+#include "efile/taxdata.h"
+#include "efile/tdimport.h"
 #include "efile/x12.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
@@ -23,6 +33,18 @@
 #include "interview/province.h"
 #include "platform/headless.h"
 #include "print/barcodetext.h"
+#include "print/printcommands.h"
+
+#ifdef QBL_WITH_PRINT
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "ui/printing/printrun.h"
+#endif
 
 namespace qbl {
 
@@ -104,6 +126,10 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"flags", "flags", "the review flags of the return shown", &Driver::runFlags},
       Command{"clock", "clock YYYY-MM-DD HH:MM", "set the engine's clock (local time); HH:MM may end :SS or :SS.mmm",
               &Driver::runClock},
+      Command{"setting", "setting KEY [VALUE]",
+              "store a setting as its dialog's OK does: EfilerInfo.KEY, DiscounterInfo.KEY or a service "
+              "setting (craServiceURL ...); passwords go to the keyring; prints \"refused: MESSAGE\" when refused",
+              &Driver::runSetting},
       Command{"next", "next [PAGE]",
               "leave the interview page (default the current one) forward; prints \"refused: MESSAGE\" for "
               "a gap on form ID, then the page line",
@@ -124,6 +150,20 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"barcode-text", "barcode-text [t1013]",
               "print the 2D barcode text built for the return shown (t1013: its T1013 text), alone on one line",
               &Driver::runBarcodeText},
+      Command{"show", "show FORM[#N]", "show the copy in the editor, as File > Print prints it", &Driver::runShow},
+      Command{"print", "print cra|all|shown PATH.pdf",
+              "File > Print for CRA, Print All or Print into PATH.pdf through the web engine, offscreen; prints "
+              "\"print: PATH\", or \"print: nothing printed\"",
+              &Driver::runPrint},
+      Command{"tdd", "tdd import PATH",
+              "store the CRA tax-data reply of PATH on the return shown as delivered, then import it with "
+              "every group ticked (a relative PATH is looked for beside the script first); prints FORM#N of each "
+              "slip copy made",
+              &Driver::runTdd},
+      Command{"efile", "efile build [CODE] PATH",
+              "the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 ReFILE) "
+              "with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows",
+              &Driver::runEfile},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
   return table;
@@ -135,6 +175,39 @@ void Driver::printCommands(std::ostream& out, std::string_view indent) {
   for (const Command& c : commands())
     out << indent << c.syntax << std::string(width + 2 - c.syntax.size(), ' ') << c.help << "\n";
 }
+
+#ifdef QBL_WITH_PRINT
+struct Driver::PrintSupport {
+  std::unique_ptr<QGuiApplication> app;
+  std::unique_ptr<QTemporaryDir> tempDir;
+  print::PrintState state;
+  std::unique_ptr<printqt::PrintRun> run;
+
+  explicit PrintSupport(Engine& e) {
+    if (!QCoreApplication::instance()) {
+      // Never a display; Chromium refuses its sandbox as root.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+      QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+      static int argc = 1;
+      static char name[] = "qbl";
+      static char* argv[] = {name, nullptr};
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    printqt::PrintRun::Folders folders;
+    folders.shipped = e.dataDir() + "/config/Print";
+    folders.user = qEnvironmentVariable("QBL_PRINT_DIR").toStdString();
+    if (folders.user.empty()) {
+      tempDir = std::make_unique<QTemporaryDir>();
+      folders.user = tempDir->path().toStdString() + "/Print";
+    }
+    run = std::make_unique<printqt::PrintRun>(e, state, folders);
+  }
+};
+#else
+struct Driver::PrintSupport {};
+#endif
 
 Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, std::ostream& err)
     : e_(engine),
@@ -148,10 +221,15 @@ Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, st
     if (!isRefusal) out_ << "alert: " << text << "\n";
   };
   p_.onResidenceChanged = [this] { followResidenceChange(interview_); };
+  efile_ = std::make_unique<efile::EfileActions>(e_);
+  review_.exportInReview = [this](review::ReviewBook& b, int method) { efile::exportInReview(b, *efile_, method); };
 }
 
 // The platform may outlive the driver: its interview goes with it.
-Driver::~Driver() { p_.onResidenceChanged = nullptr; }
+Driver::~Driver() {
+  p_.onResidenceChanged = nullptr;
+  print_.reset();
+}
 
 int Driver::run(std::istream& in) {
   std::string line;
@@ -596,6 +674,17 @@ bool Driver::runClock(Args& a) {
   if (!parseClock(a.text(), when)) return fail("clock takes YYYY-MM-DD HH:MM[:SS[.mmm]]");
   if (!clock_) return fail("clock: the engine's clock is not the driver's");
   clock_->fixed = when;
+  // Numbers handed out under the earlier clock would hold the new ones to
+  // their day: the script's time starts the run's numbering afresh.
+  efile::lastDocumentControlNumber().clear();
+  return true;
+}
+
+bool Driver::runSetting(Args& a) {
+  const std::string key(a.next());
+  if (key.empty()) return fail("setting needs a key");
+  if (!efile::isSettingKey(key)) return fail("unknown setting: " + key);
+  if (const auto refused = efile::setSetting(e_, key, a.text())) out_ << "refused: " << *refused << "\n";
   return true;
 }
 
@@ -667,6 +756,145 @@ bool Driver::runBarcodeText(Args& a) {
   if (!done(a)) return false;
   if (!which.empty() && which != "t1013") return fail("barcode-text takes t1013, not " + std::string(which));
   out_ << (which.empty() ? print::returnText(e_) : print::t1013Text(e_)) << "\n";
+  return true;
+}
+
+// ---- printing
+
+bool Driver::runShow(Args& a) {
+  Target t;
+  if (!copyOf(a, t) || !done(a)) return false;
+  e_.currForm = t.form;
+  e_.currFormIndex = t.copy;
+  return true;
+}
+
+bool Driver::runPrint(Args& a) {
+  const std::string_view which = a.next();
+  print::PrintRequest::Kind kind;
+  if (which == "cra")
+    kind = print::PrintRequest::ForCRA;
+  else if (which == "all")
+    kind = print::PrintRequest::All;
+  else if (which == "shown")
+    kind = print::PrintRequest::Shown;
+  else
+    return fail("print takes cra, all or shown");
+  std::string path;
+  if (!pathOf(a, path)) return false;
+#ifdef QBL_WITH_PRINT
+  if (!print_) print_ = std::make_unique<PrintSupport>(e_);
+  p_.setPrintTarget(path);
+  bool printed = false;
+  QEventLoop loop;
+  printqt::PrintRun& run = *print_->run;
+  const auto onFinished = QObject::connect(&run, &printqt::PrintRun::finished, &loop,
+                                           [&](const QString&, bool ok) {
+                                             printed = ok;
+                                             loop.quit();
+                                           });
+  const auto onStopped = QObject::connect(&run, &printqt::PrintRun::stopped, &loop, [&] { loop.quit(); });
+  if (run.command(kind, nullptr, &review_)) loop.exec();
+  QObject::disconnect(onFinished);
+  QObject::disconnect(onStopped);
+  p_.setPrintTarget({});
+  out_ << "print: " << (printed ? path : std::string("nothing printed")) << "\n";
+  return true;
+#else
+  return fail("print: this qbl was built without the web engine");
+#endif
+}
+
+// ---- tax data
+
+namespace {
+// The user's data folder of a run: QBL_USER_DIR, else a private temporary
+// folder removed when the run ends.
+const std::string& userDataDir() {
+  struct Folder {
+    std::string path;
+    bool owned = false;
+    ~Folder() {
+      std::error_code ec;
+      if (owned) std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder = [] {
+    Folder f;
+    if (const char* env = std::getenv("QBL_USER_DIR"); env && *env) {
+      f.path = env;
+      return f;
+    }
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qbl-user-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) {
+      f.path = tmpl;
+      f.owned = true;
+    }
+    return f;
+  }();
+  return folder.path;
+}
+}  // namespace
+
+bool Driver::runTdd(Args& a) {
+  if (a.next() != "import") return fail("tdd takes import PATH");
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  std::error_code ec;
+  if (!scriptDir_.empty() && std::filesystem::path(path).is_relative() &&
+      std::filesystem::exists(std::filesystem::path(scriptDir_) / path, ec))
+    path = (std::filesystem::path(scriptDir_) / path).string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot read " + path);
+  const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Stored on the return as the download stores it.
+  Taxpayer& t = e_.current();
+  t.AFRXML = reply;
+  const std::time_t tt = std::chrono::system_clock::to_time_t(e_.now());
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  t.AFRTimeStamp = stamp;
+  e_.saved = false;
+
+  const efile::TaxDataFolders folders{e_.dataDir() + "/config/HelpFiles", userDataDir()};
+  const std::optional<std::string> pagePath = efile::openTDDFile(e_, folders);
+  if (!pagePath) return true;
+  std::ifstream pageIn(*pagePath, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(pageIn)), std::istreambuf_iterator<char>());
+  std::optional<efile::PageNode> page = efile::parseTaxDataPage(html);
+  if (!page) return fail("cannot read the tax-data page");
+  efile::tickAllGroups(*page);
+  efile::TaxDataImport import(e_);
+  import.programTelephone = efile::loadProgramTelephone(folders.helpDir);
+  import.importPressed(*page);
+  for (const std::string& slip : import.createdSlips) out_ << slip << "\n";
+  return true;
+}
+
+// ---- e-filing
+
+bool Driver::runEfile(Args& a) {
+  const std::string_view what = a.next();
+  if (what != "build") return fail("efile needs build");
+  int code = 1;
+  std::string_view rest = a.text();
+  std::string_view first = word(rest);
+  if (!first.empty() && first.find_first_not_of("0123456789") == std::string_view::npos && !trim(rest).empty()) {
+    code = leadingInt(first);
+    a.rest = rest;
+  }
+  if (!efile::isCreateFile(code)) return fail("efile build needs a create-file code: 1, 11, 21, 31 or 51");
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  efile_->lastFileMessage.reset();
+  efile_->savePanel = [&path](const FilePanelRequest&) { return std::optional<std::string>(path); };
+  efile_->output_netfileXML(code);
+  // The ReFILE file waits for the prompts page's Agree, given here at once.
+  if (code == 51 && efile_->errorno == 0) efile_->output_netfileXML3(51);
+  efile_->savePanel = nullptr;
+  if (efile_->lastFileMessage) out_ << "efile: " << efile_->lastFileMessage->path << "\n";
   return true;
 }
 

@@ -21,6 +21,9 @@ class Engine;
 class HeadlessPlatform;
 class FieldData;
 class FormData;
+namespace efile {
+class EfileActions;
+}
 
 // The engine's clock as a script sets it; the system clock until then.
 struct ScriptClock {
@@ -49,6 +52,8 @@ class Driver {
   Driver& operator=(const Driver&) = delete;
   // The clock the engine was built with, for the clock command.
   void setClock(std::shared_ptr<ScriptClock> clock) { clock_ = std::move(clock); }
+  // The folder of the script being run: fixtures named relative are read from there.
+  void setScriptDir(std::string dir) { scriptDir_ = std::move(dir); }
   // Runs every command; returns the exit status (0, or 2 at the first bad command).
   int run(std::istream& in);
   // Runs one line; false on a bad command (message already on err).
@@ -89,9 +94,14 @@ class Driver {
   bool runDone(Args& a);
   bool runFlags(Args& a);
   bool runClock(Args& a);
+  bool runSetting(Args& a);
   bool runEfileRecord(Args& a);
   bool runX12(Args& a);
   bool runBarcodeText(Args& a);
+  bool runEfile(Args& a);
+  bool runTdd(Args& a);
+  bool runShow(Args& a);
+  bool runPrint(Args& a);
 
   // The argument parsing the commands share; each reports its own failure.
   // The next word as FORM[#N]: the copy must exist.
@@ -130,10 +140,17 @@ class Driver {
   // of the same file lands on them; forgotten by new and open.
   CarryForward carry_;
   review::ReviewBook review_;
+  // The e-filing actions; the review runs them silently too.
+  std::unique_ptr<efile::EfileActions> efile_;
   std::shared_ptr<ScriptClock> clock_;
+  std::string scriptDir_;
   // The interview as the window around it would run it.
   RecordingInterviewHost interviewHost_;
   Interview_callbacks interview_;
+  // The web engine, the print state and the run of the print command, made
+  // at the first print.
+  struct PrintSupport;
+  std::unique_ptr<PrintSupport> print_;
 };
 
 }  // namespace qbl

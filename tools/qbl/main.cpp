@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
       std::cerr << "qbl: cannot read " << argv[1] << "\n";
       return 2;
     }
+    driver.setScriptDir(std::filesystem::path(argv[1]).parent_path().string());
     return driver.run(in);
   }
   return driver.run(std::cin);

@@ -27,36 +27,6 @@ EngineConfig config(Platform& platform) {
 
 // ---------------------------------------------------------------- page texts
 
-TEST(HelpTexts, ConfirmationWithoutCodeShowsHeadingMessagesAndTime) {
-  FilingReply r;
-  r.responseType = "Confirmation";
-  r.msgTextEn = "Your return was accepted.";
-  r.msgTextFr = "Votre déclaration a été acceptée.";
-  r.timeStamp = "2018-03-02 10:14";
-  EXPECT_EQ(soapResultHtml(r),
-            "<font size='2'>2018-03-02 10:14</font><p><strong>Confirmation</strong></p>"
-            "<p>Your return was accepted.</p>\n<p>Votre déclaration a été acceptée.</p>\n");
-}
-
-TEST(HelpTexts, RejectionListsEveryErrorInOrderAndEscapesReplies) {
-  FilingReply r;
-  r.responseType = "Rejection";
-  r.msgTextEn = "Rejected <see below>";
-  r.resultCode = "R1";
-  const char* codes[] = {"0123", "", "0456", "0789"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    r.errorCode[i] = codes[i];
-    r.errorMsgEn[i] = std::string("en ") + codes[i];
-    r.errorMsgFr[i] = std::string("fr ") + codes[i];
-  }
-  EXPECT_EQ(soapResultHtml(r),
-            "<font size='2'></font><p>Result Code: R1</p><p><strong>Rejection</strong></p>\n"
-            "<p>Rejected &lt;see below&gt;</p>\n<p></p>\n"
-            "<p><br><br>Error code: 0123\nen 0123\nfr 0123</p>\n"
-            "<p><br><br>Error code: 0456\nen 0456\nfr 0456</p>\n"
-            "<p><br><br>Error code: 0789\nen 0789\nfr 0789</p>\n");
-}
-
 TEST(HelpTexts, NoticeOfAssessmentPage) {
   EXPECT_EQ(enoaResultHtml({"No data & none", "Aucune donnée"}),
             "<p>No data &amp; none</p>\n<p>&nbsp;</p>\n<p>Aucune donnée</p>\n");
@@ -301,12 +271,14 @@ struct HelpPages : ::testing::Test {
 };
 
 TEST_F(HelpPages, FilingResultPageIsFilledFromTheReply) {
+  // The page shows the reply as the reader built it from the CRA's text.
   help.filingReply = [] {
-    FilingReply r;
-    r.responseType = "Rejection";
-    r.msgTextEn = "<script>bad()</script>";
-    r.errorCode[0] = "0123";
-    return r;
+    return efile::readFilingReply(
+               "<Envelope><Body><EfileReturnResponse><FileReturnResponse><Rejection>"
+               "<En><T>&lt;script&gt;bad()&lt;/script&gt;</T></En><Fr><T>x</T></Fr>"
+               "<Error><Code>0123</Code><E/><F/></Error></Rejection></FileReturnResponse></EfileReturnResponse>"
+               "</Body></Envelope>")
+        .reply;
   };
   ASSERT_TRUE(load("wservice/soapResult.htm"));
   EXPECT_TRUE(help.isVisible());

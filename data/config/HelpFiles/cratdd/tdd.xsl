@@ -1,0 +1,77 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!--
+  The CRA's tax data as the import page. What the import reads from it:
+  - every list whose first item starts with a tick box is a group; an unticked
+    group is not imported;
+  - "title" attributes carry the entries, FORM.field=value, or field=value
+    for the slip being filled;
+  - between the headings "Slips" and "Summary", a list item holding
+    "KINDSlip " first starts a slip of that kind; its fourth child holds the
+    slip's data, which recognises a slip already imported; its third child
+    is a span whose input takes the exchange rate of a foreign slip.
+  The page is written without white space between elements, so a browser and
+  the headless reader count the same children.
+-->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="UTF-8" indent="no"/>
+  <xsl:strip-space elements="*"/>
+
+  <xsl:template match="/">
+    <xsl:apply-templates select="/*/*[1]/*[1]/*[2]"/>
+  </xsl:template>
+
+  <xsl:template match="*">
+    <html><head><meta charset="UTF-8"/><title>Tax data from the CRA</title>
+    <style>body{font-family:sans-serif;font-size:13px}ul,ol{list-style:none;padding-left:1em}li.head{font-weight:bold}span.amount,span.box{margin-left:1em}div.boxes span{display:inline-block;min-width:12em}</style></head>
+    <body><h1>Tax data from the CRA</h1>
+    <p>Tax year <xsl:value-of select="Header/TaxYear"/></p>
+    <xsl:apply-templates select="CarryForward"/>
+    <h2>Slips</h2>
+    <xsl:apply-templates select="Slips/Slip"/>
+    <h2>Summary</h2>
+    <p><xsl:value-of select="count(Slips/Slip)"/> slips</p>
+    </body></html>
+  </xsl:template>
+
+  <!-- Carry-forward amounts: one group, one row per known amount. -->
+  <xsl:template match="CarryForward">
+    <ul class="group"><li class="head"><input type="checkbox" checked="checked"/>Carry-forward amounts</li>
+    <xsl:apply-templates select="*" mode="carry"/></ul>
+  </xsl:template>
+
+  <xsl:template match="*" mode="carry">
+    <xsl:variable name="target">
+      <xsl:choose>
+        <xsl:when test="self::PriorProvince">CARRY.dec31_province_prior</xsl:when>
+        <xsl:when test="self::UnusedRRSPContributions">CARRY.RRSP1</xsl:when>
+        <xsl:when test="self::HBPRepayment">CARRY.HBPRepay</xsl:when>
+        <xsl:when test="self::HBPBalance">CARRY.HBPBalance</xsl:when>
+        <xsl:when test="self::LLPRepayment">CARRY.LLPRepay</xsl:when>
+        <xsl:when test="self::LLPBalance">CARRY.LLPBalance</xsl:when>
+        <xsl:when test="self::FederalTuition">CARRY.federalTuition1</xsl:when>
+        <xsl:when test="self::ProvincialTuition">CARRY.provincialTuition1</xsl:when>
+        <xsl:when test="self::CNIL">CARRY.CNIL1</xsl:when>
+        <xsl:when test="self::NetCapitalLoss">LOSS.capital_amount1_1</xsl:when>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:if test="string($target) != ''">
+      <li title="{$target}={normalize-space(.)}"><span class="label"><xsl:value-of select="local-name()"/></span><span class="amount"><xsl:value-of select="."/></span></li>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A slip: a group of its own holding the slip item. -->
+  <xsl:template match="Slip">
+    <ul class="group"><li class="head"><input type="checkbox" checked="checked"/><xsl:value-of select="@type"/> slip <xsl:value-of select="position()"/></li>
+    <li><ol class="slip"><li><span class="word"><xsl:value-of select="@type"/>Slip </span><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="translate(normalize-space(Issuer), '|=', '/-')"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div></li></ol></li></ul>
+  </xsl:template>
+
+  <xsl:template match="Box">
+    <span class="box" title="box{@code}={normalize-space(.)}"><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
+  </xsl:template>
+
+  <!-- Other information: the pairs of code and amount, in order. -->
+  <xsl:template match="Other">
+    <xsl:variable name="n" select="count(preceding-sibling::Other) + 1"/>
+    <span class="box" title="add_box{$n}_num={@code}|add_box{$n}_amount={normalize-space(.)}"><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,241 @@
+#include "efile/taxdata.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "editor/refile.h"  // writeFileReplacing
+#include "engine/engine.h"
+
+namespace qbl::efile {
+namespace {
+
+struct DocFree {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct CtxtFree {
+  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+};
+struct SheetFree {
+  void operator()(xsltStylesheet* s) const { xsltFreeStylesheet(s); }
+};
+struct TransformFree {
+  void operator()(xsltTransformContext* c) const { xsltFreeTransformContext(c); }
+};
+struct PrefsFree {
+  void operator()(xsltSecurityPrefs* p) const { xsltFreeSecurityPrefs(p); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+// Replies and pages are never echoed to the terminal: they carry personal data.
+void silent(void*, const char*, ...) {}
+
+// No network, no entity substitution, no DTD loading, no messages.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Child n (from 1) of a node, counting every child node.
+xmlNode* child(xmlNode* n, int index) {
+  if (!n) return nullptr;
+  xmlNode* c = n->children;
+  for (int i = 1; c && i < index; ++i) c = c->next;
+  return c;
+}
+
+std::string textOf(xmlNode* n) {
+  if (!n) return {};
+  xmlChar* t = xmlNodeGetContent(n);
+  std::string s = t ? reinterpret_cast<const char*>(t) : "";
+  xmlFree(t);
+  return s;
+}
+
+// Replaces a node's content by a plain text (no entity references read).
+void setText(xmlNode* n, const std::string& text) {
+  xmlNodeSetContent(n, nullptr);
+  xmlNodeAddContent(n, reinterpret_cast<const xmlChar*>(text.c_str()));
+}
+
+// The reply node: child 1 of the root, its child 1, then that one's child 2.
+xmlNode* replyNode(xmlDoc* doc) { return child(child(child(xmlDocGetRootElement(doc), 1), 1), 2); }
+
+std::optional<std::string> readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files hold a client's data: readable by the user alone.
+bool writePrivate(const std::string& path, std::string_view bytes) {
+  if (!writeFileReplacing(path, bytes)) return false;
+  std::error_code ec;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
+  return true;
+}
+
+std::optional<std::string> dumpUtf8(xmlDoc* doc) {
+  xmlChar* buf = nullptr;
+  int len = 0;
+  xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
+  if (!buf) return std::nullopt;
+  std::string s(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
+  xmlFree(buf);
+  return s;
+}
+
+// Steps 1 to 3 of both pages: the reply parsed and its SIN checked. Nothing
+// when refused (after the alert).
+Doc parseChecked(Engine& e, const std::string& reply) {
+  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) {
+    e.MsgBox("Failed to allocate parser context\n");
+    return nullptr;
+  }
+  Doc doc(reply.empty() ? nullptr
+                        : xmlCtxtReadMemory(ctxt.get(), reply.data(), static_cast<int>(reply.size()), "afr.xml",
+                                            nullptr, kParseOptions));
+  xmlNode* sinNode = doc ? child(child(child(replyNode(doc.get()), 1), 3), 1) : nullptr;
+  if (!doc || !sinNode) {
+    e.MsgBox("Failed to parse CRA data\n");
+    return nullptr;
+  }
+  if (textOf(sinNode) != sinDigest(e.getText("SIN", "ID"))) {
+    e.MsgBox("Different SIN found in CRA data. You cannot improt it.\n");
+    return nullptr;
+  }
+  return doc;
+}
+
+// Applies the style sheet to the XML file: no parameters, no file writes or
+// network from the sheet, the result serialised by the sheet's output settings.
+std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath) {
+  const std::optional<std::string> bytes = readWhole(xmlPath);
+  if (!bytes) return std::nullopt;
+  Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kParseOptions));
+  if (!sheetDoc) return std::nullopt;
+  xmlGenericErrorFunc oldError = xsltGenericError;
+  void* oldContext = xsltGenericErrorContext;
+  xsltSetGenericErrorFunc(nullptr, silent);
+  std::unique_ptr<xsltStylesheet, SheetFree> sheet(xsltParseStylesheetDoc(sheetDoc.get()));
+  xsltSetGenericErrorFunc(oldContext, oldError);
+  if (!sheet) return std::nullopt;
+  sheetDoc.release();  // the style sheet owns it now
+
+  Doc source(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), xmlPath.c_str(), nullptr, kParseOptions));
+  if (!source) return std::nullopt;
+  std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
+  if (!prefs) return std::nullopt;
+  for (xsltSecurityOption o : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
+                               XSLT_SECPREF_WRITE_NETWORK})
+    xsltSetSecurityPrefs(prefs.get(), o, xsltSecurityForbid);
+  std::unique_ptr<xsltTransformContext, TransformFree> tctxt(xsltNewTransformContext(sheet.get(), source.get()));
+  if (!tctxt || xsltSetCtxtSecurityPrefs(prefs.get(), tctxt.get()) != 0) return std::nullopt;
+  xsltSetTransformErrorFunc(tctxt.get(), nullptr, silent);
+  Doc result(xsltApplyStylesheetUser(sheet.get(), source.get(), nullptr, nullptr, nullptr, tctxt.get()));
+  if (!result || tctxt->state != XSLT_STATE_OK) return std::nullopt;
+  xmlChar* out = nullptr;
+  int len = 0;
+  if (xsltSaveResultToString(&out, &len, result.get(), sheet.get()) != 0) return std::nullopt;
+  std::string html = out ? std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(len)) : "";
+  xmlFree(out);
+  return html;
+}
+
+}  // namespace
+
+std::string sinDigest(std::string_view sin) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(sin.data(), sin.size(), md, &len, EVP_sha256(), nullptr);
+  std::string hex;
+  char b[3];
+  for (unsigned int i = 0; i < len; ++i) {
+    std::snprintf(b, sizeof b, "%02X", md[i]);
+    hex += b;
+  }
+  return hex;
+}
+
+std::string userFile(const TaxDataFolders& folders, std::string_view name) {
+  return folders.userDir + "/" + std::string(name);
+}
+
+int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
+  Doc doc = parseChecked(e, e.current().AFRXML);
+  if (!doc) return -1;
+  xmlNode* pi = xmlNewDocPI(doc.get(), reinterpret_cast<const xmlChar*>("xml-stylesheet"),
+                            reinterpret_cast<const xmlChar*>("type=\"text/xsl\" href=\"tdd.xsl\""));
+  xmlAddPrevSibling(xmlDocGetRootElement(doc.get()), pi);
+  const std::string xmlPath = userFile(folders, kTDDXmlFile);
+  const std::optional<std::string> xml = dumpUtf8(doc.get());
+  if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
+    e.MsgBox("Failed to save TDD XML file.");
+    return -1;
+  }
+  const std::optional<std::string> html = transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath);
+  if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
+    e.MsgBox("Failed to produce the CRA data page.");
+    return -1;
+  }
+  return 0;
+}
+
+int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
+  Doc doc = parseChecked(e, e.current().ENOAXML);
+  if (!doc) return -1;
+  xmlNode* start = child(child(child(replyNode(doc.get()), 2), 1), 1);
+  // The notice is among the three siblings after the start; else the third.
+  xmlNode* notice = start;
+  for (int i = 0; i < 3 && notice; ++i) {
+    notice = notice->next;
+    if (notice && notice->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(notice->name, reinterpret_cast<const xmlChar*>("T1Notice")) == 0)
+      break;
+  }
+  xmlNode* first = child(notice, 13);
+  xmlNode* last = child(notice, 14);
+  xmlNode* sin = child(notice, 15);
+  if (!first || !last || !sin) {
+    e.MsgBox("Failed to parse CRA data\n");
+    return -1;
+  }
+  setText(first, e.getText("first_name", "ID"));
+  setText(last, e.getText("last_name", "ID"));
+  const std::string own = e.getText("SIN", "ID");
+  setText(sin, "XXX XXX " + (own.size() > 6 ? own.substr(6) : std::string()));
+  const std::string xmlPath = userFile(folders, kNOAXmlFile);
+  const std::optional<std::string> xml = dumpUtf8(doc.get());
+  if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
+    e.MsgBox("Failed to save NOA XML file.");
+    return -1;
+  }
+  const std::optional<std::string> html = transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath);
+  if (!html || !writePrivate(userFile(folders, kNOAHtmlFile), *html)) {
+    e.MsgBox("Failed to produce the notice page.");
+    return -1;
+  }
+  return 0;
+}
+
+void openNOAFile(Engine& e, const TaxDataFolders& folders) {
+  if (e.getText("SIN", "ID").empty()) {
+    e.MsgBox("Please first enter SIN on form ID.");
+    return;
+  }
+  if (readXMLNOAFile(e, folders) != 0) return;
+  e.openURL("file://" + userFile(folders, kNOAHtmlFile));
+}
+
+}  // namespace qbl::efile

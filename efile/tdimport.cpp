@@ -1,0 +1,547 @@
+#include "efile/tdimport.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/fielddata.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/numtext.h"
+
+namespace qbl::efile {
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string> split(std::string_view s, char sep) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = s.find(sep, from);
+    out.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return out;
+    from = at + 1;
+  }
+}
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool endsWith(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+// The whole text (blanks around it aside) is one decimal number.
+bool isNumeric(std::string_view s, double* out = nullptr) {
+  s = trimBlanks(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  if (out) *out = v;
+  return true;
+}
+
+// The text begins with a number (what a number field can hold).
+bool beginsWithNumber(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+  if (!s.empty() && s.front() == '.') s.remove_prefix(1);
+  return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front()));
+}
+
+bool numericType(int type) {
+  switch (type) {
+    case FT_MONEY:
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void escapeInto(std::string& out, std::string_view s, bool attribute) {
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += attribute ? "<" : "&lt;"; break;
+      case '>': out += attribute ? ">" : "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      default: out += c;
+    }
+  }
+}
+
+bool isVoid(std::string_view tag) {
+  static constexpr std::string_view kVoid[] = {"area", "base", "br",   "col",   "embed",  "hr",  "img",
+                                               "input", "link", "meta", "param", "source", "track", "wbr"};
+  return std::find(std::begin(kVoid), std::end(kVoid), tag) != std::end(kVoid);
+}
+
+// Elements that stand on lines of their own in the text as shown.
+bool isBlock(std::string_view tag) {
+  static constexpr std::string_view kBlock[] = {"address", "blockquote", "br", "dd", "div", "dl", "dt", "fieldset",
+                                                "form", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ol", "p",
+                                                "pre", "section", "table", "tr", "ul"};
+  return std::find(std::begin(kBlock), std::end(kBlock), tag) != std::end(kBlock);
+}
+
+void outerHtml(std::string& out, const PageNode& n) {
+  switch (n.kind) {
+    case PageNode::Kind::Text:
+      escapeInto(out, n.text, false);
+      return;
+    case PageNode::Kind::Other:
+      out += "<!--" + n.text + "-->";
+      return;
+    case PageNode::Kind::Element:
+      out += "<" + n.name;
+      for (const auto& [k, v] : n.attributes) {
+        out += " " + k + "=\"";
+        escapeInto(out, v, true);
+        out += "\"";
+      }
+      out += ">";
+      if (isVoid(n.name)) return;
+      for (const PageNode& c : n.children) outerHtml(out, c);
+      out += "</" + n.name + ">";
+  }
+}
+
+PageNode fromXml(xmlNode* x) {
+  PageNode n;
+  if (x->type == XML_ELEMENT_NODE) {
+    n.kind = PageNode::Kind::Element;
+    n.name = reinterpret_cast<const char*>(x->name);
+    std::transform(n.name.begin(), n.name.end(), n.name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (xmlAttr* a = x->properties; a; a = a->next) {
+      xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+      n.attributes.emplace_back(reinterpret_cast<const char*>(a->name), v ? reinterpret_cast<const char*>(v) : "");
+      xmlFree(v);
+    }
+    if (n.name == "input") {
+      for (const auto& [k, v] : n.attributes) {
+        if (k == "checked") n.checked = true;
+        if (k == "value") n.value = v;
+      }
+    }
+    for (xmlNode* c = x->children; c; c = c->next) n.children.push_back(fromXml(c));
+  } else if (x->type == XML_TEXT_NODE || x->type == XML_CDATA_SECTION_NODE) {
+    n.kind = PageNode::Kind::Text;
+    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
+  } else if (x->type == XML_COMMENT_NODE) {
+    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
+  }
+  return n;
+}
+
+const PageNode* firstBody(const PageNode& n) {
+  if (n.isElement("body")) return &n;
+  for (const PageNode& c : n.children)
+    if (const PageNode* b = firstBody(c)) return b;
+  return nullptr;
+}
+
+// The tick box of a group: the first child "li" whose first child is an "input".
+template <class Node>
+Node* tickBox(Node& group) {
+  if (group.children.empty()) return nullptr;
+  Node& li = group.children.front();
+  if (!li.isElement("li") || li.children.empty()) return nullptr;
+  Node& box = li.children.front();
+  return box.isElement("input") ? &box : nullptr;
+}
+
+struct SlipNote {
+  const char* slip;
+  const char* value;  // the code's text; on "T4" its number
+  const char* note;
+};
+
+constexpr const char* kT4Fishing = "Use form T2121 to calculate your net fishing income.";
+constexpr const char* kT4Business =
+    "Use form T2125 to calculate your net business income. Also, select the same Employer ID on this T4 and "
+    "corresponding T2125.";
+
+constexpr SlipNote kCodeNotes[] = {
+    {"T3", "24",
+     "Box 24: Please also use form T2125 to add the foreign business income to your tax return. Enter following "
+     "info on T2125.\n 1. Business name - your name\n 2. Fiscal period - January 1st to December 31st\n 3. Industry "
+     "code - 526912\n 4. Only enter on line 8000 of T2125 the amount from box 24 of T3 and don't enter other lines "
+     "on T2125."},
+    {"T3", "35",
+     "Box 35: You may be able to exclude up to $10,000 from income. The total tax-free amount for all years cannot "
+     "be more than $10,000.\nEnter death benefits exceed the tax-free amount."},
+    {"T4A", "028",
+     "Box 028: If the amount of box 028 has been claimed on a line of T1 other than 130, check the flag below."},
+    {"T4A", "030",
+     "Box 030: Do not enter box 030 if it was for goods or services you consumed and for which you cannot deduct "
+     "the cost when you calculate your income."},
+    {"T4A", "104",
+     "Box 104: Subtract your expenses from the grant you received and enter the net amount in box 104."},
+    {"T4A", "105",
+     "Box 105: If you received the amount in box 105 (other than an artist's project grant) for a program for "
+     "which you can claim the education amount for this tax year, you can claim some deduction for the income.\nTo "
+     "claim the deduction, check box Education Amount Eligible."},
+    {"T4A", "106",
+     "Box 106: You may be able to exclude up to $10,000 from income. The total tax-free amount for all years cannot "
+     "be more than $10,000.\nEnter in box 106 death benefits exceed the tax-free amount."},
+    {"T4A", "107",
+     "Box 107: Enter in box 107 the amount you received, minus contributions you made to the plan after 1967, if "
+     "you did not use them on a previous year's return."},
+    {"T4A", "135", "Box 135: Please add form MEDICAL to enter the medical expenses."},
+    {"T5", "17-104",
+     "Box 17: If royalties are from a work or invention of yours with no associated expenses, enter the amount on "
+     "line 104 of your return.\nEnter on line 135 your royalties that have expenses associated with them. You need "
+     "to use form T2125 to claim your royalties that have expenses associated with them.\nEnter on line 121 all "
+     "other royalties."},
+};
+
+// "add_box1_num" .. "add_boxN_num".
+bool pairCode(std::string_view field, int upTo) {
+  for (int i = 1; i <= upTo; ++i)
+    if (field == "add_box" + std::to_string(i) + "_num") return true;
+  return false;
+}
+
+// The auto-fill notes a slip value raises.
+std::vector<std::string> slipNotes(std::string_view slip, std::string_view field, const std::string& value) {
+  std::vector<std::string> out;
+  const bool codeField = startsWith(field, "add") && endsWith(field, "num");
+  if (slip == "T4") {
+    if (!codeField) return out;
+    const int code = leadingInt(value);
+    if (code >= 78 && code <= 80) out.push_back("Box " + std::to_string(code) + ": " + kT4Fishing);
+    if (code >= 81 && code <= 83) out.push_back("Box " + std::to_string(code) + ": " + kT4Business);
+    if (code == 85) out.push_back("Box 85: Use form MEDICAL to enter premiums for private health services plans.");
+    return out;
+  }
+  const bool listed = (slip == "T3" && codeField) || (slip == "T4A" && pairCode(field, 12)) ||
+                      (slip == "T5" && pairCode(field, 3));
+  if (listed)
+    for (const SlipNote& n : kCodeNotes)
+      if (slip == n.slip && value == n.value) out.push_back(n.note);
+  if (slip == "T4A" && field == "box020" && leadingNumber(value) != 0)
+    out.push_back("Box 020: You need to use form T2125 to calculate your net commission income.");
+  if (slip == "T4A" && field == "box048" && leadingNumber(value) != 0)
+    out.push_back("Box 048: You need to use form T2125 to calculate your net business/commission income.");
+  if (slip == "T4RSP" && field == "box24_yes" && !value.empty())
+    out.push_back(
+        "Box 24: Your spouse or common-law partner may have to include in income part or all of the amounts in "
+        "boxes 20, 22, or 26.\nUse form T2205 to calculate the income.");
+  if (slip == "T4RSP" && field == "box34" && !value.empty())
+    out.push_back(
+        "Box 34: The amount reported on the deceased annuitant's final return may be reduced.\nFor more "
+        "information, refer to CRA Guide T4040, RRSPs and Other Registered Plans for Retirement.");
+  if (slip == "T4RIF" && field == "box26" && !value.empty())
+    out.push_back(
+        "Box 26: Your spouse or common-law partner may have to include in income part or all of the amounts in "
+        "boxes 20 or 24.\nUse form T2205 to calculate the income.");
+  return out;
+}
+
+std::string slipFormName(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"T4AOAS", "T4A(OAS)"},   {"T4AP", "T4A(P)"}, {"RRSPContributionReceipt", "RRSP(R)"},
+      {"ManitobaRentAssist", "RENTASST"}, {"PRPP", "PRPP(R)"}};
+  for (const auto& [w, form] : kNames)
+    if (word == w) return std::string(form);
+  return std::string(word);
+}
+
+}  // namespace
+
+std::string PageNode::attribute(std::string_view attr) const {
+  for (const auto& [k, v] : attributes)
+    if (k == attr) return v;
+  return {};
+}
+
+std::string textContent(const PageNode& node) {
+  if (node.kind == PageNode::Kind::Text) return node.text;
+  std::string out;
+  if (node.kind != PageNode::Kind::Element) return out;
+  for (const PageNode& c : node.children) {
+    out += textContent(c);
+    if (c.kind == PageNode::Kind::Element && isBlock(c.name) && !out.empty() && out.back() != '\n') out += '\n';
+  }
+  return out;
+}
+
+std::string innerHtml(const PageNode& node) {
+  std::string out;
+  for (const PageNode& c : node.children) outerHtml(out, c);
+  return out;
+}
+
+std::string slipHtmlKey(const PageNode& item) {
+  if (item.children.size() < 4) return {};
+  std::string key;
+  for (char c : innerHtml(item.children[3])) {
+    if (c == ' ') continue;
+    key += c == '\n' ? '|' : c;
+  }
+  return key;
+}
+
+std::optional<PageNode> parseTaxDataPage(std::string_view html) {
+  const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), "fileTDD.html", "UTF-8", options), xmlFreeDoc);
+  if (!doc) return std::nullopt;
+  PageNode page;
+  page.kind = PageNode::Kind::Element;
+  page.name = "#document";
+  for (xmlNode* c = doc->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) page.children.push_back(fromXml(c));
+  return page;
+}
+
+void tickAllGroups(PageNode& page) {
+  if (page.isElement("ol") || page.isElement("ul"))
+    if (PageNode* box = tickBox(page)) box->checked = true;
+  for (PageNode& c : page.children) tickAllGroups(c);
+}
+
+std::map<std::string, std::string> loadProgramTelephone(const std::string& helpDir) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(helpDir + "/cratdd/programs.lst", std::ios::binary);
+  if (!in) return out;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + from, end - from);
+    from = end + 2;
+    if (line.empty()) continue;
+    const std::vector<std::string> parts = split(line, '|');
+    if (parts.size() != 2) break;
+    out[parts[0]] = parts[1];
+  }
+  return out;
+}
+
+std::string lineFromProvMJ(std::string_view code) {
+  static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
+      {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"},
+      {"QC", "line5214"}, {"ON", "line5215"}, {"MB", "line5216"}, {"SK", "line5217"},
+      {"AB", "line5218"}, {"BC", "line5219"}, {"NT", "line5220"}, {"YT", "line5221"},
+      {"NR", "line5222"}, {"NU", "line5223"}};
+  for (const auto& [c, line] : kLines)
+    if (code == c) return std::string(line);
+  return {};
+}
+
+std::optional<std::string> openTDDFile(Engine& e, const TaxDataFolders& folders) {
+  if (e.getText("SIN", "ID").empty()) {
+    e.MsgBox("Please first enter SIN on form ID.");
+    return std::nullopt;
+  }
+  if (readXMLTDDFile(e, folders) != 0) return std::nullopt;
+  return userFile(folders, kTDDHtmlFile);
+}
+
+// ---------------------------------------------------------------- the walk
+
+bool TaxDataImport::importPressed(const PageNode& page) {
+  TDDChecked = false;
+  importTDDFile(page);
+  if (!TDDChecked) {
+    e_.MsgBox("Please tick checkbox to designate the CRA Data to be imported.");
+    return false;
+  }
+  return true;
+}
+
+std::string TaxDataImport::notesForShownForm() const {
+  if (e_.currForm != "CARRY" && e_.currForm != "LOSS" && e_.currForm != "T657") return {};
+  return e_.getText("AFRMsg", e_.currForm, e_.currFormIndex);
+}
+
+void TaxDataImport::importTDDFile(const PageNode& page) {
+  // Each import starts outside the slip section, whatever the last page left.
+  inTDDSlip = false;
+  currSlipName.clear();
+  currSlipIndex = 0;
+  currSlipRate = 0;
+  createdSlips.clear();
+  if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
+  if (!TDDChecked) return;
+  Platform& p = e_.platform();
+  p.restoreValue();
+  p.chartChanged();
+  e_.saved = false;
+  if (!e_.getText("returnNetfiled", "ID").empty()) e_.setFieldValue(e_.todayText(), "returnAmended", "ID");
+  p.formListChanged();
+}
+
+void TaxDataImport::loadHTMLTDD1(const PageNode& parent) {
+  for (const PageNode& c : parent.children) {
+    if (c.kind == PageNode::Kind::Text) {
+      if (c.text == "Slips") inTDDSlip = true;
+      if (c.text == "Summary") inTDDSlip = false;
+      continue;
+    }
+    if (c.kind != PageNode::Kind::Element) continue;
+    if (c.name == "ol" || c.name == "ul") {
+      if (c.children.empty()) continue;
+      const PageNode* box = tickBox(c);
+      if (box && !box->checked) continue;
+      if (box) TDDChecked = true;
+    }
+    if (c.name == "span" && c.children.size() >= 2 && c.children[1].isElement("input") &&
+        !c.children[1].value.empty()) {
+      double rate = 0;
+      if (!isNumeric(c.children[1].value, &rate)) {
+        e_.MsgBox("Currency rate must be a number. " + currSlipName + " is not imported.");
+        if (e_.findField("CRATDDHTML", currSlipName, currSlipIndex))
+          e_.setFieldValue("", "CRATDDHTML", currSlipName, currSlipIndex);
+        return;
+      }
+      currSlipRate = rate;
+    }
+    const std::string title(trimBlanks(c.attribute("title")));
+    if (!title.empty()) applyTitle(title);
+    if (title.empty() && inTDDSlip && c.name == "li" && !startSlip(parent, c)) continue;
+    loadHTMLTDD1(c);
+  }
+}
+
+void TaxDataImport::applyTitle(const std::string& title) {
+  for (const std::string& entry : split(title, '|')) {
+    bool adding = false;
+    std::vector<std::string> pieces = split(entry, '=');
+    if (pieces.size() < 2) {
+      pieces = split(entry, '+');
+      adding = true;
+    }
+    if (pieces.size() < 2) continue;  // neither "=" nor "+": nothing to write
+    std::string value = pieces[1];
+    const std::vector<std::string> name = split(pieces[0], '.');
+    const bool formField = name.size() == 2;
+    const std::string form = formField ? name[0] : currSlipName;
+    const std::string& field = formField ? name[1] : name[0];
+    if (inTDDSlip && currSlipRate != 0) {
+      const FieldData* target = e_.findField(field, form, formField ? 0 : currSlipIndex);
+      if (target && target->fieldType == FT_MONEY) value = formatF(leadingNumber(value) * currSlipRate);
+    }
+    if (formField)
+      setTDDFieldValue(value, field, form, adding);
+    else if (inTDDSlip)
+      setTDDFieldSlipValue(value, field, currSlipName, currSlipIndex, adding);
+  }
+}
+
+bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
+  std::string text = textContent(parent);
+  text = text.substr(0, text.find('\n'));
+  const std::string word = text.substr(0, text.find(' '));
+  if (!endsWith(word, "Slip")) return true;
+  const std::string form = slipFormName(std::string_view(word).substr(0, word.size() - 4));
+  currSlipName = form;
+  currSlipRate = 0;
+  const std::string key = slipHtmlKey(item);
+  Taxpayer& t = e_.current();
+  const int listed = t.formList.find(form);
+  FormBase* f = t.form(form);
+  if (listed < 0 || !f) {
+    // A slip this return has no form for: its own entries have nowhere to go.
+    currSlipIndex = 0;
+    return true;
+  }
+  // A slip without HTML cannot be recognised: no question for it.
+  if (t.formList.getFormUsed(listed) && !key.empty()) {
+    for (int i = 0; i < f->copyCount(); ++i) {
+      if (e_.getText("CRATDDHTML", form, i) != key) continue;
+      const std::string q = "Slip " + form + " (" + std::to_string(i + 1) +
+                            ") in your tax return has already been created by importing CRA data.\n\nPlease "
+                            "confirm to create another " +
+                            form + " based on the same CRA data.";
+      if (e_.getMsgBox(q) != 1) return false;
+    }
+  }
+  const bool wasUsed = t.formList.getFormUsed(listed);
+  t.addForm(form);
+  if (!wasUsed) e_.calExternal(form, 0);
+  currSlipIndex = f->copyCount() - 1;
+  e_.setFieldValue(key, "CRATDDHTML", form, currSlipIndex);
+  createdSlips.push_back(form + "#" + std::to_string(currSlipIndex));
+  return true;
+}
+
+void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form,
+                                     bool adding) {
+  const FieldData* target = e_.findField(field, form, 0);
+  if (!target) return;  // only the fields a form has are written
+  const bool number = numericType(target->fieldType);
+  if (number && !beginsWithNumber(value)) return;
+  Taxpayer& t = e_.current();
+  const int listed = t.formList.find(form);
+  if (listed >= 0 && t.formList.getFormType(listed) != "D" && !t.formList.getFormUsed(listed)) {
+    t.addForm(form);
+    e_.calExternal(form, 0);
+  }
+  std::string text = value;
+  if (adding && number) {
+    text = formatF(leadingNumber(value) + leadingNumber(e_.getText(field, form, 0)));
+  } else if (!adding && field.size() > 11 && startsWith(field, "programCode") && !trimBlanks(value).empty()) {
+    const auto phone = programTelephone.find(value);
+    if (phone != programTelephone.end()) text = value + " (" + phone->second + ")";
+  }
+  e_.setFieldValue(text, field, form, 0);
+
+  const double v = leadingNumber(value);
+  if (form == "CARRY" && field == "provincialTuition1" && v != 0) {
+    const std::string now = e_.getText("dec31_province", "ID"), prior = e_.getText("dec31_province_prior", "CARRY");
+    if (!now.empty() && !prior.empty() && now != prior)
+      appendAFRMsg(
+          "The current province of residence (form ID) is different from that of the preceding tax year (form "
+          "CARRY). To ensure you are correctly including unused amounts in calculating the claim for provincial "
+          "tuition and education amounts, please refer to the note at the bottom of the provincial schedule 11 for "
+          "the current province of residence.",
+          form, 0);
+  }
+  if (form == "LOSS" && startsWith(field, "capital_amount") && v != 0 && e_.getText("AFRMsg", "LOSS", 0).empty())
+    appendAFRMsg("CRA capital loss data is not exhaustive. Manual adjustment may be required.", form, 0);
+  static constexpr std::string_view kGains[] = {"line15", "line16", "line17", "line18",
+                                                "line19", "line20", "line21", "line22_1"};
+  if (form == "T657" && std::find(std::begin(kGains), std::end(kGains), field) != std::end(kGains) && v != 0 &&
+      e_.getText("AFRMsg", "T657", 0).empty())
+    appendAFRMsg("CRA capital gain data is not exhaustive. Manual adjustment may be required.", form, 0);
+}
+
+void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip,
+                                         int copy, bool adding) {
+  const FieldData* target = e_.findField(field, slip, copy);
+  if (!target) return;
+  const bool number = numericType(target->fieldType);
+  if (number && !beginsWithNumber(value)) return;
+  const std::string text =
+      adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : value;
+  e_.setFieldValue(text, field, slip, copy);
+  for (const std::string& note : slipNotes(slip, field, value)) appendAFRMsg(note, slip, copy);
+}
+
+void TaxDataImport::appendAFRMsg(std::string_view note, const std::string& form, int copy) {
+  if (!e_.findField("AFRMsg", form, copy)) return;
+  e_.setFieldValue(e_.getText("AFRMsg", form, copy) + std::string(note) + "\n\n", "AFRMsg", form, copy);
+}
+
+}  // namespace qbl::efile

@@ -1,0 +1,111 @@
+// The tax-data import: the page made from the CRA's tax data is walked and
+// the values of its ticked groups written into the current return, ordinary
+// fields of any form and information slips created copy by copy, with the
+// auto-fill notes the slips and the carry-forward forms show later.
+//
+// The page reaches the walk as a plain node tree: the window's web view hands
+// the page it shows, the headless road parses the HTML file. The slip HTML
+// that recognises a slip already imported is serialised here from the tree,
+// so both roads keep the same text.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "efile/taxdata.h"
+
+namespace qbl {
+
+class Engine;
+
+namespace efile {
+
+// One node of the tax-data page.
+struct PageNode {
+  enum class Kind { Element, Text, Other };
+  Kind kind = Kind::Other;
+  std::string name;  // an element's tag name, lower case
+  std::string text;  // a text node's whole text (a comment's text)
+  std::vector<std::pair<std::string, std::string>> attributes;  // in page order
+  bool checked = false;  // an input's tick as shown
+  std::string value;     // an input's value as shown
+  std::vector<PageNode> children;
+
+  bool isElement(std::string_view tag) const { return kind == Kind::Element && name == tag; }
+  // The attribute's value, "" when absent.
+  std::string attribute(std::string_view attr) const;
+};
+
+// The text of a node as shown: its text nodes in order, a line break after
+// each block element (a list item, a paragraph, a heading ...).
+std::string textContent(const PageNode& node);
+// An element's content as HTML: attributes in page order, "&", "<", ">"
+// (and '"' in attributes) escaped, void elements without a closing tag.
+std::string innerHtml(const PageNode& node);
+// What a slip copy keeps to be recognised: the inner HTML of the item's
+// fourth child with every blank removed and line breaks as "|".
+std::string slipHtmlKey(const PageNode& item);
+
+// The page of an HTML text (the headless road): inputs take their "checked"
+// and "value" attributes as their state. Nothing when it cannot be read.
+std::optional<PageNode> parseTaxDataPage(std::string_view html);
+// Ticks every group's tick box, as a user ticking all of them would.
+void tickAllGroups(PageNode& page);
+
+// CRA program code -> telephone, from "cratdd/programs.lst" of the help
+// folder (lines "CODE|TELEPHONE"); empty when the file is missing.
+std::map<std::string, std::string> loadProgramTelephone(const std::string& helpDir);
+
+// The T2203 line of a jurisdiction code, "" for an unknown code.
+std::string lineFromProvMJ(std::string_view code);
+
+// Import CRA Data: the SIN test and the page; the page's path, or nothing
+// after an alert.
+std::optional<std::string> openTDDFile(Engine& e, const TaxDataFolders& folders);
+
+class TaxDataImport {
+ public:
+  explicit TaxDataImport(Engine& e) : e_(e) {}
+
+  std::map<std::string, std::string> programTelephone;
+
+  // Walk state.
+  bool TDDChecked = false;
+  bool inTDDSlip = false;
+  std::string currSlipName;
+  int currSlipIndex = 0;
+  double currSlipRate = 0;
+  // "FORM#N" of each slip copy the last walk created, in order.
+  std::vector<std::string> createdSlips;
+
+  // The Import button: true when a group was ticked (the window closes);
+  // otherwise false after the alert, the window stays open.
+  bool importPressed(const PageNode& page);
+  // The notes to show after an import when the form shown is "CARRY", "LOSS"
+  // or "T657"; "" when none.
+  std::string notesForShownForm() const;
+
+  // The walk from the first "body" element, then the editor's refresh.
+  void importTDDFile(const PageNode& page);
+  void loadHTMLTDD1(const PageNode& parent);
+
+  // Writes one value into copy 1 of a form; into a slip copy. Only fields
+  // the form has are written, and a number field only takes a number.
+  void setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
+  void setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
+                            bool adding);
+  void appendAFRMsg(std::string_view note, const std::string& form, int copy);
+
+ private:
+  void applyTitle(const std::string& title);
+  // False when the slip is declined (the item is skipped).
+  bool startSlip(const PageNode& parent, const PageNode& item);
+  Engine& e_;
+};
+
+}  // namespace efile
+}  // namespace qbl

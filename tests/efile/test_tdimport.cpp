@@ -1,0 +1,278 @@
+// The tax-data import on a real return: pages written as the style sheet
+// writes them, walked with their tick boxes as given, written into fields of
+// any form and into new slip copies with their notes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "efile/taxdata.h"
+#include "efile/tdimport.h"
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "platform/headless.h"
+
+namespace qbl::efile {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A group: its tick box, then its items.
+std::string group(bool ticked, const std::string& items) {
+  return std::string("<ul><li><input type=\"checkbox\"") + (ticked ? " checked=\"checked\"" : "") +
+         "/>Group</li>" + items + "</ul>";
+}
+// One slip item as the style sheet writes it: word, issuer, rate span, boxes.
+std::string slip(const std::string& kind, const std::string& boxes, const std::string& rate = "") {
+  return "<li><ol><li><span>" + kind + "Slip </span><span>Issuer</span><span>Exchange rate <input type=\"text\" " +
+         "value=\"" + rate + "\"/></span><div>" + boxes + "</div></li></ol></li>";
+}
+std::string box(const std::string& entries) { return "<span title=\"" + entries + "\">x</span>"; }
+std::string page(const std::string& before, const std::string& slips, const std::string& after = "") {
+  return "<html><body>" + before + "<h2>Slips</h2>" + slips + "<h2>Summary</h2>" + after + "</body></html>";
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> e;
+  std::unique_ptr<TaxDataImport> import;
+
+  void SetUp() override {
+    e = std::make_unique<Engine>(EngineConfig{
+        .dataDir = QBL_SOURCE_DATA_DIR,
+        .platform = &platform,
+        .clock = [] { return std::chrono::system_clock::from_time_t(1521554400); },  // 2018-03-20 14:00 UTC
+    });
+    e->startUp();
+    e->initDone = true;
+    e->setFieldValue("ON", "dec31_province", "ID");
+    import = std::make_unique<TaxDataImport>(*e);
+  }
+
+  bool run(const std::string& html) {
+    std::optional<PageNode> p = parseTaxDataPage(html);
+    EXPECT_TRUE(p.has_value());
+    return p && import->importPressed(*p);
+  }
+  int copies(const std::string& form) { return e->current().form(form)->copyCount(); }
+  bool used(const std::string& form) {
+    const formlist& l = e->current().formList;
+    return l.getFormUsed(l.find(form));
+  }
+  // The stored text (a money field's own text, not its number).
+  std::string text(const std::string& form, const std::string& field, int copy = 0) {
+    const FieldData* f = e->findField(field, form, copy);
+    return f ? f->value : std::string();
+  }
+};
+
+TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
+  struct Case {
+    const char* what;
+    const char* prior;   // CARRY field's text before
+    const char* title;
+    const char* field;
+    const char* expected;  // the stored value
+  } cases[] = {
+      {"= sets", "", "CARRY.RRSP1=1200.00", "RRSP1", "1200.00"},
+      {"= wins over +", "", "CARRY.RRSP1=1+2", "RRSP1", "1+2"},
+      {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.000000"},
+      {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
+      {"a money field refuses a non-number", "250", "CARRY.RRSP1=abc", "RRSP1", "250"},
+      {"a field the form lacks is not made", "", "CARRY.noSuchField=5", "noSuchField", ""},
+      {"entries in one title", "", "CARRY.HBPRepay=300|CARRY.RRSP1=7", "RRSP1", "7"},
+      {"blanks around the title", "", " \tCARRY.RRSP1=9\t ", "RRSP1", "9"},
+      {"no form outside the slips: ignored", "3", "RRSP1=9", "RRSP1", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->setFieldValue(c.prior, "RRSP1", "CARRY");
+    e->setFieldValue("", "dec31_province_prior", "CARRY");
+    ASSERT_TRUE(run(page(group(true, "<li title=\"" + std::string(c.title) + "\">a</li>"), "")));
+    const FieldData* f = e->findField(c.field, "CARRY", 0);
+    EXPECT_EQ(f ? f->value : std::string(), c.expected);
+  }
+  EXPECT_EQ(text("CARRY", "HBPRepay"), "300");
+  EXPECT_TRUE(used("CARRY")) << "a form written is switched on";
+}
+
+TEST_F(ImportTest, UntickedGroupsContributeNothing) {
+  const std::string html =
+      page("<p title=\"CARRY.RRSP1=11\">outside any group</p>" +
+               group(false, "<li title=\"CARRY.HBPRepay=22\">a</li>" +
+                                group(true, "<li title=\"CARRY.LLPRepay=33\">b</li>")),
+           group(false, slip("T4", box("box14=52000.00"))));
+  EXPECT_FALSE(run(html));
+  ASSERT_EQ(platform.alerts.size(), 1u);
+  EXPECT_EQ(platform.alerts[0], "Please tick checkbox to designate the CRA Data to be imported.");
+  EXPECT_EQ(text("CARRY", "RRSP1"), "11") << "values outside the groups are written anyway";
+  EXPECT_EQ(e->getNum("HBPRepay", "CARRY"), 0.0);
+  EXPECT_EQ(e->getNum("LLPRepay", "CARRY"), 0.0) << "a nested group of an unticked one is not read";
+  EXPECT_FALSE(used("T4"));
+  EXPECT_EQ(platform.restoreValueCalls, 0);
+  EXPECT_TRUE(e->saved);
+}
+
+TEST_F(ImportTest, SlipsAreCreatedCopyByCopyAndRecognisedOnTheNextImport) {
+  const std::string html = page("", group(true, slip("T4", box("box14=52000.00|box22=8100.00"))) +
+                                        group(true, slip("T4", box("box14=18500.00"))));
+  ASSERT_TRUE(run(html));
+  EXPECT_EQ(import->createdSlips, (std::vector<std::string>{"T4#0", "T4#1"}));
+  EXPECT_EQ(e->getNum("box14", "T4", 0), 52000.0);
+  EXPECT_EQ(e->getNum("box22", "T4", 0), 8100.0);
+  EXPECT_EQ(e->getNum("box14", "T4", 1), 18500.0);
+  EXPECT_EQ(e->getNum("line101", "T1"), 70500.0) << "52,000 + 18,500";
+  EXPECT_FALSE(e->saved);
+  EXPECT_GT(platform.restoreValueCalls, 0);
+
+  platform.answer(AnswerNo);
+  platform.answer(AnswerNo);
+  ASSERT_TRUE(run(html));
+  ASSERT_EQ(platform.alerts.size(), 2u);
+  EXPECT_EQ(platform.alerts[0],
+            "Slip T4 (1) in your tax return has already been created by importing CRA data.\n\nPlease confirm to "
+            "create another T4 based on the same CRA data.");
+  EXPECT_NE(platform.alerts[1].find("Slip T4 (2)"), std::string::npos);
+  EXPECT_EQ(copies("T4"), 2);
+  EXPECT_EQ(e->getNum("line101", "T1"), 70500.0);
+
+  platform.answer(AnswerYes);
+  platform.answer(AnswerNo);
+  ASSERT_TRUE(run(html));
+  EXPECT_EQ(import->createdSlips, (std::vector<std::string>{"T4#2"}));
+  EXPECT_EQ(e->getNum("box14", "T4", 2), 52000.0);
+}
+
+TEST_F(ImportTest, SlipHtmlIsTheSameWhateverTheSourceSpelling) {
+  // The browser's tree and the parsed file give one serialisation: quoting,
+  // case and layout of the source do not reach the kept text.
+  const std::string a = page("", group(true, slip("T4", box("box14=52000.00"))));
+  const std::string b =
+      "<HTML><BODY><h2>Slips</h2><UL><LI><INPUT type=checkbox checked>Group</LI><LI><OL><LI><SPAN>T4Slip "
+      "</SPAN><SPAN>Issuer</SPAN><SPAN>Exchange rate <INPUT type='text' value=''></SPAN><DIV><SPAN "
+      "TITLE='box14=52000.00'>x</SPAN></DIV></LI></OL></LI></UL><h2>Summary</h2></BODY></HTML>";
+  ASSERT_TRUE(run(a));
+  const std::string kept = text("T4", "CRATDDHTML");
+  EXPECT_EQ(kept, "<spantitle=\"box14=52000.00\">x</span>");
+  platform.answer(AnswerNo);
+  ASSERT_TRUE(run(b));
+  ASSERT_EQ(platform.alerts.size(), 1u) << "recognised as the same slip";
+  EXPECT_EQ(copies("T4"), 1);
+}
+
+TEST_F(ImportTest, CurrencyRateConvertsMoneyOfItsSlipOnly) {
+  ASSERT_TRUE(run(page("", group(true, slip("T4", box("box14=100|employer_name1=100"), "1.25")) +
+                               group(true, slip("T4", box("box14=100"))))));
+  EXPECT_EQ(text("T4", "box14", 0), "125.000000");
+  EXPECT_EQ(text("T4", "employer_name1", 0), "100") << "text fields are not converted";
+  EXPECT_EQ(e->getNum("box14", "T4", 1), 100.0) << "the rate ends at the next slip";
+
+  platform.alerts.clear();
+  ASSERT_TRUE(run(page("", group(true, slip("T5", box("box13=40"), "one")))));
+  ASSERT_EQ(platform.alerts.size(), 1u);
+  EXPECT_EQ(platform.alerts[0], "Currency rate must be a number. T5 is not imported.");
+  EXPECT_EQ(text("T5", "CRATDDHTML"), "");
+  EXPECT_EQ(e->getNum("box13", "T5"), 0.0);
+}
+
+TEST_F(ImportTest, SlipValuesAddAndRaiseTheirNotes) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    const char* entries;
+    const char* note;  // the start of the copy's notes, "" for none
+  } cases[] = {
+      {"T4 code by number", "T4", "add_box1_num=078", "Box 78: Use form T2121"},
+      {"T4 business code", "T4", "add_box2_num=82", "Box 82: Use form T2125 to calculate your net business income."},
+      {"T4 other code", "T4", "add_box1_num=40", ""},
+      {"T4A code as text", "T4A", "add_box1_num=028", "Box 028: If the amount"},
+      {"T4A code written short", "T4A", "add_box1_num=28", ""},
+      {"T4A commissions", "T4A", "box020=900", "Box 020: You need to use form T2125"},
+      {"T4A commissions nil", "T4A", "box020=0", ""},
+      {"T3 foreign business", "T3", "add_box1_num=24", "Box 24: Please also use form T2125"},
+      {"T5 royalties", "T5", "add_box3_num=17-104", "Box 17: If royalties"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(run(page("", group(true, slip(c.kind, box(c.entries))))));
+    ASSERT_FALSE(import->createdSlips.empty());
+    const int copy = copies(c.kind) - 1;
+    const std::string notes = text(c.kind, "AFRMsg", copy);
+    if (*c.note) {
+      EXPECT_EQ(notes.rfind(c.note, 0), 0u) << notes;
+      EXPECT_EQ(notes.substr(notes.size() - 2), "\n\n");
+    } else {
+      EXPECT_EQ(notes, "");
+    }
+  }
+  // "+" inside a slip adds to the copy being filled.
+  ASSERT_TRUE(run(page("", group(true, slip("T4", box("box14=1000") + box("box14+250.50"))))));
+  EXPECT_EQ(e->getNum("box14", "T4", copies("T4") - 1), 1250.5);
+}
+
+TEST_F(ImportTest, CarryForwardNotes) {
+  e->setFieldValue("QC", "dec31_province_prior", "CARRY");
+  const std::string html = page(group(true,
+                                      "<li title=\"CARRY.provincialTuition1=900|LOSS.capital_amount1_1=500\">x</li>"),
+                                "");
+  ASSERT_TRUE(run(html));
+  ASSERT_TRUE(run(html));
+  const std::string province = text("CARRY", "AFRMsg");
+  EXPECT_EQ(province.rfind("The current province of residence (form ID) is different", 0), 0u);
+  EXPECT_NE(province.find("\n\nThe current province", 10), std::string::npos) << "added again on each import";
+  EXPECT_EQ(text("LOSS", "AFRMsg"), "CRA capital loss data is not exhaustive. Manual adjustment may be required.\n\n");
+
+  e->currForm = "LOSS";
+  EXPECT_EQ(import->notesForShownForm(), text("LOSS", "AFRMsg"));
+  e->currForm = "T4";
+  EXPECT_EQ(import->notesForShownForm(), "");
+}
+
+TEST_F(ImportTest, FiledReturnIsMarkedAmended) {
+  const std::string html = page(group(true, "<li title=\"CARRY.RRSP1=5\">x</li>"), "");
+  ASSERT_TRUE(run(html));
+  EXPECT_EQ(text("ID", "returnAmended"), "");
+  e->setFieldValue("2018-03-01", "returnNetfiled", "ID");
+  ASSERT_TRUE(run(html));
+  EXPECT_EQ(text("ID", "returnAmended"), e->todayText());
+}
+
+TEST_F(ImportTest, ProgramCodesTakeTheirTelephone) {
+  import->programTelephone = {{"GST", "1-800-387-1193"}};
+  struct Case {
+    const char* value;
+    const char* stored;
+  } cases[] = {{"GST", "GST (1-800-387-1193)"}, {"CCB", "CCB"}, {" GST", " GST"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_TRUE(run(page(group(true, "<li title=\"CLIENT.programCode1=" + std::string(c.value) + "\">x</li>"), "")));
+    EXPECT_EQ(text("CLIENT", "programCode1"), c.stored);
+  }
+}
+
+TEST(ProgramTelephone, ReadsLinesUntilABadOne) {
+  const fs::path dir = fs::temp_directory_path() / ("tdd-programs-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "cratdd");
+  std::ofstream(dir / "cratdd/programs.lst", std::ios::binary)
+      << "GST|1-800-387-1193\r\n\r\nCCB|1-800-387-1194\r\nbad\r\nOAS|1\r\n";
+  const auto list = loadProgramTelephone(dir.string());
+  EXPECT_EQ(list, (std::map<std::string, std::string>{{"GST", "1-800-387-1193"}, {"CCB", "1-800-387-1194"}}));
+  EXPECT_TRUE(loadProgramTelephone((dir / "none").string()).empty());
+  fs::remove_all(dir);
+}
+
+TEST(LineFromProvMJ, JurisdictionLines) {
+  EXPECT_EQ(lineFromProvMJ("NL"), "line5210");
+  EXPECT_EQ(lineFromProvMJ("ON"), "line5215");
+  EXPECT_EQ(lineFromProvMJ("NR"), "line5222");
+  EXPECT_EQ(lineFromProvMJ("NU"), "line5223");
+  EXPECT_EQ(lineFromProvMJ("XX"), "");
+}
+
+}  // namespace
+}  // namespace qbl::efile

@@ -1,0 +1,252 @@
+#include "tools/genefile/declarations.h"
+
+namespace qbl::genefile {
+
+namespace {
+
+// Builders of the tables below.
+Node box(std::string group, std::string name, std::string required, std::vector<Node> kids) {
+  Node n;
+  n.group = std::move(group);
+  n.name = std::move(name);
+  n.required = std::move(required);
+  n.kids = std::move(kids);
+  return n;
+}
+// A value element: its expression, allowed length (-1: unchecked), and where
+// the review leads.
+Node val(std::string group, std::string name, std::string required, std::string value, int minLen, int maxLen,
+         std::string errMsg, std::string fldLoc) {
+  Node n;
+  n.group = std::move(group);
+  n.name = std::move(name);
+  n.required = std::move(required);
+  n.value = std::move(value);
+  n.minLen = minLen;
+  n.maxLen = maxLen;
+  n.errMsg = std::move(errMsg);
+  n.fldLoc = std::move(fldLoc);
+  return n;
+}
+Node lines() {
+  Node n;
+  n.group = "comm";
+  n.name = "ReturnLine";
+  n.required = "M";
+  n.returnLines = true;
+  return n;
+}
+Node named(std::string group, std::string name) { return box(std::move(group), std::move(name), "", {}); }
+
+// Every prefix a template may meet, declared on its root.
+const char* kDeclarations =
+    "xmlns:comm=\"http://www.cra-arc.gc.ca/xmlns/comm/2017/1-0-0\" "
+    "xmlns:netfile=\"http://www.cra-arc.gc.ca/xmlns/netfile/2017/1-0-0\" "
+    "xmlns:sdt=\"http://www.cra-arc.gc.ca/xmlns/sdt/2-0-0\" "
+    "xmlns:sfd=\"http://www.cra-arc.gc.ca/xmlns/sfd/2017/1-0-0\" "
+    "xmlns:t1=\"http://www.cra-arc.gc.ca/xmlns/t1/2017/1-0-0\" "
+    "xmlns:tp=\"http://www.cra-arc.gc.ca/xmlns/tp/2017/1-0-0\"";
+
+std::string envelopeOpen() {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                     "xmlns:ef=\"http://www.cra-arc.gc.ca/xmlns/netfile/2017/1-0-0\" ") +
+         kDeclarations + ">\n";
+}
+
+// The return-style request: record children 0 to 4, the content under the
+// first child of child 4.
+std::string returnEnvelope(const std::string& request, const std::string& holder) {
+  return envelopeOpen() +
+         "  <soap:Body>\n"
+         "    <ef:" + request + ">\n"
+         "      <ef:TransmitterEfilerNumber></ef:TransmitterEfilerNumber>\n"
+         "      <ef:TransmitterPassword></ef:TransmitterPassword>\n"
+         "      <ef:TaxationYear></ef:TaxationYear>\n"
+         "      <ef:TaxPreparer>\n"
+         "        <ef:TaxPreparerPassword></ef:TaxPreparerPassword>\n"
+         "        <ef:TaxPreparerIdentification>\n"
+         "          <ef:TaxPreparerEfilerNumber></ef:TaxPreparerEfilerNumber>\n"
+         "          <ef:DocumentControlNumber></ef:DocumentControlNumber>\n"
+         "        </ef:TaxPreparerIdentification>\n"
+         "        <ef:PreAssessmentReviewContactCode></ef:PreAssessmentReviewContactCode>\n"
+         "        <ef:PostAssessmentReviewContactCode></ef:PostAssessmentReviewContactCode>\n"
+         "      </ef:TaxPreparer>\n"
+         "      <ef:" + holder + ">\n"
+         "        @INSERT@\n"
+         "      </ef:" + holder + ">\n"
+         "    </ef:" + request + ">\n"
+         "  </soap:Body>\n"
+         "</soap:Envelope>\n";
+}
+
+// The identification every return-style body opens with.
+std::vector<Node> returnHeader(const std::string& product) {
+  return {
+      box("t1", "ReturnHeader", "M",
+          {val("t1", "SoftwareNumber", "M", "$" + product, 4, 4, "software product number", "SIN,ID"),
+           val("t1", "SoftwareReleaseDate", "M", "$releaseDateXML", 10, 10, "software release date", "SIN,ID"),
+           val("t1", "TaxationYear", "M", "$tax_year", 4, 4, "taxation year", "SIN,ID"),
+           val("t1", "UniqueDocumentNumber", "O", "$UDN", -1, -1, "", "SIN,ID")}),
+      box("t1", "Identification", "M",
+          {val("t1", "SocialInsuranceNumber", "", "(SIN,ID)", -1, -1, "", "SIN,ID"),
+           val("t1", "FirstName", "", "(first_name,ID)", 1, 30, "", "first_name,ID"),
+           val("t1", "LastName", "", "(last_name,ID)", 1, 30, "", "last_name,ID"),
+           val("t1", "BirthDate", "O", "$birthDate", 10, 10, "", "DOB_year,ID"),
+           val("t1", "ProvinceOfResidence", "", "$taxingProvince", 2, 2, "", "dec31_province,ID"),
+           val("t1", "MaritalStatus", "O", "$maritalStatus", 1, 1, "", "married,ID"),
+           val("t1", "Language", "O", "$language", 1, 1, "", "language_english,ID"),
+           val("t1", "DeceasedIndicator", "", "$deceased_indicator", 1, 1, "", "deceased_year,ID"),
+           val("t1", "DeathDate", "C:IsDeceased", "$death_date", 10, 10, "Date of death on form ID",
+               "deceased_year,ID")}),
+  };
+}
+
+std::vector<Document> build() {
+  std::vector<Document> docs;
+
+  Document t1;
+  t1.title = "T1 return";
+  t1.mapFile = "xml.xml";
+  t1.bodyTemplate = "efile.xml";
+  t1.schemaFile = "xsd/efile.xsd";
+  t1.envelopeTemplate = "wservice/soap.xml";
+  t1.root = named("t1", "T1ReturnDocument");
+  t1.insertion = named("t1", "T1Return");
+  t1.content = returnHeader("productNumXML");
+  t1.content.push_back(lines());
+  t1.envelope = returnEnvelope("FileReturnRequest", "ReturnData");
+  docs.push_back(t1);
+
+  Document refile = t1;
+  refile.title = "ReFILE";
+  refile.mapFile = "xmlReFile.xml";
+  refile.bodyTemplate = "ReFile.xml";
+  refile.schemaFile = "xsd/efile.xsd";
+  refile.envelopeTemplate = "wservice/soapReFile.xml";
+  refile.content = returnHeader("productNumXMLReFile");
+  refile.content.push_back(lines());
+  refile.envelope = returnEnvelope("FileAmendedReturnRequest", "ReturnData");
+  docs.push_back(refile);
+
+  Document t1135;
+  t1135.title = "T1135";
+  t1135.mapFile = "xmlT1135.xml";
+  t1135.bodyTemplate = "efileT1135.xml";
+  t1135.schemaFile = "xsd/ForeignIncomeVerificationStatement.xsd";
+  t1135.envelopeTemplate = "wservice/soapT1135.xml";
+  t1135.root = named("tp", "ForeignIncomeVerificationStatement");
+  t1135.insertIsRoot = true;
+  t1135.insertion = t1135.root;
+  t1135.content = {
+      val("tp", "SoftwareNumber", "M", "$productNumT1135", 4, 4, "software product number", "individual,T1135"),
+      val("tp", "TaxationYear", "M", "$tax_year", 4, 4, "taxation year", "individual,T1135"),
+      val("tp", "AmendedIndicator", "", "$amendedT1135", 1, 1, "", "amended,T1135"),
+      box("tp", "Filer", "M",
+          {val("tp", "SocialInsuranceNumber", "", "(SIN,ID)", 9, 9, "", "SIN,ID"),
+           val("tp", "FirstName", "", "$firstName", 1, 30, "", "first_name,T1135"),
+           val("tp", "LastName", "", "$lastName", 1, 30, "", "last_name,T1135"),
+           val("tp", "FilerKind", "O", "$indiCodeT1135", 1, 1, "", "individual,T1135")}),
+      box("tp", "TaxationPeriod", "O",
+          {val("tp", "StartDate", "O", "$period_fromT1135", 10, 10, "", "from_month,T1135"),
+           val("tp", "EndDate", "O", "$period_toT1135", 10, 10, "", "to_month,T1135")}),
+  };
+  t1135.envelope = returnEnvelope("FileForeignIncomeVerificationRequest", "FormData");
+  docs.push_back(t1135);
+
+  Document t1013;
+  t1013.title = "T1013";
+  t1013.mapFile = "xmlT1013.xml";
+  t1013.bodyTemplate = "efileT1013.xml";
+  t1013.schemaFile = "xsd/crat1013.xsd";
+  t1013.envelopeTemplate = "wservice/soapT1013.xml";
+  t1013.root = named("tp", "AuthorizationRequest");
+  t1013.insertIsRoot = true;
+  t1013.insertion = t1013.root;
+  t1013.content = {
+      val("tp", "SoftwareNumber", "M", "$productNumT1013XML", 4, 4, "software product number", "sign_name"),
+      box("tp", "Taxpayer", "M",
+          {val("tp", "SocialInsuranceNumber", "", "(SIN,ID)", 9, 9, "", "SIN,ID"),
+           val("tp", "FirstName", "", "$first_name", 1, 30, "", "first_name,ID"),
+           val("tp", "LastName", "", "$last_name", 1, 30, "", "last_name,ID")}),
+      box("tp", "Authorization", "C:IsAuthorization",
+          {val("tp", "RepresentativeGroupIdentifier", "O", "$groupID", 1, 8, "", "groupID"),
+           val("tp", "AllYearsIndicator", "O", "$all_years", 1, 1, "", "all_years"),
+           val("tp", "SpecificYearIndicator", "O", "$specific_year", 1, 1, "", "specific_year"),
+           val("tp", "Year", "O", "$year1", 4, 4, "", "year1"),
+           val("tp", "Level", "O", "$level1", 1, 1, "", "level1"),
+           val("tp", "ExpiryDate", "C:IsExpiryDate", "$expiry_date", 8, 8, "Expiry date on form T1013",
+               "expiry_year")}),
+      box("tp", "Cancellation", "C:IsCancel",
+          {val("tp", "CancelAllIndicator", "O", "$cancel_all", 1, 1, "", "cancel_all"),
+           val("tp", "CancelSpecificIndicator", "O", "$cancel_specific", 1, 1, "", "cancel_specific")}),
+      box("tp", "Signature", "M",
+          {val("tp", "SignatoryName", "", "$sign_name", 1, 60, "",
+               "sign_name"),
+           val("tp", "SignatureDate", "", "$sign_date", 8, 8, "", "sign_year")}),
+  };
+  {
+    Document& d = t1013;
+    d.envelope = envelopeOpen() +
+                 "  <soap:Header>\n"
+                 "    <ef:AuthorizationHeader>\n"
+                 "      <ef:Transmitter>\n"
+                 "        <ef:TransmitterEfilerNumber></ef:TransmitterEfilerNumber>\n"
+                 "        <ef:TransmitterPassword></ef:TransmitterPassword>\n"
+                 "      </ef:Transmitter>\n"
+                 "    </ef:AuthorizationHeader>\n"
+                 "  </soap:Header>\n"
+                 "  <soap:Body>\n"
+                 "    <ef:FileAuthorizationRequest>\n"
+                 "      <ef:RequestKind>T1013</ef:RequestKind>\n"
+                 "      <ef:FormData>\n"
+                 "        @INSERT@\n"
+                 "      </ef:FormData>\n"
+                 "    </ef:FileAuthorizationRequest>\n"
+                 "  </soap:Body>\n"
+                 "</soap:Envelope>\n";
+  }
+  docs.push_back(t1013);
+
+  Document pad;
+  pad.title = "PAD";
+  pad.mapFile = "xmlPAD.xml";
+  pad.bodyTemplate = "PAD.xml";
+  pad.schemaFile = "xsd/pad.xsd";
+  pad.envelopeTemplate = "wservice/soapPAD.xml";
+  pad.root = named("tp", "PreAuthorizedDebitAgreement");
+  pad.insertIsRoot = true;
+  pad.insertion = pad.root;
+  pad.content = {
+      val("tp", "SocialInsuranceNumber", "M", "(SIN,ID)", 9, 9, "Social insurance number on form ID", "SIN,ID"),
+      val("tp", "FirstName", "M", "$first_name", 1, 30, "First name on form ID", "first_name,ID"),
+      val("tp", "LastName", "M", "$last_name", 1, 30, "Last name on form ID", "last_name,ID"),
+      val("tp", "DebitAmount", "M", "$PAD_amount", 1, 13, "Amount of the debit on form PAD", "amount,PAD"),
+      val("tp", "DebitDate", "M", "$PAD_date", 10, 10, "Date of the debit on form PAD", "debit_year,PAD"),
+  };
+  pad.envelope = envelopeOpen() +
+                 "  <soap:Body>\n"
+                 "    <ef:PadCreateRequest>\n"
+                 "      <ef:TransmitterEfilerNumber></ef:TransmitterEfilerNumber>\n"
+                 "      <ef:TransmitterPassword></ef:TransmitterPassword>\n"
+                 "      <ef:SoftwareKind></ef:SoftwareKind>\n"
+                 "      <ef:SoftwareReleaseDate></ef:SoftwareReleaseDate>\n"
+                 "      <ef:SocialInsuranceNumber></ef:SocialInsuranceNumber>\n"
+                 "      <ef:AgreementData>\n"
+                 "        @INSERT@\n"
+                 "      </ef:AgreementData>\n"
+                 "    </ef:PadCreateRequest>\n"
+                 "  </soap:Body>\n"
+                 "</soap:Envelope>\n";
+  docs.push_back(pad);
+  return docs;
+}
+
+}  // namespace
+
+const std::vector<Document>& documents() {
+  static const std::vector<Document> docs = build();
+  return docs;
+}
+
+}  // namespace qbl::genefile

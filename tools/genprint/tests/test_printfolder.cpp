@@ -1,0 +1,414 @@
+// The shipped print folder as the print commands and the page filling use it:
+// a page for every name the lists give, laid out so the filling finds what it
+// looks for, and nothing referenced that is not there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/fieldstore.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/taxpayer.h"
+#include "forms/provincial/jurisdictions.h"
+#include "platform/headless.h"
+#include "print/pdf417.h"
+#include "print/printcommands.h"
+#include "print/printlists.h"
+#include "tools/genpages/fieldpages.h"
+#include "tools/genprint/printpage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFolder = fs::path(QBL_BUILD_DIR) / "data" / "config" / "Print";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Tag {
+  std::string name;   // lower case
+  std::map<std::string, std::string> attrs;
+  std::size_t end = 0;  // just past '>'
+};
+
+std::vector<Tag> tags(const std::string& html, const std::string& names) {
+  std::vector<Tag> out;
+  const std::regex tag("<(" + names + ")\\b([^>]*)>", std::regex::icase);
+  const std::regex attr("([a-zA-Z-]+)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it) {
+    Tag t;
+    t.name = (*it)[1].str();
+    std::transform(t.name.begin(), t.name.end(), t.name.begin(), ::tolower);
+    const std::string a = (*it)[2].str();
+    for (auto m = std::sregex_iterator(a.begin(), a.end(), attr); m != std::sregex_iterator(); ++m)
+      t.attrs[(*m)[1].str()] = (*m)[2].str();
+    t.end = static_cast<std::size_t>(it->position(0) + it->length(0));
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+class PrintFolder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform_ = new qbl::HeadlessPlatform;
+    qbl::EngineConfig config;
+    config.dataDir = QBL_SOURCE_DATA_DIR;
+    config.platform = platform_;
+    engine_ = new qbl::Engine(std::move(config));
+    engine_->startUp();
+    engine_->initDone = true;
+  }
+  static void TearDownTestSuite() {
+    delete engine_;
+    delete platform_;
+  }
+
+  static std::vector<std::string> provinces() {
+    std::vector<std::string> codes{"", "MJ"};
+    for (const qbl::Jurisdiction& j : qbl::jurisdictions()) codes.emplace_back(j.code);
+    return codes;
+  }
+
+  // Every page name the three page-name rules give, with the form printed.
+  static std::map<std::string, std::string> pageNames() {
+    qbl::Engine& e = *engine_;
+    std::map<std::string, std::string> names;
+    const qbl::formlist& list = e.tp(0).formList;
+    qbl::FieldData* reFile = e.findField("ReFile", "ID", 0);
+    for (const std::string& prov : provinces())
+      for (int refiled = 0; refiled < 2; ++refiled) {
+        e.currProvince = prov;
+        e.current().EFileXML = refiled ? "<reply/>" : "";
+        if (reFile) reFile->value = refiled ? "X" : "";
+        for (int i = 0; i < list.iFormcount(); ++i) {
+          const std::string form = list.getForm(i);
+          const std::string printed = form == "ID" ? "T1" : form;
+          for (int copy = 0; copy < 2; ++copy) {
+            names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
+            names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
+            for (int pageCount = 0; pageCount <= 3; ++pageCount)
+              names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
+          }
+        }
+      }
+    e.currProvince.clear();
+    e.current().EFileXML.clear();
+    if (reFile) reFile->value.clear();
+    return names;
+  }
+
+  static const qbl::FormData* copyOf(const std::string& form) {
+    qbl::Taxpayer& t = engine_->tp(0);
+    qbl::FormBase* f = t.form(form);
+    return f ? qbl::pages::fullCopy(*engine_, t, *f) : nullptr;
+  }
+
+  static std::vector<fs::path> framesOf(const std::string& top) {
+    std::vector<fs::path> frames;
+    for (const Tag& t : tags(readFile(kFolder / (top + ".htm")), "iframe")) frames.push_back(kFolder / t.attrs.at("src"));
+    return frames;
+  }
+
+  static inline qbl::HeadlessPlatform* platform_ = nullptr;
+  static inline qbl::Engine* engine_ = nullptr;
+};
+
+TEST_F(PrintFolder, EveryPageNameOfEveryProvinceHasItsPage) {
+  const auto names = pageNames();
+  // The T1's layouts of a province of its own and of the others.
+  for (const char* name : {"T1", "T1-C4", "T1-C5", "T1-ON", "T1-ON-C4", "T1-ON-C5", "T1-QC-C5", "S5A-1", "S5A-ON",
+                           "GST370-1", "GST370-2", "T183-R", "T1135A-1", "T1135A", "SUM-ON", "SUM"})
+    EXPECT_TRUE(names.count(name)) << name;
+  for (const auto& [name, form] : names) EXPECT_TRUE(fs::is_regular_file(kFolder / (name + ".htm"))) << name;
+}
+
+TEST_F(PrintFolder, TopDocumentsPairAHeaderAndAFooterWithEachFrame) {
+  const std::set<std::string> footers{"footer",  "footer0", "footer1", "footer01", "footer001",
+                                      "footer02", "footer2", "footer3", "footer03"};
+  for (const auto& [name, form] : pageNames()) {
+    SCOPED_TRACE(name);
+    const std::string html = readFile(kFolder / (name + ".htm"));
+    const std::vector<Tag> seq = tags(html, "div|iframe");
+    ASSERT_FALSE(seq.empty());
+    ASSERT_EQ(seq.size() % 3, 0u);
+    for (std::size_t i = 0; i < seq.size(); i += 3) {
+      EXPECT_EQ(seq[i].name, "div");
+      EXPECT_EQ(seq[i].attrs.count("id") ? seq[i].attrs.at("id") : "", "header");
+      EXPECT_EQ(seq[i + 1].name, "iframe");
+      EXPECT_EQ(seq[i + 2].name, "div");
+      EXPECT_TRUE(seq[i + 2].attrs.count("id") && footers.count(seq[i + 2].attrs.at("id")));
+      // The filling writes into the first child: an element, no text before it.
+      for (std::size_t d : {i, i + 2}) {
+        EXPECT_EQ(html.compare(seq[d].end, 1, "<"), 0);
+        EXPECT_NE(html.compare(seq[d].end, 2, "</"), 0);
+      }
+    }
+    if (form == "T1273") {
+      // Its first and last pages print blank, the middle ones numbered.
+      EXPECT_EQ(seq[2].attrs.at("id"), "footer");
+      EXPECT_EQ(seq.back().attrs.at("id"), "footer");
+      if (seq.size() > 6) {
+        EXPECT_EQ(seq[5].attrs.at("id"), "footer1");
+      }
+    }
+  }
+}
+
+TEST_F(PrintFolder, ValueElementsNameFieldsOfTheCopyThatFillsTheirFrame) {
+  std::map<std::string, std::set<std::string>> fields;  // form -> field names
+  auto fieldsOf = [&](const std::string& form) -> const std::set<std::string>& {
+    auto [it, added] = fields.try_emplace(form);
+    if (added) {
+      if (const qbl::FormData* c = copyOf(form))
+        for (const qbl::FieldData* f : c->fieldDatas) it->second.insert(f->fieldName);
+    }
+    return it->second;
+  };
+  for (const auto& [name, form] : pageNames()) {
+    SCOPED_TRACE(name);
+    const auto frames = framesOf(name);
+    const bool condensed = form == "T1" && (name.ends_with("-C4") || name.ends_with("-C5"));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      if (!frames[k].parent_path().filename().string().starts_with("frames")) continue;  // a condensed page
+      const std::string html = readFile(frames[k]);
+      // The T1's identification is filled from "ID".
+      const std::string& filler = form == "T1" && k == 0 ? "ID" : form;
+      for (const Tag& t : tags(html, "input|select")) {
+        ASSERT_TRUE(t.attrs.count("name"));
+        EXPECT_TRUE(fieldsOf(filler).count(t.attrs.at("name"))) << frames[k] << " " << t.attrs.at("name");
+        // The filling rewrites these words inside a converted element.
+        for (const auto& [key, value] : t.attrs) {
+          std::string low = value;
+          std::transform(low.begin(), low.end(), low.begin(), ::tolower);
+          if (key == "name") continue;
+          EXPECT_EQ(low.find("input"), std::string::npos);
+          EXPECT_EQ(low.find("select"), std::string::npos);
+        }
+      }
+    }
+    if (form == "T1") {
+      const std::string id = readFile(frames.at(0));
+      for (const char* f : {"first_name", "last_name", "SIN", "dec31_province"}) {
+        EXPECT_NE(id.find(std::string("name=\"") + f + "\""), std::string::npos) << f;
+      }
+    }
+    if (condensed) {
+      // In Print for CRA the second frame too is filled from "ID": it is the
+      // condensed page, which has no value elements.
+      EXPECT_EQ(frames.at(1).filename(), "T1-C-3.htm");
+      if (name.ends_with("-C5")) {
+        EXPECT_EQ(frames.at(2).filename(), "T1-C-4.htm");
+      }
+      // Then the T1's last page with the return's symbols.
+      EXPECT_EQ(frames.at(name.ends_with("-C4") ? 2 : 3).filename().string().find("T1-C-"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PrintFolder, SymbolPagesHoldCanvasesTheLongestTextFits) {
+  struct Case {
+    std::string page;
+    std::vector<std::string> canvases;
+    bool t1013;
+  };
+  const std::vector<Case> cases = {
+      {"T1", {"pdf00", "pdf01", "pdf10", "pdf11"}, false},     {"T1-ON", {"pdf00", "pdf01", "pdf10", "pdf11"}, false},
+      {"T1-ON-C4", {"pdf00", "pdf01", "pdf10", "pdf11"}, false}, {"T1-C5", {"pdf00", "pdf01", "pdf10", "pdf11"}, false},
+      {"T1013", {"pdf00", "pdf01"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string top = readFile(kFolder / (c.page + ".htm"));
+    EXPECT_NE(top.find("function PDF417_cls(canvasId)"), std::string::npos);
+    EXPECT_NE(top.find("function PDF417_line(canvasId, x, y, w, h, colour)"), std::string::npos);
+    const std::string last = readFile(framesOf(c.page).back());
+    std::vector<std::string> ids;
+    for (const Tag& t : tags(last, "canvas")) {
+      ids.push_back(t.attrs.at("id"));
+      // The longest text a symbol carries, at the print run's settings.
+      for (bool t1013 : {false, c.t1013}) {
+        const auto sym = qbl::print::encodePdf417(
+            qbl::print::printSymbolSettings(std::string(qbl::print::kBarcodeSplitLength, 'x'), t1013));
+        ASSERT_TRUE(sym.symbol);
+        int right = 0, bottom = 0;
+        for (const qbl::print::Pdf417Line& l : qbl::print::pdf417Lines(*sym.symbol, qbl::print::printSymbolSettings("", t1013))) {
+          right = std::max(right, l.x + l.width);
+          bottom = std::max(bottom, l.y + l.height);
+        }
+        EXPECT_LE(right, std::stoi(t.attrs.at("width")));
+        EXPECT_LE(bottom, std::stoi(t.attrs.at("height")));
+      }
+    }
+    EXPECT_EQ(ids, c.canvases);
+  }
+  // Pages that draw no symbol define no drawing scripts.
+  EXPECT_EQ(readFile(kFolder / "S1.htm").find("PDF417_line"), std::string::npos);
+}
+
+TEST_F(PrintFolder, VoucherItemsSitInsideTheVoucherFrame) {
+  const std::string top = readFile(kFolder / "T7DR(A).htm");
+  EXPECT_EQ(top.find("pos_"), std::string::npos);
+  const std::string frame = readFile(framesOf("T7DR(A)").at(0));
+  for (const char* item : {"first_name", "last_name", "address", "POBox", "city", "prov", "postal_code", "SIN", "amount"})
+    EXPECT_NE(frame.find(std::string("<div id=\"pos_") + item + "\""), std::string::npos) << item;
+}
+
+TEST_F(PrintFolder, NothingReferencesAFileThatIsNotThere) {
+  // Written into the user's folder by each Print for CRA.
+  const std::set<std::string> perPrint{"T1-C-3.htm", "T1-C-4.htm"};
+  int checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kFolder)) {
+    if (entry.path().extension() != ".htm") continue;
+    const std::string html = readFile(entry.path());
+    for (const Tag& t : tags(html, "iframe|link|script|img|a")) {
+      for (const char* key : {"src", "href"}) {
+        if (!t.attrs.count(key)) continue;
+        const std::string ref = t.attrs.at(key);
+        ++checked;
+        if (perPrint.count(ref)) {
+          EXPECT_EQ(entry.path().parent_path(), kFolder) << entry.path();
+          continue;
+        }
+        EXPECT_TRUE(fs::is_regular_file(entry.path().parent_path() / ref)) << entry.path() << " -> " << ref;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  // The filling's watermark image, relative to a frame document.
+  EXPECT_TRUE(fs::is_regular_file(kFolder / "frames" / "images" / "watermark.png"));
+  for (const char* v : {"Safari4", "Safari5", "Safari6"})
+    for (const char* s : {"PRINT", "STYLE"})
+      EXPECT_TRUE(fs::is_regular_file(kFolder / "CSS" / (std::string(s) + "-" + v + ".css"))) << s << v;
+  EXPECT_NE(readFile(kFolder / "raphael.js").find("Raphael"), std::string::npos);
+  EXPECT_NE(readFile(kFolder / "T1-C.htm").find("insert point"), std::string::npos);
+  EXPECT_FALSE(readFile(kFolder / "print.stamp").empty());
+}
+
+// ---- the writer itself
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+
+TEST(PrintPageWriter, WatermarkIsAWholePngWithCheckedChunks) {
+  const std::string png = qbl::printpages::watermarkPng();
+  ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  std::size_t at = 8;
+  std::string idat;
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::string> kinds;
+  while (at + 12 <= png.size()) {
+    const std::uint32_t n = be32(png, at);
+    const std::string kind = png.substr(at + 4, 4), data = png.substr(at + 8, n);
+    // CRC-32 of type and data, bit by bit.
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : kind + data) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    EXPECT_EQ(be32(png, at + 8 + n), c ^ 0xFFFFFFFFu) << kind;
+    if (kind == "IHDR") width = be32(data, 0), height = be32(data, 4);
+    if (kind == "IDAT") idat += data;
+    kinds.push_back(kind);
+    at += 12 + n;
+  }
+  EXPECT_EQ(at, png.size());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  // Stored blocks: their bytes are the rows (a filter byte, grey and alpha per pixel).
+  std::size_t p = 2;
+  std::string raw;
+  for (bool last = false; !last;) {
+    last = idat[p] & 1;
+    const std::size_t len = static_cast<unsigned char>(idat[p + 1]) | (static_cast<unsigned char>(idat[p + 2]) << 8);
+    raw += idat.substr(p + 5, len);
+    p += 5 + len;
+  }
+  EXPECT_EQ(raw.size(), height * (1 + 2 * width));
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
+  EXPECT_EQ(be32(idat, p), (b << 16) | a);
+  // Something is drawn, and not everywhere.
+  const auto opaque = std::count(raw.begin(), raw.end(), '\xC0');
+  EXPECT_GT(opaque, 0);
+  EXPECT_LT(static_cast<std::size_t>(opaque), width * height / 2);
+}
+
+TEST(PrintPageWriter, TextsAreEscapedAndLineCellsUnique) {
+  qbl::printpages::PrintFrame f;
+  f.form = "T<1>";
+  f.title = "Tom & \"Jerry\"";
+  qbl::pages::PageField a;
+  a.name = "line101";
+  a.type = 0;
+  a.label = "<b>Employment</b> & more";
+  a.line = "101";
+  qbl::pages::PageField b = a;
+  b.name = "line101b";
+  f.rows = {a, b};
+  const std::string html = qbl::printpages::frameHtml(f);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_NE(html.find("&lt;b&gt;Employment&lt;/b&gt; &amp; more"), std::string::npos);
+  EXPECT_NE(html.find("Tom &amp; &quot;Jerry&quot;"), std::string::npos);
+  EXPECT_NE(html.find("T&lt;1&gt;"), std::string::npos);
+  // The label is found by its text: one black cell for it in a frame.
+  std::size_t cells = 0;
+  for (std::size_t at = html.find("&nbsp;101&nbsp;"); at != std::string::npos; at = html.find("&nbsp;101&nbsp;", at + 1))
+    ++cells;
+  EXPECT_EQ(cells, 1u);
+  EXPECT_EQ(html.find("<!DOCTYPE"), std::string::npos);  // quirks mode
+  const std::string top = qbl::printpages::topHtml("A&B", "A&B", {f});
+  EXPECT_NE(top.find("<title>A&amp;B</title>"), std::string::npos);
+}
+
+TEST(PrintPageWriter, LongPagesGoOnFurtherFramesWholeRowsAtATime) {
+  auto field = [](std::string name, int type) {
+    qbl::pages::PageField f;
+    f.name = std::move(name);
+    f.type = type;
+    f.label = "Line";
+    return f;
+  };
+  const int capacity = qbl::printpages::frameCapacity(false, 0);
+  std::vector<qbl::pages::PageField> rows;
+  for (int i = 0; i < capacity - 1; ++i) rows.push_back(field("line" + std::to_string(i), qbl::FT_MONEY));
+  // A date under its heading, one row too many for the frame, moves to the
+  // next frame whole, heading and all.
+  rows.push_back(field("year", qbl::FT_YEAR));
+  rows.back().heading = "Date of death";
+  rows.push_back(field("month", qbl::FT_MONTH));
+  rows.push_back(field("day", qbl::FT_DAY));
+  rows.push_back(field("after", qbl::FT_MONEY));
+  const auto parts = qbl::printpages::splitRows(rows, capacity);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].size(), static_cast<std::size_t>(capacity - 1));
+  ASSERT_EQ(parts[1].size(), 4u);
+  EXPECT_EQ(parts[1].front().name, "year");
+  EXPECT_EQ(qbl::printpages::rowCount(parts[1]), 3);
+  // A frame full of rows is small; one that leaves room is not.
+  qbl::printpages::PrintFrame f;
+  f.rows = parts[0];
+  EXPECT_EQ(qbl::printpages::frameClass(f), "small");
+  f.rows = parts[1];
+  EXPECT_EQ(qbl::printpages::frameClass(f), "");
+}
+
+}  // namespace
