@@ -50,7 +50,7 @@ TEST_F(FillerTest, NamesEnterAsTextAndASingleReturnHidesTheSpouseParts) {
   EXPECT_EQ(p.stage, 3);
 
   const std::string json = p.json();
-  EXPECT_NE(json.find(R"({"tag":"span","id":"couple1","text":"\u003cb\u003eAnn O'Neil \u0026 Co","style":";color:#00FF00"})"),
+  EXPECT_NE(json.find(R"({"tag":"span","id":"couple1","text":"\u003cb\u003eAnn O\u0027Neil \u0026 Co","style":";color:#00FF00"})"),
             std::string::npos)
       << json;
   EXPECT_EQ(json.find('<'), std::string::npos);
