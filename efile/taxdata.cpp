@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/refile.h"  // writeFileReplacing
+#include "efile/actions.h"  // writePrivateFile
 #include "engine/engine.h"
 
 namespace qbl::efile {
@@ -76,13 +76,12 @@ std::optional<std::string> readWhole(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The files hold a client's data: readable by the user alone.
-bool writePrivate(const std::string& path, std::string_view bytes) {
-  if (!writeFileReplacing(path, bytes)) return false;
+// The files hold a client's data: readable by the user alone from the
+// first byte, in a folder made on first use.
+bool writePrivate(const std::string& path, const std::string& bytes) {
   std::error_code ec;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ec);
-  return true;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return writePrivateFile(path, bytes);
 }
 
 std::optional<std::string> dumpUtf8(xmlDoc* doc) {
