@@ -205,6 +205,10 @@ void exportInReview(review::ReviewBook& book, EfileActions& actions, int method)
   actions.inReview = true;
   actions.inT1013Review = book.inT1013Review;
   actions.finding = [&](const Finding& f) {
+    if (f.copy) {
+      book.add_review_list2(f.message, true, f.field, *f.copy);
+      return;
+    }
     if (!f.form.empty()) {
       book.add_review_list1(f.message, true, f.field, f.form);
       return;

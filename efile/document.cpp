@@ -1,6 +1,7 @@
 #include "efile/document.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include <libxml/parser.h>
@@ -14,7 +15,9 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/numtext.h"
+#include "engine/formsfd.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/statementdata.h"
 
 namespace qbl::efile {
 
@@ -268,6 +271,7 @@ void createXML2(Walk& w, xmlNode* E, xmlNode* P) {
         if (prefix == "sfd" && name == "SelectedFinancialData") {
           xmlUnlinkNode(X);
           xmlFreeNode(X);
+          if (w.e.getText("preBankrupt", "APPENDIX").empty()) createXMLSFD1(w, P);
           continue;
         }
         keepIfFilled();
@@ -303,6 +307,317 @@ void createXML2(Walk& w, xmlNode* E, xmlNode* P) {
     } else if (required == "M" || required.starts_with("C")) {
       if (!hasAttr(E, "errMsg")) w.e.MsgBox("Can't find error message in XML file: " + attr(E, "name"));
       report(w, E, "Mandatory field is missing: " + attr(E, "errMsg"));
+    }
+  }
+}
+
+// ---- the statements' selected financial data
+
+namespace {
+
+struct PassForm {
+  std::string_view prefix;
+  int pass;
+};
+// Longest prefixes first: "T5013A_" and "T5013_" are not "T5013".
+constexpr PassForm kPassForms[] = {
+    {"T5013A_", 1}, {"T5013_", 1}, {"T5013", 1}, {"T776", 1}, {"T2125", 1}, {"T2121", 1},
+    {"T2042", 1},   {"T1163", 1},  {"T1164", 1}, {"T1273", 1}, {"T1274", 1},
+    {"T777", 2},    {"TL2", 2},    {"T2091(IND)", 2}, {"T1255", 2},
+};
+
+const PassForm* passFormOf(std::string_view form) {
+  for (const PassForm& p : kPassForms)
+    if (form.starts_with(p.prefix)) return &p;
+  return nullptr;
+}
+
+std::string fieldText(const FormData& c, std::string_view name) {
+  const FieldData* f = c.field(name);
+  if (!f) return {};
+  const Value v = f->fieldValue();
+  return v.isNum() ? efileWhole(v.num) : v.text;
+}
+
+// A field's value as the statement maps read it: text unchanged, a number
+// rounded, "%.0f".
+std::string roundedText(const FormData* c, std::string_view name) {
+  const FieldData* f = c ? c->field(name) : nullptr;
+  if (!f) return {};
+  const Value v = f->fieldRoundValue();
+  if (v.isText()) return v.text;
+  return v.isNum() ? efileWhole(v.num) : std::string();
+}
+
+// "$name": the copy's accessor; "$name,N" asks for an operation with an
+// argument, which no statement offers.
+std::optional<statements::Answer> accessorOf(Engine& e, const FormData& copy, std::string_view expr) {
+  const std::string name = noBlanks(expr);
+  if (name.find(',') != std::string::npos) {
+    e.MsgBox("Undefined function " + name + " on form " + copy.formName());
+    return std::nullopt;
+  }
+  return statements::callAccessor(copy, name);
+}
+
+// A row's value expression: the accessor's text, the copy's own field (the
+// part before a comma), or the expression itself.
+std::string rowValue(Engine& e, const FormData& copy, const std::string& expr) {
+  if (expr.starts_with("$")) {
+    const auto a = accessorOf(e, copy, std::string_view(expr).substr(1));
+    return a ? a->shown() : std::string();
+  }
+  if (expr.starts_with("(")) {
+    const std::string inner = noBlanks(std::string_view(expr).substr(1, expr.find_first_of(",)") - 1));
+    return roundedText(&copy, inner);
+  }
+  return expr;
+}
+
+bool noValue(const std::string& v) { return v.empty() || v == "0" || v == "0.00" || v == "-0" || v == "-0.00"; }
+
+std::string mapByCode(const FormData& copy, const char* const (&names)[5]) {
+  const int code = leadingInt(fieldText(copy, "business_code"));
+  return code >= 1 && code <= 5 ? names[code - 1] : std::string();
+}
+
+void reportStatement(Walk& w, xmlNode* E, const FormData& S, const std::string& message) {
+  if (!hasAttr(E, "fldLoc")) w.e.MsgBox("Can't find field location in XML file: " + attr(E, "name"));
+  if (!w.finding) return;
+  const std::string loc = attr(E, "fldLoc");
+  const auto comma = loc.find(',');
+  if (comma != std::string::npos && loc.find(',', comma + 1) == std::string::npos)
+    w.finding({message, loc.substr(0, comma), loc.substr(comma + 1), nullptr});
+  else
+    w.finding({message, loc, {}, &S});
+}
+
+void addStatementLines(Walk& w, xmlNode* P, const std::string& prefix, const std::string& name, const FormData& S) {
+  for (const StatementLine& l : statementLines(w.e, S)) {
+    xmlNode* L = newElement(P, prefix, name);
+    addChild(P, L);
+    xmlNode* code = newElement(L, "comm", "FieldCode");
+    addChild(L, code);
+    setText(code, l.code);
+    xmlNode* value = newElement(L, "comm", "FieldValue");
+    addChild(L, value);
+    if (!l.value.empty()) setText(value, l.value);
+  }
+}
+
+// The commodity selector: reset before each copy of the forms with commodity
+// tables, raised at each "Commodity" element; 1 reads the sale table.
+int commodityType = 0;
+
+void addCommodities(Walk& w, xmlNode* P, const std::string& prefix, const std::string& name, const FormData& S) {
+  const auto* sfd = dynamic_cast<const FormDataSFD*>(&S);
+  if (!sfd) return;
+  const bool sale = commodityType == 1;
+  const int count = sale ? sfd->commoditySaleCount : sfd->commodityPurchaseCount;
+  for (int row = 0; row < count; ++row) {
+    const std::string& codeExpr = sale ? sfd->getCommoditySaleFieldName(row) : sfd->getCommodityPurchaseFieldName(row);
+    const std::string& type = sale ? sfd->getCommoditySaleFieldType(row) : sfd->getCommodityPurchaseFieldType(row);
+    const std::string& amountExpr =
+        sale ? sfd->getCommoditySaleFieldValueType(row) : sfd->getCommodityPurchaseFieldValueType(row);
+    const std::string amount = rowValue(w.e, S, amountExpr);
+    if (amount.empty() || amount == "0" || amount == "0.00") continue;
+    const std::string code = rowValue(w.e, S, codeExpr);
+    if (code.empty() || code == "0" || code == "0.00") continue;
+    xmlNode* K = newElement(P, prefix, name);
+    addChild(P, K);
+    xmlNode* c = newElement(K, "sfd", "CommodityCode");
+    addChild(K, c);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", leadingInt(code));
+    setText(c, digits);
+    std::string value;
+    if (type == "N" || type == "$") {
+      value = efileWhole(leadingNumber(amount));
+    } else if (type == "$/C") {
+      value = efileWhole(leadingNumber(amount) * 100);
+    } else {
+      w.e.MsgBox("Wrong format " + type + " found in field: " + codeExpr);
+      continue;
+    }
+    xmlNode* a = newElement(K, "sfd", "CommodityAmount");
+    addChild(K, a);
+    setText(a, value);
+  }
+}
+
+}  // namespace
+
+int statementPass(std::string_view form) {
+  const PassForm* p = passFormOf(form);
+  return p ? p->pass : 0;
+}
+
+bool statementFiled(const FormData& copy) {
+  const int pass = statementPass(copy.formName());
+  return pass != 0 && fieldText(copy, "netfile") == std::to_string(pass);
+}
+
+std::optional<std::string> statementMapName(const FormData& copy) {
+  static const char* const kT5013[] = {"T5013R", "T5013B", "T5013P", "T5013FI", "T5013FA"};
+  static const char* const kT5013s[] = {"T5-13R", "T5-13B", "T5-13P", "T5-13FI", "T5-13FA"};
+  static const char* const kT5013A[] = {"T5-13AR", "T5-13AB", "T5-13AP", "T5-13AFI", "T5-13AFA"};
+  const PassForm* p = passFormOf(copy.formName());
+  if (!p) return std::nullopt;
+  std::string map;
+  if (p->prefix == "T2125") map = fieldText(copy, "part1").empty() ? "T2125P" : "T2125B";
+  else if (p->prefix == "T5013") map = mapByCode(copy, kT5013);
+  else if (p->prefix == "T5013_") map = mapByCode(copy, kT5013s);
+  else if (p->prefix == "T5013A_") map = mapByCode(copy, kT5013A);
+  else map = std::string(p->prefix);
+  if (map.empty()) return std::nullopt;
+  return map;
+}
+
+std::vector<StatementLine> statementLines(Engine& e, const FormData& copy) {
+  std::vector<StatementLine> out;
+  const auto* sfd = dynamic_cast<const FormDataSFD*>(&copy);
+  if (!sfd) return out;
+  for (int row = 0; row < sfd->fieldCount; ++row) {
+    const std::string& type = sfd->getNetfileFieldType(row);
+    const std::string& code = sfd->getNetfileFieldName(row);
+    const std::string value = rowValue(e, copy, sfd->getNetfileFieldValueType(row));
+    if (noValue(value)) continue;
+    if (type == "A") {
+      out.push_back({code, value});
+    } else if (type == "N" || type == "$") {
+      out.push_back({code, efileWhole(leadingNumber(value))});
+    } else if (type == "$/C") {
+      out.push_back({code, efileWhole(leadingNumber(value) * 100)});
+    } else {
+      e.MsgBox("Wrong format " + type + " found in field: " + code);
+      out.push_back({code, {}});
+    }
+  }
+  return out;
+}
+
+std::string getNodeValueSFD(Engine& e, std::string_view expr, const FormData& copy) {
+  if (expr.starts_with("$")) {
+    const auto a = accessorOf(e, copy, expr.substr(1));
+    return a ? a->shown() : std::string();
+  }
+  if (expr.starts_with("(") && expr.size() >= 2) {
+    const std::string_view inner = expr.substr(1, expr.size() - 2);
+    const auto comma = inner.find(',');
+    const std::string field = noBlanks(inner.substr(0, comma));
+    if (comma == std::string_view::npos) return roundedText(&copy, field);
+    const FormBase* t = e.current().form(noBlanks(inner.substr(comma + 1)));
+    return roundedText(t ? t->copy(0) : nullptr, field);
+  }
+  return std::string(expr);
+}
+
+void createXMLSFD2(Walk& w, xmlNode* E, xmlNode* P, const FormData& S) {
+  if (!E || !P) return;
+  if (E->type == XML_ELEMENT_NODE && attr(E, "group") == "sfd" && attr(E, "name") == "SelectedFinancialData" &&
+      E->parent && E->parent->type == XML_DOCUMENT_NODE) {
+    // The map's root: one group per walked map.
+    xmlNode* G = newElement(P, "sfd", "SelectedFinancialData");
+    addChild(P, G);
+    P = G;
+  }
+  for (xmlNode* C = E->children; C; C = C->next) {
+    if (C->type == XML_ELEMENT_NODE) {
+      const std::string prefix = attr(C, "group"), name = attr(C, "name");
+      const std::string required = attr(C, "required");
+      if (prefix == "comm" && name == "ReturnLine") {
+        addStatementLines(w, P, prefix, name, S);
+        continue;
+      }
+      if (prefix == "sfd" && name == "Commodity") {
+        ++commodityType;
+        addCommodities(w, P, prefix, name, S);
+        continue;
+      }
+      xmlNode* X = newElement(P, prefix, name);
+      addChild(P, X);
+      if (required.starts_with("C:")) {
+        const auto a = accessorOf(w.e, S, std::string_view(required).substr(2));
+        if (!a || !a->yes) {
+          xmlUnlinkNode(X);
+          xmlFreeNode(X);
+          continue;
+        }
+        if (C->children) createXMLSFD2(w, C, X, S);
+      } else if (required == "O") {
+        if (C->children) createXMLSFD2(w, C, X, S);
+        if (!hasElementChildren(X) && !(X->children && X->children->type == XML_TEXT_NODE)) {
+          xmlUnlinkNode(X);
+          xmlFreeNode(X);
+        }
+      } else if (C->children) {
+        createXMLSFD2(w, C, X, S);
+      }
+      continue;
+    }
+    if (C->type != XML_TEXT_NODE && C->type != XML_COMMENT_NODE && C->type != XML_CDATA_SECTION_NODE) continue;
+    const std::string text = C->content ? cstr(C->content) : "";
+    if (noBlanks(text).empty()) continue;
+    const std::string value = getNodeValueSFD(w.e, std::string(trimmed(text)), S);
+    const std::string required = attr(E, "required");
+    if (!value.empty()) {
+      setText(P, value);
+      bool okMin = false, okMax = false;
+      const int minLen = whole(attr(E, "minLen"), okMin), maxLen = whole(attr(E, "maxLen"), okMax);
+      if (okMin && okMax) {
+        const int len = static_cast<int>(xmlUTF8Strlen(X(value.c_str())));
+        if (len < minLen || len > maxLen) {
+          if (!hasAttr(E, "errMsg")) w.e.MsgBox("Can't find error message in XML file: " + attr(E, "name"));
+          reportStatement(w, E, S,
+                          "Invalid field length " + attr(E, "errMsg") + ":" + std::to_string(len) +
+                              ".\nThe valid length is between " + std::to_string(minLen) + " and " +
+                              std::to_string(maxLen) + ".");
+        }
+      }
+    } else if (required == "M" || required.starts_with("C")) {
+      if (!hasAttr(E, "errMsg")) w.e.MsgBox("Can't find error message in XML file: " + attr(E, "name"));
+      reportStatement(w, E, S, "Mandatory field is missing: " + attr(E, "errMsg"));
+    }
+  }
+}
+
+void createXMLSFD1(Walk& w, xmlNode* P) {
+  int sources = 0, supplementary = 0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    for (const auto& type : w.e.current().allForms) {
+      if (statementPass(type->formName) != pass) continue;
+      for (const FormData* c : type->formDatas) {
+        if (!statementFiled(*c)) continue;
+        const std::string_view form = type->formName;
+        const bool agri = form.starts_with("T1163") || form.starts_with("T1164") || form.starts_with("T1273") ||
+                          form.starts_with("T1274") || form.starts_with("T5013A_");
+        if (agri) commodityType = 0;
+        std::vector<std::string> maps;
+        if (const auto m = statementMapName(*c)) maps.push_back(*m);
+        if ((form.starts_with("T1273") || form.starts_with("T1274")) && fieldText(*c, "CAIS") == "3")
+          maps.push_back("CAIS");
+        // A copy without a map of its own still counts as a source.
+        sources += maps.empty() ? 1 : static_cast<int>(maps.size());
+        for (const std::string& m : maps) {
+          if (m == "CAIS") ++supplementary;
+          LoadedMap map = readMap(w.e, helpDir(w.e) + m + ".xml");
+          if (map.root) createXMLSFD2(w, map.root, P, *c);
+        }
+        if (supplementary > 3) {
+          w.e.MsgBox(
+              "You aren't eligible to EFile: more than 3 AgriStability and AgriInvest Programs Supplementary form "
+              "SFD.");
+          w.limitPassed = true;
+          return;
+        }
+        if (sources > 6) {
+          w.e.MsgBox(
+              "You aren't eligible to EFile: more than 6 sources of self-employment and/or AgriStability and "
+              "AgriInvest Programs and/or rental income(loss) and/or employment expense.");
+          w.limitPassed = true;
+          return;
+        }
+      }
     }
   }
 }

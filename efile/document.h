@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <libxml/tree.h>
 
 namespace qbl {
 class Engine;
+class FormData;
 namespace efile {
 
 struct XmlDocFree {
@@ -62,6 +64,7 @@ struct Finding {
   std::string message;
   std::string field;
   std::string form;
+  const FormData* copy = nullptr;  // a statement's own field: that copy (form empty)
 };
 
 // The walk of a map into a document.
@@ -74,6 +77,30 @@ struct Walk {
 void createXML2(Walk& w, xmlNode* mapElement, xmlNode* out);
 // The text of a map element's value expression on the current return.
 std::string getNodeValue(Engine& e, std::string_view expr);
+
+// ---- the statements' selected financial data
+// The pass a form's copies are filed in: 1 (business), 2 (employment and
+// designation), 0 for a form that files no financial data.
+int statementPass(std::string_view form);
+// Whether the copy takes part: its "netfile" is its form's pass.
+bool statementFiled(const FormData& copy);
+// The map a statement copy is filed with ("T2125B", "T777" ...), whatever its
+// "netfile"; nothing for a copy of another form or without a map of its own.
+std::optional<std::string> statementMapName(const FormData& copy);
+// The copy's financial-data rows as the document carries them: code and
+// value, the rows without a value left out; alerts for an unknown type.
+struct StatementLine {
+  std::string code, value;
+};
+std::vector<StatementLine> statementLines(Engine& e, const FormData& copy);
+// The value of a statement map's expression on the copy.
+std::string getNodeValueSFD(Engine& e, std::string_view expr, const FormData& copy);
+// Every group of the current return into P: the business pass, then the
+// employment pass, each copy through its map; stops (limitPassed) past the
+// limits on sources and supplementary maps.
+void createXMLSFD1(Walk& w, xmlNode* P);
+// One statement map element walked for the copy into P.
+void createXMLSFD2(Walk& w, xmlNode* mapElement, xmlNode* out, const FormData& copy);
 
 // The verdict of a document's text against a schema file read with the
 // network off: 1 valid, 0 invalid, -1 schema unreadable, -2 no schema parser,

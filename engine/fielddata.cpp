@@ -211,6 +211,8 @@ void FieldData::propagate() {
   for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
     FieldData* d = calculation->destField.at(i).second;
     if (!d) continue;
+    // A link without a form name ties each copy to its own fields.
+    const bool ownCopyLink = calculation->destField.at(i).first.find('+') == std::string::npos;
     if (d->parent == parent) {
       d->calculate();
       continue;
@@ -229,6 +231,12 @@ void FieldData::propagate() {
     if (!provincial) {
       if (t.formMultiFormData) {
         const std::string name = d->fieldName;
+        // The other copies of a stand-alone form read their own, unchanged
+        // fields: recomputing them would give the same values.
+        if (t.copiesStandAlone && &t == parent->parent && ownCopyLink) {
+          if (FieldData* f = parent->field(name)) f->calculate();
+          continue;
+        }
         for (int c = 0; c < t.copyCount(); ++c) {
           if (FieldData* f = t.copy(c)->field(name)) recompute(f);
         }

@@ -32,6 +32,9 @@ class FormBase {
   bool formMultiFormData = false;
   bool calculationInited = false;
   bool internalField = false;  // inner fields not built yet
+  // Each copy's calculations read only its own copy of this form, so a change
+  // in one copy need not recompute the others (statements: one per business).
+  bool copiesStandAlone = false;
   std::vector<FormData*> formDatas;  // the copies in copy order
   std::unordered_map<std::string, std::unique_ptr<SrcFields>> calculation;
   FormData* calculationForm = nullptr;

@@ -297,11 +297,14 @@ FormData* FormData::getChildForm(int slotIndex) const {
 void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view triggerValue,
                            std::string_view parentFormName, std::string_view childFormName, int slot) {
   Engine& e = eng();
-  Taxpayer& t = e.current();
+  // The copy whose box changed is the parent, whichever copy is shown; a call
+  // from elsewhere couples the copy shown.
+  const bool fromParent = parent && parent->formName == parentFormName && parent->indexOf(this) >= 0;
+  Taxpayer& t = fromParent ? taxpayer() : e.current();
   FormBase* pt = t.form(parentFormName);
   auto* ct = dynamic_cast<FormBaseChild*>(t.form(childFormName));
   if (!pt || !ct || slot < 1 || slot > 3) return;
-  FormData* parentCopy = pt->copy(e.currFormIndex);
+  FormData* parentCopy = fromParent ? this : pt->copy(e.currFormIndex);
   if (!parentCopy) return;
   const std::size_t s = static_cast<std::size_t>(slot - 1);
   FormData* k = parentCopy->childForms[s];
@@ -334,7 +337,7 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
       if (filed) k->add4ReFile = true;
       if (spouseFiled) k->spouse_add4ReFile = true;
     }
-    if (isNew) e.calExternal(child, ct->indexOf(k));
+    if (isNew) e.calExternalIn(t, child, ct->indexOf(k));
   } else if (k) {
     e.MsgBox("Child form " + child + " is deleted.");
     const int position = ct->indexOf(k) + 1;

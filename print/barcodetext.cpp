@@ -15,6 +15,7 @@
 #include "engine/formsfd.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/statementdata.h"
 
 namespace qbl::print {
 
@@ -236,7 +237,8 @@ std::string statementText(Engine& e, const FormData& copy, int k) {
       const FieldData* own = other.empty() ? copy.field(field) : nullptr;
       value = valueText(other.empty() ? (own ? own->fieldValue() : Value::null()) : returnField(e, field, other), false);
     } else if (l.source == "2") {
-      value.clear();  // statements name no accessors yet
+      const auto a = statements::callAccessor(copy, trimmed(l.argument));
+      value = a ? a->shown() : std::string();
     } else {
       e.MsgBox("Undefined second parameter: " + form + " " + l.source);
     }
@@ -252,7 +254,11 @@ std::string statementText(Engine& e, const FormData& copy, int k) {
         const std::string inner = expr.substr(1, expr.find_first_of(",)") - 1);
         const FieldData* f = copy.field(inner);
         v = Value::number(f ? f->fieldValue().asNumber() : 0);
-      } else if (!expr.starts_with("$")) {
+      } else if (expr.starts_with("$")) {
+        const auto a = statements::callAccessor(copy, trimmed(std::string_view(expr).substr(1)));
+        const std::string text = a ? a->shown() : std::string();
+        v = type == "A" ? Value::str(text) : Value::number(leadingNumber(text));
+      } else {
         v = type == "A" ? Value::str(expr) : Value::number(leadingNumber(expr));
       }
       std::optional<std::string> item = efile::twoDItem(type, v, false);

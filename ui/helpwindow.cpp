@@ -122,8 +122,9 @@ HelpFolders defaultHelpFolders(const Engine& e) {
   return f;
 }
 
+// The texts are HTML already: the reply's reader escaped what it took from the reply.
 std::string enoaResultHtml(const NoaReply& r) {
-  return "<p>" + htmlEscape(r.msgTextEn) + "</p>\n<p>&nbsp;</p>\n<p>" + htmlEscape(r.msgTextFr) + "</p>\n";
+  return "<p>" + r.msgTextEn + "</p>\n<p>&nbsp;</p>\n<p>" + r.msgTextFr + "</p>\n";
 }
 
 std::optional<std::string> firstIPv4(std::string_view text) {

@@ -43,7 +43,7 @@ using efile::soapResultHtml;
 
 // The reply to a notice-of-assessment request.
 struct NoaReply {
-  std::string msgTextEn, msgTextFr;
+  std::string msgTextEn, msgTextFr;  // HTML, as readTddReply builds them
 };
 
 // The body of the notice-of-assessment page.

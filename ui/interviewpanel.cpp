@@ -83,7 +83,12 @@ struct MenuRoute {
 const MenuRoute kMenuRoutes[] = {
     {"mnuFileCarryForward_Click", "Carry Forward..."},
     {"mnuTaxReturnReviewTaxReturn_Click", "Review Tax Return"},
+    {"mnuTaxReturnCRATDD_Click", "Request CRA Data"},
     {"mnuTaxReturnImportTDD_Click", "Import CRA Data"},
+    {"menuTaxReturnCRAWeb_Click", "Efile Tax Return to CRA"},
+    {"menuT1135CRAWeb_Click", "Efile T1135 to CRA"},
+    {"menuTaxReturnCreateEfile_Click", "Create Tax Return EFile..."},
+    {"menuT1135CreateEfile_Click", "Create T1135 EFile..."},
 };
 
 // The interview's web page: our own loads only; the bridge decides what a

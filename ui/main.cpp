@@ -7,7 +7,10 @@
 #include <QLocale>
 #include <QTimer>
 
+#include "efile/transport.h"
 #include "engine/engine.h"
+#include "net/https.h"
+#include "net/listener.h"
 #include "platform/qt/qtplatform.h"
 #include "ui/appdelegate.h"
 #include "ui/interviewscheme.h"
@@ -50,6 +53,10 @@ int main(int argc, char* argv[]) {
   config.dataDir = data;
   config.platform = &platform;
   qbl::Engine engine(config);
+  // The CRA services' HTTPS client, verified against the system's CAs and
+  // the "craCAFile" setting.
+  qbl::net::installQtNetwork(engine);
+  qbl::net::installSignInNetwork(engine);
   const QLocale locale = QLocale::system();
   engine.setSeparators(locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString());
 
@@ -61,5 +68,8 @@ int main(int argc, char* argv[]) {
   // program for a file) opens once the window is up.
   const QString file = qbl::returnFileArgument(QCoreApplication::arguments());
   if (!file.isEmpty()) QTimer::singleShot(0, &delegate, [&delegate, file] { delegate.openFile(file); });
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // The network's objects go before the application they belong to.
+  qbl::efile::network() = {};
+  return status;
 }

@@ -39,12 +39,14 @@
 #include <QWebEngineView>
 
 #include "engine/engine.h"
+#include "ui/craservices.h"
 #include "editor/navigation.h"
 #include "editor/pagenames.h"
 #include "engine/validate.h"
 #include "platform/qt/qtplatform.h"
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
+#include "ui/efilemenu.h"
 #include "ui/formpage.h"
 #include "interview/province.h"
 #include "interview/session.h"
@@ -55,6 +57,7 @@
 #include "ui/printing/printrun.h"
 #include "ui/printsheet.h"
 #include "ui/reviewwindow.h"
+#include "ui/settingsdialogs.h"
 #include "ui/voucherdialog.h"
 
 namespace qbl {
@@ -63,7 +66,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-const QString kNotYet = QStringLiteral("not available yet");
 
 // The web channel's page half, put into every form page before its own scripts.
 QWebEngineScript webChannelScript() {
@@ -258,13 +260,6 @@ void MainWindow::buildWindow() {
 }
 
 void MainWindow::buildMenus() {
-  auto notYet = [](QMenu* menu, const QString& title) {
-    QAction* a = menu->addAction(title);
-    a->setEnabled(false);
-    a->setToolTip(kNotYet);
-    a->setStatusTip(kNotYet);
-    return a;
-  };
   auto add = [](QMenu* menu, const QString& title, auto&& fn) {
     QAction* a = menu->addAction(title);
     QObject::connect(a, &QAction::triggered, a, fn);
@@ -292,7 +287,13 @@ void MainWindow::buildMenus() {
   add(file, QStringLiteral("Open..."), [this] { fileCommands_->openReturn(); })->setShortcut(QKeySequence::Open);
   add(file, QStringLiteral("Open Family Return..."), [this] { fileCommands_->family(); });
   add(file, QStringLiteral("Carry Forward..."), [this] { fileCommands_->carryForward(); });
-  notYet(file, QStringLiteral("Open Voucher"));
+  // The CRA service commands, their dialogs and the voucher.
+  auto* efileMenu = new EfileMenu(*this, engine_);
+  efileMenu->addVoucherItem(file);
+  // The review walks the e-file documents silently for their findings.
+  review_.exportInReview = [efileMenu](review::ReviewBook& b, int method) {
+    efile::exportInReview(b, efileMenu->actions(), method);
+  };
   file->addSeparator();
   add(file, QStringLiteral("Save"), [this] { fileCommands_->save(); })->setShortcut(QKeySequence::Save);
   add(file, QStringLiteral("Save As..."), [this] { fileCommands_->saveAs(); })->setShortcut(QKeySequence::SaveAs);
@@ -305,7 +306,7 @@ void MainWindow::buildMenus() {
   add(file, QStringLiteral("Print for CRA"), [this] { printCommand(print::PrintRequest::ForCRA); });
   add(file, QStringLiteral("Print All"), [this] { printCommand(print::PrintRequest::All); });
   file->addSeparator();
-  for (const char* t : {"E-filer Information...", "Discounter Information..."}) notYet(file, t);
+  addSettingsItems(file, this, platform_, *book_, [this] { return validateField(); });
   // The positions load now; OK shows a voucher on screen again at its new positions.
   voucher_ = new VoucherDialog(platform_, this, [this] {
     if (engine_.currForm == "T7DR(A)") loadForm(engine_.currForm, engine_.currFormIndex);
@@ -368,9 +369,9 @@ void MainWindow::buildMenus() {
   };
   for (const auto& [title, name] : shortcuts) add(ret, QString::fromLatin1(title), shortcut(name));
   ret->addSeparator();
-  for (const char* t : {"Show T1013 Efile Result", "Import CRA Data", "Show Return Efile Result",
-                        "Show T1135 Efile Result", "Show PAD Efile Result", "Show NOA", "Show ReFILE Efile Result"})
-    notYet(ret, QString::fromLatin1(t));
+  efileMenu->addCommandItems(ret);
+  // Auto-Fill My Return and Express NOA.
+  (new CraServices(engine_, *this))->addMenus(ret);
   mnuChangeList_ = add(ret, QStringLiteral("ReFILE Change List"), [this] { showChangeList(); });
   connect(ret, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
 
@@ -415,10 +416,15 @@ void MainWindow::installPlatformHooks() {
 }
 
 QAction* MainWindow::action(const QString& title) const {
+  // Submenus too: the CRA services' commands sit one level down.
   for (QAction* menu : menuBar()->actions()) {
     if (!menu->menu()) continue;
-    for (QAction* a : menu->menu()->actions())
+    for (QAction* a : menu->menu()->actions()) {
       if (a->text() == title) return a;
+      if (a->menu())
+        for (QAction* sub : a->menu()->actions())
+          if (sub->text() == title) return sub;
+    }
   }
   return nullptr;
 }
@@ -433,6 +439,8 @@ void MainWindow::updateMenuState() {
 // ---------------------------------------------------------------- start-up
 
 void MainWindow::startUp() {
+  // Passwords live in the keyring now: none stays in clear in the defaults.
+  dropClearPasswords(platform_);
   // The workbook: separators come from the locale (set by the program), the
   // file name and title from the e-filer's file prefix.
   engine_.startUp();

@@ -1,24 +1,646 @@
-// Form "T2125": statement of business or professional activities, one copy per business.
+// Form "T2125": statement of business or professional activities, one copy per
+// business. Each copy turns the amounts entered into its gross and net income
+// and carries them to the T1 lines 135-139 and 162-166, Schedules 8 and 13 and
+// the readers of self-employment and earned income. Only the 28 fields those
+// readers need exist until the form is first used; the other 400 (income,
+// expenses, partners, capital cost allowance, vehicle charts) come then.
+// A ticked box couples a "T1139" reconciliation (slot 1) or a "MOTOR" vehicle
+// (slot 3) to the copy.
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/formsfd.h"
 #include "forms/formkit.h"
+#include "forms/statements/ccaschedule.h"
+#include "forms/statements/statementdata.h"
+#include "forms/statements/vehiclecharts.h"
 
 namespace qbl {
 namespace {
 
-constexpr FieldDef kFields[] = {
-    {"netfile", FT_TEXT},
-    {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE, -1, nullptr, FF_INTERNAL},
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
-    {"line135", FT_MONEY, "Net business income", "135", 1, ST_NEGATIVE},
-    {"line137", FT_MONEY, "Net professional income", "137", 1, ST_NEGATIVE},
-    {"line139", FT_MONEY, "Net commission income", "139", 1, ST_NEGATIVE},
-    {"line162", FT_MONEY, "Gross business income", "162", 1},
-    {"line164", FT_MONEY, "Gross professional income", "164", 1},
-    {"line166", FT_MONEY, "Gross commission income", "166", 1},
+// ---------------------------------------------------------------- the field table
+
+constexpr unsigned kIn = FF_INTERNAL;
+
+constexpr FieldDef mark(const char* name, const char* label, int page, unsigned flags = kIn) {
+  return {name, FT_TEXT, label, "", page, ST_MARK, -1, nullptr, flags};
+}
+constexpr FieldDef text(const char* name, const char* label, int page, int sub = 0, unsigned flags = kIn) {
+  return {name, FT_TEXT, label, "", page, sub, -1, nullptr, flags};
+}
+constexpr FieldDef typed(const char* name, int type, const char* label, int page, int dec = -1,
+                         unsigned flags = kIn) {
+  return {name, type, label, "", page, 0, dec, nullptr, flags};
+}
+constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
+                         const char* start = nullptr, unsigned flags = kIn) {
+  return {name, FT_MONEY, label, line, page, 0, dec, start, flags};
+}
+// A line of the statement: whole dollars shown, cents kept.
+constexpr FieldDef line(const char* name, const char* label, const char* number, int page) {
+  return money(name, label, number, page, 0);
+}
+
+// Built with every copy: what the return's lines and the review read.
+constexpr FieldDef kOuterFields[] = {
+    typed("netfile", FT_TEXT, "", 0, -1, FF_NONE),
+    typed("netfile135", FT_TEXT, "", 0, -1, FF_NONE),
+    typed("netfile139", FT_TEXT, "", 0, -1, FF_NONE),
+    typed("netfile137", FT_TEXT, "", 0, -1, FF_NONE),
+    money("only_income", "", "", 0, -1, nullptr, FF_NONE),
+    money("earnedIncome", "", "", 0, -1, nullptr, FF_NONE),
+    money("line135", "", "135", 0, -1, nullptr, FF_NONE),
+    money("line135fromT4", "", "", 0, -1, nullptr, FF_NONE),
+    money("line139", "", "139", 0, -1, nullptr, FF_NONE),
+    money("line139fromT4", "", "", 0, -1, nullptr, FF_NONE),
+    money("line137", "", "137", 0, -1, nullptr, FF_NONE),
+    money("line137fromT4", "", "", 0, -1, nullptr, FF_NONE),
+    money("line162", "", "162", 0, -1, nullptr, FF_NONE),
+    money("line166", "", "166", 0, -1, nullptr, FF_NONE),
+    money("line164", "", "164", 0, -1, nullptr, FF_NONE),
+    money("T1139_lineG", "", "", 0, -1, "0", FF_NONE),
+    money("T1139_lineL", "", "", 0, -1, "0", FF_NONE),
+    money("noLine5554", "", "", 0, -1, nullptr, FF_NONE),
+    headed("Identification", mark("communalOrg", "Income of a communal organization", 1, FF_NONE)),
+    offering("135 139", text("line_in_T1", "T1 line for the business income (135 or 139)", 1, 0, FF_NONE)),
+    offering("1 2 3", text("employer_id", "Employer ID of the T4 slip of the same income", 1, 0, FF_NONE)),
+    mark("reconciliation", "Fiscal period reconciled on form T1139", 1, FF_NONE),
+    typed("fiscal_to_month", FT_MONTH, "Fiscal period ends: month", 1, -1, FF_NONE),
+    typed("fiscal_to_day", FT_DAY, "Fiscal period ends: day", 1, -1, FF_NONE),
+    headed("Part 1 - Business income", choice("part", mark("part1", "Business income", 2, FF_NONE))),
+    choice("part", mark("part2", "Professional income", 2, FF_NONE)),
+    money("line8299", "Gross business or professional income", "8299", 2, 0, nullptr, FF_NONE),
+    money("line9946", "Net income (loss)", "9946", 2, 0, nullptr, FF_NONE),
 };
 
-using FormT2125 = TableCopy<kFields>;
-// The statement's inner fields are built when it is first used.
-using FormT2125s = LazyFormTypeOf<FormT2125>;
+constexpr FieldDef kHiddenFields[] = {
+    money("net_income", "", "", 0),
+    money("capitalGain_deduction", "", "", 0),
+    money("motor_expense", "", "", 0, -1, "0"),
+    money("motor_interest", "", "", 0, -1, "0"),
+};
+
+constexpr FieldDef kIdentification[] = {
+    mark("motor", "Further vehicles on form MOTOR", 1),
+    text("name", "Your name", 1),
+    typed("SIN", FT_SIN, "Social insurance number", 1),
+    text("business_name", "Business name", 1),
+    typed("business_number", FT_BUSINESS_NUMBER, "Business number", 1),
+    text("business_address", "Business address", 1, ST_STREET),
+    text("city", "City", 1),
+    text("postal_code", "Postal code", 1, ST_POSTAL_CODE),
+    typed("fiscal_from_year", FT_YEAR, "Fiscal period from: year", 1),
+    typed("fiscal_from_month", FT_MONTH, "Fiscal period from: month", 1),
+    typed("fiscal_from_day", FT_DAY, "Fiscal period from: day", 1),
+    typed("fiscal_to_year", FT_YEAR, "Fiscal period to: year", 1),
+    choice("last_year_business", mark("last_year_business_yes", "Was 2017 the last year of the business? Yes", 1)),
+    choice("last_year_business", mark("last_year_business_no", "No", 1)),
+    text("main_product", "Main product or service", 1),
+    text("industry_code", "Industry code", 1),
+    typed("tax_shelter_id_number", FT_TAX_SHELTER, "Tax shelter identification number", 1),
+    typed("partnership_id_number", FT_PARTNERSHIP, "Partnership business number", 1),
+    typed("percentage_of_partnership", FT_PERCENT, "Your percentage of the partnership", 1, 4),
+    text("person_preparing_form", "Name of the person or firm preparing this form", 1),
+    choice("accounting_method", mark("accounting_method_cash", "Accounting method: cash", 1)),
+    choice("accounting_method", mark("accounting_method_accrual", "Accounting method: accrual", 1)),
+    typed("website_number", FT_NUMBER, "Number of websites", 1),
+};
+
+constexpr FieldDef kIncome[] = {
+    headed("Part 1 - Business income", innerColumn(money("line_A", "Sales, commissions or fees", "A", 2))),
+    money("part1_line_i", "GST/HST, PST and adjustments included in sales", "i", 2),
+    money("line_B", "Subtotal (line A minus amount i)", "B", 2),
+    money("part1_line_ii", "Goods and services tax", "ii", 2),
+    money("part1_line_iii", "Amount iii", "iii", 2),
+    money("part1_line_iv", "Amount ii minus amount iii", "iv", 2),
+    money("line_C", "Adjusted gross sales (line B plus amount iv)", "C", 2),
+    headed("Part 2 - Professional income", innerColumn(money("line_D", "Professional fees", "D", 2))),
+    money("part2_line_i", "GST/HST, PST and adjustments included in fees", "i", 2),
+    money("line_E", "Subtotal (line D minus amount i)", "E", 2),
+    money("part2_line_ii", "Work in progress at the start of the year", "ii", 2),
+    money("part2_line_iii", "Work in progress at the end of the year", "iii", 2),
+    money("part2_line_iv", "Amount ii minus amount iii", "iv", 2),
+    money("part2_line_v", "Other adjustments", "v", 2),
+    money("line_F", "Adjusted professional fees", "F", 2),
+    headed("Gross income", line("line8000", "Adjusted gross sales or professional fees", "8000", 2)),
+    line("line8290", "Reserves deducted last year", "8290", 2),
+    line("line8230", "Other income", "8230", 2),
+    innerColumn(money("line_H_1", "Subtotal of lines 8290 and 8230", "", 2)),
+    money("line_H", "Line 8290 plus line 8230", "H", 2),
+};
+
+constexpr FieldDef kExpenses[] = {
+    headed("Part 3 - Cost of goods sold and gross profit", money("line_I", "Gross business income", "I", 3)),
+    line("line8300", "Opening inventory", "8300", 3),
+    line("line8320", "Purchases during the year", "8320", 3),
+    line("line8360", "Subcontracts", "8360", 3),
+    line("line8340", "Direct wage costs", "8340", 3),
+    line("line8450", "Other costs", "8450", 3),
+    money("income_subtotal", "Total of the lines above", "", 3),
+    line("line8500", "Closing inventory", "8500", 3),
+    line("line8518", "Cost of goods sold", "8518", 3),
+    money("line_J", "Cost of goods sold", "J", 3),
+    line("line8519", "Gross profit", "8519", 3),
+    money("line_K", "Gross profit or gross professional income", "K", 3),
+    headed("Part 4 - Expenses", line("line8521", "Advertising", "8521", 3)),
+    line("line8523", "Meals and entertainment", "8523", 3),
+    line("line8590", "Bad debts", "8590", 3),
+    line("line8690", "Insurance", "8690", 3),
+    line("line8710", "Interest and bank charges", "8710", 3),
+    line("line8760", "Business taxes, licences and memberships", "8760", 3),
+    line("line8810", "Office expenses", "8810", 3),
+    line("line8811", "Office stationery and supplies", "8811", 3),
+    line("line8860", "Professional fees", "8860", 3),
+    line("line8871", "Management and administration fees", "8871", 3),
+    line("line8910", "Rent", "8910", 3),
+    line("line8960", "Repairs and maintenance", "8960", 3),
+    line("line9060", "Salaries, wages and benefits", "9060", 3),
+    line("line9180", "Property taxes", "9180", 3),
+    line("line9200", "Travel expenses", "9200", 3),
+    line("line9220", "Telephone and utilities", "9220", 3),
+    line("line9224", "Fuel costs (except for motor vehicles)", "9224", 3),
+    line("line9275", "Delivery, freight and express", "9275", 3),
+    line("line9281", "Motor vehicle expenses (not including CCA)", "9281", 3),
+    line("line9936", "Capital cost allowance", "9936", 3),
+    text("other_expenses", "Other expenses: description", 3),
+    line("line9270", "Other expenses", "9270", 3),
+    line("line9368", "Total expenses", "9368", 3),
+    money("line_L", "Total expenses", "L", 3),
+    line("line9369", "Net income (loss) before adjustments", "9369", 3),
+    headed("Part 5 - Your net income (loss)", money("line_M", "Your share of line 9369", "M", 3)),
+    line("line9974", "GST/HST rebate for partners received in the year", "9974", 3),
+    innerColumn(money("line_O_1", "Line M plus line 9974", "", 3)),
+    money("line_O", "Total", "O", 3),
+    line("line9943", "Other amounts deductible from your share of partnership income", "9943", 3),
+    money("line_Q", "Net income (loss) after adjustments", "Q", 3),
+    line("line9945", "Business-use-of-home expenses", "9945", 3),
+};
+
+constexpr const char* kHomeLabels[] = {"Heat", "Electricity", "Insurance", "Maintenance",
+                                       "Mortgage interest", "Property taxes"};
+
+constexpr FieldDef kEquity[] = {
+    headed("Details of equity", line("line9931", "Total business liabilities", "9931", 4)),
+    line("line9932", "Drawings in 2017", "9932", 4),
+    line("line9933", "Capital contributions in 2017", "9933", 4),
+};
+
+// The period flags after the vehicle charts.
+constexpr FieldDef kPeriodFlags[] = {
+    noRow(typed("Dec31", FT_PLAIN, "", 6)),
+    noRow(typed("fiscalYearChange", FT_PLAIN, "", 6)),
+};
+
+// The whole table in declaration order: the 28 fields every copy has, then
+// the 400 inner ones page by page; families are expanded here, once.
+const std::vector<FieldDef>& fields() {
+  static std::deque<std::string> texts;  // names and labels made here; never moved
+  static const std::vector<FieldDef> table = [] {
+    auto keep = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
+    auto row = [&](std::string_view prefix, int n) { return keep(std::string(prefix) + std::to_string(n)); };
+    std::vector<FieldDef> t;
+    auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
+    add(kOuterFields);
+    add(kHiddenFields);
+    add(kIdentification);
+    for (int i = 1; i <= 5; ++i) t.push_back(text(row("url", i), keep("Website address " + std::to_string(i)), 1));
+    t.push_back(typed("website_percentage", FT_PERCENT, "Percentage of gross income from the websites", 1, 0));
+    add(kIncome);
+    add(kExpenses);
+
+    // Page 4: what a partner deducts, the home chart, the partners.
+    for (int i = 1; i <= 5; ++i) {
+      FieldDef d = text(row("other_partnership_expense", i), "Other amount deductible: description", 4);
+      if (i == 1) d = headed("Other amounts deductible from your share of net partnership income", d);
+      t.push_back(d);
+      t.push_back(money(row("other_partnership_expense_amount", i), "Amount", "", 4));
+    }
+    t.push_back(money("other_partnership_expense_total", "Total", "", 4));
+    for (int i = 1; i <= 6; ++i) {
+      FieldDef d = money(row("home_expense", i), kHomeLabels[i - 1], "", 4);
+      if (i == 1) d = headed("Calculation of business-use-of-home expenses", d);
+      t.push_back(d);
+    }
+    t.push_back(text("other_expenses1", "Other expenses: description", 4));
+    t.push_back(money("home_expense7", "Other expenses", "", 4));
+    t.push_back(money("home_expense_subtotal1", "Subtotal", "", 4));
+    t.push_back(money("home_expense9", "Minus: personal use part", "", 4));
+    t.push_back(money("home_expense_subtotal2", "Subtotal", "", 4));
+    t.push_back(money("home_expense11", "Plus: capital cost allowance (business part only)", "", 4));
+    t.push_back(money("home_expense12", "Amount carried forward from last year", "", 4));
+    t.push_back(money("home_expense_subtotal3", "Subtotal", "", 4));
+    t.push_back(money("home_expense14", "Net income (loss) after adjustments (line Q; if negative, 0)", "", 4));
+    t.push_back(money("home_expense15", "Business-use-of-home expenses available to carry forward", "", 4));
+    t.push_back(money("home_expense16", "Allowable claim (the lesser of the subtotal and line Q)", "", 4));
+    for (int p = 1; p <= 8; ++p) {
+      const std::string n = "partner" + std::to_string(p);
+      FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 4);
+      if (p == 1) first = headed("Details of other partners", first);
+      t.push_back(first);
+      t.push_back(text(keep(n + "_last_name"), "Last name", 4));
+      FieldDef share = money(keep(n + "_share"), "Share of net income or loss", "", 4);
+      share.subType = ST_NEGATIVE;
+      t.push_back(share);
+      t.push_back(typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 4, 4));
+      t.push_back(text(keep(n + "_address"), "Address", 4));
+    }
+    add(kEquity);
+
+    // Page 5: capital cost allowance; page 6: the vehicle charts.
+    appendCcaSchedule(t, kBusinessCca, kIn);
+    appendVehicleCharts(t, kBusinessCharts, kIn);
+    add(kPeriodFlags);
+    return t;
+  }();
+  return table;
+}
+
+// Stored as entered when zero: a zero here is an answer.
+const std::vector<std::string>& noAutoClearFields() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v = {"website_number", "website_percentage"};
+    for (int p = 1; p <= 8; ++p) v.push_back("partner" + std::to_string(p) + "_first_name");
+    return v;
+  }();
+  return names;
+}
+
+// A copy files figures once one of these is not zero.
+constexpr const char* kNetfileAmounts[] = {"line8000", "line8299", "income_subtotal", "line8519",
+                                           "line9369", "line_O",   "line9946"};
+
+// ---------------------------------------------------------------- lines as rows
+
+// The lines that are a signed sum of lines of the same copy.
+constexpr Term kLineB[] = {{"", "line_A"}, {"", "part1_line_i", -1}};
+constexpr Term kLineE[] = {{"", "line_D"}, {"", "part2_line_i", -1}};
+constexpr Term kIncomeSubtotal[] = {
+    {"", "line8300"}, {"", "line8320"}, {"", "line8360"}, {"", "line8340"}, {"", "line8450"}};
+constexpr Term kLine8518[] = {{"", "income_subtotal"}, {"", "line8500", -1}};
+constexpr Term kLine8519[] = {{"", "line_I"}, {"", "line_J", -1}};
+// The personal part and the home's own allowance leave the schedule's total; no floor.
+constexpr Term kLine9936[] = {{"", "total_CCA"}, {"", "personal_part", -1}, {"", "home_expense11", -1}};
+constexpr Term kLine9368[] = {
+    {"", "line8521"}, {"", "line8523"}, {"", "line8590"}, {"", "line8690"}, {"", "line8710"}, {"", "line8760"},
+    {"", "line8810"}, {"", "line8811"}, {"", "line8860"}, {"", "line8871"}, {"", "line8910"}, {"", "line8960"},
+    {"", "line9060"}, {"", "line9180"}, {"", "line9200"}, {"", "line9220"}, {"", "line9224"}, {"", "line9275"},
+    {"", "line9281"}, {"", "line9936"}, {"", "line9270"}};
+constexpr Term kLine9369[] = {{"", "line_K"}, {"", "line_L", -1}};
+constexpr Term kLineQ[] = {{"", "line_O"}, {"", "line9943", -1}};
+constexpr Term kOtherPartnershipTotal[] = {
+    {"", "other_partnership_expense_amount1"}, {"", "other_partnership_expense_amount2"},
+    {"", "other_partnership_expense_amount3"}, {"", "other_partnership_expense_amount4"},
+    {"", "other_partnership_expense_amount5"}};
+constexpr Term kHomeSubtotal1[] = {{"", "home_expense1"}, {"", "home_expense2"}, {"", "home_expense3"},
+                                   {"", "home_expense4"}, {"", "home_expense5"}, {"", "home_expense6"},
+                                   {"", "home_expense7"}};
+// The personal-use part may leave the chart negative: no floor.
+constexpr Term kHomeSubtotal2[] = {{"", "home_expense_subtotal1"}, {"", "home_expense9", -1}};
+constexpr Term kHomeSubtotal3[] = {{"", "home_expense_subtotal2"}, {"", "home_expense11"}, {"", "home_expense12"}};
+constexpr Term kLine9946[] = {{"", "line_Q"}, {"", "line9945", -1}};
+
+constexpr SumLine kSumLines[] = {
+    {"line_B", kLineB},
+    {"line_E", kLineE},
+    {"income_subtotal", kIncomeSubtotal},
+    {"line8518", kLine8518},
+    {"line8519", kLine8519},
+    {"line9936", kLine9936},
+    {"line9368", kLine9368},
+    {"line9369", kLine9369},
+    {"line_Q", kLineQ},
+    {"other_partnership_expense_total", kOtherPartnershipTotal},
+    {"home_expense_subtotal1", kHomeSubtotal1},
+    {"home_expense_subtotal2", kHomeSubtotal2},
+    {"home_expense_subtotal3", kHomeSubtotal3},
+    {"line9946", kLine9946},
+};
+
+// The lines that add up to four lines, or keep what is left above 0.
+constexpr Rule kRules[] = {
+    {.field = "part1_line_iv", .op = RuleOp::Net, .src = {"part1_line_ii", "part1_line_iii"}},
+    {.field = "part2_line_iv", .op = RuleOp::Net, .src = {"part2_line_ii", "part2_line_iii"}},
+    {.field = "line8000", .op = RuleOp::Sum, .src = {"line_C", "line_F"}},
+    {.field = "line_H_1", .op = RuleOp::Sum, .src = {"line8290", "line8230"}},
+    {.field = "line_H", .op = RuleOp::Sum, .src = {"line_H_1"}},
+    {.field = "line8299", .op = RuleOp::Sum, .src = {"line8000", "line_H"}},
+    {.field = "line_J", .op = RuleOp::Sum, .src = {"line8518"}},
+    {.field = "line_L", .op = RuleOp::Sum, .src = {"line9368"}},
+    {.field = "line_O_1", .op = RuleOp::Sum, .src = {"line_M", "line9974"}},
+    {.field = "line_O", .op = RuleOp::Sum, .src = {"line_O_1"}},
+    {.field = "line9943", .op = RuleOp::Sum, .src = {"other_partnership_expense_total"}},
+    // The home claim never makes or deepens a loss.
+    {.field = "home_expense14", .op = RuleOp::Net, .src = {"line_Q"}},
+    {.field = "home_expense15", .op = RuleOp::Net, .src = {"home_expense_subtotal3", "home_expense14"}},
+    {.field = "line9945", .op = RuleOp::Sum, .src = {"home_expense16"}},
+    {.field = "net_income", .op = RuleOp::Sum, .src = {"line9946"}},
+};
+
+// The sources of "EI" and "noLine5554_" followed by an employer number.
+constexpr const char* kEmployerNumbers[] = {"1", "2", "3"};
+
+bool isEmployerNumber(std::string_view id) { return id == "1" || id == "2" || id == "3"; }
+
+// ---------------------------------------------------------------- the copy
+
+class FormT2125 : public FormDataSFD {
+ public:
+  using FormDataSFD::FormDataSFD;
+  std::span<const FieldDef> fieldTable() const override { return fields(); }
+  void add_netfile_fields() override { statements::addFinancialRows(*this); }
+  const CalcTable& calcTable() const override;
+
+  void add_fields() override {
+    FormDataSFD::add_fields();
+    hasChildForm = true;
+    // The inner fields wait for the first use of the form.
+    if (!parent->internalField) add_internal_fields();
+  }
+
+  void init_value() override;
+  bool form_validate(FieldData& f) override;
+  int printNum() override;
+  void Form_Change(FieldData& f) override;
+
+  // ---- identification
+  void name_cal() { resultText(ftext("first_name", "ID") + " " + ftext("last_name", "ID")); }
+  void SIN_cal() { resultText(ftext("SIN", "ID")); }
+
+  // ---- income: a part counts only while its box is ticked
+  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
+  void line_C_cal() {
+    if (!ticked("part1")) return resultText("0");
+    result(fv("line_B") + fv("part1_line_iv"));
+  }
+  void line_F_cal() {
+    if (!ticked("part2")) return resultText("0");
+    result(fv("line_E") + fv("part2_line_iv") + fv("part2_line_v"));
+  }
+  // Cost of goods sold applies to business income only.
+  void line_I_cal() {
+    if (!ticked("part1")) return resultText("0");
+    result(fv("line8299"));
+  }
+  void line_K_cal() {
+    if (ticked("part1")) return result(fv("line8519"));
+    if (ticked("part2")) return result(fv("line8299"));
+    resultText("0");
+  }
+  void line9281_cal() { result(fv("chartA_line15") + (ticked("motor") ? fv("motor_expense") : 0)); }
+  // No percentage means the whole of the business.
+  void line_M_cal() {
+    const double share = fv("percentage_of_partnership");
+    result(share == 0 ? fv("line9369") : fv("line9369") * share);
+  }
+  void home_expense16_cal() {
+    const double chart = fv("home_expense_subtotal3");
+    const double room = fv("home_expense14");
+    result(room > chart ? chart : room);
+  }
+
+  // ---- the T1 lines
+  int lineInT1() const { return leadingInt(ftext("line_in_T1")); }
+  // The net income, or the reconciled one: line L for a period ending on
+  // December 31, line G otherwise.
+  double netIncome() const {
+    if (!ticked("reconciliation")) return fv("line9946");
+    const bool dec31 = fv("fiscal_to_month") == 12 && fv("fiscal_to_day") == 31;
+    return dec31 ? fv("T1139_lineL") : fv("T1139_lineG");
+  }
+  void businessLine(int t1Line) {
+    if (!ticked("part1") || lineInT1() != t1Line) return resultText("0");
+    result(netIncome());
+  }
+  void grossLine(int t1Line) {
+    if (!ticked("part1") || lineInT1() != t1Line) return resultText("0");
+    result(fv("line8299"));
+  }
+  void line135_cal() { businessLine(135); }
+  void line139_cal() { businessLine(139); }
+  void line137_cal() {
+    if (!ticked("part2")) return resultText("0");
+    result(netIncome());
+  }
+  void line162_cal() { grossLine(135); }
+  void line166_cal() { grossLine(139); }
+  void line164_cal() {
+    if (!ticked("part2")) return resultText("0");
+    result(fv("line8299"));
+  }
+
+  // The Sfield amount of the copy's employer number; 0 for no number or one
+  // that names no declared source.
+  double employerFlag(std::string_view prefix) const {
+    const std::string id = ftext("employer_id");
+    if (!isEmployerNumber(id)) return 0;
+    return fv(std::string(prefix) + id, "Sfield");
+  }
+  void fromT4(std::string_view line) {
+    if (employerFlag("EI") == 0) return resultText("0");
+    result(fv(line));
+  }
+  void line135fromT4_cal() { fromT4("line135"); }
+  void line139fromT4_cal() { fromT4("line139"); }
+  void line137fromT4_cal() { fromT4("line137"); }
+  // Professional income is never part of it.
+  void noLine5554_cal() {
+    if (employerFlag("noLine5554_") == 0) return resultText("0");
+    result(fv("line135") + fv("line139"));
+  }
+
+  void only_income_cal() {
+    const double income = fv("line135") + fv("line137") + fv("line139");
+    if (income <= 0 || ticked("communalOrg")) return resultText("0");
+    result(income);
+  }
+  void earnedIncome_cal() {
+    const bool business = ticked("part1");
+    double v = 0;
+    if (business && lineInT1() == 135)
+      v = fv("line135");
+    else if (business && lineInT1() == 139)
+      v = fv("line139");
+    else if (ticked("part2"))
+      v = fv("line137");
+    else
+      return resultText("0");
+    if (v < 0) return resultText("0");
+    result(v);
+  }
+  void capitalGain_deduction_cal() { result(fv("line254", "T1")); }
+
+  // ---- e-filing marks
+  void netfile_cal() {
+    for (const char* line : kNetfileAmounts)
+      if (fv(line) != 0) return resultText("1");
+    resultText("");
+  }
+  void markIf(bool set) { resultText(set ? "1" : ""); }
+  void netfile135_cal() { markIf(ticked("netfile") && ticked("part1") && lineInT1() == 135); }
+  void netfile139_cal() { markIf(ticked("netfile") && ticked("part1") && lineInT1() == 139); }
+  void netfile137_cal() { markIf(ticked("netfile") && ticked("part2")); }
+
+ private:
+  void couple(FieldData& box, const char* child, int slot);
+};
+
+void FormT2125::init_value() {
+  auto put = [&](std::string_view name, std::string_view text) {
+    if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
+  };
+  put("Dec31", "True");
+  put("fiscalYearChange", "False");
+  initVehicleCharts(*this, kBusinessCharts);
+  put("line_in_T1", "135");
+  // A zero entered here says something (no websites, a claim of nothing): it stays shown.
+  for (const std::string& name : noAutoClearFields())
+    if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
+  initCcaClaims(*this, kBusinessCca.classes);
+}
+
+bool FormT2125::form_validate(FieldData& f) {
+  if (f.fieldName != "website_percentage") return true;
+  if (leadingNumber(eng().validValue) <= 100) return true;
+  eng().setMsgBox("Percentage of gross income from website can't be greater than 100%.");
+  return false;
+}
+
+int FormT2125::printNum() {
+  if (parent->internalField) return -1;
+  const FieldData* gross = fieldDatas.find("line8299");
+  const FieldData* expenses = fieldDatas.find("line_L");
+  if (gross && gross->numValue != 0) return 0;
+  if (expenses && expenses->numValue != 0) return 0;
+  return -1;
+}
+
+void FormT2125::Form_Change(FieldData& f) {
+  keepChoice(f);
+  if (f.fieldName == "reconciliation")
+    couple(f, "T1139", 1);
+  else if (f.fieldName == "motor")
+    couple(f, "MOTOR", 3);
+}
+
+// The engine couples the child to the copy at the shown index of the return
+// shown; the copy whose box changed is the one meant, whichever is shown.
+void FormT2125::couple(FieldData& box, const char* child, int slot) {
+  Engine& e = eng();
+  const int at = copyIndex();
+  if (at < 0) return;
+  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
+  ValueGuard<int> shown(e.currFormIndex, at);
+  coupleForms(box.fieldName, box.value, formName(), child, slot);
+}
+
+// ---------------------------------------------------------------- calculation table
+
+template <std::size_t... S, std::size_t... R>
+CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
+  return CalcTable{
+      CalcEntry{calcMethodName(kSumLines[S].field), &rowMethod<FormT2125, kSumLines, S>, nullptr}...,
+      CalcEntry{calcMethodName(kRules[R].field), &rowMethod<FormT2125, kRules, R>, nullptr}...,
+      CALC(FormT2125, name),
+      CALC(FormT2125, SIN),
+      CALC(FormT2125, line_C),
+      CALC(FormT2125, line_F),
+      CALC(FormT2125, line_I),
+      CALC(FormT2125, line_K),
+      CALC(FormT2125, line9281),
+      CALC(FormT2125, line_M),
+      CALC(FormT2125, home_expense16),
+      CALC(FormT2125, line135),
+      CALC(FormT2125, line139),
+      CALC(FormT2125, line137),
+      CALC(FormT2125, line162),
+      CALC(FormT2125, line166),
+      CALC(FormT2125, line164),
+      CALC(FormT2125, line135fromT4),
+      CALC(FormT2125, line139fromT4),
+      CALC(FormT2125, line137fromT4),
+      CALC(FormT2125, noLine5554),
+      CALC(FormT2125, only_income),
+      CALC(FormT2125, earnedIncome),
+      CALC(FormT2125, capitalGain_deduction),
+      CALC(FormT2125, netfile),
+      CALC(FormT2125, netfile135),
+      CALC(FormT2125, netfile139),
+      CALC(FormT2125, netfile137),
+      QBL_BUSINESS_CCA_CALCS,
+      QBL_VEHICLE_CALCS(kBusinessCharts),
+  };
+}
+
+const CalcTable& FormT2125::calcTable() const {
+  static const CalcTable t =
+      makeCalcTable(std::make_index_sequence<std::size(kSumLines)>{}, std::make_index_sequence<std::size(kRules)>{});
+  return t;
+}
+
+// ---------------------------------------------------------------- the form type
+
+class FormT2125s : public FormTypeOf<FormT2125> {
+ public:
+  FormT2125s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
+    formAlias = "Business/Commission or Professional Activity";
+    copiesStandAlone = true;
+  }
+  bool hasInternalFields() const override { return true; }
+
+  // The links every copy has, also before the inner fields exist: what the
+  // return's lines read.
+  void add_cal_srcs() override {
+    links("only_income", {"line135", "line139", "line137", "communalOrg"});
+    links("line162", {"part1", "line_in_T1", "line8299"});
+    links("line135", {"part1", "line_in_T1", "line9946", "reconciliation", "fiscal_to_month", "fiscal_to_day",
+                      "T1139_lineL", "T1139_lineG"});
+    employerLinks("line135fromT4", "EI", {"line135"});
+    employerLinks("noLine5554", "noLine5554_", {"line135", "line139"});
+    links("line166", {"part1", "line_in_T1", "line8299"});
+    links("line139", {"part1", "line_in_T1", "line9946", "reconciliation", "fiscal_to_month", "fiscal_to_day",
+                      "T1139_lineL", "T1139_lineG"});
+    employerLinks("line139fromT4", "EI", {"line139"});
+    links("line164", {"part2", "line8299"});
+    links("line137", {"part2", "line9946", "reconciliation", "fiscal_to_month", "fiscal_to_day", "T1139_lineL",
+                      "T1139_lineG"});
+    employerLinks("line137fromT4", "EI", {"line137"});
+    links("earnedIncome", {"part1", "part2", "line_in_T1", "line135", "line139", "line137"});
+    if (!internalField) add_internal_srcs();
+  }
+
+  void add_internal_srcs() override {
+    links("name", {"ID+first_name", "ID+last_name"});
+    links("SIN", {"ID+SIN"});
+    declareRows<SumLine>(*this, kSumLines);
+    declareRows<Rule>(*this, kRules);
+    links("line_C", {"part1", "line_B", "part1_line_iv"});
+    links("line_F", {"part2", "line_E", "part2_line_iv", "part2_line_v"});
+    links("line_I", {"part1", "line8299"});
+    links("line_K", {"part1", "line8519", "part2", "line8299"});
+    links("line9281", {"chartA_line15", "motor", "motor_expense"});
+    links("line_M", {"line9369", "percentage_of_partnership"});
+    links("home_expense16", {"home_expense_subtotal3", "home_expense14"});
+    declareCcaLinks(*this, kBusinessCca);
+    declareVehicleChartLinks(*this, kBusinessCharts);
+    links("capitalGain_deduction", {"T1+line254"});
+    for (const char* line : kNetfileAmounts) add_field_src("netfile", line);
+    links("netfile135", {"netfile", "part1", "line_in_T1"});
+    links("netfile139", {"netfile", "part1", "line_in_T1"});
+    links("netfile137", {"netfile", "part2"});
+  }
+
+ private:
+  // The copy reads the Sfield amount named after its employer number.
+  void employerLinks(const char* dest, const char* prefix, std::initializer_list<std::string_view> own) {
+    add_field_src(dest, "employer_id");
+    for (const char* n : kEmployerNumbers) add_field_src(dest, std::string(prefix) + n, "Sfield");
+    links(dest, own);
+  }
+};
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
@@ -17,11 +19,33 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <qt6keychain/keychain.h>
+
 namespace qbl {
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kKeyringRefused = "The system keyring is not available; the password was not saved.";
+
+// Runs a keyring job to its end and answers its error. The keyring answers
+// through the event loop; user input waits, so no command starts meanwhile.
+QKeychain::Error runToEnd(QKeychain::Job& job) {
+  if (!QCoreApplication::instance()) return QKeychain::NoBackendAvailable;
+  job.setAutoDelete(false);
+  // Never a file of ours in place of the keyring.
+  job.setInsecureFallback(false);
+  QEventLoop loop;
+  bool done = false;
+  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+    done = true;
+    loop.quit();
+  });
+  job.start();
+  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return job.error();
+}
 
 void call(const std::function<void()>& f) {
   if (f) f();
@@ -254,6 +278,46 @@ QPrinter& QtPlatform::printer() {
 bool QtPlatform::printPanel(const PrintPanelRequest& request) {
   call(onPrintPanel);
   return printPanelRunner && printPanelRunner(request, printer());
+}
+
+std::optional<std::string> QtPlatform::secret(const std::string& key) {
+  if (const auto known = secrets_.find(key); known != secrets_.end()) return known->second;
+  if (unreadable_.count(key)) return std::nullopt;
+  QKeychain::ReadPasswordJob job(keyringService);
+  job.setKey(q(key));
+  switch (runToEnd(job)) {
+    case QKeychain::NoError:
+      return secrets_[key] = job.textData().toStdString();
+    case QKeychain::EntryNotFound:
+      return secrets_[key] = std::nullopt;
+    default:
+      // Asked once a run: a locked keyring whose prompt was dismissed is not
+      // asked again for every new return.
+      unreadable_.insert(key);
+      return std::nullopt;
+  }
+}
+
+bool QtPlatform::setSecret(const std::string& key, const std::string& value) {
+  if (value.empty()) {
+    if (unreadable_.count(key)) return false;
+    QKeychain::DeletePasswordJob job(keyringService);
+    job.setKey(q(key));
+    const QKeychain::Error error = runToEnd(job);
+    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) return false;
+    secrets_[key] = std::nullopt;
+    return true;
+  }
+  QKeychain::WritePasswordJob job(keyringService);
+  job.setKey(q(key));
+  job.setTextData(q(value));
+  if (runToEnd(job) != QKeychain::NoError) {
+    alert(AlertButtons::Ok, kKeyringRefused, false);
+    return false;
+  }
+  secrets_[key] = value;
+  unreadable_.erase(key);
+  return true;
 }
 
 }  // namespace qbl

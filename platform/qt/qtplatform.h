@@ -1,11 +1,12 @@
 // The desktop platform: Qt message boxes, the main window's status bar,
-// the system browser, QSettings and the Qt file dialogs.
+// the system browser, QSettings, the Qt file dialogs and the system keyring.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QString>
@@ -40,6 +41,10 @@ class QtPlatform : public Platform {
 
   // The status line; the window sets it. An empty text clears the line.
   std::function<void(const QString&)> onStatus;
+
+  // The keyring's service name the passwords are stored under; tests take
+  // their own, apart from the user's.
+  QString keyringService = QStringLiteral("QuellbridgeLite");
 
   // Hands an accepted URL to the system; replaceable so tests open no browser.
   std::function<bool(const QUrl&)> urlOpener;
@@ -80,9 +85,23 @@ class QtPlatform : public Platform {
   std::optional<std::string> openPanel(const FilePanelRequest& request) override;
   std::optional<std::string> savePanel(const FilePanelRequest& request) override;
   bool printPanel(const PrintPanelRequest& request) override;
+  // Passwords in the system keyring (service "QuellbridgeLite", the key as
+  // the account), never in the settings. Each key is read from the keyring
+  // once a run and kept in memory: the forms read the e-filer's settings
+  // whenever a copy gets its starting values. The caller waits for the
+  // keyring; the windows take no input meanwhile. A password the keyring
+  // does not take is refused with an alert.
+  std::optional<std::string> secret(const std::string& key) override;
+  bool setSecret(const std::string& key, const std::string& value) override;
 
  private:
   std::unique_ptr<QSettings> settings_;
+  // What the keyring holds per key as far as this run knows: a value, or
+  // none stored (empty optional).
+  std::map<std::string, std::optional<std::string>> secrets_;
+  // Keys the keyring could not be asked about: shown as empty, so an empty
+  // value saved back must not delete what may be stored.
+  std::set<std::string> unreadable_;
   std::unique_ptr<QPrinter> printer_;
 };
 

@@ -246,6 +246,21 @@ TEST(PropagationCopies, AChangeInALaterCopyRecomputesTheFieldInEveryCopy) {
   EXPECT_DOUBLE_EQ(fx.num("T1", "line101"), 1050);
 }
 
+TEST(PropagationCopies, AStandAloneFormRecomputesOnlyTheChangedCopy) {
+  FixtureEngine fx;
+  fx.addCopies("T4", 4);
+  for (int c = 0; c < 3; ++c) fx.enter("T4", "box14", std::to_string(100 * (c + 1)), c);
+  (*fx).current().form("T4")->copiesStandAlone = true;
+
+  calcLog.clear();
+  fx.enter("T4", "box14", "400", 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(calcCount("T4#" + std::to_string(c) + ".box14_1"), 0) << c;
+  EXPECT_EQ(calcCount("T4#3.box14_1"), 1);
+  // What leaves the form still follows.
+  EXPECT_EQ(calcCount("T1#0.line101"), 1);
+  EXPECT_DOUBLE_EQ(fx.num("T1", "line101"), 1000);
+}
+
 TEST(PropagationCopies, AShareChangeReappliesTheAmountsOfItsCopy) {
   FixtureEngine fx;
   fx.addCopies("T5", 3);

@@ -106,11 +106,12 @@ std::string sampleValue(const FieldData& f) {
   }
 }
 
+// Child copies too: those the ticked boxes coupled, one per parent copy.
 template <class F>
 void forEachCopy(Engine& e, F&& f) {
   for (int r = 0; r < 2; ++r)
     for (const FormRegistration& reg : formRegistry())
-      if (FormBase* t = e.tp(r).form(reg.name); t && !t->isChildType())
+      if (FormBase* t = e.tp(r).form(reg.name))
         for (FormData* c : std::vector<FormData*>(t->formDatas.begin(), t->formDatas.end())) f(r, *t, *c);
 }
 
@@ -259,7 +260,13 @@ Names mapFaults(const Engine& e, const Names& unbuilt) {
       const std::size_t bar = line.find('|');
       std::string target = line.substr(0, bar);
       if (line.compare(bar, 3, "|2|") == 0) target = line.substr(bar + 3);
-      if (!c || !c->fieldDatas.find(target))
+      // A form built on first use declares its inner fields in its table.
+      const auto tabled = [&] {
+        for (const FieldDef& d : c->fieldTable())
+          if (target == d.name) return true;
+        return false;
+      };
+      if (!c || (!c->fieldDatas.find(target) && !tabled()))
         out.insert("the carry-forward map of " + std::string(m.prior) + " writes " + m.target + "." + target +
                    ", which is not declared");
     }

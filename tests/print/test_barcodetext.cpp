@@ -274,16 +274,18 @@ TEST(BarcodeText, MarkedStatementsShareTheSecondPage) {
   const int second = r.add("T2125");
   r.enter("T2125", "netfile", "1", second);
 
+  // After the layout, the statement's rows: its zero amounts of 8299, 9369
+  // and 9946 are carried as 1.
   BarcodeTexts b;
   b.barcodes[2] = "stale";
   runGenerateSFD2D(r.e(), b);
-  EXPECT_EQ(b.barcodes[2], "00151K1A0B1-EOD");
-  EXPECT_EQ(b.barcodes[3], "00152      -EOD");
+  EXPECT_EQ(b.barcodes[2], "00321K1A0B182991-93691-99461-EOD");
+  EXPECT_EQ(b.barcodes[3], "00322      82991-93691-99461-EOD");
 
   // A statement marked with the wrong number is not barcoded.
   r.enter("T2125", "netfile", "2", unmarked);
   runGenerateSFD2D(r.e(), b);
-  EXPECT_EQ(b.barcodes[3], "00152      -EOD");
+  EXPECT_EQ(b.barcodes[3], "00322      82991-93691-99461-EOD");
 
   // A third marked statement removes them all.
   r.enter("T2125", "netfile", "1", unmarked);
@@ -306,7 +308,8 @@ TEST(BarcodeText, StatementTooLongGetsNoSymbolAndSaysSo) {
   EXPECT_TRUE(b.barcodes[2].empty());
   EXPECT_TRUE(b.barcodes[3].empty());
   ASSERT_EQ(r.platform.alerts.size(), 1u);
-  EXPECT_EQ(r.platform.alerts[0], barcodeTooLongMessage(2008));
+  // The layout's 2000 characters, the rows "82991-93691-99461" and 8 more.
+  EXPECT_EQ(r.platform.alerts[0], barcodeTooLongMessage(2025));
 }
 
 }  // namespace

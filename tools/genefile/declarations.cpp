@@ -37,6 +37,12 @@ Node lines() {
   return n;
 }
 Node named(std::string group, std::string name) { return box(std::move(group), std::move(name), "", {}); }
+// Where the statements' groups go: filled by the walk, one per filed copy.
+Node statementGroups() {
+  Node n = box("sfd", "SelectedFinancialData", "C:IsSFD", {});
+  n.statementGroups = true;
+  return n;
+}
 
 // Every prefix a template may meet, declared on its root.
 const char* kDeclarations =
@@ -115,6 +121,7 @@ std::vector<Document> build() {
   t1.insertion = named("t1", "T1Return");
   t1.content = returnHeader("productNumXML");
   t1.content.push_back(lines());
+  t1.content.push_back(statementGroups());
   t1.envelope = returnEnvelope("FileReturnRequest", "ReturnData");
   docs.push_back(t1);
 
@@ -126,6 +133,9 @@ std::vector<Document> build() {
   refile.envelopeTemplate = "wservice/soapReFile.xml";
   refile.content = returnHeader("productNumXMLReFile");
   refile.content.push_back(lines());
+  // The amended return files no financial data, under the same schema.
+  refile.content.push_back(statementGroups());
+  refile.content.back().schemaOnly = true;
   refile.envelope = returnEnvelope("FileAmendedReturnRequest", "ReturnData");
   docs.push_back(refile);
 
@@ -242,7 +252,143 @@ std::vector<Document> build() {
   return docs;
 }
 
+// ---- the statements' financial-data maps and barcode layouts
+
+Node group(std::vector<Node> kids) { return box("sfd", "SelectedFinancialData", "", std::move(kids)); }
+
+// A partner of the business statement, declared once; "#" is the partner's number.
+Node partner(int n, const std::string& form) {
+  auto num = [n](std::string s) {
+    for (auto at = s.find('#'); at != std::string::npos; at = s.find('#')) s.replace(at, 1, std::to_string(n));
+    return s;
+  };
+  const std::string on = " of partner " + std::to_string(n) + " on form " + form;
+  return box("sfd", "Partner", num("C:IsPartner#"),
+             {val("sfd", "FirstName", num("C:IsPartner#FirstName"), num("$partner#_first_name"), 1, 30,
+                  "First name" + on, num("partner#_first_name")),
+              val("sfd", "LastName", num("C:IsPartner#LastName"), num("$partner#_last_name"), 1, 30, "Last name" + on,
+                  num("partner#_last_name")),
+              val("sfd", "SocialInsuranceNumber", num("C:IsPartner#SIN"), num("$partner#_SIN"), 8, 8,
+                  "Social insurance number" + on, num("partner#_last_name")),
+              val("sfd", "SharePercent", num("C:IsPartner#Percentage"), num("$partner#_percentage"), 6, 6,
+                  "Share" + on, num("partner#_percentage"))});
+}
+
+// The business statement's group; its two maps differ only by name (the
+// amount accessors leave the cost codes out of the professional one).
+Node businessGroup(const std::string& form) {
+  const std::string on = " on form " + form;
+  std::vector<Node> website = {val("sfd", "WebsiteCount", "O", "$website_number", 1, 3, "Number of websites" + on,
+                                   "website_number")};
+  for (int n = 1; n <= 5; ++n)
+    website.push_back(val("sfd", "WebsiteAddress", "C:IsUrl" + std::to_string(n), "(url" + std::to_string(n) + ")",
+                          1, 60, "Website address" + on, "url" + std::to_string(n)));
+  website.push_back(val("sfd", "WebsiteIncomePercent", "O", "$website_percentage", 3, 3,
+                        "Percentage of income from websites" + on, "website_percentage"));
+  std::vector<Node> kids = {
+      val("sfd", "BusinessNumber", "C:IsBN", "$BN", 1, 15, "Business number" + on, "business_number"),
+      val("sfd", "PartnershipIdentificationNumber", "M", "$partnership_id_number", 9, 9,
+          "Partnership identification number" + on, "partnership_id_number"),
+      val("sfd", "TaxShelterIdentificationNumber", "C:IsTaxShelterId", "$tax_shelter_id_number", 1, 15,
+          "Tax shelter identification number" + on, "tax_shelter_id_number"),
+      val("sfd", "FiscalPeriodStartDate", "M", "$period_fromXML", 10, 10, "Fiscal period start date" + on,
+          "fiscal_from_year"),
+      val("sfd", "FiscalPeriodEndDate", "M", "$period_toXML", 10, 10, "Fiscal period end date" + on, "fiscal_to_year"),
+      val("sfd", "BusinessName", "M", "$business_name", 1, 30, "Business name" + on, "business_name"),
+      val("sfd", "BusinessAddress", "O", "$business_address", 1, 30, "Business address" + on, "business_address"),
+      val("sfd", "AccountingMethodCode", "C:IsAccountingMethod", "$accounting_method", 1, 1,
+          "Accounting method" + on, "accounting_method_cash"),
+      val("sfd", "IncomeTypeCode", "O", "$type_of_business_code", 2, 2, "Type of income" + on, "part1"),
+      val("sfd", "LastYearBusinessIndicator", "C:IsLastYearBusiness", "$last_year_business", 1, 1,
+          "Business of last year" + on, "last_year_business_yes"),
+      val("sfd", "PartnershipPercent", "C:IsPercentageOfPartnership", "$percentage_of_partnership", 4, 4,
+          "Your percentage of the partnership" + on, "percentage_of_partnership"),
+      box("sfd", "Website", "O", website),
+  };
+  for (int n = 1; n <= 8; ++n) kids.push_back(partner(n, form));
+  kids.push_back(lines());
+  return group(kids);
+}
+
+// An employee's statement: the employee, then the lines.
+Node employeeGroup(const std::string& form) {
+  return group({val("sfd", "SocialInsuranceNumber", "M", "$SIN", 9, 9, "Social insurance number on form ID", "SIN,ID"),
+                val("sfd", "FormCode", "", form, -1, -1, "", ""), lines()});
+}
+
+// One element per commodity row of a table, filled by the walk.
+Node commodities() {
+  return box("sfd", "Commodity", "O",
+             {val("sfd", "CommodityCode", "", "", -1, -1, "", ""), val("sfd", "CommodityAmount", "O", "", -1, -1, "", "")});
+}
+
+// A statement that offers no accessors yet: the filer and its lines.
+Node linesGroup(const std::string& form) {
+  return group({val("sfd", "SocialInsuranceNumber", "M", "(SIN,ID)", 9, 9, "Social insurance number on form ID",
+                    "SIN,ID"),
+                val("sfd", "FormCode", "", form, -1, -1, "", ""), lines()});
+}
+
+std::vector<StatementMap> buildStatementMaps() {
+  std::vector<StatementMap> maps = {
+      {"T2125B", "T2125", businessGroup("T2125")},
+      {"T2125P", "T2125", businessGroup("T2125")},
+      {"T777", "T777", employeeGroup("T777")},
+      {"TL2", "TL2", employeeGroup("TL2")},
+  };
+  // The other statements' maps, by form; the partnership forms' by business kind.
+  for (const char* form : {"T776", "T2121", "T2042", "T2091(IND)", "T1255"}) maps.push_back({form, form, linesGroup(form)});
+  // The AgriStability statements add their sales, then their purchases.
+  for (const char* form : {"T1163", "T1164", "T1273", "T1274"}) {
+    Node g = linesGroup(form);
+    g.kids.push_back(commodities());
+    g.kids.push_back(commodities());
+    maps.push_back({form, form, g});
+  }
+  maps.push_back({"CAIS", "T1273", linesGroup("CAIS")});
+  for (const char* kind : {"R", "B", "P", "FI", "FA"}) {
+    maps.push_back({std::string("T5013") + kind, "T5013", linesGroup("T5013")});
+    maps.push_back({std::string("T5-13") + kind, "T5013_", linesGroup("T5013_")});
+    maps.push_back({std::string("T5-13A") + kind, "T5013A_", linesGroup("T5013A_")});
+  }
+  return maps;
+}
+
+std::vector<BarcodeLayout> buildLayouts() {
+  return {
+      {"T2125",
+       {{4, "0", "A ", "2125"},
+        {1, "0", "N+", "SFD_number"},
+        {9, "1", "N+", "SIN,ID"},
+        {6, "1", "A ", "postal_code"},
+        {15, "2", "A ", "BN"},
+        {9, "2", "A+", "partnership_id_number"},
+        {8, "2", "N ", "period_from"},
+        {8, "2", "N ", "period_to"},
+        {30, "2", "A ", "business_name"},
+        {30, "2", "A ", "business_address"},
+        {1, "2", "A ", "accounting_method"},
+        {2, "2", "A ", "type_of_business_code"},
+        {1, "2", "A ", "last_year_business"},
+        {4, "2", "N ", "percentage_of_partnership"},
+        {3, "2", "N ", "website_number_2D"},
+        {3, "2", "N ", "website_percentage_2D"}}},
+      {"T777", {{4, "0", "A ", "0777"}, {1, "0", "N+", "SFD_number"}, {9, "2", "N+", "SIN"}}},
+      {"TL2", {{4, "0", "A ", "0TL2"}, {1, "0", "N+", "SFD_number"}, {9, "2", "N+", "SIN"}}},
+  };
+}
+
 }  // namespace
+
+const std::vector<StatementMap>& statementMaps() {
+  static const std::vector<StatementMap> maps = buildStatementMaps();
+  return maps;
+}
+
+const std::vector<BarcodeLayout>& barcodeLayouts() {
+  static const std::vector<BarcodeLayout> layouts = buildLayouts();
+  return layouts;
+}
 
 const std::vector<Document>& documents() {
   static const std::vector<Document> docs = build();

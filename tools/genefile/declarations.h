@@ -17,6 +17,12 @@ struct Node {
   std::string errMsg, fldLoc;
   std::vector<Node> kids;
   bool returnLines = false;  // one element per filed line, from the line maps
+  // The statements' groups: in a map an empty element (the walk fills it from
+  // the statement maps), in a schema any number of groups of any statement.
+  bool statementGroups = false;
+  // In the schema only: a document sharing another's schema without filling
+  // this element.
+  bool schemaOnly = false;
 };
 
 // One document and its shipped files, paths below the help folder.
@@ -31,5 +37,25 @@ struct Document {
 };
 
 const std::vector<Document>& documents();
+
+// A statement's financial-data map, the file NAME.xml whose root element is
+// the group it fills ("sfd" "SelectedFinancialData") for a copy of `form`.
+struct StatementMap {
+  std::string name, form;
+  Node group;
+};
+const std::vector<StatementMap>& statementMaps();
+
+// A statement form's barcode layout, the file FORM.2D: one line per fixed
+// item (width, source 0 literal / 1 field / 2 accessor, format, argument).
+struct LayoutItem {
+  int width;
+  std::string source, format, argument;
+};
+struct BarcodeLayout {
+  std::string form;
+  std::vector<LayoutItem> items;
+};
+const std::vector<BarcodeLayout>& barcodeLayouts();
 
 }  // namespace qbl::genefile

@@ -1,6 +1,8 @@
 // genefile OUT_DIR: writes every EFILE document's field map, body and
-// envelope templates and stand-in schemas into OUT_DIR (the help folder),
-// all from the declarations in declarations.cpp.
+// envelope templates and stand-in schemas, and the statements' financial-data
+// maps and barcode layouts, into OUT_DIR (the help folder), all from the
+// declarations in declarations.cpp; and the pages and the program list of the
+// CRA service commands (servicepages.cpp).
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "tools/common/writeifchanged.h"
 #include "tools/genefile/declarations.h"
+#include "tools/genefile/servicepages.h"
 #include "tools/genefile/writer.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
       put(d.envelopeTemplate, qbl::genefile::envelopeText(d));
       for (const auto& [path, text] : qbl::genefile::schemaTexts(d)) put(path, text);
     }
+    for (const auto& [path, text] : qbl::genefile::servicePages()) put(path, text);
+    for (const qbl::genefile::StatementMap& m : qbl::genefile::statementMaps())
+      put(m.name + ".xml", qbl::genefile::statementMapText(m));
+    for (const qbl::genefile::BarcodeLayout& l : qbl::genefile::barcodeLayouts())
+      put(l.form + ".2D", qbl::genefile::layoutText(l));
     for (const auto& [path, text] : files)
       if (!qbl::tools::writeIfChanged(out / path, text)) throw std::runtime_error("cannot write " + path);
   } catch (const std::exception& ex) {

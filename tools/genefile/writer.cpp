@@ -30,6 +30,7 @@ std::string uri(const std::string& prefix) {
 }
 
 void writeMapNode(const Node& n, int depth, std::string& out) {
+  if (n.schemaOnly) return;
   const std::string pad(static_cast<std::size_t>(2 * depth), ' ');
   out += pad + "<element group=\"" + escape(n.group) + "\" name=\"" + escape(n.name) + "\"";
   if (!n.required.empty()) out += " required=\"" + escape(n.required) + "\"";
@@ -71,19 +72,22 @@ struct SchemaSet {
 std::string typeOf(const Node& n, const std::string& ns, SchemaSet& s, int depth);
 
 std::string occurs(const Node& n) {
-  if (n.returnLines) return " minOccurs=\"0\" maxOccurs=\"unbounded\"";
+  if (n.returnLines || n.statementGroups) return " minOccurs=\"0\" maxOccurs=\"unbounded\"";
   return optional(n) ? " minOccurs=\"0\"" : "";
 }
 
-std::string particle(const Node& n, const std::string& ns, SchemaSet& s, int depth) {
+// `occ`: the occurrence attributes when not the element's own.
+std::string particle(const Node& n, const std::string& ns, SchemaSet& s, int depth,
+                     const std::string* occ = nullptr) {
   const std::string pad(static_cast<std::size_t>(2 * depth), ' ');
-  if (n.group == ns) return pad + "<xs:element name=\"" + n.name + "\"" + occurs(n) + typeOf(n, ns, s, depth) ;
+  const std::string o = occ ? *occ : occurs(n);
+  if (n.group == ns) return pad + "<xs:element name=\"" + n.name + "\"" + o + typeOf(n, ns, s, depth);
   s.uses[ns].insert(n.group);
   if (!s.declared[n.group].count(n.name)) {
     s.declared[n.group].insert(n.name);
     s.globals[n.group] += "  <xs:element name=\"" + n.name + "\"" + typeOf(n, n.group, s, 1);
   }
-  return pad + "<xs:element ref=\"" + qname(n) + "\"" + occurs(n) + "/>\n";
+  return pad + "<xs:element ref=\"" + qname(n) + "\"" + o + "/>\n";
 }
 
 // The rest of an element declaration after its name: a simple type, or the
@@ -100,10 +104,30 @@ std::string typeOf(const Node& n, const std::string& ns, SchemaSet& s, int depth
     value.name = "FieldValue";
     kids = {code, value};
   }
+  const bool anyOrder = n.statementGroups;
+  if (anyOrder) {
+    // Every element any statement map gives its group, once each.
+    std::set<std::string> seen;
+    kids.clear();
+    for (const StatementMap& m : statementMaps())
+      for (const Node& k : m.group.kids)
+        if (seen.insert(qname(k)).second) kids.push_back(k);
+  }
   if (!n.value.empty() || kids.empty()) return " type=\"xs:string\"/>\n";
-  std::string out = ">\n" + pad + "  <xs:complexType>\n" + pad + "    <xs:sequence>\n";
-  for (const Node& k : kids) out += particle(k, ns, s, depth + 3);
-  out += pad + "    </xs:sequence>\n" + pad + "  </xs:complexType>\n" + pad + "</xs:element>\n";
+  const std::string open = anyOrder ? "<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">" : "<xs:sequence>";
+  const std::string close = anyOrder ? "</xs:choice>" : "</xs:sequence>";
+  std::string out = ">\n" + pad + "  <xs:complexType>\n" + pad + "    " + open + "\n";
+  static const std::string once, some = " minOccurs=\"0\" maxOccurs=\"unbounded\"";
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    // Each kind once in the choice, which repeats; a run of one kind in a
+    // sequence is one particle that repeats, so the model stays deterministic.
+    const Node& k = kids[i];
+    std::size_t run = 1;
+    while (!anyOrder && i + run < kids.size() && qname(kids[i + run]) == qname(k)) ++run;
+    out += particle(k, ns, s, depth + 3, anyOrder ? &once : run > 1 ? &some : nullptr);
+    i += run - 1;
+  }
+  out += pad + "    " + close + "\n" + pad + "  </xs:complexType>\n" + pad + "</xs:element>\n";
   return out;
 }
 
@@ -140,6 +164,26 @@ std::string mapText(const Document& d) {
       "<map>\n";
   for (const Node& n : d.content) writeMapNode(n, 1, out);
   return out + "</map>\n";
+}
+
+std::string statementMapText(const StatementMap& m) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE element [\n"
+      "<!ELEMENT element (#PCDATA|element)*>\n"
+      "<!ATTLIST element group CDATA #REQUIRED name CDATA #REQUIRED required CDATA #IMPLIED\n"
+      "  minLen CDATA #IMPLIED maxLen CDATA #IMPLIED errMsg CDATA #IMPLIED fldLoc CDATA #IMPLIED>\n"
+      "]>\n"
+      "<!-- The financial data of a " + m.form + " copy (map " + m.name + "); generated, do not edit. -->\n";
+  writeMapNode(m.group, 0, out);
+  return out;
+}
+
+std::string layoutText(const BarcodeLayout& l) {
+  std::string out = "# The fixed items of a " + l.form + " copy's barcode text; generated, do not edit.\r\n";
+  for (const LayoutItem& i : l.items)
+    out += std::to_string(i.width) + "|" + i.source + "|" + i.format + "|" + i.argument + "\r\n";
+  return out;
 }
 
 std::string bodyTemplateText(const Document& d) {

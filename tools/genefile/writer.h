@@ -11,6 +11,9 @@
 namespace qbl::genefile {
 
 std::string mapText(const Document& d);
+// A statement's financial-data map, and a statement form's barcode layout.
+std::string statementMapText(const StatementMap& m);
+std::string layoutText(const BarcodeLayout& l);
 std::string bodyTemplateText(const Document& d);
 std::string envelopeText(const Document& d);
 // The schema files of the document, by path below the help folder: the main

@@ -1,6 +1,10 @@
 #include "tools/qbl/driver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>  // mkdtemp
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,14 +24,22 @@
 #include "engine/validate.h"
 #include "editor/navigation.h"
 #include "efile/actions.h"
+#include "efile/document.h"
+#include "efile/commands.h"
 #include "efile/reader.h"
+#include "efile/sending.h"
 #include "efile/settings.h"
 #include "efile/taxdata.h"
+#include "efile/taxdataflow.h"
 #include "efile/tdimport.h"
+#include "efile/transport.h"
+#include "efile/transport.h"
 #include "efile/x12.h"
+#include "forms/statements/industrycodes.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
+#include "forms/statements/statementdata.h"
 #include "interview/flags.h"
 #include "interview/pagegen.h"
 #include "interview/province.h"
@@ -107,8 +119,11 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"answer", "answer yes|no|cancel", "queue the answer to the next question", &Driver::runAnswer},
       Command{"forms", "forms", "the forms in use and their copy counts", &Driver::runForms},
       Command{"new", "new", "clear both returns", &Driver::runNew},
-      Command{"open", "open PATH", "empty both returns and read the return file", &Driver::runOpen},
-      Command{"save", "save PATH", "write both returns to the file", &Driver::runSave},
+      Command{"open", "open PATH",
+              "empty both returns and read the return file; a filing confirmed later saves to PATH",
+              &Driver::runOpen},
+      Command{"save", "save PATH", "write both returns to the file; a filing confirmed later saves to PATH",
+              &Driver::runSave},
       Command{"carryforward", "carryforward PATH",
               "carry last year's file into the return shown (a couple's file: answer yes for the "
               "first person, no for the second)",
@@ -124,7 +139,9 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runGoto},
       Command{"done", "done", "the review window's Done", &Driver::runDone},
       Command{"flags", "flags", "the review flags of the return shown", &Driver::runFlags},
-      Command{"clock", "clock YYYY-MM-DD HH:MM", "set the engine's clock (local time); HH:MM may end :SS or :SS.mmm",
+      Command{"clock", "clock YYYY-MM-DD HH:MM|server",
+              "set the engine's clock (local time); HH:MM may end :SS or :SS.mmm; server: one query to the time "
+              "servers of the settings, prints \"time: SECS<TAB>UTC\"",
               &Driver::runClock},
       Command{"setting", "setting KEY [VALUE]",
               "store a setting as its dialog's OK does: EfilerInfo.KEY, DiscounterInfo.KEY or a service "
@@ -147,6 +164,11 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runEfileRecord},
       Command{"x12", "x12 NAME", "print NAME<TAB>ANSWER of the header value or predicate (YES/NO)",
               &Driver::runX12},
+      Command{"sfd", "sfd FORM[#N] [2d|NAME]",
+              "the statement copy's financial data: \"map: NAME\" (or \"map: none\") then CODE<TAB>VALUE per "
+              "row as the EFILE document files it; 2d: its barcode text; NAME: NAME<TAB>TEXT of the accessor "
+              "(YES/NO for a predicate)",
+              &Driver::runSfd},
       Command{"barcode-text", "barcode-text [t1013]",
               "print the 2D barcode text built for the return shown (t1013: its T1013 text), alone on one line",
               &Driver::runBarcodeText},
@@ -155,15 +177,25 @@ std::span<const Driver::Command> Driver::commands() {
               "File > Print for CRA, Print All or Print into PATH.pdf through the web engine, offscreen; prints "
               "\"print: PATH\", or \"print: nothing printed\"",
               &Driver::runPrint},
-      Command{"tdd", "tdd import PATH",
-              "store the CRA tax-data reply of PATH on the return shown as delivered, then import it with "
+      Command{"tdd", "tdd import PATH | download [notice] PORT",
+              "import: store the CRA tax-data reply of PATH on the return shown as delivered, then import it with "
               "every group ticked (a relative PATH is looked for beside the script first); prints FORM#N of each "
-              "slip copy made",
+              "slip copy made. download: Auto-Fill My Return's request (notice: Express NOA's) as the menu runs it, "
+              "confirmed; the sign-in sheet connects on PORT and the browser comes back to it with the sign-in "
+              "address's token; waits until the road ends and prints \"tdd: stored\" or \"tdd: nothing stored\"",
               &Driver::runTdd},
-      Command{"efile", "efile build [CODE] PATH",
-              "the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 ReFILE) "
-              "with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows",
+      Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE]",
+              "build: the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 "
+              "ReFILE) with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows. "
+              "send: the send command of CODE (2 the return, default; 12 T1135, 22 T1013, 32 PAD, 52 ReFILE), the "
+              "upload page agreed; waits for the reply and prints \"result: HTML\" (line breaks as \\n) when the "
+              "result page opens. result: the stored reply of CODE's service as its result page",
               &Driver::runEfile},
+      Command{"refcode", "refcode LIST CODE",
+              "YES/NO: the reference-code list holds the code; also refcode postal PREFIX (its province), "
+              "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
+              "and the answer; \"\" stands for the empty code",
+              &Driver::runRefcode},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
   return table;
@@ -222,6 +254,10 @@ Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, st
   };
   p_.onResidenceChanged = [this] { followResidenceChange(interview_); };
   efile_ = std::make_unique<efile::EfileActions>(e_);
+  sender_ = std::make_unique<efile::FilingSender>(e_);
+  sender_->save = [this] { return saveRecording(); };
+  sender_->showResult = [this](const efile::FilingReply& reply) { printResult(reply); };
+  efile::connectSender(*efile_, *sender_);
   review_.exportInReview = [this](review::ReviewBook& b, int method) { efile::exportInReview(b, *efile_, method); };
 }
 
@@ -415,6 +451,7 @@ bool Driver::runOpen(Args& a) {
   files::ReadOptions options;
   options.carryForward = &carry_;
   files::openReturnFile(e_, path, options);
+  recordPath_ = path;
   showCurrentPage();
   return true;
 }
@@ -425,6 +462,7 @@ bool Driver::runSave(Args& a) {
   files::WriteOptions options;
   options.carryForward = &carry_;
   files::writeXML(e_, path, options);
+  recordPath_ = path;
   return true;
 }
 
@@ -661,6 +699,49 @@ bool Driver::runDone(Args& a) {
   return true;
 }
 
+bool Driver::runRefcode(Args& a) {
+  const std::string echoed(a.text());
+  const Industry_code& table = industry_code();
+  const auto answer = [&](std::string_view text) {
+    out_ << echoed << "\t" << text << "\n";
+    return true;
+  };
+  const auto yesNo = [&](bool found) { return answer(found ? "YES" : "NO"); };
+  const auto usage = [&] {
+    return fail("refcode takes LIST CODE, postal PREFIX, bits LIST ARRAY CODE MASK or perishable LIST CODE");
+  };
+  const auto number = [](std::string_view w, int& n) {
+    const std::string_view digits = !w.empty() && w.front() == '-' ? w.substr(1) : w;
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    n = leadingInt(w);
+    return true;
+  };
+  const auto code = [](std::string_view w) { return w == "\"\"" ? std::string_view() : w; };
+  const std::string_view first = a.next();
+  int list = 0;
+  if (first == "postal") {
+    const std::string_view prefix = a.next();
+    if (prefix.empty() || !done(a)) return usage();
+    return answer(Industry_code::province_from_postal_code(prefix));
+  }
+  if (first == "bits") {
+    int array = 0;
+    int mask = 0;
+    const std::string_view l = a.next(), arr = a.next(), c = a.next(), m = a.next();
+    if (!number(l, list) || !number(arr, array) || c.empty() || !number(m, mask) || !done(a)) return usage();
+    return yesNo(table.province_bit_found(list, array, code(c), mask));
+  }
+  if (first == "perishable") {
+    const std::string_view l = a.next(), c = a.next();
+    if (!number(l, list) || c.empty() || !done(a)) return usage();
+    return yesNo(table.perishable_found(list, code(c)));
+  }
+  const std::string_view c = a.next();
+  if (!number(first, list) || c.empty() || !done(a)) return usage();
+  return yesNo(table.code_found(list, code(c)));
+}
+
 bool Driver::runFlags(Args& a) {
   if (!done(a)) return false;
   const Taxpayer& t = e_.current();
@@ -670,6 +751,7 @@ bool Driver::runFlags(Args& a) {
 }
 
 bool Driver::runClock(Args& a) {
+  if (a.text() == "server") return clockServer();
   std::chrono::system_clock::time_point when;
   if (!parseClock(a.text(), when)) return fail("clock takes YYYY-MM-DD HH:MM[:SS[.mmm]]");
   if (!clock_) return fail("clock: the engine's clock is not the driver's");
@@ -677,6 +759,25 @@ bool Driver::runClock(Args& a) {
   // Numbers handed out under the earlier clock would hold the new ones to
   // their day: the script's time starts the run's numbering afresh.
   efile::lastDocumentControlNumber().clear();
+  return true;
+}
+
+// One Time Protocol query to the time-server settings, the second server
+// tried when the first fails.
+bool Driver::clockServer() {
+  efile::Network& net = efile::network();
+  if (!net.time || !net.waitUntil) {
+    e_.MsgBox(std::string(efile::kTimeFailed) + efile::kNotConnected);
+    return true;
+  }
+  const efile::ServiceSettings s = efile::ServiceSettings::load(e_);
+  std::optional<efile::TimeQueryResult> result;
+  net.time->query({s.timeServer1, s.timeServer2}, 5000, [&result](efile::TimeQueryResult r) { result = std::move(r); });
+  if (!net.waitUntil([&result] { return result.has_value(); }, 30000) || !result) return fail("clock server: no answer");
+  if (result->answer)
+    out_ << "time: " << result->answer->secondsSince1970 << "\t" << result->answer->utc << "\n";
+  else
+    e_.MsgBox(std::string(efile::kTimeFailed) + result->error);
   return true;
 }
 
@@ -748,6 +849,28 @@ bool Driver::runX12(Args& a) {
   const std::optional<std::string> answer = efile::x12(e_, name);
   if (!answer) return fail("x12: no value named " + name);
   out_ << name << "\t" << *answer << "\n";
+  return true;
+}
+
+bool Driver::runSfd(Args& a) {
+  Target t;
+  if (!copyOf(a, t)) return false;
+  const std::string what(a.next());
+  if (!done(a)) return false;
+  if (what.empty()) {
+    const std::optional<std::string> map = efile::statementMapName(*t.data);
+    out_ << "map: " << map.value_or("none") << "\n";
+    for (const efile::StatementLine& l : efile::statementLines(e_, *t.data)) out_ << l.code << "\t" << l.value << "\n";
+    return true;
+  }
+  if (what == "2d") {
+    out_ << print::statementText(e_, *t.data, 0) << "\n";
+    return true;
+  }
+  if (!statements::hasAccessor(t.data->formName(), what)) return fail("sfd: " + t.form + " has no accessor " + what);
+  const std::optional<statements::Answer> answer = statements::callAccessor(*t.data, what);
+  if (!answer) return fail("sfd: " + t.form + " has no accessor " + what);
+  out_ << what << "\t" << answer->shown() << "\n";
   return true;
 }
 
@@ -836,8 +959,68 @@ const std::string& userDataDir() {
 }
 }  // namespace
 
+namespace {
+// The browser of a headless run: one GET to the sign-in listener on this
+// computer, sent at once; the descriptor stays open for the answer.
+int browserGet(int port, const std::string& target) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: localhost:" + std::to_string(port) + "\r\n\r\n";
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+bool Driver::runTddDownload(Args& a) {
+  std::string_view w = a.next();
+  const bool notice = w == "notice";
+  if (notice) w = a.next();
+  const int port = w.empty() || w.find_first_not_of("0123456789") != std::string_view::npos ? 0 : leadingInt(w);
+  if (port < 1024 || port > 65535 || !done(a)) return fail("tdd download takes [notice] PORT (1024-65535)");
+  efile::Network& net = efile::network();
+  if (!net.waitUntil) {
+    out_ << "tdd: " << efile::kNotConnected << "\n";
+    return true;
+  }
+  const std::string before = notice ? e_.current().ENOAXML : e_.current().AFRXML;
+  efile::TaxDataFlow flow(e_, {e_.dataDir() + "/config/HelpFiles", userDataDir()});
+  int browser = -1;
+  flow.save = [this] { return saveRecording(); };
+  flow.openSignInSheet = [&flow, port] { flow.connect(static_cast<std::uint16_t>(port)); };
+  // The CRA's sign-in comes back with its token; the address's stands for it.
+  flow.openBrowser = [&browser, port](const std::string& url) {
+    const auto at = url.find("&t=");
+    const std::string token = at == std::string::npos ? "" : url.substr(at + 3, url.find('&', at + 3) - at - 3);
+    if (browser >= 0) ::close(browser);
+    browser = browserGet(port, "/?t=" + token);
+  };
+  flow.showHelpPage = [this](const std::string& page) { out_ << "page: " << page << "\n"; };
+  const bool started = notice ? flow.requestNotice() : flow.downloadTaxData();
+  constexpr int kRoadWaitMs = 120000;
+  if (started && !net.waitUntil([&flow] { return !flow.busy() || flow.road() == efile::TddRoad::SignIn; }, kRoadWaitMs))
+    out_ << "tdd: no answer\n";
+  flow.cancel();
+  if (browser >= 0) ::close(browser);
+  const std::string& after = notice ? e_.current().ENOAXML : e_.current().AFRXML;
+  out_ << "tdd: " << (after != before && !after.empty() ? "stored" : "nothing stored") << "\n";
+  return true;
+}
+
 bool Driver::runTdd(Args& a) {
-  if (a.next() != "import") return fail("tdd takes import PATH");
+  std::string_view rest = a.rest;
+  if (word(rest) == "download") {
+    a.next();
+    return runTddDownload(a);
+  }
+  if (a.next() != "import") return fail("tdd takes import PATH or download [notice] PORT");
   std::string path;
   if (!pathOf(a, path)) return false;
   std::error_code ec;
@@ -877,7 +1060,9 @@ bool Driver::runTdd(Args& a) {
 
 bool Driver::runEfile(Args& a) {
   const std::string_view what = a.next();
-  if (what != "build") return fail("efile needs build");
+  if (what == "send") return runEfileSend(a);
+  if (what == "result") return runEfileResult(a);
+  if (what != "build") return fail("efile needs build, send or result");
   int code = 1;
   std::string_view rest = a.text();
   std::string_view first = word(rest);
@@ -896,6 +1081,68 @@ bool Driver::runEfile(Args& a) {
   efile_->savePanel = nullptr;
   if (efile_->lastFileMessage) out_ << "efile: " << efile_->lastFileMessage->path << "\n";
   return true;
+}
+
+namespace {
+// A send or result command's optional CODE.
+bool methodOf(std::string_view word, int fallback, int& code) {
+  code = fallback;
+  if (word.empty()) return true;
+  if (word.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  code = leadingInt(word);
+  return true;
+}
+}  // namespace
+
+bool Driver::runEfileSend(Args& a) {
+  int code = 2;
+  if (!methodOf(a.next(), 2, code) || !efile::isWebService(code))
+    return fail("efile send takes a send code: 2, 12, 22, 32 or 52");
+  if (!done(a)) return false;
+  sender_->userDir = userDataDir();
+  efile_->lastSendResult.clear();
+  // The menu command's checks and questions, the upload page agreed at once.
+  efile::runHeadless(e_, *efile_, code, [this] { review_.review_T1013(); });
+  if (efile_->lastSendResult == efile::kNotConnected) {
+    out_ << "efile: " << efile::kNotConnected << "\n";
+    return true;
+  }
+  if (sender_->busy()) {
+    const efile::Network& net = efile::network();
+    constexpr int kReplyWaitMs = 120000;
+    if (!net.waitUntil || !net.waitUntil([this] { return !sender_->busy(); }, kReplyWaitMs))
+      out_ << "efile: no reply\n";
+  }
+  return true;
+}
+
+bool Driver::runEfileResult(Args& a) {
+  int code = 2;
+  if (!methodOf(a.next(), 2, code)) return fail("efile result takes a send code: 2, 12, 22, 32 or 52");
+  const std::optional<efile::FilingService> service = efile::serviceOfMethod(code);
+  if (!service) return fail("efile result takes a send code: 2, 12, 22, 32 or 52");
+  if (!done(a)) return false;
+  sender_->showStored(*service);
+  return true;
+}
+
+// The recording's save: the file of the last save or open; none yet, no file.
+bool Driver::saveRecording() {
+  if (recordPath_.empty()) return false;
+  files::WriteOptions options;
+  options.carryForward = &carry_;
+  return files::writeXML(e_, recordPath_, options);
+}
+
+void Driver::printResult(const efile::FilingReply& reply) {
+  std::string html = efile::soapResultHtml(reply);
+  std::string line;
+  line.reserve(html.size());
+  for (const char c : html) {
+    if (c == '\n') line += "\\n";
+    else line += c;
+  }
+  out_ << "result: " << line << "\n";
 }
 
 }  // namespace qbl

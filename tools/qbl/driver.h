@@ -23,6 +23,8 @@ class FieldData;
 class FormData;
 namespace efile {
 class EfileActions;
+class FilingSender;
+struct FilingReply;
 }
 
 // The engine's clock as a script sets it; the system clock until then.
@@ -94,14 +96,20 @@ class Driver {
   bool runDone(Args& a);
   bool runFlags(Args& a);
   bool runClock(Args& a);
+  bool clockServer();
   bool runSetting(Args& a);
   bool runEfileRecord(Args& a);
   bool runX12(Args& a);
+  bool runSfd(Args& a);
   bool runBarcodeText(Args& a);
   bool runEfile(Args& a);
+  bool runEfileSend(Args& a);
+  bool runEfileResult(Args& a);
   bool runTdd(Args& a);
+  bool runTddDownload(Args& a);
   bool runShow(Args& a);
   bool runPrint(Args& a);
+  bool runRefcode(Args& a);
 
   // The argument parsing the commands share; each reports its own failure.
   // The next word as FORM[#N]: the copy must exist.
@@ -142,6 +150,12 @@ class Driver {
   review::ReviewBook review_;
   // The e-filing actions; the review runs them silently too.
   std::unique_ptr<efile::EfileActions> efile_;
+  // The send road of the CRA services: the reply's result page is printed,
+  // a confirmation saves the returns to the file of the last save or open.
+  std::unique_ptr<efile::FilingSender> sender_;
+  std::string recordPath_;
+  bool saveRecording();
+  void printResult(const efile::FilingReply& reply);
   std::shared_ptr<ScriptClock> clock_;
   std::string scriptDir_;
   // The interview as the window around it would run it.

@@ -3,6 +3,7 @@
 // table (Driver::commands); "qbl --help" and the script command "help" list them.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,16 @@
 #include <memory>
 #include <string_view>
 
+#include <QCoreApplication>
+#ifdef QBL_WITH_PRINT
+#include <QGuiApplication>
+#endif
+
+#include "efile/transport.h"
 #include "engine/engine.h"
 #include "files/returnfile.h"
+#include "net/https.h"
+#include "net/listener.h"
 #include "platform/headless.h"
 #include "tools/qbl/driver.h"
 
@@ -24,6 +33,25 @@ std::string dataDir() {
     if (std::filesystem::exists(beside / "config" / "form.lst", ec)) return beside.string();
   }
   return QBL_SOURCE_DATA_DIR;
+}
+
+// The event loop the network runs on. A build that prints makes the same
+// offscreen GUI application its print command would, so a print finds the
+// one it needs.
+std::unique_ptr<QCoreApplication> networkApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "qbl";
+  static char* argv[] = {name, nullptr};
+#ifdef QBL_WITH_PRINT
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  return std::make_unique<QGuiApplication>(argc, argv);
+#else
+  return std::make_unique<QCoreApplication>(argc, argv);
+#endif
 }
 
 void usage(std::ostream& out) {
@@ -56,16 +84,32 @@ int main(int argc, char** argv) {
   }
   qbl::files::installReturnFileHooks(engine);
   engine.initDone = true;
-  qbl::Driver driver(engine, platform, std::cout, std::cerr);
-  driver.setClock(clock);
-  if (argc == 2) {
-    std::ifstream in(argv[1]);
-    if (!in) {
-      std::cerr << "qbl: cannot read " << argv[1] << "\n";
-      return 2;
-    }
-    driver.setScriptDir(std::filesystem::path(argv[1]).parent_path().string());
-    return driver.run(in);
+  // Scripts that must not reach the network run with QBL_NO_NETWORK set:
+  // a send then answers "not connected".
+  std::unique_ptr<QCoreApplication> app;
+  const char* noNetwork = std::getenv("QBL_NO_NETWORK");
+  if (!noNetwork || !*noNetwork) {
+    app = networkApplication();
+    qbl::net::installQtNetwork(engine);
+    qbl::net::installSignInNetwork(engine);
   }
-  return driver.run(std::cin);
+  int status = 0;
+  {
+    qbl::Driver driver(engine, platform, std::cout, std::cerr);
+    driver.setClock(clock);
+    if (argc == 2) {
+      std::ifstream in(argv[1]);
+      if (!in) {
+        std::cerr << "qbl: cannot read " << argv[1] << "\n";
+        return 2;
+      }
+      driver.setScriptDir(std::filesystem::path(argv[1]).parent_path().string());
+      status = driver.run(in);
+    } else {
+      status = driver.run(std::cin);
+    }
+    // The network's objects go while the event loop they belong to is still there.
+    qbl::efile::network() = {};
+  }
+  return status;
 }

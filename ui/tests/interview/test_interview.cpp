@@ -464,6 +464,16 @@ TEST_F(Interview, APageButtonRunsItsMenuCommand) {
   EXPECT_EQ(panel()->pageShown(), "I4mn29");
 }
 
+// The page's EFILE buttons run the Efile Options commands: T1135 not in use
+// is refused as the menu item refuses it.
+TEST_F(Interview, AnEfileButtonRunsItsMenuCommand) {
+  Alerts alerts;
+  ASSERT_TRUE(open("I6mn5"));
+  ASSERT_TRUE(clickHandled(QStringLiteral("button#CRAWebT1135")));
+  EXPECT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+  EXPECT_EQ(alerts.texts, QStringList{QStringLiteral("Form T1135 is not used in the tax return.")});
+}
+
 TEST_F(Interview, ADynamicPageIsRewrittenBeforeItIsServed) {
   const QString file = pages.filePath("Interview/I3mn01.htm");
   {

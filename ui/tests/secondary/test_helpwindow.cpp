@@ -28,7 +28,13 @@ EngineConfig config(Platform& platform) {
 // ---------------------------------------------------------------- page texts
 
 TEST(HelpTexts, NoticeOfAssessmentPage) {
-  EXPECT_EQ(enoaResultHtml({"No data & none", "Aucune donnée"}),
+  // The reader hands its texts escaped once; the page does not escape them again.
+  const efile::TddReply reply = efile::readTddReply(
+      "<Envelope><Body><GetNOAResponse><ReturnCode>20</ReturnCode><R><S><T>FOUND</T></S><M><Msg><C>1</C>"
+      "<E>No data &amp; none</E><F>Aucune donn\xC3\xA9" "e</F></Msg></M></R></GetNOAResponse></Body></Envelope>",
+      efile::TddService::Notice);
+  ASSERT_EQ(reply.step, efile::TddStep::NoticeMessage);
+  EXPECT_EQ(enoaResultHtml({reply.msgTextEn, reply.msgTextFr}),
             "<p>No data &amp; none</p>\n<p>&nbsp;</p>\n<p>Aucune donnée</p>\n");
 }
 

@@ -1,0 +1,121 @@
+// A return with ten business statements (eight CCA rows each, the vehicle
+// charts, a MOTOR vehicle and a T1139 reconciliation) and three employment
+// statements: the cost of one CCA entry spreading through its copy's chain to
+// the T1 (with how many fields it recomputed and changed), and of switching
+// the business statement on.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "platform/headless.h"
+
+namespace {
+
+qbl::EngineConfig config(qbl::Platform* p) {
+  qbl::EngineConfig c;
+  c.dataDir = QBL_SOURCE_DATA_DIR;
+  c.platform = p;
+  return c;
+}
+
+void type(qbl::Engine& e, const char* form, int copy, const std::string& field, const std::string& text) {
+  if (qbl::FieldData* f = e.findField(field, form, copy)) e.enterValue(*f, text);
+}
+
+constexpr int kBusinesses = 10;
+constexpr int kEmployments = 3;
+
+// The return the edits run on: every copy filled as a preparer would.
+void fill(qbl::Engine& e) {
+  qbl::Taxpayer& t = e.tp(0);
+  for (int c = 0; c < kBusinesses; ++c) {
+    t.addForm("T2125");
+    // The last business reports on no T1 line yet: its edits stay in its copy.
+    if (c != kBusinesses - 1) type(e, "T2125", c, "part1", "X");
+    type(e, "T2125", c, "line_A", std::to_string(60000 + 1000 * c));
+    type(e, "T2125", c, "line8810", "2500");
+    for (int r = 1; r <= 8; ++r) {
+      const std::string n = std::to_string(r);
+      type(e, "T2125", c, "areaA_class_number" + n, std::to_string(r + 7));
+      type(e, "T2125", c, "start_UCC" + n, std::to_string(5000 * r));
+      type(e, "T2125", c, "cost_of_addition" + n, "1000");
+      type(e, "T2125", c, "rate" + n, "20");
+    }
+    type(e, "T2125", c, "chartA_line1", "8000");
+    type(e, "T2125", c, "chartA_line2", "10000");
+    type(e, "T2125", c, "chartA_line3", "3000");
+    type(e, "T2125", c, "chartB_lineA", "900");
+    type(e, "T2125", c, "chartB_lineB_2", "365");
+    type(e, "T2125", c, "chartC_line1", "4000");
+    type(e, "T2125", c, "fiscal_to_month", "9");
+    type(e, "T2125", c, "fiscal_to_day", "30");
+    type(e, "T2125", c, "motor", "X");
+    type(e, "T2125", c, "reconciliation", "X");
+  }
+  for (int c = 0; c < kEmployments; ++c) {
+    t.addForm("T777");
+    type(e, "T777", c, "partA_start_UCC1", "12000");
+    type(e, "T777", c, "partA_start_UCC2", "8000");
+  }
+}
+
+// One CCA entry of a copy, alternating between two values so every edit
+// changes the chain: the sixth copy's reaches the T1 and what reads it, the
+// last copy's stays in its own chain.
+void ccaEdit(benchmark::State& state, int copy) {
+  qbl::NullPlatform platform;
+  qbl::Engine e(config(&platform));
+  e.startUp();
+  e.initDone = true;
+  fill(e);
+  qbl::FieldData* f = e.findField("start_UCC3", "T2125", copy);
+  if (!f) {
+    state.SkipWithError("field not found");
+    return;
+  }
+  const std::string values[2] = {"15500", "16250.50"};
+  std::uint64_t edits = 0;
+  const std::uint64_t recomputedBefore = e.calcCount;
+  const std::uint64_t changedBefore = e.changeCount;
+  for (auto _ : state) {
+    e.enterValue(*f, values[edits % 2]);
+    ++edits;
+  }
+  const double n = edits ? static_cast<double>(edits) : 1;
+  const double recomputed = static_cast<double>(e.calcCount - recomputedBefore) / n;
+  const double changed = static_cast<double>(e.changeCount - changedBefore) / n;
+  state.counters["fields_recomputed_per_edit"] = recomputed;
+  state.counters["fields_changed_per_edit"] = changed;
+  // Goal: at most 2.
+  state.counters["recomputed_per_changed"] = changed > 0 ? recomputed / changed : 0;
+}
+void BM_StatementCcaEdit(benchmark::State& state) { ccaEdit(state, 5); }
+BENCHMARK(BM_StatementCcaEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_StatementCcaEditOwnChain(benchmark::State& state) { ccaEdit(state, kBusinesses - 1); }
+BENCHMARK(BM_StatementCcaEditOwnChain)->Unit(benchmark::kMicrosecond);
+
+// The first use of the business statement: its inner fields, links and
+// starting values for copy 0.
+void BM_SwitchT2125On(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto platform = std::make_unique<qbl::NullPlatform>();
+    auto e = std::make_unique<qbl::Engine>(config(platform.get()));
+    e->startUp();
+    e->initDone = true;
+    state.ResumeTiming();
+    e->tp(0).addForm("T2125");
+    state.PauseTiming();
+    e.reset();
+    platform.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SwitchT2125On)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,370 @@
+#include "forms/statements/statementdata.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "engine/fielddata.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/formsfd.h"
+#include "engine/taxpayer.h"
+
+namespace qbl::statements {
+
+namespace {
+
+// ---- financial-data rows
+
+constexpr FinancialRow kT2125Rows[] = {
+    {"8000", "$", "(line8000)"}, {"8290", "$", "(line8290)"}, {"8230", "$", "(line8230)"},
+    {"8299", "$", "$line8299"},  {"8300", "$", "$line8300"},  {"8320", "$", "$line8320"},
+    {"8360", "$", "$line8360"},  {"8340", "$", "$line8340"},  {"8450", "$", "$line8450"},
+    {"8500", "$", "$line8500"},  {"8518", "$", "$line8518"},  {"8519", "$", "$line8519"},
+    {"8521", "$", "(line8521)"}, {"8590", "$", "(line8590)"}, {"8760", "$", "(line8760)"},
+    {"9275", "$", "(line9275)"}, {"9224", "$", "(line9224)"}, {"8690", "$", "(line8690)"},
+    {"8710", "$", "(line8710)"}, {"8960", "$", "(line8960)"}, {"8871", "$", "(line8871)"},
+    {"8523", "$", "(line8523)"}, {"9281", "$", "(line9281)"}, {"8810", "$", "(line8810)"},
+    {"8811", "$", "(line8811)"}, {"8860", "$", "(line8860)"}, {"9180", "$", "(line9180)"},
+    {"8910", "$", "(line8910)"}, {"9060", "$", "(line9060)"}, {"9200", "$", "(line9200)"},
+    {"9220", "$", "(line9220)"}, {"9270", "$", "(line9270)"}, {"9936", "$", "(line9936)"},
+    {"9368", "$", "(line9368)"}, {"9369", "$", "$line9369"},  {"9943", "$", "(line9943)"},
+    {"9945", "$", "(line9945)"}, {"9946", "$", "$line9946"},  {"9974", "$", "(line9974)"},
+    {"9931", "$", "(line9931)"}, {"9932", "$", "(line9932)"}, {"9933", "$", "(line9933)"},
+    {"9925", "$", "(line9925)"}, {"9927", "$", "(line9927)"}, {"9926", "$", "(line9926)"},
+    {"9928", "$", "(line9928)"}, {"9923", "$", "(line9923)"}, {"9924", "$", "(line9924)"},
+};
+
+constexpr FinancialRow kT777Rows[] = {
+    {"8862", "$", "(line8862)"}, {"8520", "$", "(line8520)"}, {"9281", "$", "(line9281)"},
+    {"8523", "$", "(line8523)"}, {"9200", "$", "(line9200)"}, {"8910", "$", "(line8910)"},
+    {"8810", "$", "(line8810)"}, {"9270", "$", "(line9270)"}, {"1770", "$", "(line1770)"},
+    {"9131", "$", "(line9131)"}, {"1776", "$", "(line1776)"}, {"1777", "$", "(line1777)"},
+    {"9973", "$", "(line9973)"}, {"9945", "$", "(line9945)"}, {"9368", "$", "(line9368)"},
+};
+
+constexpr FinancialRow kTL2Rows[] = {
+    {"8523", "$", "(line8523)"},
+    {"8528", "$", "(line8528)"},
+    {"9200", "$", "(line9200)"},
+};
+
+// ---- accessors
+
+// How an accessor reads its roles (role names are the business statement's
+// field names; `a`, `b`, `c` name the roles, `ref` another accessor).
+enum class How {
+  AmountOrOne,       // a: "%.0f" of the amount; "1" when it rounds to 0
+  AmountIfBusiness,  // a: "%.0f" of the amount while b is ticked; else "0"
+  Text,              // a: its text
+  TextOr,            // a: its text, or `fixed` when empty
+  Cut,               // a: its text cut to `width` characters, `fixed` when empty
+  Joined,            // a, one blank, b; cut to `width` (0: whole)
+  Date,              // year a, month b, day c as `fixed` ("%04.0f%02.0f%02.0f" ...); empty when one is 0
+  Choice,            // `fixed` when a is ticked, else `other` when b is ticked, else empty
+  Share,             // a: the share rule with `width` digits
+  WebsiteNumber,     // a: "%.0f" of the number; "0" when 0 but shown, empty when not shown
+  Display,           // a: the text the form shows
+  DisplayLessSign,   // a: the text the form shows without its last character
+  WholePercent,      // a: the fraction as "%03.0f" percent; empty when 0
+  Fixed,             // always `fixed`
+  ReturnField,       // field a of form b, copy 0, of the copy's return
+  IsFilled,          // yes when a (or b) is not empty
+  IsAccessor,        // yes when accessor `ref` gives a text
+  IsFilledAndAccessor,  // yes when a or b is not empty and accessor `ref` gives a text
+};
+
+struct Accessor {
+  Accessor(std::string name_, How how_, std::string a_ = {}, std::string b_ = {}, std::string c_ = {},
+           std::string fixed_ = {}, std::string other_ = {}, int width_ = 0, std::string ref_ = {})
+      : name(std::move(name_)), how(how_), a(std::move(a_)), b(std::move(b_)), c(std::move(c_)),
+        fixed(std::move(fixed_)), other(std::move(other_)), width(width_), ref(std::move(ref_)) {}
+  std::string name;
+  How how;
+  std::string a, b, c;
+  std::string fixed, other;
+  int width = 0;
+  std::string ref;
+};
+
+// A partner's nine accessors, declared once; "#" stands for the partner's number.
+const Accessor kPartnerFamily[] = {
+    {"partner#_first_name", How::Text, "partner#_first_name"},
+    {"IsPartner#FirstName", How::IsFilled, "partner#_first_name"},
+    {"partner#_last_name", How::Text, "partner#_last_name"},
+    {"IsPartner#LastName", How::IsFilled, "partner#_last_name"},
+    {"IsPartner#", How::IsFilled, "partner#_first_name", "partner#_last_name"},
+    {"IsPartner#SIN", How::IsFilled, "partner#_first_name", "partner#_last_name"},
+    {"partner#_SIN", How::Fixed, "", "", "", "00000000"},
+    {"partner#_percentage", How::Share, "partner#_percentage", "", "", "", "", 6},
+    {"IsPartner#Percentage", How::IsFilledAndAccessor, "partner#_first_name", "partner#_last_name", "", "", "", 0,
+     "partner#_percentage"},
+};
+constexpr int kPartners = 8;
+
+std::string numbered(std::string s, int n) {
+  for (auto at = s.find('#'); at != std::string::npos; at = s.find('#')) s.replace(at, 1, std::to_string(n));
+  return s;
+}
+
+// The business statement's set: amounts, identification, websites, partners.
+std::vector<Accessor> businessSet() {
+  std::vector<Accessor> out;
+  for (const char* line : {"line8299", "line9369", "line9946"}) out.push_back({line, How::AmountOrOne, line});
+  for (const char* line :
+       {"line8300", "line8320", "line8360", "line8340", "line8450", "line8500", "line8518", "line8519"})
+    out.push_back({line, How::AmountIfBusiness, line, "part1"});
+  const std::vector<Accessor> identification = {
+      {"BN", How::Text, "business_number"},
+      {"IsBN", How::IsAccessor, "", "", "", "", "", 0, "BN"},
+      {"IsPartnershipId", How::IsFilled, "partnership_id_number"},
+      {"partnership_id_number", How::TextOr, "partnership_id_number", "", "", "000000000"},
+      {"tax_shelter_id_number", How::Text, "tax_shelter_id_number"},
+      {"IsTaxShelterId", How::IsFilled, "tax_shelter_id_number"},
+      {"period_from", How::Date, "fiscal_from_year", "fiscal_from_month", "fiscal_from_day", "%04.0f%02.0f%02.0f"},
+      {"period_fromXML", How::Date, "fiscal_from_year", "fiscal_from_month", "fiscal_from_day",
+       "%04.0f-%02.0f-%02.0f"},
+      {"period_to", How::Date, "fiscal_to_year", "fiscal_to_month", "fiscal_to_day", "%04.0f%02.0f%02.0f"},
+      {"period_toXML", How::Date, "fiscal_to_year", "fiscal_to_month", "fiscal_to_day", "%04.0f-%02.0f-%02.0f"},
+      {"business_name", How::Cut, "business_name", "", "", " ", "", 30},
+      {"business_address_long", How::Joined, "business_address", "city", "", "", "", 0},
+      {"business_address", How::Joined, "business_address", "city", "", "", "", 30},
+      {"street_address", How::Cut, "business_address", "", "", "", "", 30},
+      {"IsAccountingMethod", How::IsFilled, "accounting_method_cash", "accounting_method_accrual"},
+      {"accounting_method", How::Choice, "accounting_method_cash", "accounting_method_accrual", "", "2", "1"},
+      {"type_of_business_code", How::Choice, "part1", "part2", "", "02", "03"},
+      {"last_year_business", How::Choice, "last_year_business_yes", "last_year_business_no", "", "1", "2"},
+      {"IsLastYearBusiness", How::IsAccessor, "", "", "", "", "", 0, "last_year_business"},
+      {"percentage_of_partnership", How::Share, "percentage_of_partnership", "", "", "", "", 4},
+      {"IsPercentageOfPartnership", How::IsAccessor, "", "", "", "", "", 0, "percentage_of_partnership"},
+      {"website_number", How::WebsiteNumber, "website_number"},
+      {"website_number_2D", How::Display, "website_number"},
+  };
+  out.insert(out.end(), identification.begin(), identification.end());
+  for (int n = 1; n <= 5; ++n) out.push_back({"IsUrl" + std::to_string(n), How::IsFilled, "url" + std::to_string(n)});
+  out.push_back({"website_percentage", How::WholePercent, "website_percentage"});
+  out.push_back({"website_percentage_2D", How::DisplayLessSign, "website_percentage"});
+  for (int n = 1; n <= kPartners; ++n)
+    for (const Accessor& f : kPartnerFamily)
+      out.push_back({numbered(f.name, n), f.how, numbered(f.a, n), numbered(f.b, n), f.c, f.fixed, f.other, f.width,
+                     numbered(f.ref, n)});
+  return out;
+}
+
+// An employee's statement: the SIN of the return's identification.
+std::vector<Accessor> employeeSet() { return {{"SIN", How::ReturnField, "SIN", "ID"}}; }
+
+// Which set a form offers and which of its fields play the roles.
+struct Registration {
+  std::string_view form;
+  std::span<const FinancialRow> rows;
+  std::vector<Accessor> (*set)();
+  std::span<const std::pair<std::string_view, std::string_view>> roles;  // role -> field, where they differ
+};
+
+const Registration kRegistrations[] = {
+    {"T2125", kT2125Rows, businessSet, {}},
+    {"T777", kT777Rows, employeeSet, {}},
+    {"TL2", kTL2Rows, employeeSet, {}},
+};
+
+struct Offered {
+  const Registration* reg = nullptr;
+  std::vector<Accessor> accessors;
+  std::map<std::string, std::size_t, std::less<>> byName;
+};
+
+const Offered* offeredBy(std::string_view form) {
+  static const std::vector<Offered> all = [] {
+    std::vector<Offered> out;
+    for (const Registration& r : kRegistrations) {
+      Offered o;
+      o.reg = &r;
+      o.accessors = r.set();
+      for (std::size_t i = 0; i < o.accessors.size(); ++i) o.byName.emplace(o.accessors[i].name, i);
+      out.push_back(std::move(o));
+    }
+    return out;
+  }();
+  for (const Offered& o : all)
+    if (o.reg->form == form) return &o;
+  return nullptr;
+}
+
+// ---- reading a copy by roles
+
+struct Reader {
+  const FormData& copy;
+  const Offered& offered;
+
+  std::string_view fieldOf(std::string_view role) const {
+    for (const auto& [r, f] : offered.reg->roles)
+      if (r == role) return f;
+    return role;
+  }
+  const FieldData* field(std::string_view role) const { return copy.field(fieldOf(role)); }
+  std::string text(std::string_view role) const {
+    const FieldData* f = field(role);
+    return f ? f->value : std::string();
+  }
+  bool ticked(std::string_view role) const { return !text(role).empty(); }
+  double number(std::string_view role) const {
+    const FieldData* f = field(role);
+    return f ? f->fieldValue().asNumber() : 0.0;
+  }
+  std::string shown(std::string_view role) const {
+    const FieldData* f = field(role);
+    return f ? f->fieldDispValue() : std::string();
+  }
+};
+
+std::string printed(const char* format, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+std::string printed(const char* format, double a, double b, double c) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, a, b, c);
+  return buf;
+}
+
+// The first n characters (code points) of a UTF-8 text.
+std::string cut(const std::string& s, int n) {
+  std::size_t i = 0;
+  for (int k = 0; k < n && i < s.size(); ++k) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return s.substr(0, i);
+}
+
+// The share rule: a whole share (or more) keeps its fractional part, and none
+// gives the empty text.
+std::string share(double p, int digits) {
+  if (p >= 1) p -= std::floor(p);
+  if (p == 0) return {};
+  return digits == 4 ? printed("%04.0f", p * 10000) : printed("%06.0f", p * 1000000);
+}
+
+std::optional<Answer> perform(const Reader& r, std::string_view name, int depth);
+
+std::string textOf(const Reader& r, std::string_view name, int depth) {
+  const std::optional<Answer> a = perform(r, name, depth + 1);
+  return a ? a->shown() : std::string();
+}
+
+Answer textAnswer(std::string t) { return Answer{false, false, std::move(t)}; }
+Answer yesNo(bool yes) { return Answer{true, yes, {}}; }
+
+std::optional<Answer> perform(const Reader& r, std::string_view name, int depth) {
+  const auto at = r.offered.byName.find(name);
+  if (at == r.offered.byName.end() || depth > 2) return std::nullopt;
+  const Accessor& x = r.offered.accessors[at->second];
+  switch (x.how) {
+    case How::AmountOrOne: {
+      const double v = r.number(x.a);
+      return textAnswer(std::round(v) == 0 ? "1" : printed("%.0f", v));
+    }
+    case How::AmountIfBusiness:
+      return textAnswer(r.ticked(x.b) ? printed("%.0f", r.number(x.a)) : "0");
+    case How::Text: return textAnswer(r.text(x.a));
+    case How::TextOr: {
+      const std::string t = r.text(x.a);
+      return textAnswer(t.empty() ? x.fixed : t);
+    }
+    case How::Cut: {
+      const std::string t = r.text(x.a);
+      return textAnswer(t.empty() && !x.fixed.empty() ? x.fixed : cut(t, x.width));
+    }
+    case How::Joined: {
+      const std::string t = r.text(x.a) + " " + r.text(x.b);
+      return textAnswer(x.width > 0 ? cut(t, x.width) : t);
+    }
+    case How::Date: {
+      const double y = r.number(x.a), m = r.number(x.b), d = r.number(x.c);
+      if (y == 0 || m == 0 || d == 0) return textAnswer({});
+      return textAnswer(printed(x.fixed.c_str(), y, m, d));
+    }
+    case How::Choice:
+      return textAnswer(r.ticked(x.a) ? x.fixed : r.ticked(x.b) ? x.other : std::string());
+    case How::Share: return textAnswer(share(r.number(x.a), x.width));
+    case How::WebsiteNumber: {
+      const double n = r.number(x.a);
+      if (n != 0) return textAnswer(printed("%.0f", n));
+      return textAnswer(r.text(x.a).empty() ? std::string() : "0");
+    }
+    case How::Display: return textAnswer(r.text(x.a).empty() ? std::string() : r.shown(x.a));
+    case How::DisplayLessSign: {
+      std::string t = r.text(x.a).empty() ? std::string() : r.shown(x.a);
+      if (!t.empty()) t.pop_back();
+      return textAnswer(t);
+    }
+    case How::WholePercent: {
+      const double p = r.number(x.a);
+      return textAnswer(p == 0 ? std::string() : printed("%03.0f", p * 100));
+    }
+    case How::Fixed: return textAnswer(x.fixed);
+    case How::ReturnField: {
+      const FormBase* t = r.copy.taxpayer().form(x.b);
+      const FormData* c = t ? t->copy(0) : nullptr;
+      const FieldData* f = c ? c->field(x.a) : nullptr;
+      return textAnswer(f ? f->value : std::string());
+    }
+    case How::IsFilled: return yesNo(r.ticked(x.a) || (!x.b.empty() && r.ticked(x.b)));
+    case How::IsAccessor: return yesNo(!textOf(r, x.ref, depth).empty());
+    case How::IsFilledAndAccessor:
+      return yesNo((r.ticked(x.a) || r.ticked(x.b)) && !textOf(r, x.ref, depth).empty());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const FinancialRow> financialRows(std::string_view form) {
+  for (const Registration& r : kRegistrations)
+    if (r.form == form) return r.rows;
+  return {};
+}
+
+int addFinancialRows(FormDataSFD& copy) {
+  copy.fieldCount = 0;
+  for (const FinancialRow& row : financialRows(copy.formName())) {
+    if (!copy.add_netfile_field(row.code, row.type, row.expr)) {
+      std::cerr << "qbl: " << copy.formName() << " financial data past " << FormDataSFD::kNetfileRows
+                << " rows, from " << row.code << " dropped\n";
+      break;
+    }
+  }
+  return copy.fieldCount;
+}
+
+std::optional<Answer> callAccessor(const FormData& copy, std::string_view name) {
+  const Offered* o = offeredBy(copy.formName());
+  std::optional<Answer> a = o ? perform(Reader{copy, *o}, name, 0) : std::nullopt;
+  if (!a) std::cerr << "qbl: " << copy.formName() << " has no accessor " << name << "\n";
+  return a;
+}
+
+bool hasAccessor(std::string_view form, std::string_view name) {
+  const Offered* o = offeredBy(form);
+  return o && o->byName.count(name) != 0;
+}
+
+std::vector<std::string> accessorNames(std::string_view form) {
+  std::vector<std::string> out;
+  if (const Offered* o = offeredBy(form))
+    for (const Accessor& a : o->accessors) out.push_back(a.name);
+  return out;
+}
+
+std::vector<std::string> statementForms() {
+  std::vector<std::string> out;
+  for (const Registration& r : kRegistrations) out.emplace_back(r.form);
+  return out;
+}
+
+}  // namespace qbl::statements

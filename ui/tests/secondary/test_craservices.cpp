@@ -1,0 +1,113 @@
+// The import window over the real tax-data page in the web engine: the
+// groups as the preparer ticks them on the page are what the import takes,
+// and the slips land as copies of their form.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <fstream>
+#include <iterator>
+
+#include "efile/taxdata.h"
+#include "efile/tdimport.h"
+#include "engine/engine.h"
+#include "engine/taxpayer.h"
+#include "engine/validate.h"
+#include "platform/headless.h"
+#include "ui/craservices.h"
+
+namespace qbl {
+namespace {
+
+QVariant runJs(QWebEngineView* view, const QString& script) {
+  QVariant result;
+  QEventLoop loop;
+  view->page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    loop.quit();
+  });
+  loop.exec();
+  return result;
+}
+
+class ImportPage : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
+  QTemporaryDir user;
+
+  void SetUp() override {
+    e.startUp();
+    e.initDone = true;
+    enter("ID", "SIN", "046454286");
+    enter("ID", "dec31_province", "ON");
+    std::ifstream in(std::string(QBL_TEST_DATA_DIR) + "/../tools/tdd_import.xml", std::ios::binary);
+    e.current().AFRXML.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(e.current().AFRXML.empty());
+  }
+  void enter(const char* form, const char* field, const char* text) {
+    FieldData* f = e.findField(field, form, 0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(e.enterValue(*f, text).accepted);
+  }
+  efile::TaxDataFolders folders() const {
+    return {std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles", user.path().toStdString()};
+  }
+};
+
+TEST_F(ImportPage, TickedGroupsAsShownAreImported) {
+  const std::optional<std::string> pagePath = efile::openTDDFile(e, folders());
+  ASSERT_TRUE(pagePath.has_value()) << (platform.alerts.empty() ? "" : platform.alerts.back());
+  ImportWindow w(e, QString::fromStdString(folders().helpDir));
+  QSignalSpy loaded(&w, &ImportWindow::pageLoaded);
+  w.load(QString::fromStdString(*pagePath));
+  ASSERT_TRUE(loaded.wait(60000));
+  ASSERT_TRUE(loaded.at(0).at(0).toBool());
+  QSignalSpy done(&w, &ImportWindow::importDone);
+
+  // The preparer unticks every group: nothing to import, the window stays.
+  runJs(w.view(), QStringLiteral("document.querySelectorAll('input[type=checkbox]')"
+                                 ".forEach(function (c) { c.checked = false; }); true"));
+  w.importClicked();
+  ASSERT_TRUE(done.wait(30000));
+  EXPECT_FALSE(done.at(0).at(0).toBool());
+  EXPECT_EQ(platform.alerts.back(), "Please tick checkbox to designate the CRA Data to be imported.");
+
+  // Then ticks the two T4 groups only.
+  runJs(w.view(), QStringLiteral("document.querySelectorAll('li.head').forEach(function (li) {"
+                                 "  if (li.textContent.indexOf('T4 slip') >= 0) li.firstChild.checked = true; }); true"));
+  w.importClicked();
+  ASSERT_TRUE(done.wait(30000));
+  EXPECT_TRUE(done.at(1).at(0).toBool());
+  EXPECT_EQ(w.createdSlips(), (std::vector<std::string>{"T4#0", "T4#1"}));
+  EXPECT_EQ(e.getNum("box14", "T4", 0), 52000.0);
+  EXPECT_EQ(e.getNum("box14", "T4", 1), 18500.0);
+  // The carry-forward group stayed unticked: its amounts were not written.
+  EXPECT_EQ(e.getNum("federalTuition1", "CARRY"), 0.0);
+}
+
+TEST(PageTree, JsonBecomesTheImportsNodes) {
+  const auto page = pageNodeFromJson(
+      R"({"k":"e","n":"HTML","a":[],"c":[{"k":"e","n":"BODY","a":[["title","T1.line121=30"]],"c":[)"
+      R"({"k":"t","t":"Slips"},{"k":"e","n":"INPUT","a":[["type","checkbox"]],"ck":true,"v":"on","c":[]},)"
+      R"({"k":"o","t":"note"}]}]})");
+  ASSERT_TRUE(page.has_value());
+  ASSERT_EQ(page->children.size(), 1u);
+  const efile::PageNode& body = page->children[0];
+  EXPECT_TRUE(body.isElement("body"));
+  EXPECT_EQ(body.attribute("title"), "T1.line121=30");
+  ASSERT_EQ(body.children.size(), 3u);
+  EXPECT_EQ(body.children[0].kind, efile::PageNode::Kind::Text);
+  EXPECT_EQ(body.children[0].text, "Slips");
+  EXPECT_TRUE(body.children[1].isElement("input"));
+  EXPECT_TRUE(body.children[1].checked);
+  EXPECT_EQ(body.children[2].kind, efile::PageNode::Kind::Other);
+  EXPECT_FALSE(pageNodeFromJson("not json").has_value());
+}
+
+}  // namespace
+}  // namespace qbl
