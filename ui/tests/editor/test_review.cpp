@@ -166,6 +166,22 @@ TEST(ReviewWindowTest, DoubleClickOpensTheSecondCopyWithItsFieldMarked) {
   EXPECT_EQ(t.e().currFormIndex, 1);
 }
 
+// The window's own review walks the EFILE document: a business statement
+// without its fiscal period is caught there, not only by the driver.
+TEST(ReviewWindowTest, TheReviewListsWhatTheEfileDocumentLacks) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  t.e().current().addForm("T2125");
+  t.e().setFieldValue("X", "part1", "T2125", 0, 0);
+  t.e().setFieldValue("30000", "line_A", "T2125", 0, 0);
+
+  ReviewWindow& w = review(t);
+  EXPECT_GE(rowOf(w, QStringLiteral("Error"),
+                  QStringLiteral("Mandatory field is missing: Fiscal period start date on form T2125")),
+            0);
+}
+
 TEST(ReviewWindowTest, AJumpToTheOtherReturnSwitchesBackAndLoadsThePage) {
   Window t;
   ASSERT_TRUE(t.start());
