@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "engine/taxpayer.h"
 #include "ui/filingresult.h"
 #include "ui/helpwindow.h"
+#include "ui/localpage.h"
 #include "ui/mainwindow.h"
 
 namespace qbl {
@@ -35,54 +35,9 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-bool isBrowserScheme(const QUrl& url) {
-  const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
-
 QString jsArray(const QStringList& items) {
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
 }
-
-// The upload page: our local page only. A link that leaves it, or asks for a
-// window, goes to the system browser.
-class UploadPage : public QWebEnginePage {
- public:
-  UploadPage(std::function<void(const QUrl&)> external, QObject* parent)
-      : QWebEnginePage(parent), external_(std::move(external)) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (!isMainFrame) return url.isLocalFile();
-    if (type == NavigationTypeFormSubmitted) return false;
-    if (url.isLocalFile()) return true;
-    if (isBrowserScheme(url)) external_(url);
-    return false;
-  }
-  QWebEnginePage* createWindow(WebWindowType) override;
-
- private:
-  std::function<void(const QUrl&)> external_;
-};
-
-// Stands in for the window a link asks for: hands its address over and goes.
-class WindowCatcher : public QWebEnginePage {
- public:
-  WindowCatcher(std::function<void(const QUrl&)> external, QObject* parent)
-      : QWebEnginePage(parent), external_(std::move(external)) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    external_(url);
-    deleteLater();
-    return false;
-  }
-
- private:
-  std::function<void(const QUrl&)> external_;
-};
-
-QWebEnginePage* UploadPage::createWindow(WebWindowType) { return new WindowCatcher(external_, this); }
 
 // A page that does not come up with a body is loaded again, a few times.
 constexpr int kMaxReloads = 3;
@@ -99,7 +54,9 @@ ViewUpload::ViewUpload(Engine& engine, efile::EfileActions& actions, QString hel
   txtInfo_ = new QLabel(QString::fromLatin1(efile::kUploadInfo));
   txtInfo_->setWordWrap(true);
   view_ = new QWebEngineView;
-  view_->setPage(new UploadPage([this](const QUrl& url) { openExternal(url); }, view_));
+  // Our local page only: a link that leaves it, or asks for a window, goes to
+  // the system browser.
+  view_->setPage(new LocalPage([this](const QUrl& url) { openExternal(url); }, view_));
   agree_ = new QPushButton(QStringLiteral("Agree"));
   disagree_ = new QPushButton(QStringLiteral("Disagree"));
   print_ = new QPushButton(QStringLiteral("Print"));
@@ -197,32 +154,9 @@ void ViewUpload::agree() {
 
 void ViewUpload::disagree() { reject(); }
 
-void ViewUpload::printPage() {
-  if (printer_) return;  // a print run is going on
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer.get(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  printer->setPageMargins(QMarginsF(1, 18, 0, 0), QPageLayout::Point);
-  printer_ = std::move(printer);
-  print_->setEnabled(false);
-  // The view prints the whole page, whatever part of it shows.
-  connect(
-      view_, &QWebEngineView::printFinished, this,
-      [this](bool) {
-        printer_.reset();
-        print_->setEnabled(true);
-      },
-      Qt::SingleShotConnection);
-  view_->print(printer_.get());
-}
+void ViewUpload::printPage() { printWholePage(this, view_, printer_, print_); }
 
-void ViewUpload::openExternal(const QUrl& url) {
-  // The browser gets web and mail addresses only; never a file of this computer.
-  const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
-  const bool opened = isBrowserScheme(url) && isOpenableUrl(text);
-  if (opened) engine_.openURL(text);
-  emit externalLink(url, opened);
-}
+void ViewUpload::openExternal(const QUrl& url) { emit externalLink(url, openInBrowser(engine_, url)); }
 
 // ---------------------------------------------------------------- the file message
 

@@ -6,7 +6,6 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,6 +19,7 @@
 #include "engine/engine.h"
 #include "editor/refile.h"
 #include "platform/platform.h"
+#include "ui/localpage.h"
 
 namespace qbl {
 
@@ -27,10 +27,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-bool isBrowserScheme(const QUrl& url) {
-  const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -39,46 +35,6 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// The view's page: it shows local files only. A page that goes anywhere else
-// (a link, a script, an external protocol such as mailto) sends web and mail
-// addresses to the system browser; anything else is not followed.
-class HelpPage : public QWebEnginePage {
- public:
-  HelpPage(std::function<void(const QUrl&)> external, QObject* parent)
-      : QWebEnginePage(parent), external_(std::move(external)) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (!isMainFrame) return url.isLocalFile();
-    if (type == NavigationTypeFormSubmitted) return false;
-    if (url.isLocalFile()) return true;
-    if (isBrowserScheme(url)) external_(url);
-    return false;
-  }
-  QWebEnginePage* createWindow(WebWindowType) override;
-
- private:
-  std::function<void(const QUrl&)> external_;
-};
-
-// Stands in for a window a page asks for: hands its first address over and goes.
-class NewWindowCatcher : public QWebEnginePage {
- public:
-  NewWindowCatcher(std::function<void(const QUrl&)> external, QObject* parent)
-      : QWebEnginePage(parent), external_(std::move(external)) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    external_(url);
-    deleteLater();
-    return false;
-  }
-
- private:
-  std::function<void(const QUrl&)> external_;
-};
-
-QWebEnginePage* HelpPage::createWindow(WebWindowType) { return new NewWindowCatcher(external_, this); }
 
 // A hidden page that reads one network address: every address it goes to,
 // redirects included, must be allowed; nothing opens windows.
@@ -175,7 +131,7 @@ HelpWindow::HelpWindow(Engine& engine, Options options, QWidget* parent)
   resize(820, 700);
 
   view_ = new QWebEngineView(this);
-  auto* page = new HelpPage([this](const QUrl& url) { openExternal(url); }, view_);
+  auto* page = new LocalPage([this](const QUrl& url) { openExternal(url); }, view_);
   // Help pages are local files: they may not reach out to the network, but
   // a page may ask for a new window (which goes to the browser).
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -338,30 +294,8 @@ void HelpWindow::fillBody(const std::string& html) {
                                [this, url](const QVariant&) { emit pageHandled(url); });
 }
 
-void HelpWindow::openExternal(const QUrl& url) {
-  // The browser gets web and mail addresses only; never a file of this computer.
-  const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
-  const bool opened = isBrowserScheme(url) && isOpenableUrl(text);
-  if (opened) engine_.openURL(text);
-  emit externalLink(url, opened);
-}
+void HelpWindow::openExternal(const QUrl& url) { emit externalLink(url, openInBrowser(engine_, url)); }
 
-void HelpWindow::printPage() {
-  if (printer_) return;  // a print run is going on
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer.get(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  printer->setPageMargins(QMarginsF(1, 18, 0, 0), QPageLayout::Point);
-  printer_ = std::move(printer);
-  print_->setEnabled(false);
-  connect(
-      view_, &QWebEngineView::printFinished, this,
-      [this](bool) {
-        printer_.reset();
-        print_->setEnabled(true);
-      },
-      Qt::SingleShotConnection);
-  view_->print(printer_.get());
-}
+void HelpWindow::printPage() { printWholePage(this, view_, printer_, print_); }
 
 }  // namespace qbl

@@ -40,7 +40,7 @@ std::string bodyOf(const std::string& file) {
   return "<t1:T1ReturnDocument" + decl + ">" + file.substr(start, end + 14 - start) + "</t1:T1ReturnDocument>";
 }
 
-// The case: March 20, 2018, a reviewed single Ontario return with T4
+// March 20, 2018, a reviewed single Ontario return with T4
 // box 14 of 52,000. The file is written where the panel says, for its owner
 // alone, with the password its reader needs; its body meets the schema and
 // files lines 101 and 150 at 52000.

@@ -47,4 +47,38 @@ inline QblRun runQbl(const QString& scriptPath, const QString& home) {
   return r;
 }
 
+// A single Ontario employee, T4 box 14 of 52,000, reviewed clean: the return
+// the filing runs start from.
+inline QString reviewedReturnScript(const QString& sin = QStringLiteral("046454286")) {
+  return QStringLiteral(
+             "set ID dec31_province ON\n"
+             "set ID first_name Anne\n"
+             "set ID last_name Tremblay\n"
+             "set ID SIN %1\n"
+             "set ID single X\n"
+             "set ID DOB_year 1980\n"
+             "set ID DOB_month 1\n"
+             "set ID DOB_day 1\n"
+             "answer yes\n"
+             "set ID email_address anne@example.ca\n"
+             "set ID email_confirm anne@example.ca\n"
+             "set T1 foreign_property_no X\n"
+             "set APPENDIX NoPriorYear X\n"
+             "set S6 q1_no X\n"
+             "set S6 q2_no X\n"
+             "set S6 q3_no X\n"
+             "add T4\n"
+             "set T4#0 province ON\n"
+             "set T4#0 box14 52000\n"
+             "set T4#0 box16 2500\n"
+             "add T183\n"
+             "set T183 ENOA X\n"
+             "set T183 efiler_num A1B2C\n"
+             "review\n"
+             "tick 1\n"
+             "tick 2\n"
+             "done\n")
+      .arg(sin);
+}
+
 }  // namespace qbl::test

@@ -60,47 +60,23 @@ TEST(Sentinel, NoSecretInAnyOutputOrFileOfARun) {
           "setting EfilerInfo.password %1\n"
           "setting craServicePassword %2\n"
           "setting craServiceURL %3\n"
-          "setting craCAFile %4\n"
-          "set ID dec31_province ON\n"
-          "set ID first_name Anne\n"
-          "set ID last_name Tremblay\n"
-          "set ID SIN %5\n"
-          "set ID single X\n"
-          "set ID DOB_year 1980\n"
-          "set ID DOB_month 1\n"
-          "set ID DOB_day 1\n"
-          "answer yes\n"
-          "set ID email_address anne@example.ca\n"
-          "set ID email_confirm anne@example.ca\n"
-          "set T1 foreign_property_no X\n"
-          "set APPENDIX NoPriorYear X\n"
-          "set S6 q1_no X\n"
-          "set S6 q2_no X\n"
-          "set S6 q3_no X\n"
-          "add T4\n"
-          "set T4#0 province ON\n"
-          "set T4#0 box14 52000\n"
-          "set T4#0 box16 2500\n"
-          "add T183\n"
-          "set T183 ENOA X\n"
-          "set T183 efiler_num A1B2C\n"
-          "review\n"
-          "tick 1\n"
-          "tick 2\n"
-          "done\n"
-          "efile build 1 %6/F.WS\n"
-          "save %6/RET.X17\n"
+          "setting craCAFile %4\n")
+          .arg(QString::fromLatin1(kPassword), QString::fromLatin1(kServicePassword), peer.origin(),
+               TlsPeer::caFile()) +
+      test::reviewedReturnScript(QString::fromLatin1(kSin)) +
+      QStringLiteral(
+          "efile build 1 %1/F.WS\n"
+          "save %1/RET.X17\n"
           "answer yes\n"
           "efile send\n"
           // Auto-Fill My Return's download, at the tax-data stand-in.
-          "setting craServiceURL %7\n"
+          "setting craServiceURL %2\n"
           "setting craSignInURL https://127.0.0.1:9\n"
-          "setting timeServer1 %8\n"
-          "setting timeServer2 %8\n"
-          "tdd download %9\n")
-          .arg(QString::fromLatin1(kPassword), QString::fromLatin1(kServicePassword), peer.origin(),
-               TlsPeer::caFile(), QString::fromLatin1(kSin), home.path(), tdd.origin(),
-               QString::fromStdString(time.address()), QString::number(TimePeer::closedPort()));
+          "setting timeServer1 %3\n"
+          "setting timeServer2 %3\n"
+          "tdd download %4\n")
+          .arg(home.path(), tdd.origin(), QString::fromStdString(time.address()),
+               QString::number(TimePeer::closedPort()));
   const QString scriptPath = home.path() + QStringLiteral("/run.qbl");
   {
     QFile f(scriptPath);

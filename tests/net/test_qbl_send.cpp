@@ -1,4 +1,4 @@
-// build/qbl's send road against the filing stand-in: the issue's script of
+// build/qbl's send road against the filing stand-in: the script of
 // a reviewed single Ontario return, answered Yes and sent; the confirmation
 // is on the return, in the file it was saved to, and shown again from there.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 using peers::FilingPeer;
 using peers::TlsPeer;
 
-// The return of the issue: March 20, 2018, single, Ontario, T4 box 14 52,000,
+// On March 20, 2018, the single Ontario employee with T4 box 14 of 52,000,
 // reviewed clean; then saved to RET so a confirmation has a file to go to.
 QString script(const QString& origin, const QString& home, const QString& tail) {
   return QStringLiteral(
@@ -26,37 +26,9 @@ QString script(const QString& origin, const QString& home, const QString& tail) 
              "setting EfilerInfo.efilerNum A1B2C\n"
              "setting EfilerInfo.password Zq7SecretEfilePw\n"
              "setting craServiceURL %1\n"
-             "setting craCAFile %2\n"
-             "set ID dec31_province ON\n"
-             "set ID first_name Anne\n"
-             "set ID last_name Tremblay\n"
-             "set ID SIN 046454286\n"
-             "set ID single X\n"
-             "set ID DOB_year 1980\n"
-             "set ID DOB_month 1\n"
-             "set ID DOB_day 1\n"
-             "answer yes\n"
-             "set ID email_address anne@example.ca\n"
-             "set ID email_confirm anne@example.ca\n"
-             "set T1 foreign_property_no X\n"
-             "set APPENDIX NoPriorYear X\n"
-             "set S6 q1_no X\n"
-             "set S6 q2_no X\n"
-             "set S6 q3_no X\n"
-             "add T4\n"
-             "set T4#0 province ON\n"
-             "set T4#0 box14 52000\n"
-             "set T4#0 box16 2500\n"
-             "add T183\n"
-             "set T183 ENOA X\n"
-             "set T183 efiler_num A1B2C\n"
-             "review\n"
-             "tick 1\n"
-             "tick 2\n"
-             "done\n"
-             "save %3/RET.X17\n")
-             .arg(origin, TlsPeer::caFile(), home) +
-         tail;
+             "setting craCAFile %2\n")
+             .arg(origin, TlsPeer::caFile()) +
+         test::reviewedReturnScript() + QStringLiteral("save %1/RET.X17\n").arg(home) + tail;
 }
 
 QString writeScript(const QString& dir, const QString& text) {
