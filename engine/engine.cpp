@@ -102,26 +102,30 @@ std::string Engine::todayText() const {
 }
 
 void Engine::startUp() {
-  // The forms the delete command refuses (the first copy of "S3" is refused too).
-  nonDeleteForms = {"ID", "T1", "WS", "S1", "S2", "S4", "S5", "S6", "S7", "S8", "S9", "S11", "S12", "S13"};
-  version = subVersion = miniVersion = 1;
-  initAllForm = false;
-  syslog(LOG_INFO, "init taxpayer 0");
-  tp(0).init_taxpayer();
-  syslog(LOG_INFO, "init taxpayer 1");
-  tp(1).init_taxpayer();
-  currTaxpayer = 0;
-  tp(0).add_calculation_fields();
-  currTaxpayer = 1;
-  tp(1).add_calculation_fields();
-  calculation_inited = true;
-  tp(0).add_help();
-  tp(1).add_help();
-  currTaxpayer = 0;
-  tp(0).init_field_values();
-  currTaxpayer = 1;
-  tp(1).init_field_values();
-  currTaxpayer = 0;
+  // Thousands of starting values are stored: one switch to the big stack for
+  // all of them instead of one per store.
+  runOnBigStack([this] {
+    // The forms the delete command refuses (the first copy of "S3" is refused too).
+    nonDeleteForms = {"ID", "T1", "WS", "S1", "S2", "S4", "S5", "S6", "S7", "S8", "S9", "S11", "S12", "S13"};
+    version = subVersion = miniVersion = 1;
+    initAllForm = false;
+    syslog(LOG_INFO, "init taxpayer 0");
+    tp(0).init_taxpayer();
+    syslog(LOG_INFO, "init taxpayer 1");
+    tp(1).init_taxpayer();
+    currTaxpayer = 0;
+    tp(0).add_calculation_fields();
+    currTaxpayer = 1;
+    tp(1).add_calculation_fields();
+    calculation_inited = true;
+    tp(0).add_help();
+    tp(1).add_help();
+    currTaxpayer = 0;
+    tp(0).init_field_values();
+    currTaxpayer = 1;
+    tp(1).init_field_values();
+    currTaxpayer = 0;
+  });
 }
 
 // ---- alerts and status

@@ -145,13 +145,31 @@ void FieldData::storeAndPropagate(const std::string& given) {
   if (e.counter == 1) e.beginChain();
   e.storePath_.push_back(this);
 
+  bool numeric;
+  switch (fieldType) {
+    case FT_MONEY:
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY:
+      numeric = true;
+      break;
+    default:
+      numeric = false;
+  }
+  const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
   const double oldNum = numValue;
-  const std::string oldValue = value;
-  const std::string oldDisp = dispValue;
+  // Only the old texts a comparison below reads are kept: a number compares
+  // by its amount, and by its display only when it is never cleared.
+  std::string oldValue;
+  std::string oldDisp;
+  if (!numeric) oldValue = value;
+  if (numeric && noAutoClear) oldDisp = dispValue;
   store(given);
 
   if (e.calculation_inited) {
-    const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
     // A change a stopped chain kept from the destinations goes on with this store.
     const bool pending = e.takePending(this);
     const bool valueChanged = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum);
@@ -174,20 +192,7 @@ void FieldData::storeAndPropagate(const std::string& given) {
   }
 
   if (e.initDone) {
-    bool changed;
-    switch (fieldType) {
-      case FT_MONEY:
-      case FT_NUMBER:
-      case FT_PERCENT:
-      case FT_YEAR:
-      case FT_YEAR2:
-      case FT_MONTH:
-      case FT_DAY:
-        changed = numValue != oldNum || (noAutoClear && dispValue != oldDisp);
-        break;
-      default:
-        changed = value != oldValue;
-    }
+    const bool changed = numeric ? numValue != oldNum || (noAutoClear && dispValue != oldDisp) : value != oldValue;
     if (changed) {
       Taxpayer& t = parent->taxpayer();
       t.returnReviewed = false;
@@ -211,12 +216,12 @@ void FieldData::propagate() {
   for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
     FieldData* d = calculation->destField.at(i).second;
     if (!d) continue;
-    // A link without a form name ties each copy to its own fields.
-    const bool ownCopyLink = calculation->destField.at(i).first.find('+') == std::string::npos;
     if (d->parent == parent) {
       d->calculate();
       continue;
     }
+    // A link without a form name ties each copy to its own fields.
+    const bool ownCopyLink = calculation->destField.at(i).first.find('+') == std::string::npos;
     FormBase& t = *d->parent->parent;
     // Spouse cycles pass amounts back and forth until they settle: queued, each
     // round starts afresh instead of nesting inside the last.

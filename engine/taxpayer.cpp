@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/formregistry.h"
 
@@ -95,13 +96,16 @@ void Taxpayer::addForm(std::string_view name) {
   };
   if (formList.getFormType(i) == "D" || formList.getFormUsed(i)) {
     if (!f) return;
-    FormData* c = f->add_formData();
-    const int at = f->copyCount() - 1;
-    e.calculationFormIndex = at;
-    marks(c);
-    f->add_cal_srcs();
-    c->init_value();
-    e.calExternalIn(*this, name, at);
+    // Its starting values are many stores: one switch to the big stack for them all.
+    runOnBigStack([&] {
+      FormData* c = f->add_formData();
+      const int at = f->copyCount() - 1;
+      e.calculationFormIndex = at;
+      marks(c);
+      f->add_cal_srcs();
+      c->init_value();
+      e.calExternalIn(*this, name, at);
+    });
   } else {
     formList.setFormUsed(i, true);
     if (f) marks(f->copy(0));

@@ -16,6 +16,7 @@
 #include "engine/formsfd.h"
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
+#include "forms/statements/homeoffice.h"
 #include "forms/statements/statementdata.h"
 #include "forms/statements/vehiclecharts.h"
 
@@ -177,11 +178,8 @@ constexpr FieldDef kExpenses[] = {
     money("line_O", "Total", "O", 3),
     line("line9943", "Other amounts deductible from your share of partnership income", "9943", 3),
     money("line_Q", "Net income (loss) after adjustments", "Q", 3),
-    line("line9945", "Business-use-of-home expenses", "9945", 3),
+    homeClaimLine(kBusinessHome, 3, kIn),
 };
-
-constexpr const char* kHomeLabels[] = {"Heat", "Electricity", "Insurance", "Maintenance",
-                                       "Mortgage interest", "Property taxes"};
 
 constexpr FieldDef kEquity[] = {
     headed("Details of equity", line("line9931", "Total business liabilities", "9931", 4)),
@@ -220,22 +218,7 @@ const std::vector<FieldDef>& fields() {
       t.push_back(money(row("other_partnership_expense_amount", i), "Amount", "", 4));
     }
     t.push_back(money("other_partnership_expense_total", "Total", "", 4));
-    for (int i = 1; i <= 6; ++i) {
-      FieldDef d = money(row("home_expense", i), kHomeLabels[i - 1], "", 4);
-      if (i == 1) d = headed("Calculation of business-use-of-home expenses", d);
-      t.push_back(d);
-    }
-    t.push_back(text("other_expenses1", "Other expenses: description", 4));
-    t.push_back(money("home_expense7", "Other expenses", "", 4));
-    t.push_back(money("home_expense_subtotal1", "Subtotal", "", 4));
-    t.push_back(money("home_expense9", "Minus: personal use part", "", 4));
-    t.push_back(money("home_expense_subtotal2", "Subtotal", "", 4));
-    t.push_back(money("home_expense11", "Plus: capital cost allowance (business part only)", "", 4));
-    t.push_back(money("home_expense12", "Amount carried forward from last year", "", 4));
-    t.push_back(money("home_expense_subtotal3", "Subtotal", "", 4));
-    t.push_back(money("home_expense14", "Net income (loss) after adjustments (line Q; if negative, 0)", "", 4));
-    t.push_back(money("home_expense15", "Business-use-of-home expenses available to carry forward", "", 4));
-    t.push_back(money("home_expense16", "Allowable claim (the lesser of the subtotal and line Q)", "", 4));
+    appendHomeOffice(t, kBusinessHome, kIn);
     for (int p = 1; p <= 8; ++p) {
       const std::string n = "partner" + std::to_string(p);
       FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 4);
@@ -295,12 +278,6 @@ constexpr Term kOtherPartnershipTotal[] = {
     {"", "other_partnership_expense_amount1"}, {"", "other_partnership_expense_amount2"},
     {"", "other_partnership_expense_amount3"}, {"", "other_partnership_expense_amount4"},
     {"", "other_partnership_expense_amount5"}};
-constexpr Term kHomeSubtotal1[] = {{"", "home_expense1"}, {"", "home_expense2"}, {"", "home_expense3"},
-                                   {"", "home_expense4"}, {"", "home_expense5"}, {"", "home_expense6"},
-                                   {"", "home_expense7"}};
-// The personal-use part may leave the chart negative: no floor.
-constexpr Term kHomeSubtotal2[] = {{"", "home_expense_subtotal1"}, {"", "home_expense9", -1}};
-constexpr Term kHomeSubtotal3[] = {{"", "home_expense_subtotal2"}, {"", "home_expense11"}, {"", "home_expense12"}};
 constexpr Term kLine9946[] = {{"", "line_Q"}, {"", "line9945", -1}};
 
 constexpr SumLine kSumLines[] = {
@@ -314,9 +291,6 @@ constexpr SumLine kSumLines[] = {
     {"line9369", kLine9369},
     {"line_Q", kLineQ},
     {"other_partnership_expense_total", kOtherPartnershipTotal},
-    {"home_expense_subtotal1", kHomeSubtotal1},
-    {"home_expense_subtotal2", kHomeSubtotal2},
-    {"home_expense_subtotal3", kHomeSubtotal3},
     {"line9946", kLine9946},
 };
 
@@ -333,10 +307,6 @@ constexpr Rule kRules[] = {
     {.field = "line_O_1", .op = RuleOp::Sum, .src = {"line_M", "line9974"}},
     {.field = "line_O", .op = RuleOp::Sum, .src = {"line_O_1"}},
     {.field = "line9943", .op = RuleOp::Sum, .src = {"other_partnership_expense_total"}},
-    // The home claim never makes or deepens a loss.
-    {.field = "home_expense14", .op = RuleOp::Net, .src = {"line_Q"}},
-    {.field = "home_expense15", .op = RuleOp::Net, .src = {"home_expense_subtotal3", "home_expense14"}},
-    {.field = "line9945", .op = RuleOp::Sum, .src = {"home_expense16"}},
     {.field = "net_income", .op = RuleOp::Sum, .src = {"line9946"}},
 };
 
@@ -395,11 +365,6 @@ class FormT2125 : public FormDataSFD {
   void line_M_cal() {
     const double share = fv("percentage_of_partnership");
     result(share == 0 ? fv("line9369") : fv("line9369") * share);
-  }
-  void home_expense16_cal() {
-    const double chart = fv("home_expense_subtotal3");
-    const double room = fv("home_expense14");
-    result(room > chart ? chart : room);
   }
 
   // ---- the T1 lines
@@ -552,7 +517,6 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
       CALC(FormT2125, line_K),
       CALC(FormT2125, line9281),
       CALC(FormT2125, line_M),
-      CALC(FormT2125, home_expense16),
       CALC(FormT2125, line135),
       CALC(FormT2125, line139),
       CALC(FormT2125, line137),
@@ -572,6 +536,7 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
       CALC(FormT2125, netfile137),
       QBL_BUSINESS_CCA_CALCS,
       QBL_VEHICLE_CALCS(kBusinessCharts),
+      QBL_HOME_CALCS(kBusinessHome),
   };
 }
 
@@ -617,13 +582,13 @@ class FormT2125s : public FormTypeOf<FormT2125> {
     links("SIN", {"ID+SIN"});
     declareRows<SumLine>(*this, kSumLines);
     declareRows<Rule>(*this, kRules);
+    declareHomeOfficeLinks(*this, kBusinessHome);
     links("line_C", {"part1", "line_B", "part1_line_iv"});
     links("line_F", {"part2", "line_E", "part2_line_iv", "part2_line_v"});
     links("line_I", {"part1", "line8299"});
     links("line_K", {"part1", "line8519", "part2", "line8299"});
     links("line9281", {"chartA_line15", "motor", "motor_expense"});
     links("line_M", {"line9369", "percentage_of_partnership"});
-    links("home_expense16", {"home_expense_subtotal3", "home_expense14"});
     declareCcaLinks(*this, kBusinessCca);
     declareVehicleChartLinks(*this, kBusinessCharts);
     links("capitalGain_deduction", {"T1+line254"});
