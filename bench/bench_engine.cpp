@@ -10,16 +10,12 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "bench/benchkit.h"
 #include "platform/headless.h"
 
 namespace {
 
-qbl::EngineConfig config(qbl::Platform* p) {
-  qbl::EngineConfig c;
-  c.dataDir = QBL_SOURCE_DATA_DIR;
-  c.platform = p;
-  return c;
-}
+using qbl::bench::config;
 
 // Both returns built, links declared, starting values stored with propagation.
 void BM_StartUp(benchmark::State& state) {
@@ -45,20 +41,7 @@ void editBench(benchmark::State& state, const char* form, const char* field) {
     return;
   }
   const std::string values[2] = {"45916", "52000.50"};
-  std::uint64_t edits = 0;
-  const std::uint64_t recomputedBefore = e.calcCount;
-  const std::uint64_t changedBefore = e.changeCount;
-  for (auto _ : state) {
-    e.enterValue(*f, values[edits % 2]);
-    ++edits;
-  }
-  const double n = edits ? static_cast<double>(edits) : 1;
-  const double recomputed = static_cast<double>(e.calcCount - recomputedBefore) / n;
-  const double changed = static_cast<double>(e.changeCount - changedBefore) / n;
-  state.counters["fields_recomputed_per_edit"] = recomputed;
-  state.counters["fields_changed_per_edit"] = changed;
-  // Goal: at most 2.
-  state.counters["recomputed_per_changed"] = changed > 0 ? recomputed / changed : 0;
+  qbl::bench::typeAlternately(state, e, *f, values);
 }
 
 void BM_EditT4Box14(benchmark::State& state) { editBench(state, "T4", "box14"); }

@@ -11,16 +11,12 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "bench/benchkit.h"
 #include "platform/headless.h"
 
 namespace {
 
-qbl::EngineConfig config(qbl::Platform* p) {
-  qbl::EngineConfig c;
-  c.dataDir = QBL_SOURCE_DATA_DIR;
-  c.platform = p;
-  return c;
-}
+using qbl::bench::config;
 
 void type(qbl::Engine& e, const char* form, int copy, const std::string& field, const std::string& text) {
   if (qbl::FieldData* f = e.findField(field, form, copy)) e.enterValue(*f, text);
@@ -78,20 +74,7 @@ void ccaEdit(benchmark::State& state, int copy) {
     return;
   }
   const std::string values[2] = {"15500", "16250.50"};
-  std::uint64_t edits = 0;
-  const std::uint64_t recomputedBefore = e.calcCount;
-  const std::uint64_t changedBefore = e.changeCount;
-  for (auto _ : state) {
-    e.enterValue(*f, values[edits % 2]);
-    ++edits;
-  }
-  const double n = edits ? static_cast<double>(edits) : 1;
-  const double recomputed = static_cast<double>(e.calcCount - recomputedBefore) / n;
-  const double changed = static_cast<double>(e.changeCount - changedBefore) / n;
-  state.counters["fields_recomputed_per_edit"] = recomputed;
-  state.counters["fields_changed_per_edit"] = changed;
-  // Goal: at most 2.
-  state.counters["recomputed_per_changed"] = changed > 0 ? recomputed / changed : 0;
+  qbl::bench::typeAlternately(state, e, *f, values);
 }
 void BM_StatementCcaEdit(benchmark::State& state) { ccaEdit(state, 5); }
 BENCHMARK(BM_StatementCcaEdit)->Unit(benchmark::kMicrosecond);
