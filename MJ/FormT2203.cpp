@@ -14,8 +14,9 @@ constexpr FieldDef kTotals[] = {
     {"line10", FT_MONEY, "Federal surtax on income earned outside a province or territory", "10", 1},
     {"line15", FT_MONEY, "Refundable Quebec abatement", "15", 1},
     {"part5_line13", FT_MONEY, "Total provincial and territorial tax", "13", 1},
-    // What the Yukon and Nunavut credits forms read of an allocation.
+    // What the Yukon and Nunavut credits forms and minimum tax read of an allocation.
     {"column5_YT", FT_PERCENT, "Yukon: share of the income allocated", "", 1, 0, 4},
+    {"column5_other", FT_PERCENT, "Outside the provinces and territories: share of the income allocated", "", 1, 0, 4},
     {"part5_line10", FT_MONEY, "Yukon tax", "", 1},
     {"part5_line12", FT_MONEY, "Nunavut tax", "", 1},
 };

@@ -1,8 +1,9 @@
 // A return with ten business statements (eight CCA rows each, the vehicle
-// charts, a MOTOR vehicle and a T1139 reconciliation) and three employment
-// statements: the cost of one CCA entry spreading through its copy's chain to
-// the T1 (with how many fields it recomputed and changed), and of switching
-// the business statement on.
+// charts, a MOTOR vehicle and a T1139 reconciliation), three employment
+// statements, five rental statements and three farming statements (every
+// class row of area A filled): the cost of one CCA entry spreading through its
+// copy's chain to the T1 (with how many fields it recomputed and changed), and
+// of switching the business statement on.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +25,8 @@ void type(qbl::Engine& e, const char* form, int copy, const std::string& field, 
 
 constexpr int kBusinesses = 10;
 constexpr int kEmployments = 3;
+constexpr int kRentals = 5;
+constexpr int kFarms = 3;
 
 // The return the edits run on: every copy filled as a preparer would.
 void fill(qbl::Engine& e) {
@@ -57,6 +60,33 @@ void fill(qbl::Engine& e) {
     type(e, "T777", c, "partA_start_UCC1", "12000");
     type(e, "T777", c, "partA_start_UCC2", "8000");
   }
+  for (int c = 0; c < kRentals; ++c) {
+    t.addForm("T776");
+    type(e, "T776", c, "property1_gross_rent", std::to_string(24000 + 1000 * c));
+    type(e, "T776", c, "property2_gross_rent", "9000");
+    type(e, "T776", c, "line8521", "1200");
+    type(e, "T776", c, "line9180", "3500");
+    type(e, "T776", c, "line9180_1", "500");
+    type(e, "T776", c, "percentage_of_partnership", "50");
+    for (int r = 1; r <= 4; ++r) {
+      const std::string n = std::to_string(r);
+      type(e, "T776", c, "areaA_class_number" + n, r == 1 ? "1" : "8");
+      type(e, "T776", c, "areaA_start_UCC" + n, std::to_string(4000 * r));
+      type(e, "T776", c, "areaA_cost_of_addition" + n, "2000");
+      type(e, "T776", c, "areaA_rate" + n, r == 1 ? "4" : "20");
+    }
+  }
+  for (int c = 0; c < kFarms; ++c) {
+    t.addForm("T2042");
+    type(e, "T2042", c, "line9371", std::to_string(80000 + 1000 * c));
+    for (int r = 1; r <= 6; ++r) {
+      const std::string n = std::to_string(r);
+      type(e, "T2042", c, "areaA_partXI_class_number" + n, std::to_string(r + 7));
+      type(e, "T2042", c, "areaA_partXI_start_UCC" + n, std::to_string(6000 * r));
+      type(e, "T2042", c, "areaA_partXI_cost_of_addition" + n, "1500");
+      type(e, "T2042", c, "areaA_partXI_rate" + n, "20");
+    }
+  }
 }
 
 // One CCA entry of a copy, alternating between two values so every edit
@@ -81,6 +111,24 @@ BENCHMARK(BM_StatementCcaEdit)->Unit(benchmark::kMicrosecond);
 
 void BM_StatementCcaEditOwnChain(benchmark::State& state) { ccaEdit(state, kBusinesses - 1); }
 BENCHMARK(BM_StatementCcaEditOwnChain)->Unit(benchmark::kMicrosecond);
+
+// One class row of the third rental statement: through its recapture,
+// allowance and net income to T1 line 126.
+void BM_RentalCcaEdit(benchmark::State& state) {
+  qbl::NullPlatform platform;
+  qbl::Engine e(config(&platform));
+  e.startUp();
+  e.initDone = true;
+  fill(e);
+  qbl::FieldData* f = e.findField("areaA_start_UCC2", "T776", 2);
+  if (!f) {
+    state.SkipWithError("field not found");
+    return;
+  }
+  const std::string values[2] = {"8150", "7925.50"};
+  qbl::bench::typeAlternately(state, e, *f, values);
+}
+BENCHMARK(BM_RentalCcaEdit)->Unit(benchmark::kMicrosecond);
 
 // The first use of the business statement: its inner fields, links and
 // starting values for copy 0.

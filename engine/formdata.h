@@ -60,6 +60,7 @@ struct FieldDef {
   const char* only = nullptr;   // jurisdiction codes ("ON", "BC YT") whose page variants alone show the row
   const char* except = nullptr; // jurisdiction codes whose page variants leave the row out
   const char* words = nullptr;  // the only words a text field takes, blank-separated; the page offers them
+  const char* grid = nullptr;   // the row family (named prefix + row number) whose one table the page shows it in
 };
 
 // A table row's page layout, said where the row is declared.
@@ -80,6 +81,10 @@ constexpr FieldDef notIn(const char* codes, FieldDef d) { d.except = codes; retu
 // A text field whose page offers just these words (blank-separated) to choose
 // from, spelled as the calculations compare them.
 constexpr FieldDef offering(const char* words, FieldDef d) { d.words = words; return d; }
+// A cell of a row family ("cost_of_addition3": column "cost_of_addition",
+// row 3): the page shows the family named `grid` as one table, a column per
+// prefix in declaration order, a row per row number.
+constexpr FieldDef inGrid(const char* grid, FieldDef d) { d.grid = grid; return d; }
 
 // The by-name calculation methods of a copy class, resolved once per field.
 struct CalcEntry {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "forms/federal/shelterclaims.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -172,6 +173,17 @@ bool EPST1212(ReviewBook& b) {
   return true;
 }
 
+// T5004 has nine rows: an amount past the ninth is on no row and not in
+// line 6765, so the preparer claims it some other way.
+bool EPST5004(ReviewBook& b) {
+  if (shelterClaims(b.engine().current(), kShelterRows + 1).size() > kShelterRows)
+    b.add_review_list(
+        "Your partnership and tax shelter slips give more than nine losses or deductions. Form T5004 claims the "
+        "first nine only: the others are not included on line 6765.",
+        false, "line6765", "T5004");
+  return true;
+}
+
 // Nothing to find: the form list is only walked to T778.
 bool EPST778(ReviewBook&) { return true; }
 
@@ -240,7 +252,7 @@ bool EPST2209(ReviewBook& b) {
 constexpr Check kChecks[] = {
     {"EPST691", &EPST691},   {"EPST1014_1", &EPST1014_1}, {"EPST1014_2", &EPST1014_2}, {"EPST1212", &EPST1212},
     {"EPST1170", &EPST1170}, {"EPST626", &EPST626},       {"EPST778", &EPST778},       {"EPST89", &EPST89},
-    {"EPST1129", &EPST1129}, {"EPST2209", &EPST2209},
+    {"EPST1129", &EPST1129}, {"EPST2209", &EPST2209},     {"EPST5004", &EPST5004},
 };
 
 }  // namespace

@@ -232,8 +232,8 @@ constexpr Term kLine141[] = {{"T1163", "line141", 1, kFirst}, {"T1164", "line141
                              {"T5013_", "box20"},             {"T5013A_", "box20"}, {"T5013", "box124"},
                              {"T5013_", "box41"},             {"T5013A_", "box41"}, {"T5003", "line141", -1}};
 constexpr Term kLine170[] = {
-    {"T2121", "line8299", 1, kFirst}, {"T5013", "line170"}, {"T5013_", "line170"}, {"T5013A_", "line170"}};
-constexpr Term kLine143[] = {{"T2121", "line143", 1, kFirst}, {"T5013", "box103"}, {"T5013_", "box21"},
+    {"T2121", "line8299"}, {"T5013", "line170"}, {"T5013_", "line170"}, {"T5013A_", "line170"}};
+constexpr Term kLine143[] = {{"T2121", "line143"}, {"T5013", "box103"}, {"T5013_", "box21"},
                              {"T5013A_", "box21"},            {"T5013", "box126"}, {"T5013_", "box43"},
                              {"T5013A_", "box43"},            {"T5003", "line143", -1}};
 constexpr Term kLine144[] = {{"T5007", "box10_1"}};

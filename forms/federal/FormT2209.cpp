@@ -18,6 +18,12 @@ constexpr FieldDef kFields[] = {
     {"MamountCountry2", FT_MONEY},
     {"MamountCountry3", FT_MONEY},
     {"MamountCountry4", FT_MONEY},
+    // What minimum tax reads of each country.
+    {"line431", FT_MONEY},
+    {"line433", FT_MONEY},
+    {"line434", FT_MONEY},
+    {"line439", FT_MONEY},
+    {"Mline12", FT_MONEY},
 };
 
 using FormT2209 = TableCopy<kFields>;

@@ -142,7 +142,6 @@ constexpr Rule kRows[] = {
     {"line45_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line45", RuleOp::Sum, {"line45_1"}},
     {"line46", RuleOp::Net, {"line41", "line45"}},
-    {"line47_1", RuleOp::Net, {"T691+line108", "T691+line111"}},
     {"line47", RuleOp::Sum, {"line47_1"}, kAB.minTaxFactor, 100},
     {"line48", RuleOp::Sum, {"line46", "line47"}},
     {"line50", RuleOp::Net, {"line48", "line49"}},

@@ -183,7 +183,6 @@ constexpr Rule kRows[] = {
     {"line53_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line53", RuleOp::Sum, {"line53_1"}},
     {"line54", RuleOp::Net, {"line49", "line53"}},
-    {"line55_1", RuleOp::Net, {"T691+line117"}},
     {"line55", RuleOp::Sum, {"line55_1"}, kBC.minTaxFactor, 100},
     {"line56", RuleOp::Sum, {"line54", "line55"}},
     {"line58", RuleOp::Net, {"line56", "line57"}},

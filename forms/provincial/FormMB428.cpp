@@ -195,7 +195,6 @@ constexpr Rule kRows[] = {
     {"line50_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line50", RuleOp::Sum, {"line50_1"}},
     {"line51", RuleOp::Net, {"line46", "line50"}},
-    {"line52_1", RuleOp::Net, {"T691+line108", "T691+line111"}},
     {"line52", RuleOp::Sum, {"line52_1"}, kMB.minTaxFactor, 100},
     {"line53", RuleOp::Sum, {"line51", "line52"}},
     {"line56", RuleOp::Net, {"line53", "line55"}},

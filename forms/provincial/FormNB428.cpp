@@ -104,8 +104,7 @@ constexpr FieldDef kOwnRows[] = {
     noRow(money("line44_1", "Add lines 6152 and 6154", "", 2)),
     outerColumn(money("line44", "Add lines 6152 and 6154", "44", 2)),
     outerColumn(money("line45", "Line 41 minus line 44", "45", 2)),
-    // Entered: form T691 does not yet carry the lines this amount is taken from.
-    innerColumn(money("line46_1", "Federal additional tax for minimum tax purposes (Form T691)", "", 2)),
+    noRow(money("line46_1", "Federal additional tax for minimum tax purposes (Form T691)", "", 2)),
     outerColumn(money("line46", "New Brunswick additional tax for minimum tax purposes: 57%", "46", 2)),
     outerColumn(money("line47", "Add lines 45 and 46", "47", 2)),
     outerColumn(money("line48", "Provincial foreign tax credit (Form T2036)", "48", 2)),

@@ -238,7 +238,6 @@ constexpr Rule kRows[] = {
     {"line43", RuleOp::Sum, {"line41", "line6151"}},
     {"line47", RuleOp::Sum, {"line47_1"}},
     {"line48", RuleOp::Net, {"line43", "line47"}},
-    {"line49_1", RuleOp::Sum, {"T691+line117"}},
     {"line49", RuleOp::Sum, {"line49_1"}, kNL.minTaxFactor, 100},
     {"line50", RuleOp::Sum, {"line48", "line49"}},
     {"line55", RuleOp::Net, {"line52", "line54"}},

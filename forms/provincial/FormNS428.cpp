@@ -216,7 +216,6 @@ constexpr Rule kRows[] = {
     {"line45_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line45", RuleOp::Sum, {"line45_1"}},
     {"line46", RuleOp::Net, {"line41", "line45"}},
-    {"line47_1", RuleOp::Sum, {"T691+line117"}},
     {"line47", RuleOp::Sum, {"line47_1"}, kNS.minTaxFactor, 100},
     {"line48", RuleOp::Sum, {"line46", "line47"}},
     {"line50", RuleOp::Net, {"line48", "line49"}},

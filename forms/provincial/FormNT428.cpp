@@ -131,7 +131,6 @@ constexpr Rule kRows[] = {
     {"line44_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line44", RuleOp::Sum, {"line44_1"}},
     {"line45", RuleOp::Net, {"line40", "line44"}},
-    {"line46_1", RuleOp::Sum, {"T691+line117"}},
     {"line46", RuleOp::Sum, {"line46_1"}, kNT.minTaxFactor, 100},
     {"line47", RuleOp::Sum, {"line45", "line46"}},
     {"line49", RuleOp::Net, {"line47", "line48"}},

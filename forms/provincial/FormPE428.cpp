@@ -217,7 +217,6 @@ constexpr Rule kRows[] = {
     {"line46_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line46", RuleOp::Sum, {"line46_1"}},
     {"line47", RuleOp::Net, {"line42", "line46"}},
-    {"line48_1", RuleOp::Sum, {"T691+line117"}},
     {"line48", RuleOp::Sum, {"line48_1"}, kPE.minTaxFactor, 100},
     {"line49", RuleOp::Sum, {"line47", "line48"}},
     {"line50_1", RuleOp::Sum, {"line49"}},

@@ -188,7 +188,6 @@ constexpr Rule kRows[] = {
     {"line49_1", RuleOp::Sum, {"line6150_1", "line6152", "line6153", "line6154"}},
     {"line49", RuleOp::Sum, {"line49_1"}},
     {"line50", RuleOp::Net, {"line45", "line49"}},
-    {"line51_1", RuleOp::Net, {"T691+line108", "T691+line111"}},
     {"line51", RuleOp::Sum, {"line51_1"}, kSK.minTaxFactor, 100},
     {"line52", RuleOp::Sum, {"line50", "line51"}},
     {"line54", RuleOp::Net, {"line52", "line53"}},

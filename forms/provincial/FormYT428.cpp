@@ -164,7 +164,6 @@ constexpr Rule kRows[] = {
     {"line49_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
     {"line49", RuleOp::Sum, {"line49_1"}},
     {"line50", RuleOp::Net, {"line45", "line49"}},
-    {"line51_1", RuleOp::Sum, {"T691+line117"}},
     {"line51", RuleOp::Sum, {"line51_1"}, kYT.minTaxFactor, 100},
     {"line52", RuleOp::Sum, {"line50", "line51"}},
     {"line54", RuleOp::Net, {"line52", "line53"}},
@@ -246,6 +245,7 @@ void FormYT428::declareAll(FormBase& t) {
   t.links("line6154_1", {"S1+line427"});
   t.links("line6154", {"line6154_1"});
   for (int k = 0; k < 5; ++k) t.add_field_src(kYT.foreignLine, "amountCountry" + std::to_string(k), "T2036");
+  declareMinTax428(t, kYT);
   t.links("line56", {"line6385", "YT(WS)+line56_col1_line7", "YT(WS)+line56_col2_line7", "YT(WS)+line56_col3_line7"});
 }
 

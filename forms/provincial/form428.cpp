@@ -2,6 +2,7 @@
 #include "forms/provincial/form428.h"
 
 #include "engine/numtext.h"
+#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 
@@ -123,6 +124,34 @@ void Form428::foreign_cal() {
   result(v);
 }
 
+std::string_view minTaxLine(const Rates428& r) {
+  const Jurisdiction* j = jurisdiction(r.code);
+  // A name no field has, for a form that takes none.
+  return j && !j->minTax.empty() ? j->minTax.field : std::string_view("minTax");
+}
+
+void Form428::minTax_cal() {
+  const Jurisdiction* j = jurisdiction(r_.code);
+  switch (j ? j->minTaxFrom : MinTaxFrom::None) {
+    case MinTaxFrom::NetOfSplit:
+      return result(std::max(0.0, fv("line108", "T691") - fv("line111", "T691")));
+    case MinTaxFrom::AfterCredits:
+      return result(std::max(0.0, fv("line117", "T691")));
+    case MinTaxFrom::None:
+      break;
+  }
+  resultText("0");
+}
+
+void declareMinTax428(FormBase& t, const Rates428& r) {
+  const Jurisdiction* j = jurisdiction(r.code);
+  if (!j || j->minTax.empty()) return;
+  if (j->minTaxFrom == MinTaxFrom::NetOfSplit)
+    t.links(j->minTax.field, {"T691+line108", "T691+line111"});
+  else if (j->minTaxFrom == MinTaxFrom::AfterCredits)
+    t.links(j->minTax.field, {"T691+line117"});
+}
+
 void declare428(FormBase& t, const Rates428& r) {
   constexpr std::string_view kRate = "ID+rate";
   constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
@@ -187,6 +216,7 @@ void declare428(FormBase& t, const Rates428& r) {
     t.links("line6154", {"line6154_1"});
   }
   for (int k = 0; k < 5; ++k) t.add_field_src(r.foreignLine, "amountCountry" + std::to_string(k), "T2036");
+  declareMinTax428(t, r);
 }
 
 }  // namespace qbl

@@ -112,6 +112,8 @@ class Form428 : public FormData {
   void line6154_cal() { result(fv("line6154_1") * r_.minTaxFactor / 100); }
   void line6154_1_cal() { result(fv("line427", "S1")); }
   void foreign_cal();
+  // The year's minimum tax from "T691", taken as the jurisdiction's row says.
+  void minTax_cal();
 
  private:
   const Rates428& r_;
@@ -122,6 +124,9 @@ std::string chartField(int col, int line);
 
 // The links of the shared lines, for the copy being declared.
 void declare428(FormBase& type, const Rates428& r);
+// The 428's line that takes minimum tax from "T691", and its links.
+std::string_view minTaxLine(const Rates428& r);
+void declareMinTax428(FormBase& type, const Rates428& r);
 
 // The calculation methods of a 428, by name.
 template <class Copy, auto Method>
@@ -168,7 +173,7 @@ CalcTable calcTable428(const Rates428& r, Own... own) {
       CALC428(Copy, line6151), CALC428(Copy, line6152), CALC428(Copy, line6154), CALC428(Copy, line6154_1),
       QBL_NAMED428(r.donationLow, donationLow_cal), QBL_NAMED428(r.donationHigh, donationHigh_cal),
       QBL_NAMED428(r.taxableLine, taxable_cal), QBL_NAMED428(r.taxLine, taxLine_cal),
-      QBL_NAMED428(r.foreignLine, foreign_cal),
+      QBL_NAMED428(r.foreignLine, foreign_cal), QBL_NAMED428(minTaxLine(r), minTax_cal),
       QBL_COL428(1), QBL_COL428(2), QBL_COL428(3), QBL_COL428(4), QBL_COL428(5),
   };
 #undef QBL_COL428

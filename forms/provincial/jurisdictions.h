@@ -53,6 +53,13 @@ struct WitbParameters {
   double supplementOutRateShared = 0;   // line 38 when the spouse is also eligible for the disability amount
 };
 
+// How a jurisdiction's 428 takes the year's minimum tax from "T691".
+enum class MinTaxFrom {
+  None,         // it takes none (Ontario: its worksheet reads line 95; Quebec)
+  NetOfSplit,   // line 108 less line 111, not below 0
+  AfterCredits, // line 117
+};
+
 struct Jurisdiction {
   std::string_view code = {};       // "ON"
   std::string_view name = {};       // "Ontario"
@@ -93,6 +100,22 @@ struct Jurisdiction {
   // year. None for Quebec.
   FormField tuitionUsed = {};
   FormField tuitionLeft = {};
+  // The tax on split income ("T1206"): the top rate and the dividend tax
+  // credit rates (percent) on eligible and other dividends.
+  double splitTopRate = 0;
+  double splitEligibleRate = 0;
+  double splitOtherRate = 0;
+  // The 428's foreign tax credit, and its final line that "T1206" line 33
+  // copies. When that line already holds the larger of the province's tax and
+  // the tax on split income, "T1206" line 34 takes `tax` as it is.
+  FormField foreignCredit = {};
+  FormField finalLine = {};
+  bool finalLineHasSplitTax = false;
+  // The 428's line that takes minimum tax from "T691", and how.
+  FormField minTax = {};
+  MinTaxFrom minTaxFrom = MinTaxFrom::None;
+  // The tax rate (percent) on excess profit-sharing amounts ("RC359").
+  double profitSharingRate = 0;
 
   // The 428 form ("ON428"); empty for Quebec.
   std::string_view form428() const { return tax.form; }
@@ -107,6 +130,11 @@ struct Jurisdiction {
 std::span<const Jurisdiction> jurisdictions();
 // The row of a code, none for any other text ("", "NR", "Ontario").
 const Jurisdiction* jurisdiction(std::string_view code);
+// The rate (percent) of the tax on excess profit-sharing amounts for a
+// province code; 47 for a code outside the table.
+double profitSharingRate(std::string_view code);
+inline constexpr double kDefaultProfitSharingRate = 47;
+
 // The code of income earned outside every province ("T2203" line 5222).
 inline constexpr std::string_view kOutsideCanada = "NR";
 inline constexpr std::string_view kOutsideCanadaLine = "line5222";

@@ -214,8 +214,8 @@ const std::vector<FieldDef>& fields() {
     for (int i = 1; i <= 5; ++i) {
       FieldDef d = text(row("other_partnership_expense", i), "Other amount deductible: description", 4);
       if (i == 1) d = headed("Other amounts deductible from your share of net partnership income", d);
-      t.push_back(d);
-      t.push_back(money(row("other_partnership_expense_amount", i), "Amount", "", 4));
+      t.push_back(inGrid("other_partnership_expense", d));
+      t.push_back(inGrid("other_partnership_expense", money(row("other_partnership_expense_amount", i), "Amount", "", 4)));
     }
     t.push_back(money("other_partnership_expense_total", "Total", "", 4));
     appendHomeOffice(t, kBusinessHome, kIn);
@@ -223,13 +223,13 @@ const std::vector<FieldDef>& fields() {
       const std::string n = "partner" + std::to_string(p);
       FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 4);
       if (p == 1) first = headed("Details of other partners", first);
-      t.push_back(first);
-      t.push_back(text(keep(n + "_last_name"), "Last name", 4));
+      t.push_back(inGrid("partner", first));
+      t.push_back(inGrid("partner", text(keep(n + "_last_name"), "Last name", 4)));
       FieldDef share = money(keep(n + "_share"), "Share of net income or loss", "", 4);
       share.subType = ST_NEGATIVE;
-      t.push_back(share);
-      t.push_back(typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 4, 4));
-      t.push_back(text(keep(n + "_address"), "Address", 4));
+      t.push_back(inGrid("partner", share));
+      t.push_back(inGrid("partner", typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 4, 4)));
+      t.push_back(inGrid("partner", text(keep(n + "_address"), "Address", 4)));
     }
     add(kEquity);
 

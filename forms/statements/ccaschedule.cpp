@@ -19,6 +19,15 @@ FieldDef cellDef(const char* prefix, int row, int type, const char* label, int p
   return d;
 }
 
+// An area's rows make one grid on the page, named after the area's first column.
+void markGrid(std::vector<FieldDef>& out, std::size_t first) {
+  if (first >= out.size()) return;
+  std::string grid = out[first].name;
+  while (!grid.empty() && grid.back() >= '0' && grid.back() <= '9') grid.pop_back();
+  const char* name = keep(grid);
+  for (std::size_t k = first; k < out.size(); ++k) out[k] = inGrid(name, out[k]);
+}
+
 double rateOf(const FormData& f, const CcaClassArea& a, int row) {
   if (a.rate) return f.fv(ccaCell(a.rate, row));
   return row >= 1 && row <= static_cast<int>(a.fixedRates.size()) ? a.fixedRates[static_cast<std::size_t>(row - 1)]
@@ -117,6 +126,7 @@ void appendCcaClassArea(std::vector<FieldDef>& out, const CcaClassArea& a, unsig
     if (a.claim) out.push_back(cellDef(a.claim, r, FT_MONEY, "CCA you choose to claim", p, flags));
     if (a.cca) out.push_back(cellDef(a.cca, r, FT_MONEY, "CCA for the year", p, flags));
     if (a.endUcc) out.push_back(cellDef(a.endUcc, r, FT_MONEY, "UCC at the end of the year", p, flags));
+    markGrid(out, first);
     if (r == 1 && a.heading && out.size() > first) out[first] = headed(a.heading, out[first]);
   }
   if (a.total)
@@ -132,6 +142,7 @@ void appendCcaPartArea(std::vector<FieldDef>& out, const CcaPartArea& a, unsigne
     if (a.amount) out.push_back(cellDef(a.amount, r, FT_MONEY, a.amountLabel, p, flags));
     if (a.personal) out.push_back(cellDef(a.personal, r, FT_MONEY, "Personal part", p, flags));
     if (a.business) out.push_back(cellDef(a.business, r, FT_MONEY, a.businessLabel, p, flags));
+    markGrid(out, first);
     if (r == 1 && a.heading && out.size() > first) out[first] = headed(a.heading, out[first]);
   }
   if (a.total)

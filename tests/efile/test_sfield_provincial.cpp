@@ -35,8 +35,8 @@ const std::map<std::string, std::vector<FieldDef>>& standIns() {
     m["S3"] = {money("line131"), money("line132")};
     m["T1212"] = {money("line6521")};
     m["T691"] = {money("line2"),    money("line5"),    money("line12"),   money("line95"),   money("line6782"),
-                 money("line6783"), money("line6784"), money("line6786"), money("line6787"), money("line6789"),
-                 money("line6792")};
+                 money("line6783"), money("line6784"), money("line6786"), money("line6787"), money("line6788"),
+                 money("line6789"), money("line6791"), money("line6792")};
     m["T778"] = {money("line6794"), money("line6801")};
     m["T936"] = {money("line6808"), money("line6810"), money("line6811")};
     m["T1206"] = {money("line6834"), money("line6838")};
@@ -156,6 +156,10 @@ TEST(ProvincialCodes, GuardedStatementLines) {
       {"T691 always", "ON", {{"T691", "line6789", "70"}}, "6789", "70"},
       {"T691 by line 95", "ON", {{"T691", "line95", "1"}, {"T691", "line6787", "40"}}, "6787", "40"},
       {"T691 without line 95", "ON", {{"T691", "line6787", "40"}}, "6787", ""},
+      {"T691 donations by line 95", "ON", {{"T691", "line95", "1"}, {"T691", "line6788", "45"}}, "6788", "45"},
+      {"T691 donations without line 95", "ON", {{"T691", "line6788", "45"}}, "6788", ""},
+      {"T691 federal tax by line 95", "ON", {{"T691", "line95", "1"}, {"T691", "line6791", "9000"}}, "6791", "9000"},
+      {"T691 federal tax without line 95", "ON", {{"T691", "line6791", "9000"}}, "6791", ""},
       {"T691 by line 251", "ON", {{"T1", "line251", "5"}, {"T691", "line6792", "60"}}, "6792", "60"},
       {"rental", "ON", {{"T1", "line214", "1"}, {"T778", "line6794", "600"}}, "6794", "600"},
       {"rental without line 214", "ON", {{"T778", "line6801", "600"}}, "6801", ""},

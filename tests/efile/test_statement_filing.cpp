@@ -274,6 +274,64 @@ TEST(StatementBarcode, TheLossCarriesItsDigitsAfterAnAmpersand) {
   EXPECT_TRUE(r.platform.alerts.empty());
 }
 
+// A rental statement on its own form: filed through its map once its mark is
+// set, a partner's amount alone included, and valid under the schema.
+TEST(StatementFiling, RentalCopiesFileThroughTheirMap) {
+  StatementReturn r;
+  // Copies as the form list adds them, each with its links.
+  auto add = [&r] {
+    r.e.current().addForm("T776");
+    return r.e.current().form("T776")->copyCount() - 1;
+  };
+  const int rents = add();
+  r.put("T776", "property1_gross_rent", "12000", rents);
+  r.put("T776", "line8521", "1000", rents);
+  r.put("T776", "business_name", "Elm Street Duplex", rents);
+  r.put("T776", "business_address", "12 Main St, Unit 4", rents);
+  r.put("T776", "from_year", "2017", rents);
+  r.put("T776", "from_month", "1", rents);
+  r.put("T776", "from_day", "1", rents);
+  r.put("T776", "to_year", "2017", rents);
+  r.put("T776", "partner1_last_name", "Roy", rents);
+  const int partner = add();
+  r.put("T776", "line18", "-1000", partner);
+  const int empty = add();
+  EXPECT_EQ(r.copy("T776", empty).field("netfile")->value, "");
+  EfileActions a(r.e);
+  const std::string body = r.body(a);
+  EXPECT_EQ(count(body, "<sfd:SelectedFinancialData>"), 2u) << body;
+  EXPECT_NE(body.find("<sfd:BusinessAddress>12 Main St, Unit 4</sfd:BusinessAddress>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<sfd:FiscalPeriodEndDate>2017-12-31</sfd:FiscalPeriodEndDate>"), std::string::npos);
+  EXPECT_NE(body.find("<comm:FieldCode>8141</comm:FieldCode>"), std::string::npos);
+  EXPECT_NE(body.find("<comm:FieldValue>11000</comm:FieldValue>"), std::string::npos);
+  EXPECT_NE(body.find("<sfd:FirstName> </sfd:FirstName>"), std::string::npos) << body;
+  // No partnership number on a rental statement is no element.
+  EXPECT_EQ(body.find("PartnershipIdentificationNumber"), std::string::npos);
+  EXPECT_EQ(validateText(body, helpDir(r.e) + "xsd/efile.xsd"), 1) << body;
+  const std::string text = print::statementText(r.e, r.copy("T776", rents), 0);
+  EXPECT_EQ(text.substr(4, 5), "07761") << text;  // after the length: the form, the symbol
+  EXPECT_NE(text.find("12 Main St                    "), std::string::npos) << text;
+  EXPECT_NE(text.find("994611000"), std::string::npos) << text;
+  EXPECT_TRUE(r.platform.alerts.empty());
+}
+
+// A layout file written with line feeds reads as one written with CR LF.
+TEST(StatementBarcode, LayoutLinesEndEitherWay) {
+  const std::string crlf = "# items\r\n4|0|A |0776\r\n1|0|N+|SFD_number\r\n30|2|A |street_address\r\n";
+  std::string lf = crlf;
+  for (auto at = lf.find('\r'); at != std::string::npos; at = lf.find('\r')) lf.erase(at, 1);
+  const std::vector<print::LayoutLine> a = print::parseLayout(crlf), b = print::parseLayout(lf);
+  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(b.size(), a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(b[i].width, a[i].width);
+    EXPECT_EQ(b[i].source, a[i].source);
+    EXPECT_EQ(b[i].format, a[i].format);
+    EXPECT_EQ(b[i].argument, a[i].argument);
+  }
+  EXPECT_EQ(b[2].argument, "street_address");
+}
+
 // Every accessor a shipped map or layout performs is one its form offers.
 TEST(StatementMaps, NameOnlyRegisteredAccessors) {
   const std::string help = test::builtDataDir() + "/config/HelpFiles/";
@@ -281,7 +339,9 @@ TEST(StatementMaps, NameOnlyRegisteredAccessors) {
     const char* file;
     const char* form;
   };
-  const Shipped maps[] = {{"T2125B.xml", "T2125"}, {"T2125P.xml", "T2125"}, {"T777.xml", "T777"}, {"TL2.xml", "TL2"}};
+  const Shipped maps[] = {{"T2125B.xml", "T2125"}, {"T2125P.xml", "T2125"}, {"T777.xml", "T777"},
+                          {"TL2.xml", "TL2"},       {"T776.xml", "T776"},     {"T2042.xml", "T2042"},
+                          {"T2121.xml", "T2121"}};
   const std::regex value(R"(>\s*\$([A-Za-z0-9_]+)\s*<)"), predicate(R"(required="C:([A-Za-z0-9_]+)\")");
   for (const Shipped& m : maps) {
     SCOPED_TRACE(m.file);
@@ -297,7 +357,7 @@ TEST(StatementMaps, NameOnlyRegisteredAccessors) {
       EXPECT_TRUE(statements::hasAccessor(m.form, n));
     }
   }
-  for (const char* form : {"T2125", "T777", "TL2"}) {
+  for (const char* form : {"T2125", "T777", "TL2", "T776", "T2042", "T2121"}) {
     SCOPED_TRACE(form);
     const std::string text = readAll(help + form + ".2D");
     ASSERT_FALSE(text.empty());

@@ -281,12 +281,12 @@ TEST(Sources, CarryForwardMapsWriteDeclaredFields) {
   const Names unbuilt = readList(kUnbuiltList);
   const Names found = mapFaults(e, unbuilt);
   EXPECT_TRUE(found.empty()) << joined(found);
-  // The check bites as soon as a target comes off the list: "T776" declares
+  // The check bites as soon as a target comes off the list: "T1163" declares
   // only the fields the return reads today.
-  Names t776Built = unbuilt;
-  t776Built.erase("T776");
-  EXPECT_TRUE(mapFaults(e, t776Built).contains(
-      "the carry-forward map of T776 writes T776.business_name, which is not declared"));
+  Names t1163Built = unbuilt;
+  t1163Built.erase("T1163");
+  EXPECT_TRUE(mapFaults(e, t1163Built).contains(
+      "the carry-forward map of T1163 writes T1163.farm_name, which is not declared"));
 }
 
 // Carry-forward brings last year's balances into this year's forms by field name.

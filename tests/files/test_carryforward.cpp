@@ -592,6 +592,67 @@ TEST_F(CarryTest, MapFileCodes) {
                    });
 }
 
+// Last year's statements through the shipped maps: each copy's closing UCC
+// opens its row this year, the class and rate come along, the period moves a
+// year on and the rental year end is kept as entered.
+TEST_F(CarryTest, ShippedStatementMapsOpenThisYearsUcc) {
+  struct Case {
+    const char* form;
+    const char* prior;  // last year's fields
+    std::vector<Expect> carried;
+  };
+  const Case cases[] = {
+      {"T776",
+       "<field name=\"business_name\" type=\"0\">Elm Duplex</field>"
+       "<field name=\"from_year\" type=\"0\">2016</field><field name=\"to_year\" type=\"0\">2016</field>"
+       "<field name=\"to_month\" type=\"0\">06</field><field name=\"to_day\" type=\"0\">30</field>"
+       "<field name=\"areaA_class_number1\" type=\"0\">1</field>"
+       "<field name=\"areaA_rate1\" type=\"0\">4.00%</field>"
+       "<field name=\"areaA_end_UCC1\" type=\"1\">9,000.00</field>"
+       "<field name=\"areaA_start_UCC1\" type=\"1\">9,375.00</field>",
+       {{"T776", "business_name", 0, "Elm Duplex"},
+        {"T776", "from_year", 0, "2017"},
+        {"T776", "to_year", 0, "2017"},
+        {"T776", "to_month", 0, "06"},
+        {"T776", "to_day", 0, "30"},
+        {"T776", "areaA_class_number1", 0, "1"},
+        {"T776", "areaA_start_UCC1", 0, "9,000.00"},
+        {"T776", "areaA_CCA1", 0, "360.00"}}},
+      {"T2042",
+       "<field name=\"areaA_partXI_class_number1\" type=\"0\">8</field>"
+       "<field name=\"areaA_partXI_end_UCC1\" type=\"1\">5,000.00</field>",
+       {{"T2042", "areaA_partXI_class_number1", 0, "8"}, {"T2042", "areaA_partXI_start_UCC1", 0, "5,000.00"}}},
+      {"T2121",
+       "<field name=\"areaA_class_number2\" type=\"0\">7</field>"
+       "<field name=\"areaA_end_UCC2\" type=\"1\">2,500.00</field>",
+       {{"T2121", "areaA_class_number2", 0, "7"}, {"T2121", "areaA_start_UCC2", 0, "2,500.00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    // The statements themselves, not the fixture's plugs.
+    cf.reset();
+    e.reset();
+    EngineConfig config;
+    config.dataDir = QBL_SOURCE_DATA_DIR;
+    config.platform = &platform;
+    config.documentsDir = tmp.string();
+    config.clock = [] { return localTime(2018, 12, 31); };
+    e = std::make_unique<Engine>(std::move(config));
+    e->startUp();
+    e->initDone = true;
+    cf = std::make_unique<CarryForward>(*e);
+    ASSERT_TRUE(cf->getTaxpayer(writeFile("Prior.X16", std::string("<file decimalSep=\".\" groupSep=\",\"><return>"
+                                                                    "<form name=\"") +
+                                                            c.form + "\"><formData index=\"1\">" + c.prior +
+                                                            "</formData></form></return></file>")));
+    EXPECT_EQ(copies(c.form), 1);
+    for (const Expect& x : c.carried) {
+      SCOPED_TRACE(x.field);
+      EXPECT_EQ(disp(x.form, x.field, x.copy), x.display);
+    }
+  }
+}
+
 TEST(CarMaps, ShippedMapsAreTheTablesText) {
   for (const CarMapForm& m : kCarMapForms) {
     std::ifstream in(std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles/" + m.prior + ".car", std::ios::binary);

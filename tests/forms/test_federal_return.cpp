@@ -185,19 +185,25 @@ TEST_F(FederalReturn, SpouseAmountIsClaimedOnOneReturnOnly) {
 TEST_F(FederalReturn, PensionAmountFollowsTheSplitFromTheSpouse) {
   if (!registeredFormType("T1032")) GTEST_SKIP() << "form T1032 is not built in yet";
   enter("T1", "line128", "45916");
-  enter("T1032", "lineG", "4000", 1);
-  enter("T1032", "lineN", "900", 1);
+  // The spouse, 67, elects to split 4,000 of an 8,000 pension: line F is 4,000.
+  enter("ID", "DOB_year", "1950", 1);
+  e.tp(1).addForm("T4A");
+  enter("T4A", "box016", "8000", 1);
+  e.tp(1).addForm("T1032");
+  ASSERT_DOUBLE_EQ(num("T1032", "lineF", 1), 4000);
+  ASSERT_EQ(enter("T1032", "lineG", "4000", 1), "");
   // A single return never looks at the other one.
   EXPECT_DOUBLE_EQ(num("S1", "line314"), 0);
   e.addSpouseReturn();
   EXPECT_DOUBLE_EQ(num("S1", "spouse_lineG_T1032"), 4000);
-  EXPECT_DOUBLE_EQ(num("S1", "line314"), 900);
-  // 4000 of split pension on line 116 at 20.5 %, then (11635 + 900) x 15 % of credits
-  EXPECT_DOUBLE_EQ(num("T1", "line260"), 49916);
-  EXPECT_DOUBLE_EQ(num("T1", "line485"), 5826.75);
-  enter("T1032", "lineN", "2600", 1);
+  EXPECT_DOUBLE_EQ(num("S1", "spouse_lineN_T1032"), 4000);
+  // The 4,000 received counts up to the 2,000 limit; the spouse keeps line K (4,000), also limited.
   EXPECT_DOUBLE_EQ(num("S1", "line314"), 2000);
-  EXPECT_DOUBLE_EQ(num("S1", "line314", 1), 0);
+  EXPECT_DOUBLE_EQ(num("S1", "line314", 1), 2000);
+  // 4000 of split pension on line 116 at 20.5 %, then (11635 + 2000) x 15 % of credits
+  EXPECT_DOUBLE_EQ(num("T1", "line260"), 49916);
+  EXPECT_DOUBLE_EQ(num("T1", "line485"), 5661.75);
+  EXPECT_DOUBLE_EQ(num("T1", "line260", 1), 4000);
 }
 
 }  // namespace

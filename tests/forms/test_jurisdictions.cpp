@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/rates428.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -16,7 +17,7 @@ TEST_F(JurisdictionTableTest, EveryFieldTheReturnReadsExists) {
   for (const Jurisdiction& j : jurisdictions()) {
     SCOPED_TRACE(std::string(j.code));
     for (const FormField* f : {&j.tax, &j.credits, &j.creditsMJ, &j.creditsAddOn, &j.firstNationsTax,
-                               &j.firstNationsAbatement}) {
+                               &j.firstNationsAbatement, &j.foreignCredit, &j.finalLine, &j.minTax}) {
       if (f->empty()) continue;
       SCOPED_TRACE(std::string(f->form) + " " + std::string(f->field));
       if (!registeredFormType(f->form)) {
@@ -35,6 +36,52 @@ TEST_F(JurisdictionTableTest, EveryFieldTheReturnReadsExists) {
   EXPECT_EQ(Engine::lineFromProv(kOutsideCanada), kOutsideCanadaLine);
   EXPECT_EQ(jurisdiction(kOutsideCanada), nullptr);
   EXPECT_EQ(jurisdiction(""), nullptr);
+}
+
+// The tax on split income is taken from every province's 428 and compared
+// with its final line; only a form that compares the two itself is taken whole.
+TEST_F(JurisdictionTableTest, EveryProvinceWithA428TaxesSplitIncomeAndMinimumTaxFromIt) {
+  for (const Jurisdiction& j : jurisdictions()) {
+    SCOPED_TRACE(std::string(j.code));
+    if (j.form428().empty()) {
+      EXPECT_EQ(j.splitTopRate, 0);
+      EXPECT_TRUE(j.foreignCredit.empty());
+      EXPECT_TRUE(j.finalLine.empty());
+      EXPECT_TRUE(j.minTax.empty());
+      continue;
+    }
+    EXPECT_GT(j.splitTopRate, 0);
+    EXPECT_GT(j.splitEligibleRate, 0);
+    EXPECT_GT(j.splitOtherRate, 0);
+    EXPECT_EQ(j.foreignCredit.form, j.form428());
+    // The 428 computes its foreign tax credit on the line this table names.
+    if (const Rates428* r = rates428(j.code)) EXPECT_EQ(j.foreignCredit.field, r->foreignLine);
+    EXPECT_EQ(j.finalLine.form, j.form428());
+    if (!j.finalLineHasSplitTax) EXPECT_EQ(j.finalLine.field, j.tax.field);
+    // A 428 takes minimum tax exactly when it has a line for it.
+    EXPECT_EQ(j.minTax.empty(), j.minTaxFrom == MinTaxFrom::None);
+    if (!j.minTax.empty()) EXPECT_EQ(j.minTax.form, j.form428());
+  }
+  EXPECT_TRUE(jurisdiction("ON")->finalLineHasSplitTax);
+  EXPECT_EQ(jurisdiction("ON")->minTaxFrom, MinTaxFrom::None);
+  EXPECT_EQ(jurisdiction("AB")->minTaxFrom, MinTaxFrom::NetOfSplit);
+  EXPECT_EQ(jurisdiction("BC")->minTaxFrom, MinTaxFrom::AfterCredits);
+}
+
+TEST(ProfitSharingRate, QuebecHasItsOwnAndUnknownCodesTakeTheDefault) {
+  struct Case {
+    const char* code;
+    double rate;
+  };
+  for (const Case& c : {Case{"ON", 53.53}, Case{"QC", 33}, Case{"NT", 47.05}, Case{"NR", 47}, Case{"", 47},
+                        Case{"on", 47}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(profitSharingRate(c.code), c.rate);
+  }
+  for (const Jurisdiction& j : jurisdictions()) {
+    SCOPED_TRACE(std::string(j.code));
+    EXPECT_GT(j.profitSharingRate, 0);
+  }
 }
 
 // A move to a province switches on its own forms, and under "MJ" the credits

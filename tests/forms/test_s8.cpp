@@ -300,7 +300,9 @@ TEST_F(S8Test, CppOnSelfEmploymentAndOtherEarnings) {
       {"died in August",
        {{"T2125 line135", "30000"}, {"ID deceased_year", "2017"}, {"ID deceased_month", "8"}},
        30000, 27666.67, 1369.50, 2739.00, 1369.50},
-      {"only CPT20 earnings", {{"CPT20 line11", "10000"}}, 0, 6500, 321.75, 643.50, 321.75},
+      // The election stays within CPT20's own earnings: 10,000 of other employment income.
+      {"only CPT20 earnings", {{"CPT20 other_employment_income1", "10000"}, {"CPT20 line11", "10000"}}, 0, 6500,
+       321.75, 643.50, 321.75},
       {"employment only", {{"T4 box14", "40000"}, {"T4 box16", "1806.75"}}, 0, 0, 0, 0, 0},
   };
   for (const Row& r : rows) {

@@ -284,18 +284,28 @@ TEST_F(T1LinesTest, DeductionLimits) {
        3110},
       {{{"LOSS restrictFarm_thisyear", "5000"}, {"T1 line141", "-1000"}}, "line252", 0},
       {{{"LOSS restrictFarm_thisyear", "500"}, {"T1 line141", "3000"}}, "line252", 500},
-      // The first ticked part 3 box from h down to a, within lines 14 and 31.
+      // The first ticked part 3 box from h down to a, within lines 14 and 31
+      // (a new return has all eight ticked: d to h are emptied here).
       {{{"T657 line14", "5000"}, {"T657 line31", "5000"}, {"T657 line38", "1000"}, {"T657 line56", "2000"},
-        {"T657 part3a_yes", "X"}, {"T657 part3c_yes", "X"}},
+        {"T657 part3a_yes", "X"}, {"T657 part3c_yes", "X"}, {"T657 part3d_yes", ""}, {"T657 part3e_yes", ""},
+        {"T657 part3f_yes", ""}, {"T657 part3g_yes", ""}, {"T657 part3h_yes", ""}},
        "line254",
        2000},
-      {{{"T657 line14", "1500"}, {"T657 line31", "5000"}, {"T657 line56", "2000"}, {"T657 part3c_yes", "X"}},
+      {{{"T657 line14", "1500"}, {"T657 line31", "5000"}, {"T657 line56", "2000"}, {"T657 part3c_yes", "X"},
+        {"T657 part3d_yes", ""}, {"T657 part3e_yes", ""}, {"T657 part3f_yes", ""}, {"T657 part3g_yes", ""},
+        {"T657 part3h_yes", ""}},
        "line254",
        1500},
-      {{{"T657 line14", "1500"}, {"T657 line31", "1200"}, {"T657 line56", "2000"}, {"T657 part3c_yes", "X"}},
+      {{{"T657 line14", "1500"}, {"T657 line31", "1200"}, {"T657 line56", "2000"}, {"T657 part3c_yes", "X"},
+        {"T657 part3d_yes", ""}, {"T657 part3e_yes", ""}, {"T657 part3f_yes", ""}, {"T657 part3g_yes", ""},
+        {"T657 part3h_yes", ""}},
        "line254",
        1200},
-      {{{"T657 line14", "1500"}, {"T657 line31", "1200"}, {"T657 line56", "2000"}}, "line254", 0},
+      {{{"T657 line14", "1500"}, {"T657 line31", "1200"}, {"T657 line56", "2000"}, {"T657 part3a_yes", ""},
+        {"T657 part3b_yes", ""}, {"T657 part3c_yes", ""}, {"T657 part3d_yes", ""}, {"T657 part3e_yes", ""},
+        {"T657 part3f_yes", ""}, {"T657 part3g_yes", ""}, {"T657 part3h_yes", ""}},
+       "line254",
+       0},
       // Tuition assistance counts above 500.
       {{{"T4A tuitionAssistance", "500"}}, "line256", 0},
       {{{"T4A tuitionAssistance", "650"}}, "line256", 150},
@@ -352,8 +362,8 @@ TEST_F(T1LinesTest, PensionPlanLinesByProvince) {
     putAll({{"T4 box16", r.box16}, {"T4 box17", r.box17}, {"S8 line5548", r.line5548}, {"S8 line5549", r.line5549},
             {"S8 part4_line7", "110"}, {"S8 part5_line23", "210"}, {"S8 part4_line8", "100"},
             {"S8 part5_line24", "200"}, {"S8 QCpart3_line8", "300"}, {"S8 QCpart4_line23", "400"},
-            {"RC381 part3_line33", "500"}, {"RC381 part4_line32", "600"}, {"S10 line9", "75"},
-            {"RC381 part3_line32", "510"}});
+            {"RC381 part3_line32", "510"}, {"RC381 part3_line33", "500"}, {"RC381 part4_line32", "600"},
+            {"S10 line9", "75"}});
     EXPECT_DOUBLE_EQ(t1("line222"), r.line222);
     EXPECT_DOUBLE_EQ(t1("line223"), r.line223);
     EXPECT_DOUBLE_EQ(t1("line421"), r.line421);
@@ -445,8 +455,9 @@ TEST_F(T1LinesTest, QuebecAbatement) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.line95) + " " + r.line429 + " " + r.t1206);
     fresh();
-    putAll({{"T691 line95", r.line95}, {"T691 line102", r.line102}, {"T1206 line12", r.t1206},
-            {"S1 line429", r.line429}});
+    // T691 line 102 takes T1206 line 12 in: store the minimum tax lines last.
+    putAll({{"T1206 line12", r.t1206}, {"S1 line429", r.line429}, {"T691 line95", r.line95},
+            {"T691 line102", r.line102}});
     EXPECT_DOUBLE_EQ(t1("line440_QC"), r.line440_QC);
   }
 }
@@ -728,10 +739,12 @@ TEST_F(T1LinesTest, MinimumTaxEntriesFollowTheDeductionsDown) {
   };
   const Step steps[] = {
       {"S4", "line221", "2000", false, 4000, 5000},        // 2000 + 2000; 2000 + 1000 + 2000
-      {"T1229", "partIII_line4", "500", false, 4000, 4500},  // line 224 bounds line 12 only
-      {"S4", "line221", "9000", false, 4000, 4500},        // a rise raises nothing
-      {"APPENDIX", "line232_5", "0", true, 4000, 4500},    // nothing while a bulk operation runs
-      {"S4", "line221", "1000", false, 1000, 1500},        // the next change catches up
+      // T1229 is also one of line 12's own sources: its change computes line 12
+      // again (500), which the lowered bound (4500) then leaves alone.
+      {"T1229", "partIII_line4", "500", false, 4000, 500},
+      {"S4", "line221", "9000", false, 4000, 500},         // a rise raises nothing
+      {"APPENDIX", "line232_5", "0", true, 4000, 500},     // nothing while a bulk operation runs
+      {"S4", "line221", "1000", false, 1000, 500},         // the next change catches up
   };
   putAll({{"S4 line221", "3000"}, {"APPENDIX line232_5", "2000"}, {"T1229 partIII_line4", "1000"},
           {"T691 line2", "5000"}, {"T691 line12", "6000"}});

@@ -302,7 +302,8 @@ TEST(BarcodeText, StatementTooLongGetsNoSymbolAndSaysSo) {
   r.enter("T2121", "netfile", "1", r.add("T2121"));
   BarcodeTexts b;
   runGenerateSFD2D(r.e(), b);
-  EXPECT_EQ(b.barcodes[2], "00091-EOD");
+  // Its key amounts are filed as 1 when zero.
+  EXPECT_EQ(b.barcodes[2], "0026182991-93691-99461-EOD");
   r.enter("T2125", "netfile", "1", r.add("T2125"));
   runGenerateSFD2D(r.e(), b);
   EXPECT_TRUE(b.barcodes[2].empty());

@@ -178,6 +178,13 @@ TEST_F(PrintLists, CraListTakesTheMailedFormsInReturnOrder) {
        {"T1#0 T1-ON", "GST370#0 GST370-1", "GST370#1 GST370-1", "SUM#0 SUM", "T1032#0 T1032", "T1135A#0 T1135A-1",
         "T1135A#2 T1135A", "T1139#1 T1139", "T183#0 T183"},
        {print::kPrintGST370, print::kPrintGST370, print::kPrintT1032}},
+      {"Pension plans outside Canada stay out; the RRSP and RESP forms go in",
+       "ON",
+       [](ListReturn& t) {
+         for (const char* f : {"RC267", "RC268", "RC269", "T746", "T1043", "T2205", "T1172"}) t.print(f);
+       },
+       {"T1#0 T1-ON", "T1043#0 T1043", "T1172#0 T1172", "T2205#0 T2205", "T746#0 T746"},
+       {}},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -310,6 +310,58 @@ Node businessGroup(const std::string& form) {
   return group(kids);
 }
 
+// The rental, farming and fishing statements' group: the business group's
+// shape over their own accessors and fields. The rental statement files an
+// empty partnership number as none; it and the fishing statement have an
+// address predicate; the rental statement has no websites.
+enum class Side { Rental, Farming, Fishing };
+
+Node sideGroup(const std::string& form, Side side) {
+  const std::string on = " on form " + form;
+  const bool rental = side == Side::Rental;
+  const std::string from = rental ? "from_year" : "fiscal_from_year";
+  const std::string to = rental ? "to_year" : "fiscal_to_year";
+  const std::string name = side == Side::Farming ? "farm_name" : side == Side::Fishing ? "boat_name" : "business_name";
+  const std::string address =
+      side == Side::Farming ? "farm_address" : side == Side::Fishing ? "person_preparing_form1" : "business_address";
+  const std::string lastYear = side == Side::Farming   ? "last_year_farming_yes"
+                               : side == Side::Fishing ? "final_year_fishing_yes"
+                                                       : "final_year_operation_yes";
+  std::vector<Node> kids = {
+      val("sfd", "BusinessNumber", "C:IsBN", "$BN", 1, 15, "Business number" + on, "business_number"),
+      val("sfd", "PartnershipIdentificationNumber", rental ? "C:IsPartnershipId" : "M", "$partnership_id_number", 9,
+          9, "Partnership identification number" + on, "partnership_id_number"),
+      val("sfd", "TaxShelterIdentificationNumber", "C:IsTaxShelterId", "$tax_shelter_id_number", 1, 15,
+          "Tax shelter identification number" + on, "tax_shelter_id_number"),
+      val("sfd", "FiscalPeriodStartDate", "M", "$period_fromXML", 10, 10, "Fiscal period start date" + on, from),
+      val("sfd", "FiscalPeriodEndDate", "M", "$period_toXML", 10, 10, "Fiscal period end date" + on, to),
+      val("sfd", "BusinessName", "M", "$business_name", 1, 30, "Business name" + on, name),
+      val("sfd", "BusinessAddress", side == Side::Farming ? "O" : "C:IsBusinessAddress", "$business_address", 1, 30,
+          "Business address" + on, address),
+  };
+  if (side != Side::Farming)
+    kids.push_back(val("sfd", "PostalCode", "O", "(postal_code)", 6, 6, "Postal code" + on, "postal_code"));
+  kids.push_back(val("sfd", "AccountingMethodCode", "C:IsAccountingMethod", "$accounting_method", 1, 1,
+                     "Accounting method" + on, "accounting_method_cash"));
+  kids.push_back(val("sfd", "LastYearBusinessIndicator", "C:IsLastYearBusiness", "$last_year_business", 1, 1,
+                     "Business of last year" + on, lastYear));
+  kids.push_back(val("sfd", "PartnershipPercent", "C:IsPercentageOfPartnership", "$percentage_of_partnership", 4, 4,
+                     "Your percentage of the partnership" + on, "percentage_of_partnership"));
+  if (!rental) {
+    std::vector<Node> website = {val("sfd", "WebsiteCount", "O", "$website_number", 1, 3, "Number of websites" + on,
+                                     "website_number")};
+    for (int n = 1; n <= 5; ++n)
+      website.push_back(val("sfd", "WebsiteAddress", "C:IsUrl" + std::to_string(n), "(url" + std::to_string(n) + ")",
+                            1, 60, "Website address" + on, "url" + std::to_string(n)));
+    website.push_back(val("sfd", "WebsiteIncomePercent", "O", "$website_percentage", 3, 3,
+                          "Percentage of income from websites" + on, "website_percentage"));
+    kids.push_back(box("sfd", "Website", "O", website));
+  }
+  for (int n = 1; n <= 8; ++n) kids.push_back(partner(n, form));
+  kids.push_back(lines());
+  return group(kids);
+}
+
 // An employee's statement: the employee, then the lines.
 Node employeeGroup(const std::string& form) {
   return group({val("sfd", "SocialInsuranceNumber", "M", "$SIN", 9, 9, "Social insurance number on form ID", "SIN,ID"),
@@ -335,9 +387,12 @@ std::vector<StatementMap> buildStatementMaps() {
       {"T2125P", "T2125", businessGroup("T2125")},
       {"T777", "T777", employeeGroup("T777")},
       {"TL2", "TL2", employeeGroup("TL2")},
+      {"T776", "T776", sideGroup("T776", Side::Rental)},
+      {"T2042", "T2042", sideGroup("T2042", Side::Farming)},
+      {"T2121", "T2121", sideGroup("T2121", Side::Fishing)},
   };
   // The other statements' maps, by form; the partnership forms' by business kind.
-  for (const char* form : {"T776", "T2121", "T2042", "T2091(IND)", "T1255"}) maps.push_back({form, form, linesGroup(form)});
+  for (const char* form : {"T2091(IND)", "T1255"}) maps.push_back({form, form, linesGroup(form)});
   // The AgriStability statements add their sales, then their purchases.
   for (const char* form : {"T1163", "T1164", "T1273", "T1274"}) {
     Node g = linesGroup(form);
@@ -369,6 +424,51 @@ std::vector<BarcodeLayout> buildLayouts() {
         {30, "2", "A ", "business_address"},
         {1, "2", "A ", "accounting_method"},
         {2, "2", "A ", "type_of_business_code"},
+        {1, "2", "A ", "last_year_business"},
+        {4, "2", "N ", "percentage_of_partnership"},
+        {3, "2", "N ", "website_number_2D"},
+        {3, "2", "N ", "website_percentage_2D"}}},
+      {"T776",
+       {{4, "0", "A ", "0776"},
+        {1, "0", "N+", "SFD_number"},
+        {9, "1", "N+", "SIN,ID"},
+        {6, "1", "A ", "postal_code"},
+        {15, "2", "A ", "BN"},
+        {9, "2", "A ", "partnership_id_number"},
+        {8, "2", "N ", "period_from"},
+        {8, "2", "N ", "period_to"},
+        {30, "2", "A ", "business_name"},
+        {30, "2", "A ", "street_address"},
+        {1, "2", "A ", "accounting_method"},
+        {1, "2", "A ", "last_year_business"},
+        {4, "2", "N ", "percentage_of_partnership"}}},
+      {"T2042",
+       {{4, "0", "A ", "2042"},
+        {1, "0", "N+", "SFD_number"},
+        {9, "1", "N+", "SIN,ID"},
+        {15, "2", "A ", "BN"},
+        {9, "2", "A+", "partnership_id_number"},
+        {8, "2", "N ", "period_from"},
+        {8, "2", "N ", "period_to"},
+        {30, "2", "A ", "business_name"},
+        {30, "2", "A ", "business_address"},
+        {1, "2", "A ", "accounting_method"},
+        {1, "2", "A ", "last_year_business"},
+        {4, "2", "N ", "percentage_of_partnership"},
+        {3, "2", "N ", "website_number_2D"},
+        {3, "2", "N ", "website_percentage_2D"}}},
+      {"T2121",
+       {{4, "0", "A ", "2121"},
+        {1, "0", "N+", "SFD_number"},
+        {9, "1", "N+", "SIN,ID"},
+        {6, "1", "A ", "postal_code"},
+        {15, "2", "A ", "BN"},
+        {9, "2", "A+", "partnership_id_number"},
+        {8, "2", "N ", "period_from"},
+        {8, "2", "N ", "period_to"},
+        {30, "2", "A ", "business_name"},
+        {30, "2", "A ", "business_address"},
+        {1, "2", "A ", "accounting_method"},
         {1, "2", "A ", "last_year_business"},
         {4, "2", "N ", "percentage_of_partnership"},
         {3, "2", "N ", "website_number_2D"},

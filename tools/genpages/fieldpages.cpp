@@ -36,6 +36,7 @@ PageField pageField(const FieldData& fd) {
     p.only = onlyOf(*fd.def);
     p.except = fd.def->except ? fd.def->except : "";
     p.group = fd.def->group ? fd.def->group : "";
+    p.grid = fd.def->grid ? fd.def->grid : "";
     if (fd.def->words) {
       std::istringstream in{std::string(fd.def->words)};
       for (std::string w; in >> w;) p.words.push_back(w);
@@ -144,6 +145,7 @@ std::vector<std::vector<PageField>> pagesOf(const FormData& c, int& pageCount) {
     PageField p = pageField(*fd);
     pages[static_cast<std::size_t>(fd->pageNum)].push_back(std::move(p));
   }
+  for (std::vector<PageField>& page : pages) placeGridCells(page);
   return pages;
 }
 

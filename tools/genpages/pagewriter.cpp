@@ -1,6 +1,10 @@
 #include "tools/genpages/pagewriter.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/fieldstore.h"
@@ -180,6 +184,55 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
   return s + "</tr>\n";
 }
 
+// A column's caption over its cells: the first row's wording, less the row
+// it names ("Partner 1: first name" heads its column as "first name").
+std::string gridCaption(const PageField& head) {
+  const SplitLabel l = splitLabel(head.label);
+  const std::string number = " " + std::to_string(head.gridRow);
+  const bool namesRow = l.stem.size() > number.size() && l.stem.substr(l.stem.size() - number.size()) == number;
+  return std::string(namesRow && !l.answer.empty() ? l.answer : std::string_view(head.label));
+}
+
+// A row family as one table: a caption and line box per column over its
+// cells, a row per row number, each cell the entry its own row would have.
+// The table scrolls sideways in a narrow window; Tab goes along the rows.
+std::string gridHtml(const std::vector<const PageField*>& cells) {
+  std::vector<const PageField*> heads;  // each column's first cell
+  std::vector<int> rows;
+  std::map<std::pair<int, std::string>, const PageField*> at;
+  for (const PageField* c : cells) {
+    if (std::none_of(heads.begin(), heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
+      heads.push_back(c);
+    if (std::find(rows.begin(), rows.end(), c->gridRow) == rows.end()) rows.push_back(c->gridRow);
+    at[{c->gridRow, c->gridColumn}] = c;
+  }
+  std::string s;
+  if (!cells.front()->heading.empty())
+    s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(cells.front()->heading) + "</th></tr>\n";
+  s += "<tr class=\"grid\"><td colspan=\"3\"><div class=\"grid\"><table class=\"grid\">\n<tr class=\"grid-head\"><th></th>";
+  for (const PageField* h : heads) {
+    s += "<th>" + escapeHtml(gridCaption(*h));
+    if (!h->line.empty()) s += " " + lineBox(h->line);
+    s += "</th>";
+  }
+  s += "</tr>\n";
+  for (int r : rows) {
+    s += "<tr><th class=\"rowno\">" + std::to_string(r) + "</th>";
+    for (const PageField* h : heads) {
+      s += "<td>";
+      const auto c = at.find({r, h->gridColumn});
+      if (c != at.end()) {
+        const PageField& f = *c->second;
+        if (f.line != h->line) s += lineBox(f.line);
+        s += inputHtml(f, inputSize(f.type, f.subType));
+      }
+      s += "</td>";
+    }
+    s += "</tr>\n";
+  }
+  return s + "</table></div></td></tr>\n";
+}
+
 std::string rowsHtml(const std::vector<const PageField*>& fields) {
   std::string s, lastLine;
   std::vector<const PageField*> row;
@@ -190,12 +243,41 @@ std::string rowsHtml(const std::vector<const PageField*>& fields) {
     lastLine = line;
     row.clear();
   };
-  for (const PageField* f : fields) {
+  for (std::size_t i = 0; i < fields.size();) {
+    const PageField* f = fields[i];
+    if (f->gridRow > 0) {
+      // The run of the grid's placed cells, up to the next section.
+      std::size_t end = i + 1;
+      while (end < fields.size() && fields[end]->gridRow > 0 && fields[end]->grid == f->grid &&
+             fields[end]->heading.empty())
+        ++end;
+      if (!row.empty()) flush();
+      s += gridHtml({fields.begin() + static_cast<std::ptrdiff_t>(i), fields.begin() + static_cast<std::ptrdiff_t>(end)});
+      lastLine.clear();
+      i = end;
+      continue;
+    }
     if (!row.empty() && !continuesRow(*row.front(), *row.back(), *f)) flush();
     row.push_back(f);
+    ++i;
   }
   if (!row.empty()) flush();
   return s;
+}
+
+// The column `name` is a cell of in row `row`: the name less the number,
+// which ends it ("cost_of_addition3") or comes before a "_" ("partner3_share");
+// empty when the name carries no such number.
+std::string gridColumnOf(std::string_view name, int row) {
+  const std::string n = std::to_string(row);
+  if (name.size() > n.size() && name.substr(name.size() - n.size()) == n)
+    return std::string(name.substr(0, name.size() - n.size()));
+  for (std::size_t at = name.find(n); at != std::string_view::npos; at = name.find(n, at + 1)) {
+    const std::size_t end = at + n.size();
+    if (at > 0 && !std::isdigit(static_cast<unsigned char>(name[at - 1])) && end < name.size() && name[end] == '_')
+      return std::string(name.substr(0, at)) + std::string(name.substr(end));
+  }
+  return {};
 }
 
 // The voucher preview: each item sits in a "pos_" block the editor places.
@@ -254,6 +336,34 @@ std::string inputClass(int type, int subType) {
   if (subType == ST_POSTAL_CODE) return "text postal";
   if (isDatePart(type)) return "text date";
   return "text";
+}
+
+void placeGridCells(std::vector<PageField>& fields) {
+  for (std::size_t i = 0; i < fields.size();) {
+    const std::string grid = fields[i].grid;
+    if (grid.empty()) {
+      ++i;
+      continue;
+    }
+    int row = 1;
+    std::vector<std::string> columns;  // of the row being placed
+    for (; i < fields.size() && fields[i].grid == grid; ++i) {
+      PageField& f = fields[i];
+      std::string column = gridColumnOf(f.name, row);
+      if (column.empty() || std::find(columns.begin(), columns.end(), column) != columns.end()) {
+        column = gridColumnOf(f.name, row + 1);
+        if (column.empty()) {
+          f.gridRow = 0;  // not a cell of the count: a row of its own
+          continue;
+        }
+        ++row;
+        columns.clear();
+      }
+      columns.push_back(column);
+      f.gridColumn = column;
+      f.gridRow = row;
+    }
+  }
 }
 
 std::string pageHtml(const FormPage& page) {

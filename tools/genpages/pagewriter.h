@@ -25,6 +25,9 @@ struct PageField {
   std::string except{};   // jurisdiction codes whose page variants leave the row out
   std::string group{};    // the exclusive choice the box belongs to; shown as a check box
   std::vector<std::string> words{};  // the only words the field takes: a list to choose from
+  std::string grid{};        // the row family the field is a cell of; shown as one table
+  std::string gridColumn{};  // the cell's column: its name less the row number ("cost_of_addition")
+  int gridRow = 0;           // the cell's row number; 0: not placed, shown as a row of its own
 };
 
 struct FormPage {
@@ -49,6 +52,12 @@ std::string inputClass(int type, int subType);
 // A box the preparer ticks: stored as "X", shown as a check box.
 bool isMark(int type, int subType);
 bool isMark(const PageField& f);
+
+// Places the cells of each run of one grid's fields: the row number is the
+// one the name carries (after its column's prefix, or before a "_" of the
+// rest), counted up from 1 in declaration order. A field that does not fit
+// the count keeps a row of its own.
+void placeGridCells(std::vector<PageField>& fields);
 
 std::string pageHtml(const FormPage& page);
 

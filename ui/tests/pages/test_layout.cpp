@@ -379,6 +379,98 @@ TEST(PageLayout, WriterGivesAChartRowThePageWidthWithACaptionPerColumn) {
   EXPECT_EQ(html.count("lineno"), 2);
 }
 
+// A row family is one table: a caption (and line box) per column, a row per
+// row number with its cells in declaration order, each the entry its own row
+// would have; rows around it are written as they are without it.
+TEST(PageLayout, WriterShowsARowFamilyAsOneGrid) {
+  auto cell = [](const char* name, int type, const char* label, const char* line, const char* grid,
+                 bool readOnly = false) {
+    pages::PageField f{name, type, 0, label, line, readOnly};
+    f.grid = grid;
+    return f;
+  };
+  pages::PageField gross{"line100", FT_MONEY, 0, "Gross income", "100"};
+  pages::PageField total{"total", FT_MONEY, 0, "Total CCA", "", true};
+  pages::FormPage plain;
+  plain.form = "TEST";
+  plain.formHasFields = true;
+  plain.fields = {gross, total};
+  const QString plainHtml = QString::fromStdString(pages::pageHtml(plain));
+
+  pages::FormPage p = plain;
+  p.fields = {gross,
+              cell("class1", FT_TEXT, "Class number", "", "area"),
+              cell("cost1", FT_MONEY, "Cost of additions", "9925", "area"),
+              cell("cca1", FT_MONEY, "CCA for the year", "", "area", true),
+              cell("class2", FT_TEXT, "Class number", "", "area"),
+              cell("cost2", FT_MONEY, "Cost of additions", "9925", "area"),
+              cell("cca2", FT_MONEY, "CCA for the year", "", "area", true),
+              cell("stray", FT_MONEY, "Not of the family", "", "area"),
+              cell("partner1_name", FT_TEXT, "Partner 1: name", "", "partner"),
+              cell("partner1_share", FT_MONEY, "Share", "", "partner"),
+              cell("partner2_name", FT_TEXT, "Partner 2: name", "", "partner"),
+              cell("partner2_share", FT_MONEY, "Share", "", "partner"),
+              total};
+  p.fields[1].heading = "Area A";
+  pages::placeGridCells(p.fields);
+  EXPECT_EQ(p.fields[5].gridColumn, "cost");
+  EXPECT_EQ(p.fields[5].gridRow, 2);
+  EXPECT_EQ(p.fields[7].gridRow, 0);  // the stray keeps a row of its own
+  EXPECT_EQ(p.fields[11].gridColumn, "partner_share");
+  EXPECT_EQ(p.fields[11].gridRow, 2);
+  const QString html = QString::fromStdString(pages::pageHtml(p));
+
+  static const QRegularExpression tableRe(R"(<table class="grid">(.*?)</table>)",
+                                          QRegularExpression::DotMatchesEverythingOption);
+  QStringList grids;
+  for (auto it = tableRe.globalMatch(html); it.hasNext();) grids << it.next().captured(1);
+  ASSERT_EQ(grids.size(), 2) << html.toStdString();
+  EXPECT_TRUE(html.contains(R"(<tr class="heading"><th colspan="3">Area A</th></tr>)" "\n"
+                            R"(<tr class="grid"><td colspan="3"><div class="grid"><table class="grid">)"));
+  EXPECT_TRUE(grids[0].contains(R"(<tr class="grid-head"><th></th><th>Class number</th>)"
+                                R"(<th>Cost of additions <span class="lineno">9925</span></th>)"
+                                R"(<th>CCA for the year</th></tr>)"));
+  // The row's caption less the partner it names.
+  EXPECT_TRUE(grids[1].contains(R"(<tr class="grid-head"><th></th><th>name</th><th>Share</th></tr>)"));
+
+  static const QRegularExpression rowRe(R"(<tr><th class="rowno">(\d+)</th>(.*?)</tr>)");
+  static const QRegularExpression nameRe(R"re(<input name="([^"]*)" id="([^"]*)")re");
+  const struct {
+    int grid;
+    std::vector<QStringList> rows;
+  } expected[] = {{0, {{"class1", "cost1", "cca1"}, {"class2", "cost2", "cca2"}}},
+                  {1, {{"partner1_name", "partner1_share"}, {"partner2_name", "partner2_share"}}}};
+  for (const auto& g : expected) {
+    SCOPED_TRACE(g.grid);
+    std::vector<QStringList> rows;
+    int number = 0;
+    for (auto it = rowRe.globalMatch(grids[g.grid]); it.hasNext();) {
+      const auto m = it.next();
+      EXPECT_EQ(m.captured(1).toInt(), ++number);
+      QStringList names;
+      for (auto n = nameRe.globalMatch(m.captured(2)); n.hasNext();) {
+        const auto nm = n.next();
+        EXPECT_EQ(nm.captured(1), nm.captured(2));
+        names << nm.captured(1);
+      }
+      rows.push_back(names);
+    }
+    EXPECT_EQ(rows, g.rows);
+  }
+  // The same entry as a row of its own: read only and out of the tab order when computed.
+  EXPECT_TRUE(grids[0].contains(
+      R"(<td><input name="cca1" id="cca1" size="14" class="amount calc" tabindex="-1" readonly autocomplete="off")"));
+  EXPECT_TRUE(grids[0].contains(R"(<td><input name="cost1" id="cost1" size="14" class="amount" autocomplete="off")"));
+  EXPECT_FALSE(grids[0].contains("stray"));
+  EXPECT_TRUE(html.contains(R"(<tr><td class="label">Not of the family</td>)"));
+  // The rows around the grids are written as on a page without them.
+  static const QRegularExpression plainRow(R"(<tr><td class="label">(Gross income|Total CCA)</td>.*?</tr>)");
+  int plainRows = 0;
+  for (auto it = plainRow.globalMatch(plainHtml); it.hasNext(); ++plainRows)
+    EXPECT_TRUE(html.contains(it.next().captured(0)));
+  EXPECT_EQ(plainRows, 2);
+}
+
 // The writer: the boxes of a choice are check boxes with their group whatever
 // their type; a yes/no question shares one row under its wording; boxes of
 // one choice with wordings of their own ("Married", "Single") keep their rows.
@@ -555,6 +647,69 @@ TEST(PageLayout, YesNoQuestionsOfTheOtherFormsAreChoices) {
   const Markup appendix = readPage("APPENDIX.htm");
   EXPECT_EQ(appendix.inputs.at("preBankrupt").type, "checkbox");
   EXPECT_TRUE(appendix.inputs.at("preBankrupt").group.isEmpty());
+}
+
+// The input names of each grid of a page, row by row.
+std::vector<QStringList> gridRows(const QString& file, const QString& firstCell) {
+  QFile f(kDir + "/" + file);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+  const QString html = QString::fromUtf8(f.readAll());
+  static const QRegularExpression tableRe(R"(<table class="grid">(.*?)</table>)",
+                                          QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression rowRe(R"(<tr><th class="rowno">\d+</th>(.*?)</tr>)");
+  static const QRegularExpression nameRe(R"re(<(?:input|select)\b[^>]*\bname="([^"]*)")re");
+  for (auto it = tableRe.globalMatch(html); it.hasNext();) {
+    const QString grid = it.next().captured(1);
+    if (!grid.contains("name=\"" + firstCell + "\"")) continue;
+    std::vector<QStringList> rows;
+    for (auto r = rowRe.globalMatch(grid); r.hasNext();) {
+      QStringList names;
+      const QString cells = r.next().captured(1);
+      for (auto n = nameRe.globalMatch(cells); n.hasNext();) names << n.next().captured(1);
+      rows.push_back(names);
+    }
+    return rows;
+  }
+  return {};
+}
+
+// The shipped business statement: its CCA class rows, an area of additions
+// and its partners are each one grid, every field a cell in row order.
+TEST(PageLayout, BusinessStatementShowsItsRowFamiliesAsGrids) {
+  auto file = [](int page) { return QString::fromStdString(pageNameVariants("T2125", page).front() + ".htm"); };
+  const struct {
+    int page;
+    const char* first;
+    int rows;
+    std::vector<const char*> columns;
+  } cases[] = {
+      {5, "areaA_class_number1", 8,
+       {"areaA_class_number", "start_UCC", "cost_of_addition", "proceeds_of_disposition", "after_UCC", "adjustment",
+        "base_amount", "rate", "CCA_claim", "CCA", "end_UCC"}},
+      {5, "areaB_class_number1", 4,
+       {"areaB_class_number", "areaB_property", "areaB_total_cost", "areaB_personal_part", "areaB_business_part"}},
+      {4, "other_partnership_expense1", 5, {"other_partnership_expense", "other_partnership_expense_amount"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<QStringList> want;
+    for (int r = 1; r <= c.rows; ++r) {
+      QStringList row;
+      for (const char* col : c.columns) row << QString("%1%2").arg(col).arg(r);
+      want.push_back(row);
+    }
+    EXPECT_EQ(gridRows(file(c.page), c.first), want);
+  }
+  std::vector<QStringList> partners;
+  for (int p = 1; p <= 8; ++p) {
+    QStringList row;
+    for (const char* col : {"first_name", "last_name", "share", "percentage", "address"})
+      row << QString("partner%1_%2").arg(p).arg(col);
+    partners.push_back(row);
+  }
+  EXPECT_EQ(gridRows(file(4), "partner1_first_name"), partners);
+  // The area's total stays a line of its own, in the outer column.
+  EXPECT_EQ(amountColumns(file(5))["total_CCA"], "outer");
 }
 
 }  // namespace
