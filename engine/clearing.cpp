@@ -335,6 +335,7 @@ void Engine::clearForms() {
   platform_->restoreValue();
   platform_->chartChanged();
   info("");
+  waitingCaps_.clear();  // nothing cleared is held any more
   inBatch = false;
 }
 

@@ -571,6 +571,28 @@ void Engine::holdUnder(FieldData& amount, std::function<double()> limit) {
   holds_.emplace_back(&amount, std::move(limit));
 }
 
+bool Engine::capsWait() {
+  if (!inBatch || capsPass_) return false;
+  if (const FieldData* f = currCalculationField; f && f->parent && f->parent->copyIndex() >= 0) {
+    WaitingCap cap{f->parent->taxpayer().index, f->parent->formName(), f->parent->copyIndex(), f->fieldName};
+    if (std::find(waitingCaps_.begin(), waitingCaps_.end(), cap) == waitingCaps_.end())
+      waitingCaps_.push_back(std::move(cap));
+  }
+  return true;
+}
+
+void Engine::applyWaitingCaps() {
+  std::vector<WaitingCap> caps;
+  caps.swap(waitingCaps_);
+  ValueGuard<bool> pass(capsPass_, true);
+  for (const WaitingCap& cap : caps) {
+    if (cap.taxpayer >= taxpayerNumber) continue;
+    const FormBase* type = tp(cap.taxpayer).form(cap.form);
+    FormData* copy = type ? type->copy(cap.copy) : nullptr;
+    if (FieldData* f = copy ? copy->field(cap.field) : nullptr) f->calculate();
+  }
+}
+
 void Engine::applyHold(FieldData& amount, double limit) {
   if (amount.numValue > limit) amount.setFieldValue(formatF(limit));
 }

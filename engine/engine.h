@@ -217,6 +217,13 @@ class Engine {
   // The same with a limit worked out when the change has settled.
   void holdUnder(FieldData& amount, std::function<double()> limit);
 
+  // A limit an entered amount is held under is not applied while a file is
+  // read (its other lines may not be in yet): the calculation that would apply
+  // it is noted and run once more when the file is in, without ReFILE notes.
+  // True while the limit has to wait.
+  bool capsWait();
+  void applyWaitingCaps();
+
   // --- clearing and deleting
   void deleForm(std::string_view form, int copyIndex);
   void clearForms();
@@ -269,6 +276,15 @@ class Engine {
   void runQueued();
   // Amounts to hold under their limits once the outermost store has settled.
   std::vector<std::pair<FieldData*, std::function<double()>>> holds_;
+  struct WaitingCap {
+    int taxpayer;
+    std::string form;
+    int copy;
+    std::string field;
+    bool operator==(const WaitingCap&) const = default;
+  };
+  std::vector<WaitingCap> waitingCaps_;
+  bool capsPass_ = false;
   void applyHold(FieldData& amount, double limit);
   // The outermost store's last step: the other return's recomputations and
   // the held amounts, until neither has anything left.

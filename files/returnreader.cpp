@@ -480,6 +480,8 @@ void settle(Engine& e, ReadResult& result) {
     switchProvincialForms(e, r);
     switchProvinceOptionalForms(e, r);
   }
+  // With every line in, the limits skipped while reading hold once.
+  e.applyWaitingCaps();
 
   e.currTaxpayer = 0;
   // A return missing copies of its file must not count as the file.

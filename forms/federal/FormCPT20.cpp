@@ -158,10 +158,10 @@ class FormCPT20 : public FormData {
     return std::min(l4 ? l4->numValue : 0.0, l10 ? l10->numValue : 0.0);
   }
   // An election accepted earlier comes down when lines 4 or 10 fall below it;
-  // a file being read keeps what it holds.
+  // while a file is read it waits until every line is in.
   void holdElection() {
     Engine& e = eng();
-    if (e.inBatch) return;
+    if (e.capsWait()) return;
     if (FieldData* elected = field("line11")) e.holdUnder(*elected, [this] { return mostElected(); });
   }
 };

@@ -757,7 +757,7 @@ void FormT1::line130_cal() {
 // that owns this copy.
 void FormT1::lowerT936(double line130) const {
   Engine& e = eng();
-  if (e.inBatch) return;
+  if (e.capsWait()) return;
   LocalTaxpayerGuard local(e);
   const double cap = std::max(0.0, line130);
   if (e.getNum("line6811", "T936", 0) > cap) e.setFieldValue(formatF(cap), "line6811", "T936", 0);
@@ -768,7 +768,7 @@ void FormT1::lowerT936(double line130) const {
 // 0, so an empty entry stays empty).
 void FormT1::lowerT691(bool line2Too) const {
   Engine& e = eng();
-  if (e.inBatch) return;
+  if (e.capsWait()) return;
   LocalTaxpayerGuard local(e);
   auto lower = [&e](const char* field, double bound) {
     const double cap = std::max(0.0, bound);

@@ -19,6 +19,7 @@
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/homeoffice.h"
 #include "forms/statements/statementdata.h"
+#include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
 namespace qbl {
@@ -264,33 +265,15 @@ const std::vector<FieldDef>& fields() {
     add(kReadByTheReturn);
     add(kHiddenFields);
     add(kIdentification);
-    for (int i = 1; i <= 5; ++i) t.push_back(text(row("url", i), keep("Website address " + std::to_string(i)), 1));
-    t.push_back(typed("website_percentage", FT_PERCENT, "Percentage of gross income from the websites", 1, 0));
+    appendWebsites(t, 1);
     add(kIncome);
     add(kExpenses);
 
     // Page 4: what a partner deducts, the home chart, equity, the partners.
-    for (int i = 1; i <= 5; ++i) {
-      FieldDef d = text(row("other_partnership_expense", i), "Other amount deductible: description", 4);
-      if (i == 1) d = headed("Other amounts deductible from your share of net partnership income", d);
-      t.push_back(d);
-      t.push_back(money(row("other_partnership_expense_amount", i), "Amount", "", 4));
-    }
-    t.push_back(money("other_partnership_expense_total", "Total", "", 4));
+    appendOtherPartnershipDeductions(t, 4);
     appendHomeOffice(t, kFarmingHome, kIn);
     add(kEquity);
-    for (int p = 1; p <= 8; ++p) {
-      const std::string n = "partner" + std::to_string(p);
-      FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 4);
-      if (p == 1) first = headed("Details of other partners", first);
-      t.push_back(first);
-      t.push_back(text(keep(n + "_last_name"), "Last name", 4));
-      FieldDef share = money(keep(n + "_share"), "Share of net income or loss", "", 4);
-      share.subType = ST_NEGATIVE;
-      t.push_back(share);
-      t.push_back(typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 4, 4));
-      t.push_back(text(keep(n + "_address"), "Address", 4));
-    }
+    appendPartners(t, {.page = 4});
 
     // Page 5: capital cost allowance.
     appendCcaClassArea(t, kFarmingCca.classes, kIn);

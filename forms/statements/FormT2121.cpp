@@ -9,7 +9,6 @@
 // then. A ticked box couples a "T1139" reconciliation (slot 1) to the copy;
 // the vehicle charts are the copy's own.
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/homeoffice.h"
 #include "forms/statements/statementdata.h"
+#include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
 namespace qbl {
@@ -242,40 +242,19 @@ constexpr FieldDef kPeriodFlags[] = {
 // The whole table in declaration order: the 14 fields every copy has, then
 // the 329 inner ones page by page; families are expanded here, once.
 const std::vector<FieldDef>& fields() {
-  static std::deque<std::string> texts;  // names and labels made here; never moved
   static const std::vector<FieldDef> table = [] {
-    auto keep = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
-    auto row = [&](std::string_view prefix, int n) { return keep(std::string(prefix) + std::to_string(n)); };
     std::vector<FieldDef> t;
     auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
     add(kOuterFields);
     add(kHiddenFields);
     add(kIdentification);
-    for (int i = 1; i <= 5; ++i) t.push_back(text(row("url", i), keep("Website address " + std::to_string(i)), 1));
-    t.push_back(typed("website_percentage", FT_PERCENT, "Percentage of gross income from the websites", 1, 0));
+    appendWebsites(t, 1);
     add(kIncome);
 
     // Page 3: what a partner deducts, the home chart, the partners, equity.
-    for (int i = 1; i <= 5; ++i) {
-      FieldDef d = text(row("other_partnership_expense", i), "Other amount deductible: description", 3);
-      if (i == 1) d = headed("Other amounts deductible from your share of net partnership income", d);
-      t.push_back(d);
-      t.push_back(money(row("other_partnership_expense_amount", i), "Amount", "", 3));
-    }
-    t.push_back(money("other_partnership_expense_total", "Total", "", 3));
+    appendOtherPartnershipDeductions(t, 3);
     appendHomeOffice(t, kFishingHome, kIn);
-    for (int p = 1; p <= 8; ++p) {
-      const std::string n = "partner" + std::to_string(p);
-      FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 3);
-      if (p == 1) first = headed("Details of other partners", first);
-      t.push_back(first);
-      t.push_back(text(keep(n + "_last_name"), "Last name", 3));
-      FieldDef share = money(keep(n + "_share"), "Share of net income or loss", "", 3);
-      share.subType = ST_NEGATIVE;
-      t.push_back(share);
-      t.push_back(typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 3, 4));
-      t.push_back(text(keep(n + "_address"), "Address", 3));
-    }
+    appendPartners(t, {.page = 3});
     add(kEquity);
 
     // Page 4: capital cost allowance, the personal part before the total;

@@ -7,7 +7,6 @@
 // A ticked box couples a "T1139" reconciliation (slot 1) or a "MOTOR" vehicle
 // (slot 3) to the copy.
 #include <array>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/homeoffice.h"
 #include "forms/statements/statementdata.h"
+#include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
 namespace qbl {
@@ -196,41 +196,20 @@ constexpr FieldDef kPeriodFlags[] = {
 // The whole table in declaration order: the 28 fields every copy has, then
 // the 400 inner ones page by page; families are expanded here, once.
 const std::vector<FieldDef>& fields() {
-  static std::deque<std::string> texts;  // names and labels made here; never moved
   static const std::vector<FieldDef> table = [] {
-    auto keep = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
-    auto row = [&](std::string_view prefix, int n) { return keep(std::string(prefix) + std::to_string(n)); };
     std::vector<FieldDef> t;
     auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
     add(kOuterFields);
     add(kHiddenFields);
     add(kIdentification);
-    for (int i = 1; i <= 5; ++i) t.push_back(text(row("url", i), keep("Website address " + std::to_string(i)), 1));
-    t.push_back(typed("website_percentage", FT_PERCENT, "Percentage of gross income from the websites", 1, 0));
+    appendWebsites(t, 1);
     add(kIncome);
     add(kExpenses);
 
     // Page 4: what a partner deducts, the home chart, the partners.
-    for (int i = 1; i <= 5; ++i) {
-      FieldDef d = text(row("other_partnership_expense", i), "Other amount deductible: description", 4);
-      if (i == 1) d = headed("Other amounts deductible from your share of net partnership income", d);
-      t.push_back(inGrid("other_partnership_expense", d));
-      t.push_back(inGrid("other_partnership_expense", money(row("other_partnership_expense_amount", i), "Amount", "", 4)));
-    }
-    t.push_back(money("other_partnership_expense_total", "Total", "", 4));
+    appendOtherPartnershipDeductions(t, 4, "other_partnership_expense");
     appendHomeOffice(t, kBusinessHome, kIn);
-    for (int p = 1; p <= 8; ++p) {
-      const std::string n = "partner" + std::to_string(p);
-      FieldDef first = text(keep(n + "_first_name"), keep("Partner " + std::to_string(p) + ": first name"), 4);
-      if (p == 1) first = headed("Details of other partners", first);
-      t.push_back(inGrid("partner", first));
-      t.push_back(inGrid("partner", text(keep(n + "_last_name"), "Last name", 4)));
-      FieldDef share = money(keep(n + "_share"), "Share of net income or loss", "", 4);
-      share.subType = ST_NEGATIVE;
-      t.push_back(inGrid("partner", share));
-      t.push_back(inGrid("partner", typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of the partnership", 4, 4)));
-      t.push_back(inGrid("partner", text(keep(n + "_address"), "Address", 4)));
-    }
+    appendPartners(t, {.page = 4, .grid = "partner"});
     add(kEquity);
 
     // Page 5: capital cost allowance; page 6: the vehicle charts.

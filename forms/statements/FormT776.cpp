@@ -16,6 +16,7 @@
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/statementdata.h"
+#include "forms/statements/statementfamilies.h"
 
 namespace qbl {
 namespace {
@@ -198,15 +199,11 @@ const std::vector<FieldDef>& fields() {
     auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
     t.push_back(noRow({"netfile", FT_TEXT}));
     add(kIdentification);
-    for (int p = 1; p <= 8; ++p) {
-      const std::string n = "partner" + std::to_string(p);
-      FieldDef first = text(keep(n + "_first_name"), keep("Co-owner or partner " + std::to_string(p) + ": first name"), 1);
-      if (p == 1) first = headed("Details of co-owners and partners", first);
-      t.push_back(first);
-      t.push_back(text(keep(n + "_last_name"), "Last name", 1));
-      t.push_back({keep(n + "_share"), FT_MONEY, "Share of net income or loss", "", 1, ST_NEGATIVE, -1, nullptr, kIn});
-      t.push_back(typed(keep(n + "_percentage"), FT_PERCENT, "Percentage of ownership", 1, 4));
-    }
+    appendPartners(t, {.page = 1,
+                       .heading = "Details of co-owners and partners",
+                       .who = "Co-owner or partner",
+                       .percentageLabel = "Percentage of ownership",
+                       .address = false});
     for (int p = 1; p <= 3; ++p) {
       const std::string n = "property" + std::to_string(p);
       FieldDef address = text(keep(n + "_address"), keep("Property " + std::to_string(p) + ": address"), 1);

@@ -1,0 +1,47 @@
+// Limits an entered amount is held under are skipped while a file is read and
+// hold once it is in: a file that holds an amount above its limit opens with
+// the amount at the limit, and without a ReFILE note for it.
+#include <gtest/gtest.h>
+
+#include "engine/formdata.h"
+#include "files/workbook.h"
+#include "files_fixture.h"
+
+namespace qbl::filestest {
+namespace {
+
+TEST(CapsAfterLoad, AnAmountAboveItsLimitInAFileOpensAtTheLimit) {
+  ScratchDir dir;
+  const std::string path = dir.file("recovery.X17");
+  {
+    Program p;
+    files::WorkBook book(*p);
+    ASSERT_TRUE(book.newTaxFile());
+    for (const char* form : {"APPENDIX", "T936"}) p->tp(0).addForm(form);  // in use: saved
+    p.type("APPENDIX", "line130_1", "1000");
+    p.type("T936", "line6811", "800");
+    p.field("ID", "ReFile").setFieldValue("X");  // a filed return notes its changes
+    {
+      // As a file written before the limit held, or edited by hand, may hold it.
+      BatchGuard batch(p->inBatch, true);
+      p.field("T936", "line6811").setFieldValue("5000");
+    }
+    ASSERT_EQ(p.field("T936", "line6811").numValue, 5000);
+    ASSERT_TRUE(book.saveTaxFileLocal(path));
+  }
+  Program q;
+  files::WorkBook book(*q);
+  ASSERT_TRUE(book.openTaxFile(path));
+  EXPECT_EQ(q.field("T1", "line130").numValue, 1000);
+  EXPECT_EQ(q.field("T936", "line6811").numValue, 1000);
+  EXPECT_EQ(q.field("T936", "lineB").numValue, 1000) << "the lowered recovery reaches its line";
+  const FormData& t936 = *q.field("T936", "line6811").parent;
+  EXPECT_EQ(t936.fields4ReFile.find("line6811"), std::string::npos) << t936.fields4ReFile;
+
+  // Once open, the limit holds as it always does.
+  q.type("APPENDIX", "line130_1", "300");
+  EXPECT_EQ(q.field("T936", "line6811").numValue, 300);
+}
+
+}  // namespace
+}  // namespace qbl::filestest
