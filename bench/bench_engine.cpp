@@ -18,12 +18,17 @@ namespace {
 using qbl::bench::config;
 
 // Both returns built, links declared, starting values stored with propagation.
+// Tearing the returns down again is not start-up: it runs outside the timing.
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
-    qbl::NullPlatform platform;
-    qbl::Engine e(config(&platform));
-    e.startUp();
-    benchmark::DoNotOptimize(e.calcCount);
+    auto platform = std::make_unique<qbl::NullPlatform>();
+    auto e = std::make_unique<qbl::Engine>(config(platform.get()));
+    e->startUp();
+    benchmark::DoNotOptimize(e->calcCount);
+    state.PauseTiming();
+    e.reset();
+    platform.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);

@@ -127,8 +127,9 @@ EditOutcome EditForward::handle(std::string_view name, std::string_view value, E
 }
 
 bool EditForward::userEditable(const Engine& e, const FieldData& field) {
-  // A calculated field is typed by the user only as a spouse field of a single return.
-  if (field.isComputed()) return field.spouse_field && e.taxpayerNumber != 2;
+  // A calculated field is typed by the user only when it takes an entry over
+  // its result, or as a spouse field of a single return.
+  if (field.isComputed()) return field.enterable || (field.spouse_field && e.taxpayerNumber != 2);
   return field.valueType != 2;
 }
 

@@ -132,7 +132,7 @@ bool isExportable(std::string_view form) {
 
 bool isEntryField(const Engine& e, const FieldData& f) {
   if (f.pageNum < 1) return false;
-  if (!f.isComputed()) return true;
+  if (!f.isComputed() || f.enterable) return true;
   return f.spouse_field && e.taxpayerNumber != 2;
 }
 

@@ -143,7 +143,7 @@ CopyRef parseChangeWord(std::string_view w) {
 
 int markKind(const Engine& e, const FieldData& f) {
   if (f.parent->parent->internalField) return 2;
-  if (f.isComputed() && !(f.spouse_field && e.taxpayerNumber == 1)) return 2;
+  if (f.isComputed() && !f.enterable && !(f.spouse_field && e.taxpayerNumber == 1)) return 2;
   return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/numtext.h"
 #include "engine/formsfd.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
 
 namespace qbl::efile {
@@ -349,15 +350,15 @@ std::string roundedText(const FormData* c, std::string_view name) {
   return v.isNum() ? efileWhole(v.num) : std::string();
 }
 
-// "$name": the copy's accessor; "$name,N" asks for an operation with an
-// argument, which no statement offers.
+// "$name": the copy's accessor; "$name,N" the member "name:" with the row N,
+// which only the AgriStability statements offer.
 std::optional<statements::Answer> accessorOf(Engine& e, const FormData& copy, std::string_view expr) {
   const std::string name = noBlanks(expr);
-  if (name.find(',') != std::string::npos) {
+  if (name.find(',') != std::string::npos && !statements::isAgriStatement(copy.formName())) {
     e.MsgBox("Undefined function " + name + " on form " + copy.formName());
     return std::nullopt;
   }
-  return statements::callAccessor(copy, name);
+  return statements::callMapMember(copy, name);
 }
 
 // A row's value expression: the accessor's text, the copy's own field (the
@@ -377,7 +378,9 @@ std::string rowValue(Engine& e, const FormData& copy, const std::string& expr) {
 bool noValue(const std::string& v) { return v.empty() || v == "0" || v == "0.00" || v == "-0" || v == "-0.00"; }
 
 std::string mapByCode(const FormData& copy, const char* const (&names)[5]) {
-  const int code = leadingInt(fieldText(copy, "business_code"));
+  // The copy's own accessor says which income the copy files.
+  const auto answer = statements::callAccessor(copy, "business_code");
+  const int code = leadingInt(answer ? answer->text : std::string());
   return code >= 1 && code <= 5 ? names[code - 1] : std::string();
 }
 
@@ -410,38 +413,15 @@ void addStatementLines(Walk& w, xmlNode* P, const std::string& prefix, const std
 int commodityType = 0;
 
 void addCommodities(Walk& w, xmlNode* P, const std::string& prefix, const std::string& name, const FormData& S) {
-  const auto* sfd = dynamic_cast<const FormDataSFD*>(&S);
-  if (!sfd) return;
-  const bool sale = commodityType == 1;
-  const int count = sale ? sfd->commoditySaleCount : sfd->commodityPurchaseCount;
-  for (int row = 0; row < count; ++row) {
-    const std::string& codeExpr = sale ? sfd->getCommoditySaleFieldName(row) : sfd->getCommodityPurchaseFieldName(row);
-    const std::string& type = sale ? sfd->getCommoditySaleFieldType(row) : sfd->getCommodityPurchaseFieldType(row);
-    const std::string& amountExpr =
-        sale ? sfd->getCommoditySaleFieldValueType(row) : sfd->getCommodityPurchaseFieldValueType(row);
-    const std::string amount = rowValue(w.e, S, amountExpr);
-    if (amount.empty() || amount == "0" || amount == "0.00") continue;
-    const std::string code = rowValue(w.e, S, codeExpr);
-    if (code.empty() || code == "0" || code == "0.00") continue;
+  for (const CommodityLine& l : commodityLines(w.e, S, commodityType == 1)) {
     xmlNode* K = newElement(P, prefix, name);
     addChild(P, K);
     xmlNode* c = newElement(K, "sfd", "CommodityCode");
     addChild(K, c);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", leadingInt(code));
-    setText(c, digits);
-    std::string value;
-    if (type == "N" || type == "$") {
-      value = efileWhole(leadingNumber(amount));
-    } else if (type == "$/C") {
-      value = efileWhole(leadingNumber(amount) * 100);
-    } else {
-      w.e.MsgBox("Wrong format " + type + " found in field: " + codeExpr);
-      continue;
-    }
+    setText(c, l.code);
     xmlNode* a = newElement(K, "sfd", "CommodityAmount");
     addChild(K, a);
-    setText(a, value);
+    setText(a, l.amount);
   }
 }
 
@@ -471,6 +451,45 @@ std::optional<std::string> statementMapName(const FormData& copy) {
   else map = std::string(p->prefix);
   if (map.empty()) return std::nullopt;
   return map;
+}
+
+std::vector<std::string> statementMaps(const FormData& copy) {
+  std::vector<std::string> maps;
+  if (const auto m = statementMapName(copy)) maps.push_back(*m);
+  const std::string_view form = copy.formName();
+  if ((form.starts_with("T1273") || form.starts_with("T1274")) && fieldText(copy, "CAIS") == "3")
+    maps.push_back("CAIS");
+  return maps;
+}
+
+std::vector<CommodityLine> commodityLines(Engine& e, const FormData& S, bool sale) {
+  std::vector<CommodityLine> out;
+  const auto* sfd = dynamic_cast<const FormDataSFD*>(&S);
+  if (!sfd) return out;
+  const int count = sale ? sfd->commoditySaleCount : sfd->commodityPurchaseCount;
+  for (int row = 0; row < count; ++row) {
+    const std::string& codeExpr = sale ? sfd->getCommoditySaleFieldName(row) : sfd->getCommodityPurchaseFieldName(row);
+    const std::string& type = sale ? sfd->getCommoditySaleFieldType(row) : sfd->getCommodityPurchaseFieldType(row);
+    const std::string& amountExpr =
+        sale ? sfd->getCommoditySaleFieldValueType(row) : sfd->getCommodityPurchaseFieldValueType(row);
+    const std::string amount = rowValue(e, S, amountExpr);
+    if (amount.empty() || amount == "0" || amount == "0.00") continue;
+    const std::string code = rowValue(e, S, codeExpr);
+    if (code.empty() || code == "0" || code == "0.00") continue;
+    std::string value;
+    if (type == "N" || type == "$") {
+      value = efileWhole(leadingNumber(amount));
+    } else if (type == "$/C") {
+      value = efileWhole(leadingNumber(amount) * 100);
+    } else {
+      e.MsgBox("Wrong format " + type + " found in field: " + codeExpr);
+      continue;
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", leadingInt(code));
+    out.push_back({digits, value});
+  }
+  return out;
 }
 
 std::vector<StatementLine> statementLines(Engine& e, const FormData& copy) {
@@ -512,6 +531,22 @@ std::string getNodeValueSFD(Engine& e, std::string_view expr, const FormData& co
   return std::string(expr);
 }
 
+namespace {
+// The member a map element names (as its condition or its value) that the
+// copy's form does not offer; empty when there is none.
+std::string missingMember(const FormData& S, xmlNode* C) {
+  const std::string required = attr(C, "required");
+  if (required.starts_with("C:") && !statements::offersMapMember(S, std::string_view(required).substr(2)))
+    return noBlanks(std::string_view(required).substr(2));
+  for (xmlNode* t = C->children; t; t = t->next) {
+    if (t->type != XML_TEXT_NODE && t->type != XML_CDATA_SECTION_NODE) continue;
+    const std::string_view v = trimmed(t->content ? cstr(t->content) : "");
+    if (v.starts_with("$") && !statements::offersMapMember(S, v.substr(1))) return noBlanks(v.substr(1));
+  }
+  return {};
+}
+}  // namespace
+
 void createXMLSFD2(Walk& w, xmlNode* E, xmlNode* P, const FormData& S) {
   if (!E || !P) return;
   if (E->type == XML_ELEMENT_NODE && attr(E, "group") == "sfd" && attr(E, "name") == "SelectedFinancialData" &&
@@ -532,6 +567,12 @@ void createXMLSFD2(Walk& w, xmlNode* E, xmlNode* P, const FormData& S) {
       if (prefix == "sfd" && name == "Commodity") {
         ++commodityType;
         addCommodities(w, P, prefix, name, S);
+        continue;
+      }
+      // A member the copy does not offer leaves its element out, reported.
+      if (const std::string missing = missingMember(S, C); !missing.empty()) {
+        reportStatement(w, C, S,
+                        "Form " + S.formName() + " has no value named " + missing + ": " + name + " is left out.");
         continue;
       }
       xmlNode* X = newElement(P, prefix, name);
@@ -592,10 +633,7 @@ void createXMLSFD1(Walk& w, xmlNode* P) {
         const bool agri = form.starts_with("T1163") || form.starts_with("T1164") || form.starts_with("T1273") ||
                           form.starts_with("T1274") || form.starts_with("T5013A_");
         if (agri) commodityType = 0;
-        std::vector<std::string> maps;
-        if (const auto m = statementMapName(*c)) maps.push_back(*m);
-        if ((form.starts_with("T1273") || form.starts_with("T1274")) && fieldText(*c, "CAIS") == "3")
-          maps.push_back("CAIS");
+        const std::vector<std::string> maps = statementMaps(*c);
         // A copy without a map of its own still counts as a source.
         sources += maps.empty() ? 1 : static_cast<int>(maps.size());
         for (const std::string& m : maps) {

@@ -93,6 +93,15 @@ struct StatementLine {
   std::string code, value;
 };
 std::vector<StatementLine> statementLines(Engine& e, const FormData& copy);
+// The copy's commodity rows as filed: sales or purchases, three-digit code and
+// whole-dollar amount, the rows without a code or an amount left out.
+struct CommodityLine {
+  std::string code, amount;
+};
+std::vector<CommodityLine> commodityLines(Engine& e, const FormData& copy, bool sale);
+// Every map the copy is filed with: its own, then "CAIS" for a harmonized
+// AgriStability copy whose "CAIS" is "3".
+std::vector<std::string> statementMaps(const FormData& copy);
 // The value of a statement map's expression on the copy.
 std::string getNodeValueSFD(Engine& e, std::string_view expr, const FormData& copy);
 // Every group of the current return into P: the business pass, then the

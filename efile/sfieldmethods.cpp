@@ -19,6 +19,13 @@ using M = MapCopy;
 std::string A(double v) { return amountText(v); }
 bool qc(const M& m) { return m.province() == "QC"; }
 
+// ---- principal-residence designation (9954 to 9956): the legal
+// representative's first designation when it holds a gain, else the individual's
+
+std::string designationLine(M& m, const char* field) {
+  return A(m.num(field, m.num("line56", "T1255") != 0 ? "T1255" : "T2091(IND)"));
+}
+
 // ---- CPP, QPP, EI and parental insurance (5026 to 5034)
 
 bool noEiLines(const M& m) { return m.num("line312", "S1") == 0 && m.num("line450", "T1") == 0; }
@@ -714,6 +721,9 @@ const ValueMethod kSfieldMethods[] = {
     {"line9919", [](M& m) { return ifInterest(m, "joint_account"); }},
     {"line9921", [](M& m) { return ifRental(m, "line6796_1"); }},
     {"line9922", [](M& m) { return seven(m.num("line207", "T1") != 0 && m.num("line206", "T1") == 0); }},
+    {"line9954", [](M& m) { return designationLine(m, "line9954"); }},
+    {"line9955", [](M& m) { return designationLine(m, "line9955"); }},
+    {"line9956", [](M& m) { return designationLine(m, "line9956"); }},
     {"line9971", [](M& m) { return ifRental(m, "line9971"); }},
     {"line9972", [](M& m) { return ifRental(m, "line9972"); }},
 };

@@ -15,6 +15,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/numtext.h"
+#include "forms/statements/partnershipslip.h"
 
 namespace qbl::efile {
 namespace {
@@ -529,6 +530,21 @@ void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string
 
 void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip,
                                          int copy, bool adding) {
+  // A partnership slip's boxes are built from its coded rows: the data goes
+  // into the row for that box.
+  const FormBase* type = e_.current().form(slip);
+  if (const FormData* c = type ? type->copy(copy) : nullptr)
+    if (const auto row = partnership::rowFor(*c, field)) {
+      const std::string number = field.substr(3);
+      if (e_.getText(row->numField, slip, copy) != number) e_.setFieldValue(number, row->numField, slip, copy);
+      if (row->text) {
+        e_.setFieldValue(adding ? e_.getText(row->valueField, slip, copy) + value : value, row->valueField, slip,
+                         copy);
+        return;
+      }
+      setTDDFieldSlipValue(value, row->valueField, slip, copy, adding);
+      return;
+    }
   const FieldData* target = e_.findField(field, slip, copy);
   if (!target) return;
   const bool number = numericType(target->fieldType);

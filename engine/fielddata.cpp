@@ -269,6 +269,7 @@ void FieldData::resolveCalc() {
 void FieldData::calculate() {
   Engine& e = engine();
   ++e.calcCount;
+  typedOver = false;
   if (isShareApplied()) {
     // No method: store the full amount again so the current share applies.
     // The value text, not the display, so a comma-decimal display loses no cents.

@@ -68,6 +68,8 @@ class FieldData {
   SrcFields* calculation = nullptr;  // destinations; shared by the copies except in child forms
   SrcFields calculationLocal;        // own sources (and a child copy's destinations)
   bool spouse_field = false;
+  bool enterable = false;  // computed, yet takes an entry
+  bool typedOver = false;  // holds an entry over its rule's result until the rule runs again
   std::string helpFile;
   const FieldDef* def = nullptr;  // printed label, line and page, when declared from a table
 
@@ -85,10 +87,10 @@ class FieldData {
   bool validate();
 
   bool isComputed() const { return !calculationLocal.srcField.empty(); }
-  // The form page shows the field read-only: computed or preset, except a
-  // spouse field, which takes an entry while the returns are single.
+  // The form page shows the field read-only: computed (unless enterable) or
+  // preset, except a spouse field, which takes an entry while the returns are single.
   bool readOnlyOnPage(bool jointReturns) const {
-    return spouse_field ? jointReturns : isComputed() || valueType == 2;
+    return spouse_field ? jointReturns : (isComputed() && !enterable) || valueType == 2;
   }
   bool isShareApplied() const {
     return fieldType == FT_MONEY && (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE);

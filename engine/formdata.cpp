@@ -92,6 +92,7 @@ FieldData* FormData::declare(const FieldDef& def) {
   FieldData* f = new_field(def.name, def.type, def.subType, def.dec, def.start, (def.flags & FF_CHART) != 0,
                            (def.flags & FF_SPOUSE) != 0);
   f->def = &def;
+  f->enterable = (def.flags & FF_ENTERABLE) != 0;
   return f;
 }
 

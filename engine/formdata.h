@@ -26,6 +26,7 @@ enum FieldFlag : unsigned {
   FF_CHART = 1u << 0,     // a chart cell computed by its row method
   FF_SPOUSE = 1u << 1,    // reads the other return
   FF_INTERNAL = 1u << 2,  // built when the form is first used
+  FF_ENTERABLE = 1u << 3, // computed, but the preparer may type over the result
 };
 
 // The amount column of a field's row: the inner one for sub-amounts, the

@@ -96,6 +96,7 @@ class Reader {
       e_.tp(r).attachments.clear();
     }
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    restoreTypedOver();
     if (options_.carryForward)
       for (int r = 0; r < 2; ++r) options_.carryForward->carried(r).fromText(e_, r, carriedText(r));
     if (options_.progress) options_.progress(total_, total_);
@@ -105,6 +106,7 @@ class Reader {
   Engine& e_;
   const ReadOptions& options_;
   std::string fileDecimalSep_, fileGroupSep_;
+  std::vector<std::pair<FieldData*, std::string>> typedOver_;
   // The taxpayer's copies by the index the file gave them: a spouse's copy
   // names its linked copy by that index, while the copies are numbered again
   // as they are read.
@@ -326,6 +328,19 @@ class Reader {
     if (children && c.hasChildForm) restoreChildren(c, children, t);
   }
 
+  // Reading the sources of a field recomputes it: entries over computed
+  // amounts wait until every other field is in.
+  void restoreTypedOver() {
+    for (const auto& [target, text] : typedOver_) {
+      TaxpayerGuard shown(e_.currTaxpayer, target->parent->taxpayer().index);
+      target->setFieldValue(text);
+      target->typedOver = true;
+      ++done_;
+      if (options_.progress) options_.progress(done_, total_);
+    }
+    typedOver_.clear();
+  }
+
   void restoreValue(FormData& c, const xmlNode* fieldEl, const Taxpayer& t, bool child) {
     if (!isStored(fieldEl)) return;
     const std::string name = attributeOr(fieldEl, "name");
@@ -333,6 +348,11 @@ class Reader {
     if (!target) return;  // a field this edition no longer has
     if (!child && t.index == 1) noteMaritalStatus(c.formName(), name);
     if (target->isComputed() && !target->spouse_field) {
+      // An amount typed over a computed one goes back once its sources are in.
+      if (target->enterable) {
+        typedOver_.emplace_back(target, localText(*target, nodeText(fieldEl)));
+        return;
+      }
       // Two amounts older files kept in fields that are computed now.
       if (child || c.formName() != "T2038(IND)") return;
       const FormBase* f = c.parent;

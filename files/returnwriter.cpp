@@ -25,9 +25,13 @@ namespace {
 
 // "1" computed, "2" the form's starting value, "0" entered. A spouse field of
 // a single return is keyed by hand, so it counts as entered; so does a
-// starting value the preparer changed, which must come back with the file.
+// starting value the preparer changed, which must come back with the file,
+// and an amount typed over a computed one (older readers skip it and compute).
 const char* storedType(const Engine& e, const FieldData& f, bool spouseException) {
-  if (f.isComputed()) return spouseException && f.spouse_field && e.taxpayerNumber == 1 ? "0" : "1";
+  if (f.isComputed()) {
+    if (f.typedOver && !f.spouse_field) return "0";
+    return spouseException && f.spouse_field && e.taxpayerNumber == 1 ? "0" : "1";
+  }
   return f.valueType == 2 && atStartingValue(e, f) ? "2" : "0";
 }
 

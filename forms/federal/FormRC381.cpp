@@ -190,6 +190,9 @@ enum class Op {
   Covered,  // a x 100 / k: the earnings contributions at k per cent covered
   Overpaid, // when a (the overpayment) is above 0: b - c, not below 0; else 0
   Twice,    // when a is above 0: a x 2; else 0
+  Monthly,  // a / 12 x b: a yearly amount for b months
+  AllSlips, // a summed over every copy of its form
+  SelfEmployed,  // with earnings outside employment: a - b, not below 0; else 0
 };
 
 struct Line {
@@ -207,6 +210,10 @@ double keyValue(const FormData& copy, const char* key) {
   const auto plus = s.find('+');
   return plus == std::string_view::npos ? copy.fv(s) : copy.fv(s.substr(plus + 1), s.substr(0, plus));
 }
+
+// What the self-employment parts test: any of these not 0 means earnings to charge.
+constexpr const char* kOutsideEarnings[] = {"T1+line122", "T1+line135", "T1+line137",    "T1+line139", "T1+line141",
+                                            "T1+line143", "S8+part5_line1", "CPT20+line11", "CPT20+line12"};
 
 void computeRow(const FormData& copy, const Line& l) {
   const double a = keyValue(copy, l.a), b = keyValue(copy, l.b), c = keyValue(copy, l.c);
@@ -233,18 +240,35 @@ void computeRow(const FormData& copy, const Line& l) {
       return a > 0 ? copy.result(std::max(0.0, b - c)) : copy.resultText("0");
     case Op::Twice:
       return a > 0 ? copy.result(a * 2) : copy.resultText("0");
+    case Op::Monthly:
+      return copy.result(a / kMonths * b);
+    case Op::AllSlips: {
+      const std::string_view key = l.a;
+      const auto plus = key.find('+');
+      return copy.result(copy.fieldSumValue(key.substr(plus + 1), key.substr(0, plus)));
+    }
+    case Op::SelfEmployed:
+      for (const char* key : kOutsideEarnings)
+        if (keyValue(copy, key) != 0) return copy.result(std::max(0.0, a - b));
+      return copy.resultText("0");
   }
 }
 
 void declareRow(FormBase& type, const Line& l) {
   for (const char* key : {l.a, l.b, l.c})
     if (key) type.links(l.field, {key});
+  if (l.op == Op::SelfEmployed)
+    for (const char* key : kOutsideEarnings) type.links(l.field, {key});
 }
 
 constexpr Line kLines[] = {
     // ---- part 1
     {"part1_lineA", Op::Copy, "S8+month"},
     {"part1_lineB", Op::Copy, "S8+monthQPP"},
+    {"part1_line1", Op::Monthly, "S8+CPPContributionLimit", "part1_lineA"},
+    {"part1_line2", Op::Monthly, "S8+CPPContributionLimit", "part1_lineB"},
+    {"line5034", Op::AllSlips, "T4+line5034"},
+    {"line5033", Op::AllSlips, "T4+line5033"},
     {"part1_line5", Op::Add, "line5548", "line5549"},
     {"part1_line6", Op::Copy, "line5549"},
     {"part1_line7", Op::Copy, "part1_line5"},
@@ -314,6 +338,7 @@ constexpr Line kLines[] = {
     {"part3_line29", Op::Floor, "part3_line23", "part3_line28"},
     {"part3_line30", Op::Times, "part3_line29", nullptr, nullptr, kCppSelfEmployedRate},
     {"part3_line31", Op::Twice, "part1_line34"},
+    {"part3_line32", Op::SelfEmployed, "part3_line30", "part3_line31"},
     {"part3_line33", Op::Times, "part3_line32", nullptr, nullptr, 0.5},
     // ---- part 4
     {"line371_QC", Op::Copy, "S8+line371_QC"},
@@ -350,12 +375,9 @@ constexpr Line kLines[] = {
     {"part4_line28", Op::Floor, "part4_line22", "part4_line27"},
     {"part4_line29", Op::Times, "part4_line28", nullptr, nullptr, kQppSelfEmployedRate},
     {"part4_line30", Op::Twice, "part1_line34"},
+    {"part4_line31", Op::SelfEmployed, "part4_line29", "part4_line30"},
     {"part4_line32", Op::Times, "part4_line31", nullptr, nullptr, 0.5},
 };
-
-// What the self-employment parts test: any of these not 0 means earnings to charge.
-constexpr const char* kOutsideEarnings[] = {"T1+line122", "T1+line135", "T1+line137",    "T1+line139", "T1+line141",
-                                            "T1+line143", "S8+part5_line1", "CPT20+line11", "CPT20+line12"};
 
 class FormRC381 : public FormData {
  public:
@@ -375,9 +397,6 @@ class FormRC381 : public FormData {
 
   bool applies() const { return fv("RC381", "S8") == 1; }
 
-  // The maximum of the CPP months is a twelfth of the year's a month.
-  void part1_line1_cal() { result(fv("CPPContributionLimit", "S8") / kMonths * fv("part1_lineA")); }
-  void part1_line2_cal() { result(fv("CPPContributionLimit", "S8") / kMonths * fv("part1_lineB")); }
   void line5548_cal() {
     if (!applies()) return resultText("0");
     result(fieldSumValue("line5548_RC381", "T4"));
@@ -389,11 +408,7 @@ class FormRC381 : public FormData {
     const double months = std::min(monthsByAge(), monthsByElection());
     result(slips + std::min(fv("T4_employment_income3", "CPT20"), fv("CPPContributionLimit", "S8") / kMonths * months));
   }
-  void line5034_cal() { result(fieldSumValue("line5034", "T4")); }
-  void line5033_cal() { result(fieldSumValue("line5033", "T4")); }
   void part3_line4_cal() { result(std::max(0.0, fv("part3_line1") + fv("line373") + fv("line399"))); }
-  void part3_line32_cal() { selfEmployedContributions("part3_line30", "part3_line31"); }
-  void part4_line31_cal() { selfEmployedContributions("part4_line29", "part4_line30"); }
 
  private:
   int bornIn() const { return static_cast<int>(std::trunc(fv("DOB_year", "ID"))); }
@@ -418,12 +433,6 @@ class FormRC381 : public FormData {
     if (electYear != 0 && electMonth != 0) return electYear < year ? 0 : electMonth;
     return kMonths;
   }
-  void selfEmployedContributions(const char* payable, const char* overpaid) {
-    bool any = false;
-    for (const char* key : kOutsideEarnings) any = any || keyValue(*this, key) != 0;
-    if (!any) return resultText("0");
-    result(std::max(0.0, fv(payable) - fv(overpaid)));
-  }
 };
 
 class FormRC381s : public FormTypeOf<FormRC381> {
@@ -431,28 +440,17 @@ class FormRC381s : public FormTypeOf<FormRC381> {
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
     declareRows<Line>(*this, kLines);
-    links("part1_line1", {"S8+CPPContributionLimit", "part1_lineA"});
-    links("part1_line2", {"S8+CPPContributionLimit", "part1_lineB"});
     links("line5548", {"S8+RC381", "T4+line5548_RC381"});
     links("line5549", {"S8+RC381", "T4+line5549_RC381", "CPT20+employment_type3", "ID+DOB_year", "ID+DOB_month",
                        "S8+CPT30_revoke_year", "S8+CPT30_revoke_month", "S8+CPT30_year", "S8+CPT30_month",
                        "CPT20+T4_employment_income3", "S8+CPPContributionLimit"});
-    links("line5034", {"T4+line5034"});
-    links("line5033", {"T4+line5033"});
     links("part3_line4", {"part3_line1", "line373", "line399"});
-    for (const char* key : kOutsideEarnings) {
-      links("part3_line32", {key});
-      links("part4_line31", {key});
-    }
-    links("part3_line32", {"part3_line30", "part3_line31"});
-    links("part4_line31", {"part4_line29", "part4_line30"});
   }
 };
 
 const CalcTable& FormRC381::calcTable() const {
   static const CalcTable t = calcTableWithRows<FormRC381, kLines>(
-      CALC(FormRC381, part1_line1), CALC(FormRC381, part1_line2), CALC(FormRC381, line5548), CALC(FormRC381, line5549), CALC(FormRC381, line5034), CALC(FormRC381, line5033),
-      CALC(FormRC381, part3_line4), CALC(FormRC381, part3_line32), CALC(FormRC381, part4_line31));
+      CALC(FormRC381, line5548), CALC(FormRC381, line5549), CALC(FormRC381, part3_line4));
   return t;
 }
 

@@ -157,7 +157,6 @@ constexpr Rule kRules[] = {
     {"col7", RuleOp::Sum, {"lineJ"}},
     {"partE_line1", RuleOp::Net, {"col5", "col1"}},
     {"lineK", RuleOp::Net, {"partE_line1", "partE_line2"}},
-    {"lineL", RuleOp::Sum, {"line6720", "line6721", "line6722"}},
     {"partE_line3", RuleOp::Net, {"col2", "col4"}},
     {"partE_line5", RuleOp::Sum, {"lineL"}},
     {"partE_line6", RuleOp::Sum, {"partE_line4", "partE_line5"}},
@@ -234,6 +233,21 @@ class FormT2038_IND_ : public FormData {
   void partE_line2_cal() { result(std::max(fv("col6") + fv("col7") - fv("col1"), 0.0)); }
   void partE_line4_cal() { result(fv("col6") + fv("col7") - fv("col1")); }
   void partE_line9_cal() { lesser(fv("lineM"), fv("lineM"), "partE_line9_1"); }
+  // An entry above line K is refused, but a file is read without that check:
+  // once it is in, the carry-back is held at line K, the latest year giving
+  // way first. Each store recomputes this line, which lowers the next year.
+  void lineL_cal() {
+    double total = 0;
+    for (const char* year : kCarriedBack) total += fv(year);
+    result(total);
+    Engine& e = eng();
+    if (e.capsWait() || !e.inBatch) return;
+    const double excess = total - fv("lineK");
+    if (excess <= 0) return;
+    for (auto year = std::rbegin(kCarriedBack); year != std::rend(kCarriedBack); ++year)
+      if (FieldData* f = field(*year); f && f->numValue > 0)
+        return f->setFieldValue(formatF(std::max(0.0, f->numValue - excess)));
+  }
   void col9_cal() { result(fv("col5") - fv("col6") - fv("col7") - fv("col8")); }
 };
 
@@ -257,6 +271,7 @@ class FormT2038_IND_s : public LazyFormTypeOf<FormT2038_IND_> {
     links("partE_line2", {"col6", "col7", "col1"});
     links("partE_line4", {"col6", "col7", "col1"});
     links("partE_line9", {"lineM", "partE_line9_1"});
+    links("lineL", {"line6720", "line6721", "line6722", "lineK"});
     links("col9", {"col5", "col6", "col7", "col8"});
   }
 };
@@ -267,6 +282,7 @@ const CalcTable& FormT2038_IND_::calcTable() const {
       CALC(FormT2038_IND_, col5), CALC(FormT2038_IND_, lineH), CALC(FormT2038_IND_, lineJ),
       CALC(FormT2038_IND_, partD_line5), CALC(FormT2038_IND_, partD_line6), CALC(FormT2038_IND_, col6),
       CALC(FormT2038_IND_, partE_line2), CALC(FormT2038_IND_, partE_line4), CALC(FormT2038_IND_, partE_line9),
+      CALC(FormT2038_IND_, lineL),
       CALC(FormT2038_IND_, col9));
   return t;
 }

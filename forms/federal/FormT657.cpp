@@ -24,21 +24,39 @@ using amountlines::Shape;
 
 constexpr double kLine24Max = 2000;
 
-// One step of Part 3: its question, first line, ceiling, result and claim.
+// How a step's first line starts from its ceiling: whole; less the results of
+// the earlier steps switched on, or of the latest of them (both also carried
+// to a line of the step); or only once the step before it passes a room line
+// of its own (then less that step's result).
+enum class Start { Whole, LessEarlier, LessLatest, Over, OverOrEqual };
+
+// One step of Part 3: its question, first line, ceiling, result and claim;
+// how it starts, with the line that carries what is taken off or the room;
+// and the two lines whose sum (or the lesser, when `lesser`) is its result.
 struct Step {
   const char* yes;
   const char* first;
   double ceiling;
   const char* result;
   const char* claim;
+  Start start;
+  const char* carry;  // the carried line, or the room
+  std::array<const char*, 2> amount;
+  bool lesser = false;
 };
 constexpr Step kSteps[] = {
-    {"part3a_yes", "line32", 375000, "line38", "line38_1"}, {"part3b_yes", "line39", 400000, "line47", "line47_1"},
-    {"part3c_yes", "line48", 400000, "line56", "line56_1"}, {"part3d_yes", "line57", 500000, "line64", "line64_1"},
-    {"part3e_yes", "line65", 412088, "line73", "line73_1"}, {"part3f_yes", "line74", 500000, "line81", "line81_1"},
-    {"part3g_yes", "line82", 417858, "line90", "line90_1"}, {"part3h_yes", "line91", 500000, "line99", "line99_1"},
+    {"part3a_yes", "line32", 375000, "line38", "line38_1", Start::Whole, nullptr, {"line34", "line37"}, true},
+    {"part3b_yes", "line39", 400000, "line47", "line47_1", Start::LessEarlier, "line46", {"line45", "line46"}},
+    {"part3c_yes", "line48", 400000, "line56", "line56_1", Start::LessEarlier, "line55", {"line54", "line55"}},
+    {"part3d_yes", "line57", 500000, "line64", "line64_1", Start::Over, "line50", {"line60", "line63"}, true},
+    {"part3e_yes", "line65", 412088, "line73", "line73_1", Start::LessEarlier, "line72", {"line71", "line72"}},
+    {"part3f_yes", "line74", 500000, "line81", "line81_1", Start::Over, "line67", {"line77", "line80"}, true},
+    {"part3g_yes", "line82", 417858, "line90", "line90_1", Start::LessLatest, "line89", {"line88", "line89"}},
+    {"part3h_yes", "line91", 500000, "line99", "line99_1", Start::OverOrEqual, "line84", {"line97", "line98"}},
 };
-enum StepIndex { kA, kB, kC, kD, kE, kF, kG, kH };
+constexpr bool takesOff(const Step& s) { return s.start == Start::LessEarlier || s.start == Start::LessLatest; }
+constexpr bool waitsForRoom(const Step& s) { return s.start == Start::Over || s.start == Start::OverOrEqual; }
+constexpr int kStepCount = static_cast<int>(std::size(kSteps));
 
 // ---------------------------------------------------------------- fields
 
@@ -484,31 +502,26 @@ class FormT657 : public FormData {
     return -1;
   }
 
-  // ---- first lines: the ceiling less what earlier steps gave
-  void line32_cal() { ceiling(kA, 0); }
-  void line39_cal() { ceiling(kB, earlierResults(kB)); }
-  void line48_cal() { ceiling(kC, earlierResults(kC)); }
-  void line57_cal() { ceilingOver(kD, "line50", false); }
-  void line65_cal() { ceiling(kE, earlierResults(kE)); }
-  void line74_cal() { ceilingOver(kF, "line67", false); }
-  void line82_cal() { ceiling(kG, latestResult(kG)); }
-  void line91_cal() { ceilingOver(kH, "line84", true); }
-
-  // ---- amounts carried from earlier steps
-  void line46_cal() { result(earlierResults(kB)); }
-  void line55_cal() { result(earlierResults(kC)); }
-  void line72_cal() { result(earlierResults(kE)); }
-  void line89_cal() { result(latestResult(kG)); }
-
-  // ---- results
-  void line38_cal() { stepResult(kA, lesser(fv("line34"), fv("line37"))); }
-  void line47_cal() { stepResult(kB, fv("line45") + fv("line46")); }
-  void line56_cal() { stepResult(kC, fv("line54") + fv("line55")); }
-  void line64_cal() { stepResult(kD, lesser(fv("line60"), fv("line63"))); }
-  void line73_cal() { stepResult(kE, fv("line71") + fv("line72")); }
-  void line81_cal() { stepResult(kF, lesser(fv("line77"), fv("line80"))); }
-  void line90_cal() { stepResult(kG, fv("line88") + fv("line89")); }
-  void line99_cal() { stepResult(kH, fv("line97") + fv("line98")); }
+  // ---- the lines of each step, by its row
+  void firstLine(int step) const {
+    const Step& s = kSteps[step];
+    switch (s.start) {
+      case Start::Whole:
+        return ceiling(step, 0);
+      case Start::LessEarlier:
+      case Start::LessLatest:
+        return ceiling(step, takenOff(step));
+      case Start::Over:
+      case Start::OverOrEqual:
+        return ceilingOver(step, s.carry, s.start == Start::OverOrEqual);
+    }
+  }
+  void carriedLine(int step) const { result(takenOff(step)); }
+  void resultLine(int step) const {
+    const Step& s = kSteps[step];
+    const double a = fv(s.amount[0]), b = fv(s.amount[1]);
+    stepResult(step, s.lesser ? lesser(a, b) : a + b);
+  }
 
   // ---- chart 1 (rows 1 to 3 have no columns C to E; only rows 4 and 5 have D)
   void colE_line_cal(int r) {
@@ -542,6 +555,9 @@ class FormT657 : public FormData {
       if (on(i)) v = fv(kSteps[i].result);
     return v;
   }
+  double takenOff(int step) const {
+    return kSteps[step].start == Start::LessLatest ? latestResult(step) : earlierResults(step);
+  }
   void ceiling(int step, double less) const {
     if (!on(step)) return resultText("0");
     result(kSteps[step].ceiling - less);
@@ -569,32 +585,21 @@ class FormT657s : public FormTypeOf<FormT657> {
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
     declareRows<Line>(*this, kLines);
-    for (int s = kA; s <= kH; ++s) {
+    for (int s = 0; s < kStepCount; ++s) {
       const Step& step = kSteps[s];
       add_field_src(step.first, step.yes);
       add_field_src(step.result, step.yes);
       add_field_src(step.result, step.claim);
+      links(step.result, {step.amount[0], step.amount[1]});
+      // Steps taking off earlier results read them (and carry them).
+      if (takesOff(step))
+        for (int i = 0; i < s; ++i)
+          for (const char* dest : {step.first, step.carry}) {
+            add_field_src(dest, kSteps[i].yes);
+            add_field_src(dest, kSteps[i].result);
+          }
+      if (waitsForRoom(step)) links(step.first, {step.carry, "line14", "line31", kSteps[s - 1].result});
     }
-    // Steps b, c, e and g take off (and carry) the results of earlier steps.
-    const std::pair<int, const char*> carried[] = {{kB, "line46"}, {kC, "line55"}, {kE, "line72"}, {kG, "line89"}};
-    for (const auto& [s, carry] : carried) {
-      for (int i = kA; i < s; ++i) {
-        for (const char* dest : {kSteps[s].first, carry}) {
-          add_field_src(dest, kSteps[i].yes);
-          add_field_src(dest, kSteps[i].result);
-        }
-      }
-    }
-    for (const auto& [s, room] : {std::pair{kD, "line50"}, std::pair{kF, "line67"}, std::pair{kH, "line84"}})
-      links(kSteps[s].first, {room, "line14", "line31", kSteps[s - 1].result});
-    links("line38", {"line34", "line37"});
-    links("line47", {"line45", "line46"});
-    links("line56", {"line54", "line55"});
-    links("line64", {"line60", "line63"});
-    links("line73", {"line71", "line72"});
-    links("line81", {"line77", "line80"});
-    links("line90", {"line88", "line89"});
-    links("line99", {"line97", "line98"});
     for (int r = 1; r <= 10; ++r) {
       if (r >= 4) {
         add_field_src(chartCell("E", r), chartCell("C", r));
@@ -608,15 +613,36 @@ class FormT657s : public FormTypeOf<FormT657> {
   }
 };
 
+// The lines of step I, computed by its row.
+template <std::size_t I>
+void firstOfStep(FormData& f) {
+  static_cast<FormT657&>(f).firstLine(I);
+}
+template <std::size_t I>
+void resultOfStep(FormData& f) {
+  static_cast<FormT657&>(f).resultLine(I);
+}
+template <std::size_t I>
+void carriedOfStep(FormData& f) {
+  static_cast<FormT657&>(f).carriedLine(I);
+}
+template <std::size_t I>
+CalcEntry carriedEntry() {
+  // A step that carries nothing names its first line again: the first entry of a name stays.
+  if constexpr (!takesOff(kSteps[I]))
+    return {calcMethodName(kSteps[I].first), &firstOfStep<I>, nullptr};
+  else
+    return {calcMethodName(kSteps[I].carry), &carriedOfStep<I>, nullptr};
+}
+
 const CalcTable& FormT657::calcTable() const {
-  static const CalcTable t = calcTableWithRows<FormT657, kLines>(
-      CALC(FormT657, line32), CALC(FormT657, line39), CALC(FormT657, line48), CALC(FormT657, line57),
-      CALC(FormT657, line65), CALC(FormT657, line74), CALC(FormT657, line82), CALC(FormT657, line91),
-      CALC(FormT657, line46), CALC(FormT657, line55), CALC(FormT657, line72), CALC(FormT657, line89),
-      CALC(FormT657, line38), CALC(FormT657, line47), CALC(FormT657, line56), CALC(FormT657, line64),
-      CALC(FormT657, line73), CALC(FormT657, line81), CALC(FormT657, line90), CALC(FormT657, line99),
-      ROWCALC(FormT657, colE_line), ROWCALC(FormT657, colF_line), ROWCALC(FormT657, colG_line),
-      CALC(FormT657, chart2_line_i));
+  static const CalcTable t = []<std::size_t... I>(std::index_sequence<I...>) {
+    return calcTableWithRows<FormT657, kLines>(
+        CalcEntry{calcMethodName(kSteps[I].first), &firstOfStep<I>, nullptr}...,
+        CalcEntry{calcMethodName(kSteps[I].result), &resultOfStep<I>, nullptr}..., carriedEntry<I>()...,
+        ROWCALC(FormT657, colE_line), ROWCALC(FormT657, colF_line), ROWCALC(FormT657, colG_line),
+        CALC(FormT657, chart2_line_i));
+  }(std::make_index_sequence<std::size(kSteps)>{});
   return t;
 }
 

@@ -130,26 +130,27 @@ std::string_view minTaxLine(const Rates428& r) {
   return j && !j->minTax.empty() ? j->minTax.field : std::string_view("minTax");
 }
 
+void takeMinTax(const FormData& c, MinTaxFrom from) {
+  const std::span<const MinTaxTerm> terms = minTaxTerms(from);
+  if (terms.empty()) return c.resultText("0");
+  double v = 0;
+  for (const MinTaxTerm& t : terms) v += t.sign * c.fv(t.field, "T691");
+  c.result(std::max(0.0, v));
+}
+
+void declareMinTax(FormBase& t, std::string_view field, MinTaxFrom from) {
+  for (const MinTaxTerm& term : minTaxTerms(from)) t.add_field_src(field, term.field, "T691");
+}
+
 void Form428::minTax_cal() {
   const Jurisdiction* j = jurisdiction(r_.code);
-  switch (j ? j->minTaxFrom : MinTaxFrom::None) {
-    case MinTaxFrom::NetOfSplit:
-      return result(std::max(0.0, fv("line108", "T691") - fv("line111", "T691")));
-    case MinTaxFrom::AfterCredits:
-      return result(std::max(0.0, fv("line117", "T691")));
-    case MinTaxFrom::None:
-      break;
-  }
-  resultText("0");
+  takeMinTax(*this, j ? j->minTaxFrom : MinTaxFrom::None);
 }
 
 void declareMinTax428(FormBase& t, const Rates428& r) {
   const Jurisdiction* j = jurisdiction(r.code);
   if (!j || j->minTax.empty()) return;
-  if (j->minTaxFrom == MinTaxFrom::NetOfSplit)
-    t.links(j->minTax.field, {"T691+line108", "T691+line111"});
-  else if (j->minTaxFrom == MinTaxFrom::AfterCredits)
-    t.links(j->minTax.field, {"T691+line117"});
+  declareMinTax(t, j->minTax.field, j->minTaxFrom);
 }
 
 void declare428(FormBase& t, const Rates428& r) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "forms/formkit.h"
+#include "forms/provincial/jurisdictions.h"
 #include "forms/provincial/rates428.h"
 
 namespace qbl {
@@ -127,6 +128,9 @@ void declare428(FormBase& type, const Rates428& r);
 // The 428's line that takes minimum tax from "T691", and its links.
 std::string_view minTaxLine(const Rates428& r);
 void declareMinTax428(FormBase& type, const Rates428& r);
+// The same for any form's line: computed in its calculation, and declared.
+void takeMinTax(const FormData& c, MinTaxFrom from);
+void declareMinTax(FormBase& type, std::string_view field, MinTaxFrom from);
 
 // The calculation methods of a 428, by name.
 template <class Copy, auto Method>

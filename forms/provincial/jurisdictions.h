@@ -60,6 +60,28 @@ enum class MinTaxFrom {
   AfterCredits, // line 117
 };
 
+// The "T691" lines a 428 takes minimum tax from, signed: their total, not
+// below 0, is the amount. None for MinTaxFrom::None.
+struct MinTaxTerm {
+  std::string_view field;
+  double sign;
+};
+std::span<const MinTaxTerm> minTaxTerms(MinTaxFrom from);
+
+// The provincial tax a foreign tax credit ("T2036" line 4) is measured on:
+// `base`, with `other` added (sign +1) or taken off (sign -1), `other` first
+// multiplied by the percent field `share` when one is named; not below 0 when
+// `notBelow0`. All of one form.
+struct ForeignCreditBase {
+  std::string_view form = {};
+  std::string_view base = {};
+  std::string_view other = {};
+  int sign = 0;
+  std::string_view share = {};
+  bool notBelow0 = false;
+  bool empty() const { return form.empty(); }
+};
+
 struct Jurisdiction {
   std::string_view code = {};       // "ON"
   std::string_view name = {};       // "Ontario"
@@ -109,11 +131,17 @@ struct Jurisdiction {
   // copies. When that line already holds the larger of the province's tax and
   // the tax on split income, "T1206" line 34 takes `tax` as it is.
   FormField foreignCredit = {};
+  // The same credit on the multiple-jurisdiction form, and the tax that
+  // "T2036" measures the credit on, on the 428 and on the 428MJ form.
+  FormField foreignCreditMJ = {};
+  ForeignCreditBase foreignBase = {};
+  ForeignCreditBase foreignBaseMJ = {};
   FormField finalLine = {};
   bool finalLineHasSplitTax = false;
   // The 428's line that takes minimum tax from "T691", and how.
   FormField minTax = {};
   MinTaxFrom minTaxFrom = MinTaxFrom::None;
+  FormField minTaxMJ = {};  // the same line of the multiple-jurisdiction form, taken the same way
   // The tax rate (percent) on excess profit-sharing amounts ("RC359").
   double profitSharingRate = 0;
 

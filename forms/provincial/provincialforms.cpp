@@ -44,6 +44,8 @@ const FieldTables& fieldTables() {
         // A 428 with a row of rates is built whole on the shared engine.
         if (rates428(j.code) && f->form == j.tax.form) continue;
         if (hasOwnFile(f->form)) continue;
+        // The multiple-jurisdiction 428s are built in Form428MJ.cpp.
+        if (f->form == j.foreignCreditMJ.form) continue;
         t[std::string(f->form)].push_back(
             {text(f->field), FT_MONEY, text(fieldLabel(j, *f, usual)), text(f->line), 1});
       }

@@ -1,20 +1,23 @@
-// Form "T1163": AgriStability and AgriInvest statement A, the first farming operation.
-#include "forms/formkit.h"
+// Form "T1163": AgriStability and AgriInvest statement A, the main farming
+// operation of a farmstead in AB, ON, PE or SK. One copy; the return takes its
+// net farming income (line 141, with the restricted farm loss) and its gross
+// income (line 168). The inner fields wait for the first use of the form;
+// `reconciliation`, `cca` and `motor` couple "T1139", "T1175" and "MOTOR".
+#include "forms/statements/agristatement.h"
 
 namespace qbl {
 namespace {
 
-constexpr FieldDef kFields[] = {
-    {"netfile", FT_TEXT},
-    {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE, -1, nullptr, FF_INTERNAL},
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
-    {"line9959", FT_MONEY, "Gross farming income", "9959", 1},
-    {"line141", FT_MONEY, "Net farming income", "141", 1, ST_NEGATIVE},
+class FormT1163 : public agri::AgriStatement {
+ public:
+  explicit FormT1163(FormBase& parent) : AgriStatement(parent, agri::kT1163) {}
 };
 
-using FormT1163 = TableCopy<kFields>;
-// The statement's inner fields are built when it is first used.
-using FormT1163s = LazyFormTypeOf<FormT1163>;
+class FormT1163s : public agri::AgriStatementsOf<FormT1163> {
+ public:
+  FormT1163s(Taxpayer& t, std::string_view name, std::string_view number)
+      : AgriStatementsOf(t, name, number, agri::kT1163) {}
+};
 
 }  // namespace
 

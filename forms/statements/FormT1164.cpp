@@ -1,20 +1,22 @@
-// Form "T1164": AgriStability and AgriInvest statement B, one copy per further operation.
-#include "forms/formkit.h"
+// Form "T1164": AgriStability and AgriInvest statement B, one copy per further
+// farming operation. It takes the province of the main farmstead, the PIN and
+// the e-filing mark from statement A ("T1163"); the return adds every copy's
+// lines 141 and 168 to statement A's.
+#include "forms/statements/agristatement.h"
 
 namespace qbl {
 namespace {
 
-constexpr FieldDef kFields[] = {
-    {"netfile", FT_TEXT},
-    {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE, -1, nullptr, FF_INTERNAL},
-    {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK},
-    {"line9959", FT_MONEY, "Gross farming income", "9959", 1},
-    {"line141", FT_MONEY, "Net farming income", "141", 1, ST_NEGATIVE},
+class FormT1164 : public agri::AgriStatement {
+ public:
+  explicit FormT1164(FormBase& parent) : AgriStatement(parent, agri::kT1164) {}
 };
 
-using FormT1164 = TableCopy<kFields>;
-// The statement's inner fields are built when it is first used.
-using FormT1164s = LazyFormTypeOf<FormT1164>;
+class FormT1164s : public agri::AgriStatementsOf<FormT1164> {
+ public:
+  FormT1164s(Taxpayer& t, std::string_view name, std::string_view number)
+      : AgriStatementsOf(t, name, number, agri::kT1164) {}
+};
 
 }  // namespace
 

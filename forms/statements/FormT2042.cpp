@@ -7,8 +7,6 @@
 // Only the 15 fields the return reads exist until the form is first used.
 // A ticked box couples a "T1139" reconciliation (slot 1) or a "MOTOR" vehicle
 // (slot 3) to the copy.
-#include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,8 +15,9 @@
 #include "engine/formsfd.h"
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
+#include "forms/statements/farmloss.h"
 #include "forms/statements/homeoffice.h"
-#include "forms/statements/statementdata.h"
+#include "forms/statements/statementbase.h"
 #include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
@@ -61,27 +60,7 @@ constexpr VehicleCharts kFarmingCharts{.page = 6, .chartA = true, .secondColumn 
 
 // ---------------------------------------------------------------- the field table
 
-constexpr unsigned kIn = FF_INTERNAL;
-constexpr unsigned kOut = FF_NONE;
-
-constexpr FieldDef mark(const char* name, const char* label, int page, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, ST_MARK, -1, nullptr, flags};
-}
-constexpr FieldDef text(const char* name, const char* label, int page, int sub = 0, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, sub, -1, nullptr, flags};
-}
-constexpr FieldDef typed(const char* name, int type, const char* label, int page, int dec = -1,
-                         unsigned flags = kIn) {
-  return {name, type, label, "", page, 0, dec, nullptr, flags};
-}
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr, unsigned flags = kIn) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start, flags};
-}
-// A line of the statement: whole dollars shown, cents kept.
-constexpr FieldDef line(const char* name, const char* label, const char* number, int page, unsigned flags = kIn) {
-  return money(name, label, number, page, 0, nullptr, flags);
-}
+using namespace stmt;
 
 // What the return, T1A, T2203, S6, the family summary, the children and the
 // e-file values read, before the form is used too. They are declared first,
@@ -95,13 +74,6 @@ constexpr FieldDef kReadByTheReturn[] = {
     money("T1139_lineG", "", "", 0, -1, "0", kOut),
     money("T1139_lineL", "", "", 0, -1, "0", kOut),
     money("line5495", "", "5495", 0, 0, nullptr, kOut),
-};
-
-constexpr FieldDef kHiddenFields[] = {
-    money("net_income", "", "", 0),
-    money("capitalGain_deduction", "", "", 0),
-    money("motor_expense", "", "", 0, -1, "0"),
-    money("motor_interest", "", "", 0, -1, "0"),
 };
 
 // Page 1. The loss kind's words start with the letter the calculation reads.
@@ -246,34 +218,26 @@ constexpr FieldDef kLandAndQuota[] = {
     line("line9930", "Total proceeds from all quota dispositions in the year", "9930", 6),
 };
 
-// The period flags after the vehicle charts.
-constexpr FieldDef kPeriodFlags[] = {
-    noRow(typed("Dec31", FT_PLAIN, "", 6)),
-    noRow(typed("fiscalYearChange", FT_PLAIN, "", 6)),
-};
-
 // The whole table in page order. The fields the return reads are declared
 // first whatever their page (declaration takes the table's outer rows, then
 // its inner rows, each in table order); families are expanded here, once.
 const std::vector<FieldDef>& fields() {
-  static std::deque<std::string> texts;  // names and labels made here; never moved
   static const std::vector<FieldDef> table = [] {
-    auto keep = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
     auto row = [&](std::string_view prefix, int n) { return keep(std::string(prefix) + std::to_string(n)); };
     std::vector<FieldDef> t;
-    auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
-    add(kReadByTheReturn);
-    add(kHiddenFields);
-    add(kIdentification);
+    add(t, kReadByTheReturn);
+    add(t, kNetIncomeFields);
+    add(t, kMotorFields);
+    add(t, kIdentification);
     appendWebsites(t, 1);
-    add(kIncome);
-    add(kExpenses);
+    add(t, kIncome);
+    add(t, kExpenses);
 
     // Page 4: what a partner deducts, the home chart, equity, the partners.
     appendOtherPartnershipDeductions(t, 4);
     appendHomeOffice(t, kFarmingHome, kIn);
-    add(kEquity);
-    appendPartners(t, {.page = 4});
+    add(t, kEquity);
+    appendPartners(t, {.page = 4, .grid = "partner"});
 
     // Page 5: capital cost allowance.
     appendCcaClassArea(t, kFarmingCca.classes, kIn);
@@ -296,22 +260,12 @@ const std::vector<FieldDef>& fields() {
     for (const CcaPartArea& a : kFarmingCca.parts) appendCcaPartArea(t, a, kIn);
 
     // Page 6: land and quota, the vehicle charts.
-    add(kLandAndQuota);
+    add(t, kLandAndQuota);
     appendVehicleCharts(t, kFarmingCharts, kIn);
-    add(kPeriodFlags);
+    appendPeriodFlags(t, 6);
     return t;
   }();
   return table;
-}
-
-// Stored as entered when zero: a zero here is an answer.
-const std::vector<std::string>& noAutoClearFields() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"website_number", "website_percentage"};
-    for (int p = 1; p <= 8; ++p) v.push_back("partner" + std::to_string(p) + "_first_name");
-    return v;
-  }();
-  return names;
 }
 
 // A copy files figures once one of these is not zero.
@@ -319,10 +273,13 @@ constexpr const char* kNetfileAmounts[] = {"line9659", "line9946"};
 // A copy is printed once one of these is not zero.
 constexpr const char* kPrintedAmounts[] = {"line9659", "line_b", "line9946"};
 
-// The restricted farm loss: the first 2,500 of a loss in full, half of the
-// rest, at most 17,500 in all.
-constexpr double kFullLoss = 2500;
-constexpr double kLossCap = 17500;
+constexpr StatementKind kFarming{
+    .alias = "Farming Activity",
+    .netfileAmounts = kNetfileAmounts,
+    .printedAmounts = kPrintedAmounts,
+    .charts = &kFarmingCharts,
+    .classes = &kFarmingCca.classes,
+};
 
 // ---------------------------------------------------------------- lines as rows
 
@@ -383,64 +340,23 @@ constexpr Rule kRules[] = {
 
 // ---------------------------------------------------------------- the copy
 
-class FormT2042 : public FormDataSFD {
+class FormT2042 : public StatementCopy {
  public:
-  using FormDataSFD::FormDataSFD;
+  explicit FormT2042(FormBase& parent) : StatementCopy(parent, kFarming) {}
   std::span<const FieldDef> fieldTable() const override { return fields(); }
-  void add_netfile_fields() override { statements::addFinancialRows(*this); }
   const CalcTable& calcTable() const override;
 
-  void add_fields() override {
-    FormDataSFD::add_fields();
-    hasChildForm = true;
-    // The inner fields wait for the first use of the form.
-    if (!parent->internalField) add_internal_fields();
-  }
-
-  void init_value() override;
-  bool form_validate(FieldData& f) override;
-  int printNum() override;
-  void Form_Change(FieldData& f) override;
-
-  // ---- identification
-  void name_cal() { resultText(ftext("first_name", "ID") + " " + ftext("last_name", "ID")); }
-  void SIN_cal() { resultText(ftext("SIN", "ID")); }
-  void capitalGain_deduction_cal() { result(fv("line254", "T1")); }
-
-  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
-
   // No percentage means the whole of the farm.
-  void line_d_cal() {
-    const double share = fv("percentage_of_partnership");
-    result(share == 0 ? fv("line_c") : fv("line_c") * share);
-  }
+  void line_d_cal() { result(shareOf("line_c")); }
   void line9819_cal() { result(fv("chartA_line15") + (ticked("motor") ? fv("motor_expense") : 0)); }
 
   // ---- what the return reads
-  // The net income, or the reconciled one: line L for a period ending on
-  // December 31, line G otherwise.
-  double netIncome() const {
-    if (!ticked("reconciliation")) return fv("line9946");
-    const bool dec31 = fv("fiscal_to_month") == 12 && fv("fiscal_to_day") == 31;
-    return dec31 ? fv("T1139_lineL") : fv("T1139_lineG");
-  }
   char lossKind() const {
     const std::string kind = ftext("farm_loss_type");
     return kind.empty() ? '\0' : kind.front();
   }
   // The loss allowed this year, and into line141_1 the part held back.
-  void line141_cal() {
-    const double amount = netIncome();
-    double allowed = amount;
-    if (amount < 0 && lossKind() == 'P' && amount <= -kFullLoss)
-      allowed = std::max(-kLossCap, -kFullLoss + (amount + kFullLoss) * 0.5);
-    if (amount < 0 && lossKind() == 'N')
-      resultText("0");
-    else
-      result(allowed);
-    const bool heldBack = amount < 0 && lossKind() != 'N';
-    if (FieldData* held = field("line141_1")) held->setFieldValue(heldBack ? formatF(amount - allowed) : "0");
-  }
+  void line141_cal() { storeFarmLoss(*this, netIncome(), lossKind(), "line141_1"); }
   // The statement's own loss, also when a reconciliation is attached.
   void line5495_cal() {
     const double net = fv("line9946");
@@ -457,63 +373,7 @@ class FormT2042 : public FormDataSFD {
     if (v <= 0 || ticked("communalOrg")) return resultText("0");
     result(v);
   }
-
-  // ---- e-filing mark
-  void netfile_cal() {
-    for (const char* line : kNetfileAmounts)
-      if (fv(line) != 0) return resultText("1");
-    resultText("");
-  }
-
- private:
-  void couple(FieldData& box, const char* child, int slot);
 };
-
-void FormT2042::init_value() {
-  auto put = [&](std::string_view name, std::string_view text) {
-    if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-  };
-  put("Dec31", "True");
-  put("fiscalYearChange", "False");
-  initVehicleCharts(*this, kFarmingCharts);
-  // A zero entered here says something (no websites, a claim of nothing): it stays shown.
-  for (const std::string& name : noAutoClearFields())
-    if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
-  initCcaClaims(*this, kFarmingCca.classes);
-}
-
-bool FormT2042::form_validate(FieldData& f) {
-  if (f.fieldName != "website_percentage") return true;
-  if (leadingNumber(eng().validValue) <= 100) return true;
-  eng().setMsgBox("Percentage of gross income from website can't be greater than 100%.");
-  return false;
-}
-
-int FormT2042::printNum() {
-  if (parent->internalField) return -1;
-  for (const char* name : kPrintedAmounts)
-    if (const FieldData* f = fieldDatas.find(name); f && f->numValue != 0) return 0;
-  return -1;
-}
-
-void FormT2042::Form_Change(FieldData& f) {
-  keepChoice(f);
-  if (f.fieldName == "reconciliation")
-    couple(f, "T1139", 1);
-  else if (f.fieldName == "motor")
-    couple(f, "MOTOR", 3);
-}
-
-// The engine couples the child to the copy at the shown index of the return
-// shown; the copy whose box changed is the one meant, whichever is shown.
-void FormT2042::couple(FieldData& box, const char* child, int slot) {
-  Engine& e = eng();
-  const int at = copyIndex();
-  if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
-  ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(box.fieldName, box.value, formName(), child, slot);
-}
 
 // ---------------------------------------------------------------- calculation table
 
@@ -527,16 +387,13 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
   return CalcTable{
       CalcEntry{calcMethodName(kSumLines[S].field), &rowMethod<FormT2042, kSumLines, S>, nullptr}...,
       CalcEntry{calcMethodName(kRules[R].field), &rowMethod<FormT2042, kRules, R>, nullptr}...,
-      CALC(FormT2042, name),
-      CALC(FormT2042, SIN),
-      CALC(FormT2042, capitalGain_deduction),
+      QBL_STATEMENT_CALCS(FormT2042),
       CALC(FormT2042, line_d),
       CALC(FormT2042, line9819),
       CALC(FormT2042, line141),
       CALC(FormT2042, line5495),
       CALC(FormT2042, earnedIncome),
       CALC(FormT2042, only_income),
-      CALC(FormT2042, netfile),
       QBL_FARM_CCA_ROW(areaA_partXI_after_UCC, ccaAfterUcc),
       QBL_FARM_CCA_ROW(areaA_partXI_adjustment, ccaAdjustment),
       QBL_FARM_CCA_ROW(areaA_partXI_base_amount, ccaBaseAmount),
@@ -563,29 +420,21 @@ const CalcTable& FormT2042::calcTable() const {
 
 // ---------------------------------------------------------------- the form type
 
-class FormT2042s : public FormTypeOf<FormT2042> {
+class FormT2042s : public StatementType<FormT2042> {
  public:
-  FormT2042s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
-    formAlias = "Farming Activity";
-    copiesStandAlone = true;
-  }
-  bool hasInternalFields() const override { return true; }
+  FormT2042s(Taxpayer& t, std::string_view name, std::string_view number) : StatementType(t, name, number, kFarming) {}
 
-  // The links every copy has, also before the inner fields exist: what the
-  // return's lines read.
-  void add_cal_srcs() override {
+ protected:
+  // What the return's lines read.
+  void outerLinks() override {
     links("only_income", {"line141", "communalOrg"});
     links("line141", {"reconciliation", "line9946", "fiscal_to_month", "fiscal_to_day", "T1139_lineG",
                       "T1139_lineL", "farm_loss_type"});
     links("earnedIncome", {"line141"});
     links("line5495", {"farm_loss_type", "line9946"});
-    if (!internalField) add_internal_srcs();
   }
 
-  void add_internal_srcs() override {
-    links("name", {"ID+first_name", "ID+last_name"});
-    links("SIN", {"ID+SIN"});
-    links("capitalGain_deduction", {"T1+line254"});
+  void innerLinks() override {
     declareRows<SumLine>(*this, kSumLines);
     declareRows<Rule>(*this, kRules);
     links("line_d", {"line_c", "percentage_of_partnership"});
@@ -594,7 +443,6 @@ class FormT2042s : public FormTypeOf<FormT2042> {
     for (const CcaPartArea& a : kFarmingCca.parts) declareCcaPartLinks(*this, a);
     declareHomeOfficeLinks(*this, kFarmingHome);
     declareVehicleChartLinks(*this, kFarmingCharts);
-    for (const char* line : kNetfileAmounts) add_field_src("netfile", line);
   }
 };
 

@@ -18,7 +18,7 @@
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/homeoffice.h"
-#include "forms/statements/statementdata.h"
+#include "forms/statements/statementbase.h"
 #include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
@@ -106,26 +106,7 @@ constexpr VehicleCharts kFishingCharts{.page = 5, .chartA = true, .secondColumn 
 
 // ---------------------------------------------------------------- the field table
 
-constexpr unsigned kIn = FF_INTERNAL;
-
-constexpr FieldDef mark(const char* name, const char* label, int page, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, ST_MARK, -1, nullptr, flags};
-}
-constexpr FieldDef text(const char* name, const char* label, int page, int sub = 0, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, sub, -1, nullptr, flags};
-}
-constexpr FieldDef typed(const char* name, int type, const char* label, int page, int dec = -1,
-                         unsigned flags = kIn) {
-  return {name, type, label, "", page, 0, dec, nullptr, flags};
-}
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr, unsigned flags = kIn) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start, flags};
-}
-// A line of the statement: whole dollars shown, cents kept.
-constexpr FieldDef line(const char* name, const char* label, const char* number, int page) {
-  return money(name, label, number, page, 0);
-}
+using namespace stmt;
 
 // Built with every copy: what the return's lines, the child and the review read.
 constexpr FieldDef kOuterFields[] = {
@@ -143,11 +124,6 @@ constexpr FieldDef kOuterFields[] = {
     typed("fiscal_to_day", FT_DAY, "Fiscal period ends: day", 1, -1, FF_NONE),
     money("line8299", "Gross income", "8299", 2, 0, nullptr, FF_NONE),
     money("line9946", "Net income (loss)", "9946", 2, 0, nullptr, FF_NONE),
-};
-
-constexpr FieldDef kHiddenFields[] = {
-    money("net_income", "", "", 0),
-    money("capitalGain_deduction", "", "", 0),
 };
 
 constexpr FieldDef kIdentification[] = {
@@ -233,29 +209,22 @@ constexpr FieldDef kEquity[] = {
     line("line9933", "Capital contributions in 2017", "9933", 3),
 };
 
-// The period flags after the vehicle charts.
-constexpr FieldDef kPeriodFlags[] = {
-    noRow(typed("Dec31", FT_PLAIN, "", 5)),
-    noRow(typed("fiscalYearChange", FT_PLAIN, "", 5)),
-};
-
 // The whole table in declaration order: the 14 fields every copy has, then
 // the 329 inner ones page by page; families are expanded here, once.
 const std::vector<FieldDef>& fields() {
   static const std::vector<FieldDef> table = [] {
     std::vector<FieldDef> t;
-    auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
-    add(kOuterFields);
-    add(kHiddenFields);
-    add(kIdentification);
+    add(t, kOuterFields);
+    add(t, kNetIncomeFields);
+    add(t, kIdentification);
     appendWebsites(t, 1);
-    add(kIncome);
+    add(t, kIncome);
 
     // Page 3: what a partner deducts, the home chart, the partners, equity.
     appendOtherPartnershipDeductions(t, 3);
     appendHomeOffice(t, kFishingHome, kIn);
-    appendPartners(t, {.page = 3});
-    add(kEquity);
+    appendPartners(t, {.page = 3, .grid = "partner"});
+    add(t, kEquity);
 
     // Page 4: capital cost allowance, the personal part before the total;
     // page 5: the vehicle charts.
@@ -267,24 +236,25 @@ const std::vector<FieldDef>& fields() {
     };
     std::iter_swap(named(kFishingCca.classes.total), named(kFishingCca.personalPart));
     appendVehicleCharts(t, kFishingCharts, kIn);
-    add(kPeriodFlags);
+    appendPeriodFlags(t, 5);
     return t;
   }();
   return table;
 }
 
-// Stored as entered when zero: a zero here is an answer.
-const std::vector<std::string>& noAutoClearFields() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"website_number", "website_percentage"};
-    for (int p = 1; p <= 8; ++p) v.push_back("partner" + std::to_string(p) + "_first_name");
-    return v;
-  }();
-  return names;
-}
-
 // A copy files figures once one of these is not zero.
 constexpr const char* kNetfileAmounts[] = {"line8299", "line8963", "line9369", "line_e", "line9946"};
+// A copy is printed once one of these is not zero.
+constexpr const char* kPrintedAmounts[] = {"line8299", "line_b"};
+
+constexpr StatementKind kFishing{
+    .alias = "Fishing Activity",
+    .netfileAmounts = kNetfileAmounts,
+    .printedAmounts = kPrintedAmounts,
+    .charts = &kFishingCharts,
+    .classes = &kFishingCca.classes,
+    .motor = false,
+};
 
 // ---------------------------------------------------------------- lines as rows
 
@@ -335,58 +305,24 @@ constexpr Rule kRules[] = {
     {.field = "line9281", .op = RuleOp::Sum, .src = {"chartA_line15"}},
 };
 
-// The Sfield premium sums, one per employer number.
-constexpr const char* kEmployerNumbers[] = {"1", "2", "3"};
-
-bool isEmployerNumber(std::string_view id) { return id == "1" || id == "2" || id == "3"; }
-
 // ---------------------------------------------------------------- the copy
 
-class FormT2121 : public FormDataSFD {
+class FormT2121 : public StatementCopy {
  public:
-  using FormDataSFD::FormDataSFD;
+  explicit FormT2121(FormBase& parent) : StatementCopy(parent, kFishing) {}
   std::span<const FieldDef> fieldTable() const override { return fields(); }
-  void add_netfile_fields() override { statements::addFinancialRows(*this); }
   const CalcTable& calcTable() const override;
 
-  void add_fields() override {
-    FormDataSFD::add_fields();
-    hasChildForm = true;
-    // The inner fields wait for the first use of the form.
-    if (!parent->internalField) add_internal_fields();
-  }
-
-  void init_value() override;
-  bool form_validate(FieldData& f) override;
-  int printNum() override;
-  void Form_Change(FieldData& f) override;
-
-  // ---- identification
-  void name_cal() { resultText(ftext("first_name", "ID") + " " + ftext("last_name", "ID")); }
-  void SIN_cal() { resultText(ftext("SIN", "ID")); }
-  void capitalGain_deduction_cal() { result(fv("line254", "T1")); }
-
-  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
-
   // No percentage means the whole of the business.
-  void line_c_cal() {
-    const double share = fv("percentage_of_partnership");
-    result(share == 0 ? fv("line9369") : fv("line9369") * share);
-  }
+  void line_c_cal() { result(shareOf("line9369")); }
 
   // ---- what the return reads
-  // The net income in full, or the reconciled one: line L for a period
-  // ending on December 31, line G otherwise.
-  void line143_cal() {
-    if (!ticked("reconciliation")) return result(fv("line9946"));
-    const bool dec31 = fv("fiscal_to_month") == 12 && fv("fiscal_to_day") == 31;
-    result(dec31 ? fv("T1139_lineL") : fv("T1139_lineG"));
-  }
+  // The net income in full (a loss too), or the reconciled one.
+  void line143_cal() { result(netIncome()); }
   // The whole line once the T4 slips of the same employer number carry
   // premiums; an employer number the slips do not have gives 0.
   void line143fromT4_cal() {
-    const std::string id = ftext("employer_id");
-    if (!isEmployerNumber(id) || fv("EI" + id, "Sfield") == 0) return resultText("0");
+    if (employerFlag("EI") == 0) return resultText("0");
     result(fv("line143"));
   }
   void earnedIncome_cal() {
@@ -397,54 +333,7 @@ class FormT2121 : public FormDataSFD {
     if (fv("line143") <= 0 || ticked("communalOrg")) return resultText("0");
     result(fv("line143"));
   }
-
-  // ---- e-filing mark
-  void netfile_cal() {
-    for (const char* line : kNetfileAmounts)
-      if (fv(line) != 0) return resultText("1");
-    resultText("");
-  }
 };
-
-void FormT2121::init_value() {
-  auto put = [&](std::string_view name, std::string_view text) {
-    if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-  };
-  put("Dec31", "True");
-  put("fiscalYearChange", "False");
-  initVehicleCharts(*this, kFishingCharts);
-  // A zero entered here says something (no websites, a claim of nothing): it stays shown.
-  for (const std::string& name : noAutoClearFields())
-    if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
-  initCcaClaims(*this, kFishingCca.classes);
-}
-
-bool FormT2121::form_validate(FieldData& f) {
-  if (f.fieldName != "website_percentage") return true;
-  if (leadingNumber(eng().validValue) <= 100) return true;
-  eng().setMsgBox("Percentage of gross income from website can't be greater than 100%.");
-  return false;
-}
-
-int FormT2121::printNum() {
-  if (parent->internalField) return -1;
-  for (const char* name : {"line8299", "line_b"})
-    if (const FieldData* f = fieldDatas.find(name); f && f->numValue != 0) return 0;
-  return -1;
-}
-
-// The engine couples the child to the copy at the shown index of the return
-// shown; the copy whose box changed is the one meant, whichever is shown.
-void FormT2121::Form_Change(FieldData& f) {
-  keepChoice(f);
-  if (f.fieldName != "reconciliation") return;
-  Engine& e = eng();
-  const int at = copyIndex();
-  if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
-  ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(f.fieldName, f.value, formName(), "T1139", 1);
-}
 
 // ---------------------------------------------------------------- calculation table
 
@@ -469,15 +358,12 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
   return CalcTable{
       CalcEntry{calcMethodName(kSumLines[S].field), &rowMethod<FormT2121, kSumLines, S>, nullptr}...,
       CalcEntry{calcMethodName(kRules[R].field), &rowMethod<FormT2121, kRules, R>, nullptr}...,
-      CALC(FormT2121, name),
-      CALC(FormT2121, SIN),
-      CALC(FormT2121, capitalGain_deduction),
+      QBL_STATEMENT_CALCS(FormT2121),
       CALC(FormT2121, line_c),
       CALC(FormT2121, line143),
       CALC(FormT2121, line143fromT4),
       CALC(FormT2121, earnedIncome),
       CALC(FormT2121, only_income),
-      CALC(FormT2121, netfile),
       QBL_FISHING_CCA_CALCS,
       QBL_VEHICLE_CALCS(kFishingCharts),
       QBL_HOME_CALCS(kFishingHome),
@@ -494,38 +380,27 @@ const CalcTable& FormT2121::calcTable() const {
 
 // ---------------------------------------------------------------- the form type
 
-class FormT2121s : public FormTypeOf<FormT2121> {
+class FormT2121s : public StatementType<FormT2121> {
  public:
-  FormT2121s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
-    formAlias = "Fishing Activity";
-    copiesStandAlone = true;
-  }
-  bool hasInternalFields() const override { return true; }
+  FormT2121s(Taxpayer& t, std::string_view name, std::string_view number) : StatementType(t, name, number, kFishing) {}
 
-  // The links every copy has, also before the inner fields exist: what the
-  // return's lines read.
-  void add_cal_srcs() override {
+ protected:
+  // What the return's lines read.
+  void outerLinks() override {
     links("only_income", {"line143", "communalOrg"});
     links("line143",
           {"line9946", "reconciliation", "fiscal_to_month", "fiscal_to_day", "T1139_lineL", "T1139_lineG"});
-    add_field_src("line143fromT4", "employer_id");
-    for (const char* n : kEmployerNumbers) add_field_src("line143fromT4", std::string("EI") + n, "Sfield");
-    add_field_src("line143fromT4", "line143");
+    employerLinks("line143fromT4", "EI", {"line143"});
     links("earnedIncome", {"line143"});
-    if (!internalField) add_internal_srcs();
   }
 
-  void add_internal_srcs() override {
-    links("name", {"ID+first_name", "ID+last_name"});
-    links("SIN", {"ID+SIN"});
-    links("capitalGain_deduction", {"T1+line254"});
+  void innerLinks() override {
     declareRows<SumLine>(*this, kSumLines);
     declareRows<Rule>(*this, kRules);
     links("line_c", {"line9369", "percentage_of_partnership"});
     declareCcaLinks(*this, kFishingCca);
     declareHomeOfficeLinks(*this, kFishingHome);
     declareVehicleChartLinks(*this, kFishingCharts);
-    for (const char* line : kNetfileAmounts) add_field_src("netfile", line);
   }
 };
 

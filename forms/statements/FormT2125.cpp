@@ -6,7 +6,6 @@
 // expenses, partners, capital cost allowance, vehicle charts) come then.
 // A ticked box couples a "T1139" reconciliation (slot 1) or a "MOTOR" vehicle
 // (slot 3) to the copy.
-#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +15,7 @@
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
 #include "forms/statements/homeoffice.h"
-#include "forms/statements/statementdata.h"
+#include "forms/statements/statementbase.h"
 #include "forms/statements/statementfamilies.h"
 #include "forms/statements/vehiclecharts.h"
 
@@ -25,26 +24,7 @@ namespace {
 
 // ---------------------------------------------------------------- the field table
 
-constexpr unsigned kIn = FF_INTERNAL;
-
-constexpr FieldDef mark(const char* name, const char* label, int page, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, ST_MARK, -1, nullptr, flags};
-}
-constexpr FieldDef text(const char* name, const char* label, int page, int sub = 0, unsigned flags = kIn) {
-  return {name, FT_TEXT, label, "", page, sub, -1, nullptr, flags};
-}
-constexpr FieldDef typed(const char* name, int type, const char* label, int page, int dec = -1,
-                         unsigned flags = kIn) {
-  return {name, type, label, "", page, 0, dec, nullptr, flags};
-}
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, int dec = -1,
-                         const char* start = nullptr, unsigned flags = kIn) {
-  return {name, FT_MONEY, label, line, page, 0, dec, start, flags};
-}
-// A line of the statement: whole dollars shown, cents kept.
-constexpr FieldDef line(const char* name, const char* label, const char* number, int page) {
-  return money(name, label, number, page, 0);
-}
+using namespace stmt;
 
 // Built with every copy: what the return's lines and the review read.
 constexpr FieldDef kOuterFields[] = {
@@ -76,13 +56,6 @@ constexpr FieldDef kOuterFields[] = {
     choice("part", mark("part2", "Professional income", 2, FF_NONE)),
     money("line8299", "Gross business or professional income", "8299", 2, 0, nullptr, FF_NONE),
     money("line9946", "Net income (loss)", "9946", 2, 0, nullptr, FF_NONE),
-};
-
-constexpr FieldDef kHiddenFields[] = {
-    money("net_income", "", "", 0),
-    money("capitalGain_deduction", "", "", 0),
-    money("motor_expense", "", "", 0, -1, "0"),
-    money("motor_interest", "", "", 0, -1, "0"),
 };
 
 constexpr FieldDef kIdentification[] = {
@@ -187,53 +160,49 @@ constexpr FieldDef kEquity[] = {
     line("line9933", "Capital contributions in 2017", "9933", 4),
 };
 
-// The period flags after the vehicle charts.
-constexpr FieldDef kPeriodFlags[] = {
-    noRow(typed("Dec31", FT_PLAIN, "", 6)),
-    noRow(typed("fiscalYearChange", FT_PLAIN, "", 6)),
-};
-
 // The whole table in declaration order: the 28 fields every copy has, then
 // the 400 inner ones page by page; families are expanded here, once.
 const std::vector<FieldDef>& fields() {
   static const std::vector<FieldDef> table = [] {
     std::vector<FieldDef> t;
-    auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
-    add(kOuterFields);
-    add(kHiddenFields);
-    add(kIdentification);
+    add(t, kOuterFields);
+    add(t, kNetIncomeFields);
+    add(t, kMotorFields);
+    add(t, kIdentification);
     appendWebsites(t, 1);
-    add(kIncome);
-    add(kExpenses);
+    add(t, kIncome);
+    add(t, kExpenses);
 
     // Page 4: what a partner deducts, the home chart, the partners.
     appendOtherPartnershipDeductions(t, 4, "other_partnership_expense");
     appendHomeOffice(t, kBusinessHome, kIn);
     appendPartners(t, {.page = 4, .grid = "partner"});
-    add(kEquity);
+    add(t, kEquity);
 
     // Page 5: capital cost allowance; page 6: the vehicle charts.
     appendCcaSchedule(t, kBusinessCca, kIn);
     appendVehicleCharts(t, kBusinessCharts, kIn);
-    add(kPeriodFlags);
+    appendPeriodFlags(t, 6);
     return t;
   }();
   return table;
 }
 
-// Stored as entered when zero: a zero here is an answer.
-const std::vector<std::string>& noAutoClearFields() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"website_number", "website_percentage"};
-    for (int p = 1; p <= 8; ++p) v.push_back("partner" + std::to_string(p) + "_first_name");
-    return v;
-  }();
-  return names;
-}
-
 // A copy files figures once one of these is not zero.
 constexpr const char* kNetfileAmounts[] = {"line8000", "line8299", "income_subtotal", "line8519",
                                            "line9369", "line_O",   "line9946"};
+// A copy is printed once one of these is not zero.
+constexpr const char* kPrintedAmounts[] = {"line8299", "line_L"};
+constexpr Preset kPresets[] = {{"line_in_T1", "135"}};
+
+constexpr StatementKind kBusiness{
+    .alias = "Business/Commission or Professional Activity",
+    .netfileAmounts = kNetfileAmounts,
+    .printedAmounts = kPrintedAmounts,
+    .presets = kPresets,
+    .charts = &kBusinessCharts,
+    .classes = &kBusinessCca.classes,
+};
 
 // ---------------------------------------------------------------- lines as rows
 
@@ -289,38 +258,15 @@ constexpr Rule kRules[] = {
     {.field = "net_income", .op = RuleOp::Sum, .src = {"line9946"}},
 };
 
-// The sources of "EI" and "noLine5554_" followed by an employer number.
-constexpr const char* kEmployerNumbers[] = {"1", "2", "3"};
-
-bool isEmployerNumber(std::string_view id) { return id == "1" || id == "2" || id == "3"; }
-
 // ---------------------------------------------------------------- the copy
 
-class FormT2125 : public FormDataSFD {
+class FormT2125 : public StatementCopy {
  public:
-  using FormDataSFD::FormDataSFD;
+  explicit FormT2125(FormBase& parent) : StatementCopy(parent, kBusiness) {}
   std::span<const FieldDef> fieldTable() const override { return fields(); }
-  void add_netfile_fields() override { statements::addFinancialRows(*this); }
   const CalcTable& calcTable() const override;
 
-  void add_fields() override {
-    FormDataSFD::add_fields();
-    hasChildForm = true;
-    // The inner fields wait for the first use of the form.
-    if (!parent->internalField) add_internal_fields();
-  }
-
-  void init_value() override;
-  bool form_validate(FieldData& f) override;
-  int printNum() override;
-  void Form_Change(FieldData& f) override;
-
-  // ---- identification
-  void name_cal() { resultText(ftext("first_name", "ID") + " " + ftext("last_name", "ID")); }
-  void SIN_cal() { resultText(ftext("SIN", "ID")); }
-
   // ---- income: a part counts only while its box is ticked
-  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
   void line_C_cal() {
     if (!ticked("part1")) return resultText("0");
     result(fv("line_B") + fv("part1_line_iv"));
@@ -341,20 +287,10 @@ class FormT2125 : public FormDataSFD {
   }
   void line9281_cal() { result(fv("chartA_line15") + (ticked("motor") ? fv("motor_expense") : 0)); }
   // No percentage means the whole of the business.
-  void line_M_cal() {
-    const double share = fv("percentage_of_partnership");
-    result(share == 0 ? fv("line9369") : fv("line9369") * share);
-  }
+  void line_M_cal() { result(shareOf("line9369")); }
 
   // ---- the T1 lines
   int lineInT1() const { return leadingInt(ftext("line_in_T1")); }
-  // The net income, or the reconciled one: line L for a period ending on
-  // December 31, line G otherwise.
-  double netIncome() const {
-    if (!ticked("reconciliation")) return fv("line9946");
-    const bool dec31 = fv("fiscal_to_month") == 12 && fv("fiscal_to_day") == 31;
-    return dec31 ? fv("T1139_lineL") : fv("T1139_lineG");
-  }
   void businessLine(int t1Line) {
     if (!ticked("part1") || lineInT1() != t1Line) return resultText("0");
     result(netIncome());
@@ -376,13 +312,6 @@ class FormT2125 : public FormDataSFD {
     result(fv("line8299"));
   }
 
-  // The Sfield amount of the copy's employer number; 0 for no number or one
-  // that names no declared source.
-  double employerFlag(std::string_view prefix) const {
-    const std::string id = ftext("employer_id");
-    if (!isEmployerNumber(id)) return 0;
-    return fv(std::string(prefix) + id, "Sfield");
-  }
   void fromT4(std::string_view line) {
     if (employerFlag("EI") == 0) return resultText("0");
     result(fv(line));
@@ -415,71 +344,14 @@ class FormT2125 : public FormDataSFD {
     if (v < 0) return resultText("0");
     result(v);
   }
-  void capitalGain_deduction_cal() { result(fv("line254", "T1")); }
 
   // ---- e-filing marks
-  void netfile_cal() {
-    for (const char* line : kNetfileAmounts)
-      if (fv(line) != 0) return resultText("1");
-    resultText("");
-  }
   void markIf(bool set) { resultText(set ? "1" : ""); }
   void netfile135_cal() { markIf(ticked("netfile") && ticked("part1") && lineInT1() == 135); }
   void netfile139_cal() { markIf(ticked("netfile") && ticked("part1") && lineInT1() == 139); }
   void netfile137_cal() { markIf(ticked("netfile") && ticked("part2")); }
 
- private:
-  void couple(FieldData& box, const char* child, int slot);
 };
-
-void FormT2125::init_value() {
-  auto put = [&](std::string_view name, std::string_view text) {
-    if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-  };
-  put("Dec31", "True");
-  put("fiscalYearChange", "False");
-  initVehicleCharts(*this, kBusinessCharts);
-  put("line_in_T1", "135");
-  // A zero entered here says something (no websites, a claim of nothing): it stays shown.
-  for (const std::string& name : noAutoClearFields())
-    if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
-  initCcaClaims(*this, kBusinessCca.classes);
-}
-
-bool FormT2125::form_validate(FieldData& f) {
-  if (f.fieldName != "website_percentage") return true;
-  if (leadingNumber(eng().validValue) <= 100) return true;
-  eng().setMsgBox("Percentage of gross income from website can't be greater than 100%.");
-  return false;
-}
-
-int FormT2125::printNum() {
-  if (parent->internalField) return -1;
-  const FieldData* gross = fieldDatas.find("line8299");
-  const FieldData* expenses = fieldDatas.find("line_L");
-  if (gross && gross->numValue != 0) return 0;
-  if (expenses && expenses->numValue != 0) return 0;
-  return -1;
-}
-
-void FormT2125::Form_Change(FieldData& f) {
-  keepChoice(f);
-  if (f.fieldName == "reconciliation")
-    couple(f, "T1139", 1);
-  else if (f.fieldName == "motor")
-    couple(f, "MOTOR", 3);
-}
-
-// The engine couples the child to the copy at the shown index of the return
-// shown; the copy whose box changed is the one meant, whichever is shown.
-void FormT2125::couple(FieldData& box, const char* child, int slot) {
-  Engine& e = eng();
-  const int at = copyIndex();
-  if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
-  ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(box.fieldName, box.value, formName(), child, slot);
-}
 
 // ---------------------------------------------------------------- calculation table
 
@@ -488,8 +360,7 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
   return CalcTable{
       CalcEntry{calcMethodName(kSumLines[S].field), &rowMethod<FormT2125, kSumLines, S>, nullptr}...,
       CalcEntry{calcMethodName(kRules[R].field), &rowMethod<FormT2125, kRules, R>, nullptr}...,
-      CALC(FormT2125, name),
-      CALC(FormT2125, SIN),
+      QBL_STATEMENT_CALCS(FormT2125),
       CALC(FormT2125, line_C),
       CALC(FormT2125, line_F),
       CALC(FormT2125, line_I),
@@ -508,8 +379,6 @@ CalcTable makeCalcTable(std::index_sequence<S...>, std::index_sequence<R...>) {
       CALC(FormT2125, noLine5554),
       CALC(FormT2125, only_income),
       CALC(FormT2125, earnedIncome),
-      CALC(FormT2125, capitalGain_deduction),
-      CALC(FormT2125, netfile),
       CALC(FormT2125, netfile135),
       CALC(FormT2125, netfile139),
       CALC(FormT2125, netfile137),
@@ -527,17 +396,13 @@ const CalcTable& FormT2125::calcTable() const {
 
 // ---------------------------------------------------------------- the form type
 
-class FormT2125s : public FormTypeOf<FormT2125> {
+class FormT2125s : public StatementType<FormT2125> {
  public:
-  FormT2125s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
-    formAlias = "Business/Commission or Professional Activity";
-    copiesStandAlone = true;
-  }
-  bool hasInternalFields() const override { return true; }
+  FormT2125s(Taxpayer& t, std::string_view name, std::string_view number) : StatementType(t, name, number, kBusiness) {}
 
-  // The links every copy has, also before the inner fields exist: what the
-  // return's lines read.
-  void add_cal_srcs() override {
+ protected:
+  // What the return's lines read.
+  void outerLinks() override {
     links("only_income", {"line135", "line139", "line137", "communalOrg"});
     links("line162", {"part1", "line_in_T1", "line8299"});
     links("line135", {"part1", "line_in_T1", "line9946", "reconciliation", "fiscal_to_month", "fiscal_to_day",
@@ -553,12 +418,9 @@ class FormT2125s : public FormTypeOf<FormT2125> {
                       "T1139_lineG"});
     employerLinks("line137fromT4", "EI", {"line137"});
     links("earnedIncome", {"part1", "part2", "line_in_T1", "line135", "line139", "line137"});
-    if (!internalField) add_internal_srcs();
   }
 
-  void add_internal_srcs() override {
-    links("name", {"ID+first_name", "ID+last_name"});
-    links("SIN", {"ID+SIN"});
+  void innerLinks() override {
     declareRows<SumLine>(*this, kSumLines);
     declareRows<Rule>(*this, kRules);
     declareHomeOfficeLinks(*this, kBusinessHome);
@@ -570,19 +432,9 @@ class FormT2125s : public FormTypeOf<FormT2125> {
     links("line_M", {"line9369", "percentage_of_partnership"});
     declareCcaLinks(*this, kBusinessCca);
     declareVehicleChartLinks(*this, kBusinessCharts);
-    links("capitalGain_deduction", {"T1+line254"});
-    for (const char* line : kNetfileAmounts) add_field_src("netfile", line);
     links("netfile135", {"netfile", "part1", "line_in_T1"});
     links("netfile139", {"netfile", "part1", "line_in_T1"});
     links("netfile137", {"netfile", "part2"});
-  }
-
- private:
-  // The copy reads the Sfield amount named after its employer number.
-  void employerLinks(const char* dest, const char* prefix, std::initializer_list<std::string_view> own) {
-    add_field_src(dest, "employer_id");
-    for (const char* n : kEmployerNumbers) add_field_src(dest, std::string(prefix) + n, "Sfield");
-    links(dest, own);
   }
 };
 

@@ -4,8 +4,9 @@
 namespace qbl {
 namespace {
 
-constexpr auto kFields = joinFields(t5013statement::kHead, t5013statement::kBody);
-using FormT5013_s = PartnershipSlipType<kFields, t5013statement::kBoxes>;
+using namespace t5013statement;
+constexpr auto kFields = joinFields(kTop, kShelterText, kIdentification, kBody);
+using FormT5013_s = PartnershipSlipType<kFields, kBoxes>;
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 // form is first used a copy holds only those two lines and its filing mark.
 // A ticked `motor` couples a "MOTOR" vehicle chart (slot 3).
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +14,7 @@
 #include "engine/formsfd.h"
 #include "forms/formkit.h"
 #include "forms/statements/ccaschedule.h"
-#include "forms/statements/statementdata.h"
+#include "forms/statements/statementbase.h"
 #include "forms/statements/statementfamilies.h"
 
 namespace qbl {
@@ -23,19 +22,11 @@ namespace {
 
 // ---------------------------------------------------------------- the field table
 
-constexpr unsigned kIn = FF_INTERNAL;
+using namespace stmt;
 
-constexpr FieldDef mark(const char* name, const char* label, int page) {
-  return {name, FT_TEXT, label, "", page, ST_MARK, -1, nullptr, kIn};
-}
-constexpr FieldDef text(const char* name, const char* label, int page, int sub = 0) {
-  return {name, FT_TEXT, label, "", page, sub, -1, nullptr, kIn};
-}
-constexpr FieldDef typed(const char* name, int type, const char* label, int page, int dec = -1) {
-  return {name, type, label, "", page, 0, dec, nullptr, kIn};
-}
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page, unsigned flags = kIn) {
-  return {name, FT_MONEY, label, line, page, 0, -1, nullptr, flags};
+// A rental amount: cents shown.
+constexpr FieldDef amount(const char* name, const char* label, const char* line, int page, unsigned flags = kIn) {
+  return money(name, label, line, page, -1, nullptr, flags);
 }
 
 // The thirteen expenses: the whole expense, then its personal portion.
@@ -142,9 +133,6 @@ const CcaSchedule kRentalCca{
 };
 
 constexpr FieldDef kIdentification[] = {
-    // Written by the "MOTOR" child.
-    noRow({"motor_expense", FT_MONEY, "", "", 0, 0, -1, "0", kIn}),
-    noRow({"motor_interest", FT_MONEY, "", "", 0, 0, -1, "0", kIn}),
     headed("Identification", mark("motor", "Further vehicles on form MOTOR", 1)),
     text("name", "Your name", 1),
     text("business_name", "Name of the rental operation", 1),
@@ -171,39 +159,39 @@ constexpr FieldDef kIdentification[] = {
 };
 
 constexpr FieldDef kNetLines[] = {
-    headed("Net income (loss)", money("line9949_1", "Total expenses", "9949", 2)),
-    money("line9949", "Total personal portion", "9949", 2),
-    money("line7", "Deductible expenses (total expenses minus personal portion)", "", 2),
-    money("line9369", "Net income (loss) before adjustments", "9369", 2),
-    money("line9", "Your share of line 9369", "", 2),
-    money("line9945", "Minus: other expenses of the co-owner", "9945", 2),
-    money("subtotal1", "Subtotal", "", 2),
-    money("line9947", "Plus: recaptured capital cost allowance", "9947", 2),
-    money("subtotal2", "Subtotal", "", 2),
-    money("line9948", "Minus: terminal loss", "9948", 2),
-    money("subtotal3", "Subtotal", "", 2),
-    money("line9936", "Minus: capital cost allowance", "9936", 2),
-    money("line17", "Net income (loss)", "", 2),
+    headed("Net income (loss)", amount("line9949_1", "Total expenses", "9949", 2)),
+    amount("line9949", "Total personal portion", "9949", 2),
+    amount("line7", "Deductible expenses (total expenses minus personal portion)", "", 2),
+    amount("line9369", "Net income (loss) before adjustments", "9369", 2),
+    amount("line9", "Your share of line 9369", "", 2),
+    amount("line9945", "Minus: other expenses of the co-owner", "9945", 2),
+    amount("subtotal1", "Subtotal", "", 2),
+    amount("line9947", "Plus: recaptured capital cost allowance", "9947", 2),
+    amount("subtotal2", "Subtotal", "", 2),
+    amount("line9948", "Minus: terminal loss", "9948", 2),
+    amount("subtotal3", "Subtotal", "", 2),
+    amount("line9936", "Minus: capital cost allowance", "9936", 2),
+    amount("line17", "Net income (loss)", "", 2),
     {"line18", FT_MONEY, "Partnership: your share of the net income (loss)", "", 2, ST_NEGATIVE, -1, nullptr, kIn},
-    money("line9974", "Plus: GST/HST rebate for partners received in the year", "9974", 2),
-    money("line9943", "Minus: other amounts deductible from your share of net partnership income", "9943", 2),
+    amount("line9974", "Plus: GST/HST rebate for partners received in the year", "9974", 2),
+    amount("line9943", "Minus: other amounts deductible from your share of net partnership income", "9943", 2),
 };
 
 // The whole table in declaration order: the three fields every copy has
 // (placed on their pages), then the inner ones; families expanded here, once.
 const std::vector<FieldDef>& fields() {
-  static std::deque<std::string> texts;  // names and labels made here; never moved
   static const std::vector<FieldDef> table = [] {
-    auto keep = [](std::string s) { return texts.emplace_back(std::move(s)).c_str(); };
     std::vector<FieldDef> t;
-    auto add = [&](const auto& part) { t.insert(t.end(), std::begin(part), std::end(part)); };
     t.push_back(noRow({"netfile", FT_TEXT}));
-    add(kIdentification);
+    // Written by the "MOTOR" child.
+    for (const FieldDef& d : kMotorFields) t.push_back(noRow(d));
+    add(t, kIdentification);
     appendPartners(t, {.page = 1,
                        .heading = "Details of co-owners and partners",
                        .who = "Co-owner or partner",
                        .percentageLabel = "Percentage of ownership",
-                       .address = false});
+                       .address = false,
+                       .grid = "partner"});
     for (int p = 1; p <= 3; ++p) {
       const std::string n = "property" + std::to_string(p);
       FieldDef address = text(keep(n + "_address"), keep("Property " + std::to_string(p) + ": address"), 1);
@@ -215,22 +203,22 @@ const std::vector<FieldDef>& fields() {
     for (int p = 1; p <= 3; ++p)
       t.push_back(typed(keep("property" + std::to_string(p) + "_number_of_units"), FT_NUMBER, "Number of units", 1));
     for (int p = 1; p <= 3; ++p)
-      t.push_back(innerColumn(money(keep("property" + std::to_string(p) + "_gross_rent"), "Gross rents", "", 1)));
-    t.push_back(money("line8141", "Total gross rents", "8141", 1));
-    t.push_back(money("line8230", "Other related income", "8230", 1));
-    t.push_back(outerColumn(money("line8299", "Gross rental income", "8299", 1, FF_NONE)));
+      t.push_back(innerColumn(amount(keep("property" + std::to_string(p) + "_gross_rent"), "Gross rents", "", 1)));
+    t.push_back(amount("line8141", "Total gross rents", "8141", 1));
+    t.push_back(amount("line8230", "Other related income", "8230", 1));
+    t.push_back(outerColumn(amount("line8299", "Gross rental income", "8299", 1, FF_NONE)));
     for (const Expense& x : kExpenses) {
-      FieldDef whole = money(x.line, x.label, x.number, 2);
+      FieldDef whole = amount(x.line, x.label, x.number, 2);
       if (x.line == kExpenses[0].line) whole = headed("Expenses (whole amount, then personal portion)", whole);
       t.push_back(outerColumn(whole));
-      t.push_back(innerColumn(money(x.portion, "Personal portion", "", 2)));
+      t.push_back(innerColumn(amount(x.portion, "Personal portion", "", 2)));
     }
-    add(kNetLines);
+    add(t, kNetLines);
     t.push_back(outerColumn({"line9946", FT_MONEY, "Net income (loss)", "9946", 2, ST_NEGATIVE}));
 
     // Page 3: the allowance.
     appendCcaClassArea(t, kRentalCca.classes, kIn);
-    t.push_back(innerColumn(money("your_share_of_CCA", "Your share of the CCA (co-owners)", "", 3)));
+    t.push_back(innerColumn(amount("your_share_of_CCA", "Your share of the CCA (co-owners)", "", 3)));
     for (const CcaPartArea& a : kRentalCca.parts) appendCcaPartArea(t, a, kIn);
     t.push_back(innerColumn(
         {"line9923", FT_MONEY, "Total cost of all land additions in the year", "9923", 3, ST_OWN_DECIMALS, 0, nullptr, kIn}));
@@ -248,6 +236,20 @@ constexpr const char* kNetfileAmounts[] = {"line8299", "line9369", "subtotal2", 
 // A copy prints once one of these is not zero.
 constexpr const char* kPrintedAmounts[] = {"line8299", "line7",  "line9945", "line9947", "line9948",
                                            "line9936", "line18", "line9974", "line9943", "line9946"};
+
+// Entries, not presets: a rental year ending in June must be typable.
+constexpr Preset kPresets[] = {{"to_month", "12"}, {"to_day", "31"}};
+
+constexpr StatementKind kRental{
+    .alias = "Rental Property",
+    .netfileAmounts = kNetfileAmounts,
+    .printedAmounts = kPrintedAmounts,
+    .presets = kPresets,
+    .classes = &kRentalCca.classes,
+    .websites = false,
+    .reconciliation = false,
+    .capitalGain = false,
+};
 
 // ---------------------------------------------------------------- lines as rows
 
@@ -275,30 +277,13 @@ constexpr SumLine kSumLines[] = {
 
 // ---------------------------------------------------------------- the copy
 
-class FormT776 : public FormDataSFD {
+class FormT776 : public StatementCopy {
  public:
-  using FormDataSFD::FormDataSFD;
+  explicit FormT776(FormBase& parent) : StatementCopy(parent, kRental) {}
   std::span<const FieldDef> fieldTable() const override { return fields(); }
-  void add_netfile_fields() override { statements::addFinancialRows(*this); }
   const CalcTable& calcTable() const override;
 
-  void add_fields() override {
-    FormDataSFD::add_fields();
-    hasChildForm = true;
-    // The inner fields wait for the first use of the form.
-    if (!parent->internalField) add_internal_fields();
-  }
-
-  void init_value() override;
-  int printNum() override;
-  void Form_Change(FieldData& f) override;
-
-  // ---- identification
-  void name_cal() { resultText(ftext("first_name", "ID") + " " + ftext("last_name", "ID")); }
-  void SIN_cal() { resultText(ftext("SIN", "ID")); }
-
   // ---- income and expenses
-  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
   // A stale amount of a detached vehicle chart is left out.
   void line9281_cal() {
     if (!ticked("motor")) return resultText("0");
@@ -311,10 +296,7 @@ class FormT776 : public FormDataSFD {
     result(v);
   }
   // No percentage means the whole property.
-  void line9_cal() {
-    const double share = fv("percentage_of_partnership");
-    result(share == 0 ? fv("line9369") : fv("line9369") * share);
-  }
+  void line9_cal() { result(shareOf("line9369")); }
 
   // ---- recapture, allowance, net income
   void line9947_cal() {
@@ -338,55 +320,13 @@ class FormT776 : public FormDataSFD {
     if (partner == 0) return result(fv("line17"));
     result(partner + fv("line9974") - fv("line9943"));
   }
-
-  void netfile_cal() {
-    for (const char* line : kNetfileAmounts)
-      if (fv(line) != 0) return resultText("1");
-    resultText("");
-  }
-
- private:
-  void couple(FieldData& box, const char* child, int slot);
 };
-
-void FormT776::init_value() {
-  // Entries, not presets: a rental year ending in June must be typable.
-  for (auto [name, text] : {std::pair{"to_month", "12"}, std::pair{"to_day", "31"}})
-    if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-  // An entered 0 says something (no first name, a claim of nothing): it stays shown.
-  for (int p = 1; p <= 8; ++p)
-    if (FieldData* f = fieldDatas.find("partner" + std::to_string(p) + "_first_name")) f->noAutoClear = true;
-  initCcaClaims(*this, kRentalCca.classes);
-}
-
-int FormT776::printNum() {
-  if (parent->internalField) return -1;
-  for (const char* line : kPrintedAmounts)
-    if (const FieldData* f = fieldDatas.find(line); f && f->numValue != 0) return 0;
-  return -1;
-}
-
-void FormT776::Form_Change(FieldData& f) {
-  keepChoice(f);
-  if (f.fieldName == "motor") couple(f, "MOTOR", 3);
-}
-
-// The engine couples the child to the copy at the shown index of the return
-// shown; the copy whose box changed is the one meant, whichever is shown.
-void FormT776::couple(FieldData& box, const char* child, int slot) {
-  Engine& e = eng();
-  const int at = copyIndex();
-  if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
-  ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(box.fieldName, box.value, formName(), child, slot);
-}
 
 const CalcTable& FormT776::calcTable() const {
   static const CalcTable t = calcTableWithRows<FormT776, kSumLines>(
-      CALC(FormT776, name), CALC(FormT776, SIN), CALC(FormT776, line9281), CALC(FormT776, line7),
+      QBL_STATEMENT_CALCS(FormT776), CALC(FormT776, line9281), CALC(FormT776, line7),
       CALC(FormT776, line9), CALC(FormT776, line9947), CALC(FormT776, line9936), CALC(FormT776, line9946),
-      CALC(FormT776, netfile), QBL_CCA_ROW(kRentalCca.classes, areaA_after_UCC, ccaAfterUcc),
+      QBL_CCA_ROW(kRentalCca.classes, areaA_after_UCC, ccaAfterUcc),
       QBL_CCA_ROW(kRentalCca.classes, areaA_adjustment, ccaAdjustment),
       QBL_CCA_ROW(kRentalCca.classes, areaA_base_amount, ccaBaseAmount),
       QBL_CCA_ROW(kRentalCca.classes, areaA_CCA, ccaAllowance),
@@ -405,22 +345,13 @@ const CalcTable& FormT776::calcTable() const {
 
 // ---------------------------------------------------------------- the form type
 
-class FormT776s : public FormTypeOf<FormT776> {
+// Nothing outside the copy reads it before the form is used.
+class FormT776s : public StatementType<FormT776> {
  public:
-  FormT776s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
-    formAlias = "Rental Property";
-    copiesStandAlone = true;
-  }
-  bool hasInternalFields() const override { return true; }
+  FormT776s(Taxpayer& t, std::string_view name, std::string_view number) : StatementType(t, name, number, kRental) {}
 
-  // Nothing outside the copy reads it before the form is used.
-  void add_cal_srcs() override {
-    if (!internalField) add_internal_srcs();
-  }
-
-  void add_internal_srcs() override {
-    links("name", {"ID+first_name", "ID+last_name"});
-    links("SIN", {"ID+SIN"});
+ protected:
+  void innerLinks() override {
     declareRows<SumLine>(*this, kSumLines);
     links("line9281", {"motor", "motor_expense"});
     links("line7", {"line9949_1", "line9949"});
@@ -432,7 +363,6 @@ class FormT776s : public FormTypeOf<FormT776> {
     links("line9946", {"line18", "line17", "line9974", "line9943"});
     declareCcaClassLinks(*this, kRentalCca.classes);
     for (const CcaPartArea& a : kRentalCca.parts) declareCcaPartLinks(*this, a);
-    for (const char* line : kNetfileAmounts) add_field_src("netfile", line);
   }
 };
 

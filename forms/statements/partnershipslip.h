@@ -1,14 +1,21 @@
-// The gross income lines of a partnership slip: which T1 gross line (160 to
-// 170) takes the slip's gross amount, by the kind of income the slip reports.
-// T5013, T5013_ and T5013A_ differ only in their box numbers.
+// The partnership forms: the slip "T5013" and the statements "T5013_" and
+// "T5013A_". One copy class serves all three; they differ in their field
+// tables and in which box plays which part (the layout below). The slip builds
+// its boxes from coded rows and sorts its foreign amounts by the countries it
+// names; a statement's boxes are entered and its foreign amounts go to the one
+// country number it names.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "engine/formsfd.h"
 #include "forms/formkit.h"
+#include "forms/statements/statementdata.h"
 
 namespace qbl {
 
@@ -23,13 +30,54 @@ struct PartnershipBoxes {
     const char* gross;
   };
   std::array<Kind, 5> kinds;
+  // The gross revenue the financial data reports (added up, each box once).
+  std::array<const char*, 4> sales;
+  const char* sinBox;          // the person's SIN
+  const char* partnershipId;   // the partnership's account number
+  const char* taxShelterId;    // the tax shelter identification
+  bool taxShelterPrefix;       // filed with "TS" in front
+  const char* share;           // the partner's share (percent)
+  bool trimmedAddress;         // an address of blanks alone counts as none
+  bool codedRows;              // boxes and buckets from coded rows; else one country number
 };
 
-class PartnershipSlip : public FormData {
+// The slip's coded rows and the boxes they rebuild.
+namespace partnership {
+inline constexpr int kAmountRows = 12;
+inline constexpr int kTextRows = 4;
+inline constexpr int kCountries = 5;  // foreign country numbers 0 to 4
+inline constexpr const char* kBuckets[] = {"nonBusi431_country", "nonBusi433_country", "busi431_country"};
+
+// Whether "box" + number is one of the boxes the rows rebuild (amounts or texts).
+bool rebuiltAmountBox(std::string_view number);
+bool rebuiltTextBox(std::string_view number);
+
+// Where tax data meant for a rebuilt box goes: the row already naming that box,
+// else the first row without a number. Its number and value fields.
+struct RowTarget {
+  std::string numField;
+  std::string valueField;
+  bool text = false;
+};
+std::optional<RowTarget> rowFor(const FormData& copy, std::string_view box);
+
+// Whether the form is one of the three partnership forms.
+bool isPartnershipForm(std::string_view form);
+// The accessors of the financial data, by name; nothing for a name not offered.
+std::optional<statements::Answer> accessor(const FormData& copy, std::string_view name);
+// Every accessor name the three forms answer.
+std::span<const std::string_view> accessorNames();
+}  // namespace partnership
+
+class PartnershipSlip : public FormDataSFD {
  public:
-  using FormData::FormData;
+  using FormDataSFD::FormDataSFD;
   const CalcTable& calcTable() const override;
   virtual const PartnershipBoxes& boxes() const = 0;
+
+  void add_netfile_fields() override;
+  int printNum() override { return -1; }
+  void Form_Change(FieldData& f) override;
 
   void line160_cal();
   void line162_cal() { kindLine(0); }
@@ -40,16 +88,28 @@ class PartnershipSlip : public FormData {
   // The slip's earned income, which the family summary adds up: its five
   // kinds of self-employment income.
   void earnedIncome_cal();
+  void only_income_cal();
+  void netfile_cal();
+  void sinBox_cal() { resultText(ftext("SIN", "ID")); }
+  void partnership_address_cal() { resultText(ftext("partnership_address1") + " " + ftext("partnership_address2")); }
+  // The slip: boxes, credit splits' sources and foreign buckets from the rows.
+  void trigger_cal();
+  // A statement: its three foreign amounts under its country number.
+  void trigger2_cal();
+  void nonBusi431_cal() { result(fv("box81")); }
+  void nonBusi433_cal() { result(fv("box55")); }
+  void busi431_cal() { result(fv("box82")); }
+  // A credit-type split of box 186 or 187 (row I of the split table).
+  void splitLine(std::size_t i);
 
-  // The links of lines 160 to 170 and of the earned income for a form type
-  // with these boxes.
+  // The links of every computed field for a form type with these boxes.
   static void declareLinks(FormBase& f, const PartnershipBoxes& b);
 
  private:
   void kindLine(std::size_t k);
 };
 
-// A partnership slip of this field table and these boxes; the slips differ in
+// A partnership form of this field table and these boxes; the forms differ in
 // nothing else.
 template <const auto& Fields, const PartnershipBoxes& Boxes>
 class PartnershipSlipOf : public PartnershipSlip {

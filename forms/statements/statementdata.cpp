@@ -1,5 +1,6 @@
 #include "forms/statements/statementdata.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/formdata.h"
 #include "engine/formsfd.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/partnershipslip.h"
 
 namespace qbl::statements {
 
@@ -92,6 +94,13 @@ constexpr FinancialRow kT777Rows[] = {
     {"9973", "$", "(line9973)"}, {"9945", "$", "(line9945)"}, {"9368", "$", "(line9368)"},
 };
 
+// The principal-residence designations: the year is filed as an amount.
+constexpr FinancialRow kDesignationRows[] = {
+    {"9954", "$", "(line9954)"},
+    {"9955", "$", "(line9955)"},
+    {"9956", "A", "$line9956"},
+};
+
 constexpr FinancialRow kTL2Rows[] = {
     {"8523", "$", "(line8523)"},
     {"8528", "$", "(line8528)"},
@@ -123,6 +132,8 @@ enum class How {
   IsFilled,          // yes when a (or b, c, d) is not empty
   IsAccessor,        // yes when accessor `ref` gives a text
   IsFilledAndAccessor,  // yes when a or b is not empty and accessor `ref` gives a text
+  IsExactly,         // yes when a's text is exactly `fixed` or `other`
+  WholeOrEmpty,      // a: the number as `fixed`; empty when 0
 };
 
 struct Accessor {
@@ -288,6 +299,16 @@ std::vector<Accessor> fishingSet() {
 // An employee's statement: the SIN of the return's identification.
 std::vector<Accessor> employeeSet() { return {{"SIN", How::ReturnField, "SIN", "ID"}}; }
 
+// A principal-residence designation: the property's address and the years.
+std::vector<Accessor> designationSet() {
+  return {
+      {"IsCanUsa", How::IsExactly, "country1", "", "", "CAN", "USA"},
+      {"street1", How::Cut, "street1", "", "", "", "", 60},
+      {"street_address", How::Cut, "street1", "", "", "", "", 30},
+      {"line9956", How::WholeOrEmpty, "line9956", "", "", "%02.0f"},
+  };
+}
+
 using Role = std::pair<std::string_view, std::string_view>;
 
 constexpr Role kRentalRoles[] = {
@@ -333,6 +354,8 @@ const Registration kRegistrations[] = {
     {"T2121", kT2121Rows, fishingSet, kFishingRoles},
     {"T777", kT777Rows, employeeSet, {}},
     {"TL2", kTL2Rows, employeeSet, {}},
+    {"T2091(IND)", kDesignationRows, designationSet, {}},
+    {"T1255", kDesignationRows, designationSet, {}},
 };
 
 struct Offered {
@@ -496,6 +519,14 @@ std::optional<Answer> perform(const Reader& r, std::string_view name, int depth)
     case How::IsAccessor: return yesNo(!textOf(r, x.ref, depth).empty());
     case How::IsFilledAndAccessor:
       return yesNo((r.ticked(x.a) || r.ticked(x.b)) && !textOf(r, x.ref, depth).empty());
+    case How::IsExactly: {
+      const std::string t = r.text(x.a);
+      return yesNo(t == x.fixed || t == x.other);
+    }
+    case How::WholeOrEmpty: {
+      const double v = r.number(x.a);
+      return textAnswer(v == 0 ? std::string() : printed(x.fixed.c_str(), v));
+    }
   }
   return std::nullopt;
 }
@@ -523,17 +554,25 @@ int addFinancialRows(FormDataSFD& copy) {
 std::optional<Answer> callAccessor(const FormData& copy, std::string_view name) {
   const Offered* o = offeredBy(copy.formName());
   std::optional<Answer> a = o ? perform(Reader{copy, *o}, name, 0) : std::nullopt;
+  // The partnership forms answer by their own rules.
+  if (!o && partnership::isPartnershipForm(copy.formName())) a = partnership::accessor(copy, name);
   if (!a) std::cerr << "qbl: " << copy.formName() << " has no accessor " << name << "\n";
   return a;
 }
 
 bool hasAccessor(std::string_view form, std::string_view name) {
+  if (partnership::isPartnershipForm(form)) {
+    const auto names = partnership::accessorNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
   const Offered* o = offeredBy(form);
   return o && o->byName.count(name) != 0;
 }
 
 std::vector<std::string> accessorNames(std::string_view form) {
   std::vector<std::string> out;
+  if (partnership::isPartnershipForm(form))
+    for (std::string_view n : partnership::accessorNames()) out.emplace_back(n);
   if (const Offered* o = offeredBy(form))
     for (const Accessor& a : o->accessors) out.push_back(a.name);
   return out;

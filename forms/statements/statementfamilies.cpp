@@ -1,20 +1,15 @@
 #include "forms/statements/statementfamilies.h"
 
-#include <deque>
 #include <string>
-#include <utility>
 
 #include "engine/fieldstore.h"
+#include "forms/statements/statementbase.h"
 
 namespace qbl {
 
 namespace {
 
-// The names and labels made here live as long as the tables holding them.
-const char* keep(std::string s) {
-  static std::deque<std::string> texts;  // never moved
-  return texts.emplace_back(std::move(s)).c_str();
-}
+using stmt::keep;
 
 const char* numbered(const char* prefix, int n) { return keep(std::string(prefix) + std::to_string(n)); }
 

@@ -28,18 +28,18 @@ std::map<std::string, int> typeCounts(MapKind k) {
 TEST(FieldMaps, ShippedMapsHaveTheirRowsByType) {
   EXPECT_NO_THROW(checkMaps(kData));
   EXPECT_EQ(mapRows(kData, MapKind::Field).size(), 225u);
-  EXPECT_EQ(mapRows(kData, MapKind::Sfield).size(), 569u);
+  EXPECT_EQ(mapRows(kData, MapKind::Sfield).size(), 572u);
   EXPECT_EQ(mapRows(kData, MapKind::Condense).size(), 31u);
   EXPECT_EQ(typeCounts(MapKind::Field),
             (std::map<std::string, int>{{"$", 162}, {"$/C", 43}, {"N", 14}, {"A", 4}, {"M", 2}}));
-  EXPECT_EQ(typeCounts(MapKind::Sfield), (std::map<std::string, int>{{"$", 413}, {"$/C", 107}, {"N", 49}}));
+  EXPECT_EQ(typeCounts(MapKind::Sfield), (std::map<std::string, int>{{"$", 414}, {"$/C", 107}, {"N", 51}}));
   EXPECT_EQ(typeCounts(MapKind::Condense), (std::map<std::string, int>{{"$", 8}, {"$/C", 7}, {"N", 16}}));
   int methods = 0, province = 0;
   for (const MapRow& r : mapRows(kData, MapKind::Sfield)) {
     methods += r.method != nullptr;
     province += r.expr.find(",province,") != std::string::npos;
   }
-  EXPECT_EQ(methods, 201);
+  EXPECT_EQ(methods, 204);
   EXPECT_EQ(province, 270);
   EXPECT_EQ(mjFields(kData).size(), 12u);
 }
@@ -85,11 +85,11 @@ TEST(FieldMaps, BothReturnsCarryTheRows) {
     auto* condense = dynamic_cast<MapCopy*>(e.tp(ret).form("Condense")->copy(0));
     ASSERT_TRUE(field && sfield && condense);
     EXPECT_EQ(field->fieldCount, 225);
-    EXPECT_EQ(sfield->fieldCount, 569);
+    EXPECT_EQ(sfield->fieldCount, 572);
     EXPECT_EQ(condense->fieldCount, 31);
     EXPECT_EQ(field->getNetfileFieldName(0), "101");
     EXPECT_EQ(field->getNetfileFieldValueType(0), "(line101,T1)");
-    EXPECT_EQ(sfield->getNetfileFieldName(568), "9972");
+    EXPECT_EQ(sfield->getNetfileFieldName(571), "9972");
     EXPECT_EQ(condense->getNetfileFieldName(5), "399_S8");
   }
 }

@@ -274,5 +274,20 @@ TEST(LineFromProvMJ, JurisdictionLines) {
   EXPECT_EQ(lineFromProvMJ("XX"), "");
 }
 
+// A partnership slip's boxes are built from its coded rows: the downloaded
+// boxes arrive as rows, an added amount in the row already naming its box.
+TEST_F(ImportTest, PartnershipBoxesArriveAsCodedRows) {
+  ASSERT_TRUE(run(page("", group(true, slip("T5013", box("box116=4000.00|box189=4B|box116+500.00|box124=-250.00"))))));
+  EXPECT_EQ(import->createdSlips, (std::vector<std::string>{"T5013#0"}));
+  EXPECT_EQ(text("T5013", "add_box1_num"), "116");
+  EXPECT_EQ(e->getNum("add_box1_amount", "T5013", 0), 4500.0);
+  EXPECT_EQ(text("T5013", "add_box2_num"), "124");
+  EXPECT_EQ(text("T5013", "other_box1_num"), "189");
+  EXPECT_EQ(e->getNum("box116", "T5013", 0), 4500.0);
+  EXPECT_EQ(e->getNum("box124", "T5013", 0), -250.0);
+  EXPECT_EQ(text("T5013", "box189"), "4B");
+  EXPECT_EQ(e->getNum("line135", "T1"), 4500.0);
+}
+
 }  // namespace
 }  // namespace qbl::efile

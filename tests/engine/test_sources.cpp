@@ -168,13 +168,16 @@ SourceReport checkSources(const std::function<std::unique_ptr<Engine>()>& start,
 
   // Every computed field has its method (a share-applied amount needs none,
   // nor a slip's pair box, whose only source "trigger" marks it as derived,
-  // nor a T3 or T5 country column, marked the same way by "trigger1").
+  // nor a T3 or T5 country column, marked the same way by "trigger1", nor a
+  // partnership statement's country bucket, by "trigger2").
   forEachCopy(*e, [&](int, FormBase& t, FormData& c) {
     if (unbuilt.contains(t.formName)) return;
     for (const FieldData* f : c.fieldDatas) {
       if (!f->isComputed() || f->isShareApplied()) continue;
       const LinkMap& sources = f->calculationLocal.srcField;
-      if (sources.size() == 1 && (sources.at(0).first == "trigger" || sources.at(0).first == "trigger1")) continue;
+      if (sources.size() == 1 && (sources.at(0).first == "trigger" || sources.at(0).first == "trigger1" ||
+                                 sources.at(0).first == "trigger2"))
+        continue;
       const CalcTable& table = c.calcTable();
       const CalcEntry* m = f->inChart ? table.find(chartRowOf(f->fieldName).first + "_cal")
                                       : table.find(f->fieldName + "_cal");
@@ -281,12 +284,17 @@ TEST(Sources, CarryForwardMapsWriteDeclaredFields) {
   const Names unbuilt = readList(kUnbuiltList);
   const Names found = mapFaults(e, unbuilt);
   EXPECT_TRUE(found.empty()) << joined(found);
-  // The check bites as soon as a target comes off the list: "T1163" declares
-  // only the fields the return reads today.
-  Names t1163Built = unbuilt;
-  t1163Built.erase("T1163");
-  EXPECT_TRUE(mapFaults(e, t1163Built).contains(
-      "the carry-forward map of T1163 writes T1163.farm_name, which is not declared"));
+  // The check bites as soon as a target comes off the list while it declares
+  // only the fields the return reads: shown on the first such target left.
+  for (const CarMapForm& m : kCarMapForms) {
+    if (!unbuilt.contains(m.target)) continue;
+    Names built = unbuilt;
+    built.erase(m.target);
+    const std::string fault = "the carry-forward map of " + std::string(m.prior) + " writes " + m.target +
+                              ".farm_name, which is not declared";
+    EXPECT_TRUE(mapFaults(e, built).contains(fault)) << fault;
+    break;
+  }
 }
 
 // Carry-forward brings last year's balances into this year's forms by field name.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/taxpayer.h"
@@ -29,15 +30,21 @@ class PartnershipEarnedTest : public ::testing::Test {
     const EntryResult r = e->enterValue(*f, text);
     EXPECT_TRUE(r.accepted) << form << " " << field << ": " << r.message;
   }
+  // A coded row of the slip: its boxes are built from these.
+  void row(int i, const char* box, const char* amount, int copy = 0) {
+    const std::string n = "add_box" + std::to_string(i);
+    enter("T5013", (n + "_num").c_str(), box, copy);
+    enter("T5013", (n + "_amount").c_str(), amount, copy);
+  }
   double num(const char* form, const char* field, int copy = 0) { return e->getNum(field, form, copy, 0); }
 };
 
 TEST_F(PartnershipEarnedTest, EachSlipAddsItsFiveKindsOfIncome) {
   e->tp(0).addForm("T5013");
-  enter("T5013", "box116", "4000");   // business
-  enter("T5013", "box120", "1500");   // professional
-  enter("T5013", "box124", "-500");   // farming loss
-  enter("T5013", "box110", "9000");   // rental: not earned income
+  row(1, "116", "4000");   // business
+  row(2, "120", "1500");   // professional
+  row(3, "124", "-500");   // farming loss
+  row(4, "110", "9000");   // rental: not earned income
   EXPECT_DOUBLE_EQ(num("T5013", "earnedIncome"), 5000);
 
   e->tp(0).addForm("T5013_");
@@ -54,11 +61,11 @@ TEST_F(PartnershipEarnedTest, TheFamilySummaryCountsItAsWorkingIncome) {
   enter("T1", "line101", "10000");
   EXPECT_DOUBLE_EQ(num("SUM", "family_working_income"), 10000);
   e->tp(0).addForm("T5013");
-  enter("T5013", "box116", "4000");
+  row(1, "116", "4000");
   EXPECT_DOUBLE_EQ(num("SUM", "family_working_income"), 14000);
   // A second slip of the same kind: every copy counts.
   e->tp(0).addForm("T5013");
-  enter("T5013", "box122", "-1000", 1);
+  row(1, "122", "-1000", 1);
   EXPECT_DOUBLE_EQ(num("SUM", "family_working_income"), 13000);
 }
 

@@ -45,7 +45,7 @@ TEST_F(StatementFamilies, BusinessPartnersAreATableOfFiveColumns) {
   EXPECT_EQ(other[10]->grid, nullptr);
 }
 
-TEST_F(StatementFamilies, RentalCoOwnersHaveNoAddressNorTable) {
+TEST_F(StatementFamilies, RentalCoOwnersHaveNoAddress) {
   const auto partners = rows("T776", "partner");
   ASSERT_EQ(partners.size(), 32u);  // 8 co-owners x 4 cells
   EXPECT_STREQ(partners[0]->heading, "Details of co-owners and partners");
@@ -53,13 +53,30 @@ TEST_F(StatementFamilies, RentalCoOwnersHaveNoAddressNorTable) {
   EXPECT_STREQ(partners[31]->name, "partner8_percentage");
   EXPECT_STREQ(partners[31]->label, "Percentage of ownership");
   EXPECT_EQ(partners[2]->subType, ST_NEGATIVE);
-  for (const FieldDef* d : partners) {
-    SCOPED_TRACE(d->name);
-    EXPECT_EQ(d->page, 1);
-    EXPECT_EQ(d->grid, nullptr);
-  }
   EXPECT_TRUE(rows("T776", "url").empty());
   EXPECT_EQ(rows("T2121", "url").size(), 5u);
+}
+
+// Every statement shows its partners as one table on their page: each cell of
+// partner1..8 in the "partner" grid, the first carrying the heading.
+TEST_F(StatementFamilies, EveryStatementShowsItsPartnersAsATable) {
+  const struct {
+    const char* form;
+    int page;
+    std::size_t cells;  // 8 partners, 5 columns (4 without the address)
+  } cases[] = {{"T2125", 4, 40}, {"T2042", 4, 40}, {"T2121", 3, 40}, {"T776", 1, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const auto partners = rows(c.form, "partner");
+    ASSERT_EQ(partners.size(), c.cells);
+    EXPECT_STREQ(partners[0]->name, "partner1_first_name");
+    EXPECT_NE(partners[0]->heading, nullptr);
+    for (const FieldDef* d : partners) {
+      SCOPED_TRACE(d->name);
+      EXPECT_EQ(d->page, c.page);
+      EXPECT_STREQ(d->grid, "partner");
+    }
+  }
 }
 
 }  // namespace

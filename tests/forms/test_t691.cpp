@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/editforward.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -301,6 +302,43 @@ TEST_F(T691Test, EntriesWithinTheReturnsDeductions) {
   EXPECT_DOUBLE_EQ(t691("line12"), 100);
   EXPECT_EQ(type("T691", "line12", "900"), "");
   EXPECT_EQ(type("T691", "line2", "900"), "Line 2 can't be greater than the sum of line 221 and 232 on form T1.");
+}
+
+// Lines 2 and 12 are computed, yet the preparer may type over them within the
+// return's deductions: the page offers them, the entry holds until one of the
+// line's own sources changes, and it counts as the preparer's change.
+TEST_F(T691Test, AComputedLineTypedOverHoldsUntilItsSourcesChange) {
+  T1_NEEDS("T691", "T1", "S4", "APPENDIX");
+  put("S4", "carrying_charge11", "300");  // line 221 300 and line 2's rule
+  put("APPENDIX", "line232_5", "500");
+  ASSERT_DOUBLE_EQ(t691("line2"), 300);
+  for (const char* line : {"line2", "line12"}) EXPECT_FALSE(fieldOf("T691", line)->readOnlyOnPage(false)) << line;
+  EXPECT_TRUE(fieldOf("T691", "line6782")->readOnlyOnPage(false));
+
+  e->saved = true;
+  e->currForm = "T691";
+  e->currFormIndex = 0;
+  {
+    EditForward edit(*e);
+    const EditOutcome refused = edit.eventBlur("line2", "1,000");
+    EXPECT_EQ(refused.status, EditOutcome::Refused);
+    EXPECT_EQ(refused.message, "Line 2 can't be greater than the sum of line 221 and 232 on form T1.");
+    EXPECT_DOUBLE_EQ(t691("line2"), 300);
+    EXPECT_EQ(edit.eventBlur("line2", "650").status, EditOutcome::Stored);
+  }
+  EXPECT_DOUBLE_EQ(t691("line2"), 650);
+  EXPECT_DOUBLE_EQ(t691("line6782"), 650);
+  EXPECT_FALSE(e->saved) << "a typed amount is the preparer's change";
+  // Other changes leave it; the T1 limit still lowers it.
+  enter("T691", "line3", "100");
+  EXPECT_DOUBLE_EQ(t691("line2"), 650);
+  EXPECT_DOUBLE_EQ(t691("line6782"), 550);
+  put("APPENDIX", "line232_5", "300");  // 300 + 300
+  EXPECT_DOUBLE_EQ(t691("line2"), 600);
+  // A change of its own source computes it again.
+  put("S4", "carrying_charge11", "350");
+  EXPECT_DOUBLE_EQ(t691("line2"), 350);
+  EXPECT_DOUBLE_EQ(t691("line6782"), 250);
 }
 
 TEST_F(T691Test, EnteredZerosStayShownAndTheFormPrintsWithAnAmount) {

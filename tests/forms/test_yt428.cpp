@@ -252,7 +252,6 @@ TEST_F(YT428Test, ClosingLines) {
 }
 
 TEST_F(YT428Test, ForeignTaxCreditTakesTheLargestOfEachCountrySlot) {
-  if (!e->findField("amountCountry0", "T2036", 0, 0)) GTEST_SKIP() << "waiting for form T2036's amounts";
   copies("T2036", 2);
   put("T2036", "amountCountry0", "300", 0, 0);
   put("T2036", "amountCountry0", "500", 0, 1);

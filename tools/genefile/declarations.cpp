@@ -381,6 +381,258 @@ Node linesGroup(const std::string& form) {
                 val("sfd", "FormCode", "", form, -1, -1, "", ""), lines()});
 }
 
+// ---- the AgriStability statements' groups, over their by-name members
+
+// A telephone number split in two, under its predicate.
+Node telephone(const std::string& name, const std::string& predicate, const std::string& area,
+               const std::string& local, const std::string& what, const std::string& field) {
+  return box("sfd", name, "C:" + predicate,
+             {val("sfd", "AreaCode", "M", "$" + area, 3, 3, "Area code of the " + what, field),
+              val("sfd", "LocalNumber", "M", "$" + local, 7, 7, "Local number of the " + what, field)});
+}
+
+// Statement A ("T1163", "T1273") or B ("T1164", "T1274"): B's participant
+// answers come from A's first copy, as its members read them.
+Node agriGroup(const std::string& form, bool harmonized, bool statementB) {
+  const std::string on = " on form " + form;
+  const std::string a = harmonized ? "T1273" : "T1163";
+  // A field the participant answers once: statement A's first copy.
+  const auto once = [&](const std::string& field) { return statementB ? field + "," + a : field; };
+  const auto onceOn = [&](const std::string& what) { return " on form " + (statementB ? a : form); };
+  std::vector<Node> kids = {
+      val("sfd", "BusinessNumber", "C:IsBN", "$BN", 1, 15, "Business number" + on, "business_number"),
+      val("sfd", "PartnershipIdentificationNumber", "M", "$partnership_id_number", 9, 9,
+          "Partnership identification number" + on, "partnership_number"),
+      val("sfd", "TaxShelterIdentificationNumber", "C:IsTaxShelterId", "$tax_shelter_id_number", 1, 15,
+          "Tax shelter identification number" + on, "farm_name"),
+      val("sfd", "FiscalPeriodStartDate", "M", "$period_fromXML", 10, 10, "Fiscal period start date" + on,
+          "fiscal_from_year"),
+      val("sfd", "FiscalPeriodEndDate", "M", "$period_toXML", 10, 10, "Fiscal period end date" + on, "fiscal_to_year"),
+      val("sfd", "FarmName", "M", "$business_name", 1, 30, "Farm name" + on, "farm_name"),
+      val("sfd", "FarmAddress", "C:IsBusinessAddress", "$business_address", 1, 30, "Farm address" + on, "address"),
+      val("sfd", "PostalCode", "O", "(postal_code)", 6, 6, "Postal code" + on, "postal_code"),
+      telephone("EveningTelephone", "IsEveningTelephone", "evening_area_code", "evening_local_number",
+                "evening telephone" + onceOn(""), once("telephone_night")),
+      telephone("Fax", "IsFax", "fax_area_code", "fax_local_number", "fax" + onceOn(""), once("fax")),
+      val("sfd", "LastYearFarmingIndicator", "C:IsLastYearBusiness", "$last_year_business", 1, 1,
+          "Farming last year" + onceOn(""), once("last_year_farming_yes")),
+      val("sfd", "BusinessTypeCode", "O", "$business_type", 1, 1, "Type of operation" + on, "sole_proprietorship"),
+      val("sfd", "PartnershipPercent", "C:IsPercentageOfPartnership", "$percentage_of_partnership", 4, 4,
+          "Your percentage of the partnership" + on, "your_share"),
+  };
+  for (int n = 1; n <= 8; ++n) {
+    const std::string k = std::to_string(n);
+    const std::string of = " of partner " + k + on;
+    // T1274 registers the row-3 name predicates in lower case.
+    const std::string is = form == "T1274" && n == 3 ? "C:Ispartner" : "C:IsPartner";
+    kids.push_back(box("sfd", "FarmPartner", "C:IsPartner" + k,
+                       {val("sfd", "FirstName", is + k + "FirstName", "$partner" + k + "_first_name", 1, 30,
+                            "First name" + of, "partner" + k + "_first_name"),
+                        val("sfd", "LastName", is + k + "LastName", "$partner" + k + "_last_name", 1, 30,
+                            "Last name" + of, "partner" + k + "_last_name"),
+                        val("sfd", "ParticipantIdentificationNumber", "C:IsPartner" + k + "PIN",
+                            "$partner" + k + "_PIN", 8, 8, "PIN" + of, "partner" + k + "_PIN"),
+                        val("sfd", "SharePercent", "C:IsPartner" + k + "Percentage", "$partner" + k + "_percentage",
+                            6, 6, "Share" + of, "partner" + k + "_share")}));
+  }
+  const std::string contactOn = onceOn("");
+  std::vector<Node> contact = {
+      val("sfd", "ContactPersonIndicator", "M", "$contact_person", 1, 1, "Contact person" + contactOn,
+          once("contact_person")),
+      val("sfd", "FirstName", "C:IsContactFirstName", "(" + once("contact_first_name") + ")", 1, 30,
+          "First name of the contact person" + contactOn, once("contact_first_name")),
+      val("sfd", "LastName", "C:IsContactLastName", "(" + once("contact_last_name") + ")", 1, 30,
+          "Last name of the contact person" + contactOn, once("contact_last_name")),
+      val("sfd", "BusinessName", "C:IsBusinessName", "$contact_business_name", 1, 30,
+          "Business name of the contact person" + contactOn, once("contact_business_name")),
+      val("sfd", "Address", "C:IsContactAddressXML", "(" + once("contact_address") + ")", 1, 60,
+          "Address of the contact person" + contactOn, once("contact_address")),
+      telephone("DaytimeTelephone", "IsContactTelephoneDay", "contact_day_area_code", "contact_day_local_number",
+                "contact person's telephone" + contactOn, once("contact_telephone_day")),
+      telephone("Fax", "IsContactFax", "contact_fax_area_code", "contact_fax_local_number",
+                "contact person's fax" + contactOn, once("contact_fax")),
+  };
+  if (harmonized)
+    contact.push_back(val("sfd", "LetterToContactIndicator", "C:IsLetter2Contact", "$letter2contact", 1, 1,
+                          "Letter to the contact person" + contactOn, once("letter2contact_yes")));
+  kids.push_back(box("sfd", "Contact", "C:IsContact", contact));
+  const std::vector<Node> program = {
+      val("sfd", "FeederAssociationMemberIndicator", "M", "$member_of_feeder_association", 1, 1,
+          "Member of a feeder association" + on, "member_of_feeder_association"),
+      val("sfd", "CorporateShareLandlordIndicator", "M", "$corp_share_landlord", 1, 1,
+          "Corporate share as landlord" + on, "corp_share_landlord"),
+      val("sfd", "CorporateShareTenantIndicator", "M", "$corp_share_tenant", 1, 1, "Corporate share as tenant" + on,
+          "corp_share_tenant"),
+      val("sfd", "YearsFarmingCount", "O", "$number_of_years_farm", 2, 3, "Number of years farming" + contactOn,
+          once("number_of_years_farm")),
+      val("sfd", "ProductionCycleIndicator", "O", "$cycle_once", 1, 1, "Production cycle" + contactOn,
+          once("cycle_once_yes")),
+      val("sfd", "DisasterIndicator", "C:IsDisaster", "$disaster", 1, 1, "Disaster" + contactOn, once("disaster_yes")),
+      val("sfd", "PublicServantIndicator", "O", "$public_servant", 1, 1, "Public servant" + contactOn,
+          once("public_yes")),
+  };
+  kids.insert(kids.end(), program.begin(), program.end());
+  if (harmonized) {
+    // Location and other operations: answered once, on T1273's first copy.
+    const std::string at = " on form T1273";
+    const auto first = [](const std::string& field) { return field + ",T1273"; };
+    kids.push_back(val("sfd", "DistrictName", "C:IsDistrictName", "$district_name", 1, 24, "District name" + at,
+                       first("district_name")));
+    kids.push_back(val("sfd", "DistrictNumber", "C:IsDistrictNumber", "(" + first("district_number") + ")", 1, 10,
+                       "District number" + at, first("district_number")));
+    std::vector<Node> location;
+    for (const auto& [name, field] : {std::pair{"Meridian", "meridian"}, std::pair{"Quarter", "quarter"},
+                                      std::pair{"Range", "range"}, std::pair{"Section", "section"},
+                                      std::pair{"Township", "township"}})
+      location.push_back(val("sfd", name, "C:Is" + std::string(name), "(" + first(field) + ")", 1, 10,
+                             std::string(name) + " of the legal land location" + at, first(field)));
+    kids.push_back(box("sfd", "LegalLandLocation", "O", location));
+    kids.push_back(val("sfd", "CombinedOperationIndicator", "O", "$combined_operation", 1, 1,
+                       "Combined operation" + on, statementB ? first("combined_operation_yes") : "combined_operation_yes"));
+    for (int n = 1; n <= 4; ++n) {
+      const std::string k = std::to_string(n);
+      kids.push_back(box("sfd", "OtherOperation", "C:IsOtherOperation," + k,
+                         {val("sfd", "ParticipantIdentificationNumber", "C:IsPINIndicator," + k,
+                              "(" + first("other_PIN" + k) + ")", 8, 8, "PIN of other operation " + k + at,
+                              first("other_PIN" + k)),
+                          val("sfd", "AddRemoveIndicator", "O", "$pin_indicator," + k, 1, 1,
+                              "Add or remove other operation " + k + at, first("add" + k))}));
+    }
+    kids.push_back(val("sfd", "ReceiptsIndicator", "O", "$receipts", 1, 1, "Receipts" + on,
+                       statementB ? first("receipts") : "receipts"));
+  }
+  kids.push_back(lines());
+  // The sales, then the purchases.
+  kids.push_back(commodities());
+  kids.push_back(commodities());
+  return group(kids);
+}
+
+// The harmonized statements' second record: sections 7 to 12, row by row.
+Node caisGroup() {
+  const std::string on = " on the supplementary information";
+  const auto rowOf = [](const std::string& member, int n) { return member + "," + std::to_string(n); };
+  std::vector<Node> kids = {val("sfd", "SocialInsuranceNumber", "M", "(SIN,ID)", 9, 9,
+                                "Social insurance number on form ID", "SIN,ID"),
+                            val("sfd", "FormCode", "", "CAIS", -1, -1, "", "")};
+  std::vector<Node> inventory;
+  for (int n = 1; n <= 50; ++n) {
+    const std::string k = std::to_string(n);
+    inventory.push_back(box(
+        "sfd", "Inventory", rowOf("C:IsSection7Code", n),
+        {val("sfd", "Code", "M", rowOf("$section7_code", n), 1, 4, "Code of section 7 row " + k + on,
+             "section7_code" + k),
+         val("sfd", "EndingInventory", rowOf("C:IsSection7EndingInventory", n),
+             rowOf("$section7_ending_inventory", n), 1, 13, "Ending inventory of section 7 row " + k + on,
+             "section7_ending_inventory" + k),
+         val("sfd", "EndOfYearPrice", rowOf("C:IsSection7EndofyearPrice", n), rowOf("$section7_endofyear_price", n),
+             1, 13, "End-of-year price of section 7 row " + k + on, "section7_endofyear_price" + k)}));
+  }
+  kids.push_back(box("sfd", "Section7", "C:IsSection7", inventory));
+  std::vector<Node> crops;
+  for (int n = 1; n <= 50; ++n) {
+    const std::string k = std::to_string(n);
+    const std::string of = " of section 8 row " + k + on;
+    crops.push_back(box(
+        "sfd", "Crop", rowOf("C:IsSection8Code", n),
+        {val("sfd", "Code", "O", rowOf("$section8_code", n), 1, 4, "Code" + of, "section8_code" + k),
+         val("sfd", "UnitCode", rowOf("C:IsSection8Unit", n), rowOf("$section8_unitXML", n), 2, 2, "Unit" + of,
+             "section8_unit" + k),
+         val("sfd", "Acres", rowOf("C:IsSection8Acres", n), rowOf("$section8_acres", n), 1, 13, "Acres" + of,
+             "section8_acres" + k),
+         val("sfd", "UnseedableAcres", "O", rowOf("$section8_unseedable_acres", n), 1, 13, "Unseedable acres" + of,
+             "section8_unseedable_acres" + k),
+         val("sfd", "QuantityProduced", rowOf("C:IsSection8QuantityProduced", n),
+             rowOf("$section8_quantity_produced", n), 1, 13, "Quantity produced" + of,
+             "section8_quantity_produced" + k),
+         val("sfd", "EndingInventory", rowOf("C:IsSection8EndingInventory", n),
+             rowOf("$section8_ending_inventory", n), 1, 13, "Ending inventory" + of, "section8_ending_inventory" + k),
+         val("sfd", "EndOfYearPrice", rowOf("C:IsSection8EndofyearPrice", n), rowOf("$section8_endofyear_price", n),
+             1, 13, "End-of-year price" + of, "section8_endofyear_price" + k)}));
+  }
+  for (const auto& [name, field] : {std::pair{"SummerfallowAcres", "summerfallow"}, std::pair{"PastureAcres", "pasture"},
+                                    std::pair{"WastelandAcres", "wasteland"}})
+    crops.push_back(val("sfd", name, "C:IsSection8" + std::string(name),
+                        "$section8_" + std::string(field) + "_acres", 1, 13, std::string(name) + on,
+                        "section8_" + std::string(field) + "_acres"));
+  for (int n = 1; n <= 6; ++n)
+    crops.push_back(val("sfd", "ContractNumber", rowOf("C:IsContractNumber", n),
+                        "(contract_number" + std::to_string(n) + ")", 1, 20,
+                        "Contract number " + std::to_string(n) + on, "contract_number" + std::to_string(n)));
+  crops.push_back(val("sfd", "DisasterDecreaseCropsIndicator", "C:IsDisasterDecreaseCrops",
+                      "$disaster_decrease_cropsXML", 1, 1, "Disaster decrease of crops" + on,
+                      "disaster_decrease_crops_yes"));
+  crops.push_back(val("sfd", "DisasterDecreaseLivestockIndicator", "C:IsDisasterDecreaseLivestock",
+                      "$disaster_decrease_livestockXML", 1, 1, "Disaster decrease of livestock" + on,
+                      "disaster_decrease_livestock_yes"));
+  kids.push_back(box("sfd", "Section8", "C:IsSection8", crops));
+  std::vector<Node> capacity;
+  for (int line : {104, 123, 145, 105, 106, 125, 124, 141, 142, 113, 108, 109, 143, 144}) {
+    const std::string k = std::to_string(line);
+    capacity.push_back(box("sfd", "ProductiveCapacity", rowOf("C:IsSection9Line", line),
+                           {val("sfd", "Code", "", k, -1, -1, "", ""),
+                            val("sfd", "Quantity", "M", rowOf("$section9_line", line), 1, 13,
+                                "Line " + k + " of section 9" + on, "section9_line" + k)}));
+  }
+  for (int n = 1; n <= 6; ++n) {
+    const std::string k = std::to_string(n);
+    capacity.push_back(box("sfd", "ProductiveCapacity", rowOf("C:IsSection9Other", n),
+                           {val("sfd", "Code", "M", "(section9_code" + k + ")", 1, 4,
+                                "Code of section 9 row " + k + on, "section9_code" + k),
+                            val("sfd", "Quantity", "M", rowOf("$section9_number", n), 1, 13,
+                                "Number of section 9 row " + k + on, "section9_number" + k)}));
+  }
+  kids.push_back(box("sfd", "Section9", "C:IsSection9", capacity));
+  for (const auto& [section, amount] : {std::pair{"10", "section10_endofyear_amount"},
+                                        std::pair{"11", "section11_ending_receivable"},
+                                        std::pair{"12", "section12_endofyear_amount"}}) {
+    std::vector<Node> rows;
+    for (int n = 1; n <= 8; ++n) {
+      const std::string k = std::to_string(n), s = section;
+      const std::string of = " of section " + s + " row " + k + on;
+      rows.push_back(box("sfd", "YearEndAmount", rowOf("C:IsSection" + s + "Line", n),
+                         {val("sfd", "Code", "M", rowOf("$section" + s + "_code", n), 3, 4, "Code" + of,
+                              "section" + s + "_code" + k),
+                          val("sfd", "Amount", "M", rowOf("$" + std::string(amount), n), 1, 13, "Amount" + of,
+                              std::string(amount) + k)}));
+    }
+    kids.push_back(box("sfd", "Section" + std::string(section), "C:IsSection" + std::string(section), rows));
+  }
+  return group(kids);
+}
+
+// A partnership form's group: the filer, the partnership as its accessors
+// give it, then the lines. The forms name the fields behind them differently.
+Node partnershipGroup(const std::string& form) {
+  const std::string on = " on form " + form;
+  const bool slip = form == "T5013";
+  const std::string id = slip ? "box001" : "box02", shelter = slip ? "tax_shelter_id" : "box03";
+  const std::string address = slip ? "partnership_address1" : "partnership_address", share = slip ? "box005" : "box10";
+  return group({
+      val("sfd", "SocialInsuranceNumber", "M", "$SIN", 9, 9, "Social insurance number on form ID", "SIN,ID"),
+      val("sfd", "FormCode", "", form, -1, -1, "", ""),
+      val("sfd", "BusinessNumber", "C:IsBN", "$BN", 1, 15, "Business number" + on, "business_number"),
+      val("sfd", "PartnershipIdentificationNumber", "C:IsPartnershipId", "$partnership_id_number", 9, 9,
+          "Partnership identification number" + on, id),
+      val("sfd", "TaxShelterIdentificationNumber", "C:IsTaxShelterId", "$tax_shelter_id_number", 1, 15,
+          "Tax shelter identification number" + on, shelter),
+      val("sfd", "FiscalPeriodStartDate", "M", "$period_fromXML", 10, 10, "Fiscal period start date" + on,
+          "fiscal_start_year"),
+      val("sfd", "FiscalPeriodEndDate", "M", "$period_toXML", 10, 10, "Fiscal period end date" + on, "fiscal_end_year"),
+      val("sfd", "BusinessName", "M", "$business_name", 1, 30, "Partnership's name" + on, "partnership_name"),
+      val("sfd", "BusinessAddress", "C:IsBusinessAddress", "$business_address", 1, 30, "Partnership's address" + on,
+          address),
+      val("sfd", "PostalCode", "O", "(postal_code)", 6, 6, "Postal code" + on, "postal_code"),
+      val("sfd", "AccountingMethodCode", "C:IsAccountingMethod", "$accounting_method", 1, 1, "Accounting method" + on,
+          "accounting_method_cash"),
+      val("sfd", "LastYearBusinessIndicator", "C:IsLastYearBusiness", "$last_year_business", 1, 1,
+          "Business of last year" + on, "partnership_name"),
+      val("sfd", "PartnershipPercent", "C:IsPercentageOfPartnership", "$percentage_of_partnership", 4, 4,
+          "Your percentage of the partnership" + on, share),
+      lines(),
+  });
+}
+
 std::vector<StatementMap> buildStatementMaps() {
   std::vector<StatementMap> maps = {
       {"T2125B", "T2125", businessGroup("T2125")},
@@ -393,18 +645,15 @@ std::vector<StatementMap> buildStatementMaps() {
   };
   // The other statements' maps, by form; the partnership forms' by business kind.
   for (const char* form : {"T2091(IND)", "T1255"}) maps.push_back({form, form, linesGroup(form)});
-  // The AgriStability statements add their sales, then their purchases.
-  for (const char* form : {"T1163", "T1164", "T1273", "T1274"}) {
-    Node g = linesGroup(form);
-    g.kids.push_back(commodities());
-    g.kids.push_back(commodities());
-    maps.push_back({form, form, g});
-  }
-  maps.push_back({"CAIS", "T1273", linesGroup("CAIS")});
+  maps.push_back({"T1163", "T1163", agriGroup("T1163", false, false)});
+  maps.push_back({"T1164", "T1164", agriGroup("T1164", false, true)});
+  maps.push_back({"T1273", "T1273", agriGroup("T1273", true, false)});
+  maps.push_back({"T1274", "T1274", agriGroup("T1274", true, true)});
+  maps.push_back({"CAIS", "T1273", caisGroup()});
   for (const char* kind : {"R", "B", "P", "FI", "FA"}) {
-    maps.push_back({std::string("T5013") + kind, "T5013", linesGroup("T5013")});
-    maps.push_back({std::string("T5-13") + kind, "T5013_", linesGroup("T5013_")});
-    maps.push_back({std::string("T5-13A") + kind, "T5013A_", linesGroup("T5013A_")});
+    maps.push_back({std::string("T5013") + kind, "T5013", partnershipGroup("T5013")});
+    maps.push_back({std::string("T5-13") + kind, "T5013_", partnershipGroup("T5013_")});
+    maps.push_back({std::string("T5-13A") + kind, "T5013A_", partnershipGroup("T5013A_")});
   }
   return maps;
 }
@@ -475,6 +724,9 @@ std::vector<BarcodeLayout> buildLayouts() {
         {3, "2", "N ", "website_percentage_2D"}}},
       {"T777", {{4, "0", "A ", "0777"}, {1, "0", "N+", "SFD_number"}, {9, "2", "N+", "SIN"}}},
       {"TL2", {{4, "0", "A ", "0TL2"}, {1, "0", "N+", "SFD_number"}, {9, "2", "N+", "SIN"}}},
+      // The designations: the SIN their copy takes from the identification.
+      {"T2091(IND)", {{4, "0", "A ", "2091"}, {1, "0", "N+", "SFD_number"}, {9, "1", "N+", "SIN"}}},
+      {"T1255", {{4, "0", "A ", "1255"}, {1, "0", "N+", "SFD_number"}, {9, "1", "N+", "SIN"}}},
   };
 }
 

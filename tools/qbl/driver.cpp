@@ -39,6 +39,7 @@
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
+#include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
 #include "interview/flags.h"
 #include "interview/pagegen.h"
@@ -861,14 +862,20 @@ bool Driver::runSfd(Args& a) {
     const std::optional<std::string> map = efile::statementMapName(*t.data);
     out_ << "map: " << map.value_or("none") << "\n";
     for (const efile::StatementLine& l : efile::statementLines(e_, *t.data)) out_ << l.code << "\t" << l.value << "\n";
+    for (const bool sale : {true, false})
+      for (const efile::CommodityLine& l : efile::commodityLines(e_, *t.data, sale))
+        out_ << "commodity\t" << l.code << "\t" << l.amount << "\n";
+    for (const std::string& m : efile::statementMaps(*t.data))
+      if (m != map) out_ << "map: " << m << "\n";
     return true;
   }
   if (what == "2d") {
     out_ << print::statementText(e_, *t.data, 0) << "\n";
     return true;
   }
-  if (!statements::hasAccessor(t.data->formName(), what)) return fail("sfd: " + t.form + " has no accessor " + what);
-  const std::optional<statements::Answer> answer = statements::callAccessor(*t.data, what);
+  // NAME, or NAME,ROW for a member taking a row.
+  if (!statements::offersMapMember(*t.data, what)) return fail("sfd: " + t.form + " has no accessor " + what);
+  const std::optional<statements::Answer> answer = statements::callMapMember(*t.data, what);
   if (!answer) return fail("sfd: " + t.form + " has no accessor " + what);
   out_ << what << "\t" << answer->shown() << "\n";
   return true;

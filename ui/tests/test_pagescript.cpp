@@ -46,6 +46,13 @@ TEST(PageScript, InputsAreOfferedByWhoFillsTheField) {
   EXPECT_EQ(fieldAccess(e, computed).classes, QStringLiteral("help"));
   EXPECT_EQ(fieldAccess(e, computed).title, QStringLiteral("Double-click to show help info."));
 
+  // Calculated but open to an entry over the result: offered like an entered one.
+  const FieldData& typedOver = *e.findField("line2", "T691");
+  ASSERT_TRUE(typedOver.isComputed());
+  EXPECT_FALSE(fieldAccess(e, typedOver).readOnly);
+  EXPECT_EQ(fieldAccess(e, typedOver).classes, QString());
+  EXPECT_TRUE(fieldAccess(e, *e.findField("line6782", "T691")).readOnly);
+
   const QJsonObject values = pageValues(e, {QStringLiteral("first_name"), QStringLiteral("no_such_field")}, {});
   const QJsonArray fields = values.value(QStringLiteral("fields")).toArray();
   ASSERT_EQ(fields.size(), 1);
