@@ -4,6 +4,7 @@
 #include "engine/fielddata.h"
 #include "engine/formdata.h"
 #include "engine/taxpayer.h"
+#include "engine/typedover.h"
 
 namespace qbl {
 
@@ -79,6 +80,7 @@ EditOutcome EditForward::handle(std::string_view name, std::string_view value, E
   if (clearing) {
     // Never refused.
     field->setFieldValue(field->noAutoClear ? value : trimmed);
+    noteTypedOver(*field, true);
   } else {
     // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
     e_.validValue = e_.normalizeEntered(*field, value);
@@ -106,6 +108,7 @@ EditOutcome EditForward::handle(std::string_view name, std::string_view value, E
     currValidField.clear();
     ValueGuard<const FieldData*> typed(e_.typedField, field);
     field->setFieldValue(e_.normalizeEntered(*field, trimmed));
+    noteTypedOver(*field, false);
   }
 
   out.status = EditOutcome::Stored;

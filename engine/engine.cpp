@@ -14,6 +14,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/typedover.h"
 #include "engine/validate.h"
 
 namespace qbl {
@@ -708,14 +709,7 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   {
     ValueGuard<const FieldData*> typed(typedField, &field);
     field.setFieldValue(normalizeEntered(field, t));
-    // An amount typed over a computed one holds until a source changes;
-    // emptying it gives the rule's result back.
-    if (field.enterable && field.isComputed()) {
-      if (t.empty())
-        field.calculate();
-      else
-        field.typedOver = true;
-    }
+    noteTypedOver(field, t.empty());
   }
   if (field.dispValue != old && !inBatch) addField4ReFile(field, old);
   copy.Form_Change(field);
