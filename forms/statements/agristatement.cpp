@@ -176,12 +176,12 @@ std::vector<FieldDef> buildTable(bool b) {
   add(money("line5495", "", "5495", 0, kOut));
   add(headed("Identification",
              text("province_of_main_farmstead", "Province or territory of the main farmstead", b ? 0 : 1, kOut)));
-  add(text("communalOrg", "Income of a communal organization", 1, kOut));
+  add(text("communalOrg", "Income of a communal organization", 1, kOut, ST_MARK));
   add(offering("P N F", text("farm_loss_type",
                              "Farm loss: P restricted (farming is not your chief source of income), N not allowed, "
                              "F full",
                              1, kOut)));
-  add(text("reconciliation", "Fiscal period reconciled on form T1139", 1, kOut));
+  add(text("reconciliation", "Fiscal period reconciled on form T1139", 1, kOut, ST_MARK));
   if (!b) add(typed("participant_id", FT_PIN, "Participant identification number (PIN)", 1, kOut));
   add(typed("fiscal_to_month", FT_MONTH, "Fiscal period to: month", b ? 1 : 2, kOut));
   add(typed("fiscal_to_day", FT_DAY, "Fiscal period to: day", b ? 1 : 2, kOut));
@@ -199,8 +199,8 @@ std::vector<FieldDef> buildTable(bool b) {
     add(line(n, "", 0));
 
   // ---- lazy, page 1: the participant and the contact (statement A)
-  add(text("cca", "Capital cost allowance on form T1175", 1));
-  add(text("motor", "Motor vehicle expenses on form MOTOR", 1));
+  add(text("cca", "Capital cost allowance on form T1175", 1, kIn, ST_MARK));
+  add(text("motor", "Motor vehicle expenses on form MOTOR", 1, kIn, ST_MARK));
   if (b) {
     add(text("operation_number2", "Operation number", 1));
   } else {
