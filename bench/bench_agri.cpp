@@ -6,7 +6,6 @@
 // the e-file marks, a few dozen fields at most).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "bench/benchkit.h"
@@ -47,21 +46,7 @@ void fill(qbl::Engine& e) {
 
 // The first use of statement A: its inner fields, links, starting values and
 // the descriptions of its rows for copy 0.
-void BM_SwitchT1273On(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto platform = std::make_unique<qbl::NullPlatform>();
-    auto e = std::make_unique<qbl::Engine>(config(platform.get()));
-    e->startUp();
-    e->initDone = true;
-    state.ResumeTiming();
-    e->tp(0).addForm("T1273");
-    state.PauseTiming();
-    e.reset();
-    platform.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_SwitchT1273On(benchmark::State& state) { qbl::bench::switchOn(state, "T1273"); }
 BENCHMARK(BM_SwitchT1273On)->Unit(benchmark::kMicrosecond);
 
 // A section-8 price of statement A, alternating between two values (one of

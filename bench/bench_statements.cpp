@@ -6,7 +6,6 @@
 // of switching the business statement on.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/engine.h"
@@ -132,21 +131,7 @@ BENCHMARK(BM_RentalCcaEdit)->Unit(benchmark::kMicrosecond);
 
 // The first use of the business statement: its inner fields, links and
 // starting values for copy 0.
-void BM_SwitchT2125On(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto platform = std::make_unique<qbl::NullPlatform>();
-    auto e = std::make_unique<qbl::Engine>(config(platform.get()));
-    e->startUp();
-    e->initDone = true;
-    state.ResumeTiming();
-    e->tp(0).addForm("T2125");
-    state.PauseTiming();
-    e.reset();
-    platform.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_SwitchT2125On(benchmark::State& state) { qbl::bench::switchOn(state, "T2125"); }
 BENCHMARK(BM_SwitchT2125On)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

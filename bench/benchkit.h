@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/fielddata.h"
+#include "engine/taxpayer.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 
 namespace qbl::bench {
@@ -37,6 +40,25 @@ inline void typeAlternately(benchmark::State& state, Engine& e, FieldData& f, co
   state.counters["fields_recomputed_per_edit"] = recomputed;
   state.counters["fields_changed_per_edit"] = changed;
   state.counters["recomputed_per_changed"] = changed > 0 ? recomputed / changed : 0;
+}
+
+// Times the first use of a form: a started engine switches it on with its
+// copy 0 (inner fields, links, starting values); start-up and tear-down run
+// outside the timing.
+inline void switchOn(benchmark::State& state, const char* form) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto platform = std::make_unique<NullPlatform>();
+    auto e = std::make_unique<Engine>(config(platform.get()));
+    e->startUp();
+    e->initDone = true;
+    state.ResumeTiming();
+    e->tp(0).addForm(form);
+    state.PauseTiming();
+    e.reset();
+    platform.reset();
+    state.ResumeTiming();
+  }
 }
 
 }  // namespace qbl::bench
