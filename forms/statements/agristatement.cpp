@@ -11,6 +11,7 @@
 #include "engine/fielddata.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/statementbase.h"
 
 namespace qbl::agri {
 
@@ -145,13 +146,6 @@ constexpr Labelled kAllowable[] = {
     {"line9836", "Commodity futures losses"},
     {"line9953", "Private crop and production insurance premiums"},
 };
-
-// Names of the row families, made once.
-std::vector<std::string> rowNames(std::string_view prefix, int first, int last) {
-  std::vector<std::string> v;
-  for (int r = first; r <= last; ++r) v.push_back(std::string(prefix) + std::to_string(r));
-  return v;
-}
 
 // The family's table; `b` gives statement B's.
 std::vector<FieldDef> buildTable(bool b) {
@@ -455,22 +449,11 @@ int AgriStatement::printNum() {
 void AgriStatement::Form_Change(FieldData& f) {
   keepChoice(f);
   if (f.fieldName == "reconciliation")
-    couple(f, "T1139", 1);
+    coupleChildOf(*this, f, "T1139", 1);
   else if (f.fieldName == "cca")
-    couple(f, "T1175", 2);
+    coupleChildOf(*this, f, "T1175", 2);
   else if (f.fieldName == "motor")
-    couple(f, "MOTOR", 3);
-}
-
-// The engine couples the child to the copy at the shown index of the return
-// shown; the copy whose box changed is the one meant, whichever is shown.
-void AgriStatement::couple(FieldData& box, const char* child, int slot) {
-  Engine& e = eng();
-  const int at = copyIndex();
-  if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
-  ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(box.fieldName, box.value, formName(), child, slot);
+    coupleChildOf(*this, f, "MOTOR", 3);
 }
 
 // ---------------------------------------------------------------- calculations

@@ -105,8 +105,6 @@ class AgriStatement : public FormDataSFD {
 
   // Whether the copy's stored province of the main farmstead is one of the variant's.
   bool provinceKnown() const;
-  // Couples or removes the child of a slot for the copy whose box changed.
-  void couple(FieldData& box, const char* child, int slot);
 
   // ---- calculations (virtual where a variant computes differently)
   bool ticked(std::string_view box) const { return !ftext(box).empty(); }

@@ -72,20 +72,20 @@ int StatementCopy::printNum() {
 void StatementCopy::Form_Change(FieldData& f) {
   keepChoice(f);
   if (kind_.reconciliation && f.fieldName == "reconciliation")
-    couple(f, "T1139", 1);
+    coupleChildOf(*this, f, "T1139", 1);
   else if (kind_.motor && f.fieldName == "motor")
-    couple(f, "MOTOR", 3);
+    coupleChildOf(*this, f, "MOTOR", 3);
 }
 
 // The engine couples the child to the copy at the shown index of the return
 // shown; the copy whose box changed is the one meant, whichever is shown.
-void StatementCopy::couple(FieldData& box, const char* child, int slot) {
-  Engine& e = eng();
-  const int at = copyIndex();
+void coupleChildOf(FormData& copy, const FieldData& box, const char* child, int slot) {
+  Engine& e = copy.eng();
+  const int at = copy.copyIndex();
   if (at < 0) return;
-  TaxpayerGuard person(e.currTaxpayer, taxpayer().index);
+  TaxpayerGuard person(e.currTaxpayer, copy.taxpayer().index);
   ValueGuard<int> shown(e.currFormIndex, at);
-  coupleForms(box.fieldName, box.value, formName(), child, slot);
+  copy.coupleForms(box.fieldName, box.value, copy.formName(), child, slot);
 }
 
 void StatementCopy::netfile_cal() {

@@ -24,6 +24,10 @@
 
 namespace qbl {
 
+// Couples or removes the child form of a slot for `copy` itself, the copy
+// whose box changed, whichever copy of which return is shown.
+void coupleChildOf(FormData& copy, const FieldData& box, const char* child, int slot);
+
 // ---------------------------------------------------------------- field rows
 
 namespace stmt {
@@ -128,7 +132,6 @@ class StatementCopy : public FormDataSFD {
   double employerFlag(std::string_view prefix) const;
 
  private:
-  void couple(FieldData& box, const char* child, int slot);
   const StatementKind& kind_;
 };
 
