@@ -41,6 +41,7 @@
 #include "files/workbook.h"
 #include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
+#include "planner/planner.h"
 #include "interview/flags.h"
 #include "interview/pagegen.h"
 #include "interview/province.h"
@@ -107,7 +108,11 @@ std::span<const Driver::Command> Driver::commands() {
               "stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
-      Command{"dump", "dump FORM[#N]", "every field of the copy, as get prints it", &Driver::runDump},
+      Command{"dump", "dump FORM[#N]|all",
+              "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
+              "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
+              "state, ReFILE notes)",
+              &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
       Command{"delete", "delete FORM[#N]", "delete as the editor's delete command does", &Driver::runDelete},
@@ -192,6 +197,13 @@ std::span<const Driver::Command> Driver::commands() {
               "upload page agreed; waits for the reply and prints \"result: HTML\" (line breaks as \\n) when the "
               "result page opens. result: the stored reply of CODE's service as its result page",
               &Driver::runEfile},
+      Command{"plan", "plan open KIND | plan WHAT [N]",
+              "the planners as their sheets run them. KIND: rrsp, pension, medical, donation; WHAT: points, slider N, "
+              "evaluate, best, apply, close. open runs the menu's checks and prints slider: MIN<TAB>MAX<TAB>VALUE"
+              "<TAB>STEP; points prints point I<TAB>INPUT<TAB>FAMILY<TAB>CURRENT<TAB>OTHER; best prints best: "
+              "INPUT<TAB>FAMILY<TAB>TRIES; each prints the sheet's texts NAME<TAB>TEXT[<TAB>red]; while one is open "
+              "other edits print \"refused: a planner is open\"",
+              &Driver::runPlan},
       Command{"refcode", "refcode LIST CODE",
               "YES/NO: the reference-code list holds the code; also refcode postal PREFIX (its province), "
               "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
@@ -285,6 +297,12 @@ bool Driver::runLine(const std::string& raw) {
   const auto rows = commands();
   const auto row = std::find_if(rows.begin(), rows.end(), [&](const Command& c) { return c.name == name; });
   if (row == rows.end()) return fail("unknown command: " + std::string(name));
+  // A planner's sheet is modal: only reading and the planner itself reach the returns.
+  static constexpr std::string_view kWhilePlanning[] = {"plan", "get", "dump", "answer", "clock", "help", "forms"};
+  if (plan_ && std::find(std::begin(kWhilePlanning), std::end(kWhilePlanning), name) == std::end(kWhilePlanning)) {
+    out_ << "refused: a planner is open\n";
+    return true;
+  }
   Args a{name, rest};
   return (this->*row->run)(a);
 }
@@ -354,6 +372,10 @@ bool Driver::runGet(Args& a) {
 }
 
 bool Driver::runDump(Args& a) {
+  if (trim(a.rest) == "all") {
+    dumpAll();
+    return true;
+  }
   Target t;
   if (!copyOf(a, t) || !done(a)) return false;
   for (FieldData* f : t.data->fieldDatas) {
@@ -1150,6 +1172,106 @@ void Driver::printResult(const efile::FilingReply& reply) {
     else line += c;
   }
   out_ << "result: " << line << "\n";
+}
+
+// ---- planners
+
+namespace {
+std::string amount(double v) { return formatFixed(v, 2); }
+}  // namespace
+
+void Driver::printPlanTexts() {
+  for (const planner::PlannerText& t : plan_->texts())
+    out_ << t.name << "\t" << t.text << (t.red ? "\tred" : "") << "\n";
+}
+
+bool Driver::runPlan(Args& a) {
+  const std::string_view what = a.next();
+  if (what == "open") {
+    const auto kind = planner::plannerKindOf(a.next());
+    if (!kind) return fail("plan open takes rrsp, pension, medical or donation");
+    if (!done(a)) return false;
+    if (plan_) {
+      out_ << "refused: a planner is open\n";
+      return true;
+    }
+    plan_ = planner::Planner::open(e_, *kind);
+    if (!plan_) return true;
+    const planner::SliderRange& s = plan_->slider();
+    out_ << "slider: " << s.min << "\t" << s.max << "\t" << s.value << "\t" << s.rate << "\n";
+    printPlanTexts();
+    return true;
+  }
+  if (!plan_) return fail("no planner is open: plan open first");
+  if (what == "points") {
+    if (!done(a)) return false;
+    int i = 0;
+    for (const planner::ChartPoint& p : plan_->points())
+      out_ << "point " << i++ << "\t" << amount(p.input) << "\t" << amount(p.family) << "\t" << amount(p.current)
+           << "\t" << amount(p.other) << "\n";
+    return true;
+  }
+  if (what == "slider") {
+    const std::string_view n = a.next();
+    if (n.empty() || !done(a)) return fail("plan slider takes a number");
+    plan_->setSlider(static_cast<std::int64_t>(leadingNumber(n)));
+  } else if (what == "evaluate") {
+    if (!done(a)) return false;
+    plan_->evaluate();
+  } else if (what == "best") {
+    if (!done(a)) return false;
+    if (!plan_->hasBest()) return fail("this planner has no best value");
+    // An error mid-search leaves both returns as they were at opening.
+    try {
+      if (const auto b = plan_->best({}))
+        out_ << "best: " << amount(b->input) << "\t" << amount(b->family) << "\t" << b->tries << "\n";
+    } catch (...) {
+      plan_->abandon();
+      plan_.reset();
+      throw;
+    }
+  } else if (what == "apply") {
+    if (!done(a)) return false;
+    if (!plan_->hasApply()) return fail("this planner has no apply");
+    plan_->apply();
+  } else if (what == "close") {
+    if (!done(a)) return false;
+    plan_->close();
+    plan_.reset();
+    return true;
+  } else {
+    return fail("plan takes open, points, slider, evaluate, best, apply or close");
+  }
+  printPlanTexts();
+  return true;
+}
+
+void Driver::dumpAll() {
+  for (int r = 0; r < 2; ++r) {
+    const Taxpayer& t = e_.tp(r);
+    for (const auto& type : t.allForms)
+      for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
+        const FormData& copy = *type->formDatas[c];
+        for (const FieldData* f : copy.fieldDatas)
+          out_ << r << " " << copy.formName() << "#" << c << " " << f->fieldName << "\t" << f->value << "\t"
+               << f->dispValue << "\n";
+        if (!copy.fields4ReFile.empty()) out_ << "state: refile " << r << " " << copy.formName() << "#" << c << "\t" << copy.fields4ReFile << "\n";
+        if (!copy.spouse_fields4ReFile.empty())
+          out_ << "state: spouse refile " << r << " " << copy.formName() << "#" << c << "\t" << copy.spouse_fields4ReFile
+               << "\n";
+      }
+    std::string used;
+    for (int i = 0; i < t.formList.iFormcount(); ++i)
+      if (t.formList.getFormUsed(i)) used += (used.empty() ? "" : " ") + t.formList.getForm(i);
+    out_ << "state: forms " << r << "\t" << used << "\n";
+    out_ << "state: reviewed " << r << "\t" << (t.returnReviewed ? "YES" : "NO") << " "
+         << (t.T1013Reviewed ? "YES" : "NO") << " " << (t.reviewDone ? "YES" : "NO") << " "
+         << (t.barcodeReviewDone ? "YES" : "NO") << "\n";
+    for (const auto& [key, value] : t.reviewedList) out_ << "state: reviewed item " << r << " " << key << "\t" << value << "\n";
+  }
+  out_ << "state: saved\t" << (e_.saved ? "YES" : "NO") << "\n";
+  out_ << "state: current\t" << e_.currTaxpayer << "\n";
+  out_ << "state: province\t" << e_.currProvince << "\n";
 }
 
 }  // namespace qbl

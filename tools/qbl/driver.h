@@ -21,6 +21,9 @@ class Engine;
 class HeadlessPlatform;
 class FieldData;
 class FormData;
+namespace planner {
+class Planner;
+}
 namespace efile {
 class EfileActions;
 class FilingSender;
@@ -110,6 +113,10 @@ class Driver {
   bool runShow(Args& a);
   bool runPrint(Args& a);
   bool runRefcode(Args& a);
+  bool runPlan(Args& a);
+  // Every field of both returns and the state a planner must leave as found.
+  void dumpAll();
+  void printPlanTexts();
 
   // The argument parsing the commands share; each reports its own failure.
   // The next word as FORM[#N]: the copy must exist.
@@ -165,6 +172,8 @@ class Driver {
   // at the first print.
   struct PrintSupport;
   std::unique_ptr<PrintSupport> print_;
+  // The planner sheet open, if any: other edits wait until it closes.
+  std::unique_ptr<planner::Planner> plan_;
 };
 
 }  // namespace qbl
