@@ -17,6 +17,7 @@
 #include "engine/numtext.h"
 #include "engine/formsfd.h"
 #include "engine/taxpayer.h"
+#include "forms/federal/foreignproperty.h"
 #include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
 
@@ -247,6 +248,28 @@ std::string getNodeValue(Engine& e, std::string_view expr) {
   return std::string(expr);
 }
 
+int t1135Category(std::string_view element) {
+  for (const foreignproperty::Category& c : foreignproperty::categories())
+    if (element == c.group) return c.number;
+  return 0;
+}
+
+void createXMLT1135(Walk& w, xmlNode* P, int n) {
+  if (n < 1 || n > 7 || !P) return;
+  Taxpayer& t = w.e.current();
+  const std::string number = std::to_string(n);
+  auto fill = [&](const std::string& file, const FormData& copy) {
+    const LoadedMap m = readMap(w.e, helpDir(w.e) + file + ".xml");
+    if (m.root) createXMLSFD2(w, m.root, P, copy);
+  };
+  const FormBase* statement = t.form("T1135");
+  const FormData* own = statement && !statement->internalField ? statement->copy(0) : nullptr;
+  if (own) fill("T1135_1" + number, *own);
+  if (const FormBase* sheet = t.form("T1135A"); sheet && !sheet->internalField && w.e.formUsed("T1135A"))
+    for (const FormData* c : sheet->formDatas) fill("T1135A_" + number, *c);
+  if (own) fill("T1135_2" + number, *own);
+}
+
 void createXML2(Walk& w, xmlNode* E, xmlNode* P) {
   if (!E || !P) return;
   for (xmlNode* C = E->children; C; C = C->next) {
@@ -266,6 +289,13 @@ void createXML2(Walk& w, xmlNode* E, xmlNode* P) {
         if (!predicate(w.e, std::string(trimmed(std::string_view(required).substr(2))))) {
           xmlUnlinkNode(X);
           xmlFreeNode(X);
+          continue;
+        }
+        // A property category of the T1135 document: filled from its own
+        // specifications, copy by copy.
+        if (const int n = t1135Category(name)) {
+          createXMLT1135(w, X, n);
+          keepIfFilled();
           continue;
         }
         if (C->children) createXML2(w, C, X);
@@ -354,7 +384,8 @@ std::string roundedText(const FormData* c, std::string_view name) {
 // which only the AgriStability statements offer.
 std::optional<statements::Answer> accessorOf(Engine& e, const FormData& copy, std::string_view expr) {
   const std::string name = noBlanks(expr);
-  if (name.find(',') != std::string::npos && !statements::isAgriStatement(copy.formName())) {
+  if (name.find(',') != std::string::npos && !statements::isAgriStatement(copy.formName()) &&
+      copy.formName() != "T1135A") {
     e.MsgBox("Undefined function " + name + " on form " + copy.formName());
     return std::nullopt;
   }

@@ -75,6 +75,13 @@ struct Walk {
 };
 // Every child of the map element, in order, into the output element.
 void createXML2(Walk& w, xmlNode* mapElement, xmlNode* out);
+// The property category (1 to 7) whose T1135 record an element of that name
+// holds ("ForeignFunds" 1 ... "CanadianHeldForeignProperty" 7); 0 for any other.
+int t1135Category(std::string_view element);
+// Fills a category's record from its shipped filing maps: the statement's
+// own row ("T1135_1N"), every worksheet copy while "T1135A" is in use
+// ("T1135A_N"), then the statement's totals ("T1135_2N").
+void createXMLT1135(Walk& w, xmlNode* out, int category);
 // The text of a map element's value expression on the current return.
 std::string getNodeValue(Engine& e, std::string_view expr);
 

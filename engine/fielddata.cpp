@@ -1,6 +1,7 @@
 #include "engine/fielddata.h"
 
 #include <iostream>
+#include <string_view>
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
@@ -208,6 +209,24 @@ void FieldData::storeAndPropagate(const std::string& given) {
   if (e.counter == 0) e.endChain();
 }
 
+namespace {
+
+// Whether a child copy's field reads the changed field's namesake in another
+// parent copy (its own parent) and not the changed field itself: the child
+// reads only its own parent, so the change does not reach it.
+bool readsOtherParentOnly(const FieldData& f, const FieldData& changed) {
+  bool otherParent = false;
+  for (const auto& [key, src] : f.calculationLocal.srcField) {
+    if (src == &changed) return false;
+    if (src && src->parent != changed.parent && src->parent->parent == changed.parent->parent &&
+        src->fieldName == changed.fieldName && std::string_view(key).starts_with("parent+"))
+      otherParent = true;
+  }
+  return otherParent;
+}
+
+}  // namespace
+
 void FieldData::propagate() {
   Engine& e = engine();
   if (!calculation) return;
@@ -235,15 +254,18 @@ void FieldData::propagate() {
     const bool provincial = t.formType == "P" && !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
     if (!provincial) {
       if (t.formMultiFormData) {
-        const std::string name = d->fieldName;
+        const std::string& name = d->fieldName;
         // The other copies of a stand-alone form read their own, unchanged
         // fields: recomputing them would give the same values.
         if (t.copiesStandAlone && &t == parent->parent && ownCopyLink) {
           if (FieldData* f = parent->field(name)) f->calculate();
           continue;
         }
+        const bool child = t.isChildType();
         for (int c = 0; c < t.copyCount(); ++c) {
-          if (FieldData* f = t.copy(c)->field(name)) recompute(f);
+          FieldData* f = t.copy(c)->field(name);
+          if (!f || (child && readsOtherParentOnly(*f, *this))) continue;
+          recompute(f);
         }
       } else {
         recompute(d);

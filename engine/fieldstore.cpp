@@ -142,7 +142,11 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
       break;
     }
     case FT_MONEY: {
-      out.value = removeAll(removeGroupSep(text, fmt), "$");
+      // Calculated "%f" texts hold neither: taken as they are.
+      const std::string& g = fmt.groupSep();
+      const bool plain = text.find('$') == std::string_view::npos &&
+                         (g.empty() || g == "." || text.find(g) == std::string_view::npos);
+      out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
       const double v = leadingNumber(out.value);
       out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);
       out.roundValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);

@@ -7,6 +7,16 @@
 
 namespace qbl {
 
+namespace {
+// "form+field", made in one piece: start-up makes tens of thousands of link keys.
+std::string joinKey(std::string_view form, std::string_view field) {
+  std::string key;
+  key.reserve(form.size() + 1 + field.size());
+  key.append(form).append(1, '+').append(field);
+  return key;
+}
+}  // namespace
+
 FormBase::FormBase(Taxpayer& p, std::string name, std::string number)
     : formName(std::move(name)), formNumber(std::move(number)), parent(&p) {}
 
@@ -71,31 +81,30 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
   }
 
   FieldData* src = nullptr;
-  std::string srcKey;
-  std::string destKey;
   const int otherReturn = 1 - parent->index;
   if (srcForm == "parent") {
     if (FormData* pc = copy->parentCopy()) src = pc->field(srcName);
-    srcKey = "parent+" + std::string(srcName);
-    destKey = formName + "+" + std::string(destName);
   } else if (!srcForm.empty()) {
     const Taxpayer& owner = dest->spouse_field ? e.tp(otherReturn) : *parent;
     if (const FormBase* f = owner.form(srcForm); f && f->copy(0)) src = f->copy(0)->field(srcName);
-    srcKey = std::string(srcForm) + "+" + std::string(srcName);
-    destKey = formName + "+" + std::string(destName);
+  } else if (dest->spouse_field) {
+    if (const FormBase* f = e.tp(otherReturn).form(formName); f && f->copy(0)) src = f->copy(0)->field(srcName);
   } else {
-    if (dest->spouse_field) {
-      if (const FormBase* f = e.tp(otherReturn).form(formName); f && f->copy(0)) src = f->copy(0)->field(srcName);
-    } else {
-      src = copy->field(srcName);
-    }
-    srcKey = std::string(srcName);
-    destKey = std::string(destName);
+    src = copy->field(srcName);
   }
   // A source on a form not built yet reads as nothing; its link starts with the form.
   if (!src) {
     if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, false);
     return;
+  }
+  // "parent+field" or "FORM+field" read from another form; a plain "field" in the copy.
+  std::string srcJoined, destJoined;
+  std::string_view srcKey = srcName, destKey = destName;
+  if (!srcForm.empty()) {
+    srcJoined = joinKey(srcForm, srcName);
+    destJoined = joinKey(formName, destName);
+    srcKey = srcJoined;
+    destKey = destJoined;
   }
 
   dest->calculationLocal.srcField.put(srcKey, src);
@@ -103,8 +112,7 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
     if (src->calculation) src->calculation->destField.put(destKey, dest);
     if (src->isShareApplied()) {
       if (FieldData* share = src->parent->field("percentage_internal")) {
-        const std::string shareKey =
-            srcForm.empty() ? std::string("percentage_internal") : std::string(srcForm) + "+percentage_internal";
+        const std::string shareKey = srcForm.empty() ? "percentage_internal" : joinKey(srcForm, "percentage_internal");
         addPercentSrcDest(*dest, *src, *share, destKey, shareKey);
       }
     }

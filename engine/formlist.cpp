@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/taxpayer.h"
 
@@ -58,15 +59,18 @@ void formlist::setFormUsed(int i, bool used) {
       Engine& e = *parent->engine;
       e.info("Init form " + item.formName + "...");
       FormData* c0 = f->copy(0);
-      {
-        ValueGuard<FormData*> declaring(e.currInitForm, c0);
-        c0->add_internal_fields();
-      }
-      e.calculationFormIndex = 0;
-      f->add_internal_srcs();
-      f->internalField = false;
-      c0->init_value();
-      e.calExternalIn(*parent, item.formName, 0);
+      // Its starting values are many stores: one switch to the big stack for them all.
+      runOnBigStack([&] {
+        {
+          ValueGuard<FormData*> declaring(e.currInitForm, c0);
+          c0->add_internal_fields();
+        }
+        e.calculationFormIndex = 0;
+        f->add_internal_srcs();
+        f->internalField = false;
+        c0->init_value();
+        e.calExternalIn(*parent, item.formName, 0);
+      });
       e.info("");
     }
   }

@@ -11,15 +11,19 @@ namespace qbl {
 namespace {
 const std::string kEmpty;
 
+// The tables grow as rows are added, up to their capacity: most copies file
+// a few dozen rows, and many copies none.
 template <std::size_t N>
-bool addRow(std::vector<std::array<std::string, N>>& table, int& count, std::array<std::string_view, N> cells,
-            const char* what) {
-  if (count < 0 || count >= static_cast<int>(table.size())) {
+bool addRow(std::vector<std::array<std::string, N>>& table, std::size_t capacity, int& count,
+            std::array<std::string_view, N> cells, const char* what) {
+  if (count < 0 || count >= static_cast<int>(capacity)) {
     // A form's rows outgrew the table: refuse rather than write past it.
     std::cerr << "qbl: " << what << " table full, row " << cells[0] << " refused\n";
     return false;
   }
-  auto& row = table[static_cast<std::size_t>(count)];
+  const auto at = static_cast<std::size_t>(count);
+  if (at >= table.size()) table.resize(at + 1);
+  auto& row = table[at];
   for (std::size_t i = 0; i < N; ++i) row[i].assign(cells[i]);
   ++count;
   return true;
@@ -33,18 +37,13 @@ const std::string& cellOf(const std::vector<std::array<std::string, N>>& table, 
 }
 }  // namespace
 
-FormDataSFD::FormDataSFD(FormBase& p)
-    : FormData(p),
-      netfileFields_(kNetfileRows),
-      commoditySaleFields_(kCommodityRows),
-      commodityPurchaseFields_(kCommodityRows) {}
+FormDataSFD::FormDataSFD(FormBase& p) : FormData(p) {}
 
 void FormDataSFD::resetTables() {
-  for (auto& row : netfileFields_)
-    for (auto& cell : row) cell.clear();
-  for (auto* table : {&commoditySaleFields_, &commodityPurchaseFields_})
-    for (auto& row : *table)
-      for (auto& cell : row) cell.clear();
+  // A row not added reads as empty cells.
+  netfileFields_.clear();
+  commoditySaleFields_.clear();
+  commodityPurchaseFields_.clear();
   fieldCount = commoditySaleCount = commodityPurchaseCount = 0;
 }
 
@@ -59,20 +58,20 @@ void FormDataSFD::add_fields() {
 bool FormDataSFD::add_netfile_field(std::string_view code, std::string_view type, std::string_view valueExpr,
                                     std::string_view mandatory, std::string_view message,
                                     std::string_view location) {
-  return addRow<kNetfileColumns>(netfileFields_, fieldCount, {code, type, valueExpr, mandatory, message, location},
-                                 "e-file field");
+  return addRow<kNetfileColumns>(netfileFields_, kNetfileRows, fieldCount,
+                                 {code, type, valueExpr, mandatory, message, location}, "e-file field");
 }
 
 bool FormDataSFD::add_commodity_sale_field(std::string_view code, std::string_view type,
                                            std::string_view valueExpr) {
-  return addRow<kCommodityColumns>(commoditySaleFields_, commoditySaleCount, {code, type, valueExpr},
-                                   "commodity sale");
+  return addRow<kCommodityColumns>(commoditySaleFields_, kCommodityRows, commoditySaleCount,
+                                   {code, type, valueExpr}, "commodity sale");
 }
 
 bool FormDataSFD::add_commodity_purchase_field(std::string_view code, std::string_view type,
                                                std::string_view valueExpr) {
-  return addRow<kCommodityColumns>(commodityPurchaseFields_, commodityPurchaseCount, {code, type, valueExpr},
-                                   "commodity purchase");
+  return addRow<kCommodityColumns>(commodityPurchaseFields_, kCommodityRows, commodityPurchaseCount,
+                                   {code, type, valueExpr}, "commodity purchase");
 }
 
 const std::string& FormDataSFD::netfileCell(int row, int column) const {

@@ -3,11 +3,14 @@
 #include "engine/numtext.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,20 +34,76 @@ constexpr std::array<double, 23> kPow10 = {
 double noNegZero(double v) { return v == 0.0 ? 0.0 : v; }
 
 // Fixed notation with `decimals` decimals, exactly as glibc "%.*f" in the C locale
-// (to_chars rounds the exact binary value; ties of exact values go to even).
-std::string toFixed(double v, int decimals) {
+// (to_chars rounds the exact binary value; ties of exact values go to even),
+// written into buf; returns the length (0 when it does not fit).
+// Largest double has 309 integer digits; plus sign, point and 100 decimals.
+constexpr std::size_t kFixedBuf = 512;
+
+// The same for amounts below 2^63 with at most 6 decimals, in integers: the
+// exact binary value times 10^decimals, rounded half to even. Every stored
+// amount passes here once or twice, and to_chars is the slower road.
+constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+__extension__ typedef unsigned __int128 Wide;
+std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int exponent = (biased == 0 ? 1 : biased) - 1075;  // v = mantissa * 2^exponent
+  if (exponent > 10) return 0;                              // 2^63 and more: to_chars
+  const std::uint64_t scale = kPow10Int[decimals];
+  Wide scaled = static_cast<Wide>(mantissa) * scale;
+  if (exponent >= 0) {
+    scaled <<= exponent;
+  } else if (exponent < -100) {
+    scaled = 0;  // below a billionth of the last place
+  } else {
+    const int shift = -exponent;
+    const Wide quotient = scaled >> shift;
+    const Wide rest = scaled - (quotient << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    scaled = quotient + ((rest > half || (rest == half && (quotient & 1))) ? 1 : 0);
+  }
+  const auto whole = static_cast<std::uint64_t>(scaled / scale);
+  const auto part = static_cast<std::uint64_t>(scaled % scale);
+  char* at = buf;
+  // A value that prints as zero has no sign.
+  if ((bits >> 63) && scaled != 0) *at++ = '-';
+  at = std::to_chars(at, buf + kFixedBuf, whole).ptr;
+  if (decimals > 0) {
+    *at++ = '.';
+    char* end = at + decimals;
+    std::uint64_t rest = part;
+    for (char* d = end; d != at;) {
+      *--d = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    at = end;
+  }
+  return static_cast<std::size_t>(at - buf);
+}
+
+std::size_t toFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
   if (decimals < 0) decimals = 0;
   if (decimals > 100) decimals = 100;
   v = noNegZero(v);
-  // Largest double has 309 integer digits; plus sign, point and 100 decimals.
-  char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) return std::string();
-  std::string out(buf, res.ptr);
+  if (decimals <= 6 && std::isfinite(v))
+    if (const std::size_t n = smallFixedChars(v, decimals, buf)) return n;
+  auto res = std::to_chars(buf, buf + kFixedBuf, v, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return 0;
+  std::size_t len = static_cast<std::size_t>(res.ptr - buf);
   // A tiny negative number that prints as zero loses its sign too ("-0.000000").
-  if (out.size() > 1 && out[0] == '-' && out.find_first_not_of("0.", 1) == std::string::npos)
-    out.erase(0, 1);
-  return out;
+  if (len > 1 && buf[0] == '-' &&
+      std::string_view(buf + 1, len - 1).find_first_not_of("0.") == std::string_view::npos) {
+    std::memmove(buf, buf + 1, len - 1);
+    --len;
+  }
+  return len;
+}
+
+std::string toFixed(double v, int decimals) {
+  char buf[kFixedBuf];
+  return std::string(buf, toFixedChars(v, decimals, buf));
 }
 
 }  // namespace
@@ -210,18 +269,20 @@ std::string formatPadded(double v, int width) {
 
 std::string NumberFormatter::format(double v, int decimals) const {
   if (decimals < 0) decimals = 0;
-  std::string fixed = toFixed(roundHalfAway(v, decimals), decimals);
+  char buf[kFixedBuf];
+  std::string_view fixed(buf, toFixedChars(roundHalfAway(v, decimals), decimals, buf));
   const bool negative = !fixed.empty() && fixed[0] == '-';
-  if (negative) fixed.erase(0, 1);
+  if (negative) fixed.remove_prefix(1);
   const std::size_t point = fixed.find('.');
-  const std::string intPart = fixed.substr(0, point);
-  const std::string fracPart = point == std::string::npos ? std::string() : fixed.substr(point + 1);
-  // inf / nan have no digits to group.
+  const std::string_view intPart = fixed.substr(0, point);
+  const std::string_view fracPart = point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
   std::string out;
-  if (negative) out.push_back('-');
-  if (intPart.empty() || !isDigit(intPart[0])) return out + fixed;
-
   const std::size_t len = intPart.size();
+  out.reserve(fixed.size() + 1 + (len / 3) * groupSep_.size() + decimalSep_.size());
+  if (negative) out.push_back('-');
+  // inf / nan have no digits to group.
+  if (intPart.empty() || !isDigit(intPart[0])) return out.append(fixed);
+
   for (std::size_t k = 0; k < len; ++k) {
     if (k > 0 && (len - k) % 3 == 0) out += groupSep_;
     out += intPart[k];

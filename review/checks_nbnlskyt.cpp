@@ -2,13 +2,16 @@
 // and Yukon: spouse and pre-bankruptcy lines of NB428 and NL428, the couple's
 // shared limit of NB(S12) line 6036, NL credits claimed from elsewhere, the
 // Yukon late claims, the Saskatchewan graduate tuition rebate RC360 and the
-// Saskatchewan-only forms used by a person living elsewhere. Every finding is
-// an Error; no check stops the chain.
+// Saskatchewan-only forms used by a person living elsewhere; and the
+// carry-back lines of the tax-capped investment credits left above a line 9
+// that has since gone down (a Review item). Every other finding is an Error;
+// no check stops the chain.
 #include <cstdio>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/validate.h"
+#include "forms/provincial/taxcappedcredits.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -174,9 +177,30 @@ bool EPST1284(ReviewBook& b) {
   return true;
 }
 
+// A carry-back entry is checked against line 9 only when it is typed: a later
+// change of the credit or of the tax can leave the total above line 9.
+bool EPSCarryBack(ReviewBook& b) {
+  const Reader r(b);
+  for (const TaxCappedCredit& c : taxCappedCredits()) {
+    if (!c.hasCarryBack() || !r.used(c.form)) continue;
+    double total = 0;
+    std::string lines;
+    for (std::size_t i = 0; i < c.carry.size(); ++i) {
+      total += r.num(c.carry[i], c.form);
+      lines += (i == 0 ? "" : i + 1 == c.carry.size() ? " and " : ", ") + std::string(c.carry[i]).substr(4);
+    }
+    const double unused = r.num("line9", c.form);
+    if (total > unused + 0.005)
+      b.add_review_list(std::string("The amounts carried back on form ") + c.form + " (lines " + lines +
+                            ") total more than the unused credit on line 9. Reduce them to line 9 or less.",
+                        false, c.carry[0], c.form);
+  }
+  return true;
+}
+
 constexpr Check kChecks[] = {
     {"EPSNB428", &EPSNB428}, {"EPSNL428", &EPSNL428}, {"EPSNL428MJ", &EPSNL428MJ}, {"EPSSK428", &EPSSK428},
-    {"EPSYT479", &EPSYT479}, {"EPSRC360", &EPSRC360}, {"EPST1284", &EPST1284},
+    {"EPSYT479", &EPSYT479}, {"EPSRC360", &EPSRC360}, {"EPST1284", &EPST1284}, {"EPSCarryBack", &EPSCarryBack},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // or a trustee's pre-bankruptcy return may not make, late claims, children's
 // ages, and the Quebec slips RL-1. Each check but the Quebec one looks only at
 // a resident of its province.
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/engine.h"
@@ -67,6 +69,17 @@ void lateRule12Months(ReviewBook& b, const char* form, const char* field) {
                       true, field, form);
 }
 
+// Carry-back amounts are checked against the unused credit when entered; a
+// later fall of that credit leaves them above it.
+void carryBackRule(ReviewBook& b, const char* form, std::initializer_list<const char*> carried, const char* unused,
+                   const std::string& message) {
+  const Reader r(b);
+  double total = 0;
+  for (const char* c : carried) total += r.num(c, form);
+  if (std::llround(total * 100) > std::llround(r.num(unused, form) * 100))
+    b.add_review_list(message, true, *carried.begin(), form);
+}
+
 // --- the checks
 
 bool EPSBC428(ReviewBook& b) {
@@ -76,6 +89,9 @@ bool EPSBC428(ReviewBook& b) {
   lateRule3Years(b, "BC428", "line6045");
   lateRule3Years(b, "BC428", "line6047");
   if (pastDeadline(b, Y + 2, 4, 30) && Reader(b).num("line9", "T1231") != 0) lateRule12Months(b, "T1231", "line6880");
+  carryBackRule(b, "T1231", {"line6882", "line6883", "line6884"}, "line12",
+                "The amounts carried back on form T1231 (lines 6882, 6883 and 6884) total more than the unused "
+                "credit on line 12. Reduce them to line 12 or less.");
   return true;
 }
 
@@ -172,9 +188,28 @@ bool EPSON_BEN(ReviewBook& b) {
   return true;
 }
 
+// Form T1221 has ten rows: a flow-through slip past the tenth with an amount
+// takes none, so its amount never reaches ON479 line 6266.
+void flowThroughPastTen(ReviewBook& b, const Reader& r) {
+  struct Slip {
+    const char* form;
+    const char* amount;
+  };
+  constexpr Slip kSlips[] = {{"T101", "box145"}, {"T5013", "box200"}, {"T5013A_", "box145"}};
+  constexpr int kRows = 10;
+  int counted = 0;
+  for (const Slip& s : kSlips)
+    for (int i = 0; i < r.copies(s.form); ++i)
+      if (r.num(s.amount, s.form, i) != 0 && ++counted > kRows)
+        b.add_review_list("Form T1221 has room for 10 slips: the Ontario resource expenses of this slip are not "
+                          "included on form T1221.",
+                          false, s.amount, s.form, i + 1);
+}
+
 bool EPSON479(ReviewBook& b) {
   if (!resident(b, "ON")) return true;
   const Reader r(b);
+  flowThroughPastTen(b, r);
   const char* F = "ON479";
   const bool yes = r.set("line6326_yes", F), no = r.set("line6326_no", F), has6327 = r.set("line6327", F);
   const bool has6320 = r.num("line6320", F) != 0, has6322 = r.num("line6322", F) != 0;

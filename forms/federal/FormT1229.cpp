@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -230,11 +231,13 @@ class FormT1229 : public FormData {
   void CCDE_line17_cal() { line17("CCDE"); }
   void CCOGPE_line17_cal() { line17("CCOGPE"); }
 
-  // The flow-through credit of British Columbia, Manitoba or Ontario.
+  // The flow-through credit of the province of residence: British Columbia's
+  // and Manitoba's come from their credit forms (the credit table says which
+  // line), Ontario's from ON479.
   void CCEE_line8_cal() {
     const std::string p = province();
-    if (p == "BC") return result(fv("line6880", "T1231"));
-    if (p == "MB") return result(fv("line6885", "T1241"));
+    for (const CreditReading& r : creditLinesOf("T1229"))
+      if (p == r.form->code) return result(fv(r.feed->from, r.form->name));
     if (p == "ON") return result(fv("line6266_1", "ON479"));
     resultText("0");
   }
@@ -254,7 +257,8 @@ class FormT1229s : public FormTypeOf<FormT1229> {
       links(p + "_lineB", {p + "_line14", p + "_line16"});
       links(p + "_line17", {p + "_lineA", p + "_lineB"});
     }
-    links("CCEE_line8", {"ID+dec31_province_internal", "T1231+line6880", "T1241+line6885", "ON479+line6266_1"});
+    links("CCEE_line8", {"ID+dec31_province_internal", "ON479+line6266_1"});
+    for (const CreditReading& r : creditLinesOf("T1229")) add_field_src("CCEE_line8", r.feed->from, r.form->name);
     links("partIII_line3", {"resource_profit", "inclusion_rate"});
     links("partIV_line3", {"partIV_line1", "partIV_line2"});
   }

@@ -2,14 +2,18 @@
 // jurisdiction table that names one. So far each holds what the provincial
 // foreign tax credit needs: the tax lines "T2036" measures the credit on and
 // the form's own foreign tax credit line, which takes the "T2036" credits;
-// and the line that takes minimum tax from "T691" as the province's 428 does.
+// and the line that takes minimum tax from "T691" as the province's 428 does;
+// and the lines that take the small credit forms (creditforms.h), with the
+// tax lines those forms are capped by.
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 #include "forms/provincial/form428.h"
 #include "forms/provincial/jurisdictions.h"
 
@@ -43,6 +47,21 @@ std::span<const FieldDef> fieldsOf(const Jurisdiction& j) {
                              r.creditsMJ.line.data(), 1});
       const FormField& c = r.foreignCreditMJ;
       t.push_back(outerColumn(FieldDef{c.field.data(), FT_MONEY, "Foreign tax credit (Form T2036)", c.line.data(), 1}));
+      // The tax lines the credit forms are capped by, while the form does not
+      // compute them yet; then the credit lines that take those forms.
+      auto has = [&t](std::string_view f) {
+        return std::any_of(t.begin(), t.end(), [f](const FieldDef& d) { return f == d.name; });
+      };
+      for (std::string_view line : creditTaxLinesOf(c.form))
+        if (!has(line)) t.push_back(amount(line));
+      for (const CreditReading& cr : creditLinesOf(c.form)) {
+        const std::string_view line = keyField(cr.feed->to);
+        if (has(line)) continue;
+        const std::string label = std::string("Tax credit (Form ") +
+                                  (*cr.form->number ? cr.form->number : cr.form->name) + ")";
+        t.push_back(outerColumn(FieldDef{line.data(), FT_MONEY, texts.emplace_back(label).c_str(),
+                                         texts.emplace_back(line.substr(4)).c_str(), 1}));
+      }
     }
     return out;
   }();
@@ -66,6 +85,15 @@ class Form428MJ : public FormData {
     result(v);
   }
   void minTax_cal() { takeMinTax(*this, jurisdictionOfForm(formName()).minTaxFrom); }
+  // A line that takes a credit form's result; some only for a resident.
+  void credit_cal() {
+    const std::string key = formName() + "+" + eng().currCalculationField->fieldName;
+    const CreditReading r = creditFeedTo(key);
+    if (!r.form) return resultText("0");
+    if (r.feed->residentOnly && province() != r.form->code) return resultText("0");
+    const std::string_view from = r.feed->from;
+    result(r.feed->summed ? fieldSumValue(from, r.form->name) : fv(from, r.form->name));
+  }
 };
 
 class Form428MJs : public FormTypeOf<Form428MJ> {
@@ -76,6 +104,11 @@ class Form428MJs : public FormTypeOf<Form428MJ> {
     const std::string_view line = j.foreignCreditMJ.field;
     for (int k = 0; k < kCountries; ++k) add_field_src(line, "amountCountry" + std::to_string(k), "T2036");
     if (!j.minTaxMJ.empty()) declareMinTax(*this, j.minTaxMJ.field, j.minTaxFrom);
+    for (const CreditReading& r : creditLinesOf(formName)) {
+      const std::string_view line = keyField(r.feed->to);
+      add_field_src(line, r.feed->from, r.form->name);
+      if (r.feed->residentOnly) links(line, {"ID+dec31_province_internal"});
+    }
   }
 };
 
@@ -87,13 +120,16 @@ const CalcTable& Form428MJ::calcTable() const {
       if (r.foreignCreditMJ.empty()) continue;
       const CalcEntry foreign{calcMethodName(r.foreignCreditMJ.field),
                               [](FormData& f) { static_cast<Form428MJ&>(f).foreign_cal(); }, nullptr};
-      if (r.minTaxMJ.empty()) {
-        out.try_emplace(r.code, std::initializer_list<CalcEntry>{foreign});
-        continue;
-      }
-      const CalcEntry minTax{calcMethodName(r.minTaxMJ.field),
+      const CalcEntry minTax{calcMethodName(r.minTaxMJ.empty() ? std::string_view("minTax") : r.minTaxMJ.field),
                              [](FormData& f) { static_cast<Form428MJ&>(f).minTax_cal(); }, nullptr};
-      out.try_emplace(r.code, std::initializer_list<CalcEntry>{foreign, minTax});
+      // Up to six credit lines a form; the unused names find no field.
+      std::array<CalcEntry, 6> credits{};
+      const auto lines = creditLinesOf(r.foreignCreditMJ.form);
+      for (std::size_t i = 0; i < credits.size(); ++i)
+        credits[i] = CalcEntry{i < lines.size() ? calcMethodName(keyField(lines[i].feed->to))
+                                                : calcMethodName("credit" + std::to_string(i)),
+                               [](FormData& f) { static_cast<Form428MJ&>(f).credit_cal(); }, nullptr};
+      out.try_emplace(r.code, std::initializer_list<CalcEntry>{foreign, minTax, credits[0], credits[1], credits[2], credits[3], credits[4], credits[5]});
     }
     return out;
   }();

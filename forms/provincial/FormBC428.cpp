@@ -8,6 +8,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -197,7 +198,7 @@ constexpr Rule kRows[] = {
     {"line72", RuleOp::Net, {"line69", "line71"}},
     {"line75", RuleOp::Sum, {"line75_1"}},
     {"line76", RuleOp::Net, {"line72", "line75"}},
-    {"line6881", RuleOp::Sum, {"T1231+line9"}},
+    {"line6881", RuleOp::Sum, {creditSource<"BC428+line6881">}},
     {"line78", RuleOp::Net, {"line76", "line6881"}},
 };
 

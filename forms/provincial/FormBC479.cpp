@@ -12,6 +12,7 @@
 
 #include "engine/numtext.h"
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -105,12 +106,12 @@ constexpr Rule kRules[] = {
     {"line6048", RuleOp::Sum, {"BC(S12)+line5"}},
     {"line14", RuleOp::Sum, {"line6048"}, kRenovationRate},
     {"line18", RuleOp::Sum, {"line18_1"}},
-    {"line6051", RuleOp::Sum, {"T88+line23"}},
-    {"line6053", RuleOp::Sum, {"T88+line22"}},
+    {"line6051", RuleOp::Sum, {creditSource<"BC479+line6051">}},
+    {"line6053", RuleOp::Sum, {creditSource<"BC479+line6053">}},
     {"line21", RuleOp::Sum, {"line13", "line14", "line18", "line6051"}},
     {"line22", RuleOp::Sum, {"line21"}},
-    {"line6055", RuleOp::Sum, {"T1014+line16"}},
-    {"line6056", RuleOp::Sum, {"T10141+line4"}},
+    {"line6055", RuleOp::Sum, {creditSource<"BC479+line6055">}},
+    {"line6056", RuleOp::Sum, {creditSource<"BC479+line6056">}},
     {"line26_1", RuleOp::Sum, {"line6055", "line6056", "line6063"}},
     {"line26", RuleOp::Sum, {"line26_1"}},
 };
@@ -187,7 +188,8 @@ class FormBC479 : public FormData {
   void line18_1_cal() { result(std::min(kVentureMax, fv("line6049") + fv("line6050") + fv("line17"))); }
   void line6063_cal() {
     if (fv("line6056") != 0) return resultText("0");
-    result(fv("line4", "T10142"));
+    constexpr std::string_view shipbuilding = creditSource<"BC479+line6063">;
+    result(fv(keyField(shipbuilding), keyForm(shipbuilding)));
   }
   void line27_cal() {
     // Under multiple jurisdictions a person living elsewhere keeps only the
@@ -217,7 +219,7 @@ class FormBC479s : public FormTypeOf<FormBC479> {
     links("line6035", {"spouse_in_prison", "line6033", "S1+claim303", "S1+spouse_claim303",
                        "APPENDIX+spouseNonResident"});
     links("line18_1", {"line6049", "line6050", "line17"});
-    links("line6063", {"line6056", "T10142+line4"});
+    links("line6063", {"line6056", creditSource<"BC479+line6063">});
     links("line27", {"line22", "line26", "line18", "ID+dec31_province_internal"});
   }
 };

@@ -8,6 +8,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -200,15 +201,15 @@ constexpr Rule kRows[] = {
     {"line56", RuleOp::Net, {"line53", "line55"}},
     {"line58", RuleOp::Net, {"line56", "line6080"}},
     {"line60", RuleOp::Net, {"line58", "line59"}},
-    {"line6085", RuleOp::Sum, {"T1256+line7"}},
+    {"line6085", RuleOp::Sum, {creditSource<"MB428+line6085">}},
     {"line62", RuleOp::Net, {"line60", "line6085"}},
-    {"line6092", RuleOp::Sum, {"T12561+line6"}},
+    {"line6092", RuleOp::Sum, {creditSource<"MB428+line6092">}},
     {"line64", RuleOp::Net, {"line62", "line6092"}},
-    {"line6096", RuleOp::Sum, {"T12562+line14"}},
+    {"line6096", RuleOp::Sum, {creditSource<"MB428+line6096">}},
     {"line66", RuleOp::Net, {"line64", "line6096"}},
-    {"line6083", RuleOp::Sum, {"T1241+line8"}},
+    {"line6083", RuleOp::Sum, {creditSource<"MB428+line6083">}},
     {"line68", RuleOp::Net, {"line66", "line6083"}},
-    {"line6086", RuleOp::Sum, {"T1005+line14"}},
+    {"line6086", RuleOp::Sum, {creditSource<"MB428+line6086">}},
     {"line70", RuleOp::Net, {"line68", "line6086"}},
     {"line6072_1", RuleOp::Sum, {"line6072"}, kCountedUnit},
     {"line6074_1", RuleOp::Sum, {"line6074"}, kCountedUnit},

@@ -15,6 +15,7 @@
 
 #include "engine/numtext.h"
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -279,7 +280,7 @@ constexpr Rule kRules[] = {
     {"line6146_2", RuleOp::Sum, {"line6146"}},
     {"line66", RuleOp::Sum, {"line64", "line6146_1"}},
     {"line68", RuleOp::Sum, {"line66", "line6131"}},
-    {"line6134", RuleOp::Sum, {"T4164+line5"}},
+    {"line6134", RuleOp::Sum, {creditSource<"MB479+line6134">}},
     {"line70", RuleOp::Sum, {"line68", "line6134"}},
     {"line6136_1", RuleOp::Sum, {"line6136"}, kNutrientRate},
     {"line72", RuleOp::Sum, {"line70", "line6136_1"}},
@@ -287,12 +288,12 @@ constexpr Rule kRules[] = {
     {"line76_1", RuleOp::Sum, {"line6138", "line6139"}},
     {"line76", RuleOp::Sum, {"line76_1"}},
     {"line77", RuleOp::Sum, {"line73", "line76"}},
-    {"line6143", RuleOp::Sum, {"T1299+line17"}},
+    {"line6143", RuleOp::Sum, {creditSource<"MB479+line6143">}},
     {"line79", RuleOp::Sum, {"line77", "line6143"}},
     {"line81", RuleOp::Sum, {"line79", "line6148"}},
-    {"line6135", RuleOp::Sum, {"T1256+line4"}},
+    {"line6135", RuleOp::Sum, {creditSource<"MB479+line6135">}},
     {"line83", RuleOp::Sum, {"line81", "line6135"}},
-    {"line6137", RuleOp::Sum, {"T12562+line6"}},
+    {"line6137", RuleOp::Sum, {creditSource<"MB479+line6137">}},
 };
 
 std::string dayField(int row) { return "day" + std::to_string(row); }

@@ -7,6 +7,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -203,7 +204,7 @@ constexpr Rule kRows[] = {
     {"line69", RuleOp::Net, {"line58", "line68"}},
     {"line72", RuleOp::Net, {"line69", "line71"}},
     {"line74", RuleOp::Net, {"line72", "line6167"}},
-    {"line75", RuleOp::Sum, {"T1258+line6"}},
+    {"line75", RuleOp::Sum, {creditSource<"NB428+line75">}},
     {"line76", RuleOp::Net, {"line74", "line75"}},
     {"line77", RuleOp::Sum, {"line68"}},
     {"line78", RuleOp::Sum, {"line49"}},

@@ -7,6 +7,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -241,9 +242,9 @@ constexpr Rule kRows[] = {
     {"line49", RuleOp::Sum, {"line49_1"}, kNL.minTaxFactor, 100},
     {"line50", RuleOp::Sum, {"line48", "line49"}},
     {"line55", RuleOp::Net, {"line52", "line54"}},
-    {"line56", RuleOp::Sum, {"T1272+line6"}},
+    {"line56", RuleOp::Sum, {creditSource<"NL428+line56">}},
     {"line57", RuleOp::Net, {"line55", "line56"}},
-    {"line58", RuleOp::Sum, {"T1297+line6"}},
+    {"line58", RuleOp::Sum, {creditSource<"NL428+line58">}},
     {"line59", RuleOp::Net, {"line57", "line58"}},
     {"line62_1", RuleOp::Sum, {"line6190", "line61"}},
     {"line62", RuleOp::Sum, {"line62_1"}},

@@ -6,6 +6,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -238,7 +239,7 @@ constexpr Rule kRows[] = {
     {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
     {"line74", RuleOp::Net, {"line72", "line6098_1"}},
     {"line76", RuleOp::Net, {"line74", "line6238"}},
-    {"line77", RuleOp::Sum, {"T1285+line6"}},
+    {"line77", RuleOp::Sum, {creditSource<"NS428+line77">}},
     {"line78", RuleOp::Net, {"line76", "line77"}},
     {"line80", RuleOp::Net, {"line78", "line79"}},
 };

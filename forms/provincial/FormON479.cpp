@@ -8,6 +8,7 @@
 
 #include "engine/numtext.h"
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -111,7 +112,8 @@ class FormON479 : public FormData {
   }
   void line6266_cal() {
     if (!ftext("preBankrupt", "APPENDIX").empty()) return resultText("0");
-    result(fv("line11", "T1221"));
+    constexpr std::string_view flowThrough = creditSource<"ON479+line6266">;
+    result(fv(keyField(flowThrough), keyForm(flowThrough)));
   }
   void line6266_1_cal() { result(fv("line6266") * kFlowThroughRate); }
   void line5_cal() {
@@ -137,7 +139,7 @@ class FormON479s : public FormTypeOf<FormON479> {
   void add_internal_srcs() override {
     links("line6305_1", {"line6305"});
     links("line3", {"line6310", "ON(WS)+line3_col1_line7", "ON(WS)+line3_col2_line7", "ON(WS)+line3_col3_line7"});
-    links("line6266", {"APPENDIX+preBankrupt", "T1221+line11"});
+    links("line6266", {"APPENDIX+preBankrupt", creditSource<"ON479+line6266">});
     links("line6266_1", {"line6266"});
     // The province is not read from the field: the link recomputes line 5 on a move.
     links("line5", {"line6305_1", "line3", "line6266_1", "ID+dec31_province_internal"});

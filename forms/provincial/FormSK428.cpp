@@ -8,6 +8,7 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -183,7 +184,7 @@ constexpr Rule kRows[] = {
     {"line5880_1", RuleOp::Sum, {"line5880"}},
     {"line29_1", RuleOp::Sum, {"S9+line16"}},
     {"line30_1", RuleOp::Sum, {"S9+line17"}},
-    {"line6355", RuleOp::Sum, {"T1237+line32"}},
+    {"line6355", RuleOp::Sum, {creditSource<"SK428+line6355">}},
     {"line45", RuleOp::Sum, {"line43", "line6151"}},
     {"line49_1", RuleOp::Sum, {"line6150_1", "line6152", "line6153", "line6154"}},
     {"line49", RuleOp::Sum, {"line49_1"}},
@@ -199,7 +200,7 @@ constexpr Rule kRows[] = {
     {"line67_1", RuleOp::Sum, {"line6360", "line66"}},
     {"line67", RuleOp::Sum, {"line67_1"}},
     {"line68", RuleOp::Net, {"line64", "line67"}},
-    {"line6364", RuleOp::Sum, {"RC360+line10"}},
+    {"line6364", RuleOp::Sum, {creditSource<"SK428+line6364">}},
     {"line70", RuleOp::Net, {"line68", "line6364"}},
     {"line71", RuleOp::Sum, {"line67"}},
     {"line72", RuleOp::Sum, {"line64"}},

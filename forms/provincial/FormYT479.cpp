@@ -12,6 +12,7 @@
 
 #include "engine/numtext.h"
 #include "forms/formkit.h"
+#include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
@@ -67,7 +68,7 @@ constexpr Rule kRules[] = {
     {"line12", RuleOp::Sum, {"line6383", "line11"}},
     {"line13", RuleOp::Sum, {"line5"}},
     {"line15", RuleOp::Net, {"line13", "line14"}},
-    {"line6389", RuleOp::Sum, {"T1232+line8"}},
+    {"line6389", RuleOp::Sum, {creditSource<"YT479+line6389">}},
     {"line21_1", RuleOp::Sum, {"line6", "line16", "line6389"}},
     {"line21", RuleOp::Sum, {"line21_1"}},
     {"line6386", RuleOp::Sum, {"YT432+line8"}},

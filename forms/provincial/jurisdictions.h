@@ -8,8 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbl {
+
+struct CreditForm;
 
 // A field of a form. `line` is its printed line number; `label` its wording
 // where it is not the jurisdiction's name followed by the usual wording of
@@ -152,6 +155,9 @@ struct Jurisdiction {
   // The jurisdiction's own provincial form that an allocation under "MJ"
   // switches on (its credits form), or "".
   std::string_view allocatedCreditsForm() const;
+  // Its small credit forms ("T1258" for New Brunswick), from the credit form
+  // table (creditforms.h), with the lines they read and feed.
+  std::vector<const CreditForm*> creditForms() const;
 };
 
 // In the order of the provinces on "T2203" and T1 line 428.

@@ -12,6 +12,8 @@
 #include "engine/formdata.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "forms/federal/foreignproperty.h"
+#include "forms/statements/accessorkit.h"
 
 namespace qbl::statements {
 
@@ -364,60 +366,15 @@ constexpr Registration kRegistrations[] = {
     {"T1274", "T1273", Kind::HarmonizedB},
 };
 
-struct Offered {
-  const Registration* reg = nullptr;
-  std::vector<Accessor> accessors;
-  std::map<std::string, std::size_t, std::less<>> byName;
-};
+using Offered = OfferedSet<Registration, Accessor>;
 
 const Offered* offeredBy(std::string_view form) {
-  static const std::vector<Offered> all = [] {
-    std::vector<Offered> out;
-    for (const Registration& r : kRegistrations) {
-      Offered o;
-      o.reg = &r;
-      o.accessors = setOf(r.kind);
-      for (std::size_t i = 0; i < o.accessors.size(); ++i) o.byName.emplace(o.accessors[i].name, i);
-      out.push_back(std::move(o));
-    }
-    return out;
-  }();
-  for (const Offered& o : all)
-    if (o.reg->form == form) return &o;
-  return nullptr;
+  return offeredIn<Accessor>(kRegistrations, form, [](const Registration& r) { return setOf(r.kind); });
 }
 
 bool takesRow(std::string_view name) { return !name.empty() && name.back() == ':'; }
 
 // ---- answering
-
-std::string printed(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
-std::string printed(const char* format, double a, double b, double c) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, a, b, c);
-  return buf;
-}
-
-// The first n code points of a UTF-8 text.
-std::string cut(const std::string& s, int n) {
-  std::size_t i = 0;
-  for (int k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
-// A whole share (or more) keeps its fractional part; none gives the empty text.
-std::string share(double p, int digits) {
-  if (p >= 1) p -= std::trunc(p);
-  if (p == 0) return {};
-  return digits == 4 ? printed("%04.0f", p * 10000) : printed("%06.0f", p * 1000000);
-}
 
 struct Call {
   const FormData& own;
@@ -445,9 +402,6 @@ struct Call {
     return d ? d->fieldValue().asNumber() : 0.0;
   }
 };
-
-Answer textAnswer(std::string t) { return Answer{false, false, std::move(t)}; }
-Answer yesNo(bool yes) { return Answer{true, yes, {}}; }
 
 std::optional<Answer> perform(const Call& c, std::string_view name, std::optional<int> row, int depth);
 
@@ -646,6 +600,8 @@ bool offersMapMember(const FormData& copy, std::string_view expr) {
   const auto m = parseMapMember(expr);
   if (!m) return false;
   if (isAgriStatement(copy.formName())) return hasAgriAccessor(copy.formName(), m->name);
+  if (foreignproperty::isPropertyForm(copy.formName()))
+    return foreignproperty::offers(copy.formName(), m->name, m->row.has_value());
   return !m->row && hasAccessor(copy.formName(), m->name);
 }
 
@@ -657,6 +613,7 @@ std::optional<Answer> callMapMember(const FormData& copy, std::string_view expr)
     if (!a) std::cerr << "qbl: " << copy.formName() << " has no accessor " << m->name << "\n";
     return a;
   }
+  if (foreignproperty::isPropertyForm(copy.formName())) return foreignproperty::accessor(copy, m->name, m->row);
   if (m->row) return std::nullopt;
   return callAccessor(copy, m->name);
 }

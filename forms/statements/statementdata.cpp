@@ -14,6 +14,7 @@
 #include "engine/formdata.h"
 #include "engine/formsfd.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/accessorkit.h"
 #include "forms/statements/partnershipslip.h"
 
 namespace qbl::statements {
@@ -358,27 +359,10 @@ const Registration kRegistrations[] = {
     {"T1255", kDesignationRows, designationSet, {}},
 };
 
-struct Offered {
-  const Registration* reg = nullptr;
-  std::vector<Accessor> accessors;
-  std::map<std::string, std::size_t, std::less<>> byName;
-};
+using Offered = OfferedSet<Registration, Accessor>;
 
 const Offered* offeredBy(std::string_view form) {
-  static const std::vector<Offered> all = [] {
-    std::vector<Offered> out;
-    for (const Registration& r : kRegistrations) {
-      Offered o;
-      o.reg = &r;
-      o.accessors = r.set();
-      for (std::size_t i = 0; i < o.accessors.size(); ++i) o.byName.emplace(o.accessors[i].name, i);
-      out.push_back(std::move(o));
-    }
-    return out;
-  }();
-  for (const Offered& o : all)
-    if (o.reg->form == form) return &o;
-  return nullptr;
+  return offeredIn<Accessor>(kRegistrations, form, [](const Registration& r) { return r.set(); });
 }
 
 // ---- reading a copy by roles
@@ -408,44 +392,12 @@ struct Reader {
   }
 };
 
-std::string printed(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
-std::string printed(const char* format, double a, double b, double c) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, a, b, c);
-  return buf;
-}
-
-// The first n characters (code points) of a UTF-8 text.
-std::string cut(const std::string& s, int n) {
-  std::size_t i = 0;
-  for (int k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
-// The share rule: a whole share (or more) keeps its fractional part, and none
-// gives the empty text.
-std::string share(double p, int digits) {
-  if (p >= 1) p -= std::floor(p);
-  if (p == 0) return {};
-  return digits == 4 ? printed("%04.0f", p * 10000) : printed("%06.0f", p * 1000000);
-}
-
 std::optional<Answer> perform(const Reader& r, std::string_view name, int depth);
 
 std::string textOf(const Reader& r, std::string_view name, int depth) {
   const std::optional<Answer> a = perform(r, name, depth + 1);
   return a ? a->shown() : std::string();
 }
-
-Answer textAnswer(std::string t) { return Answer{false, false, std::move(t)}; }
-Answer yesNo(bool yes) { return Answer{true, yes, {}}; }
 
 std::optional<Answer> perform(const Reader& r, std::string_view name, int depth) {
   const auto at = r.offered.byName.find(name);

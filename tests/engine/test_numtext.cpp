@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,29 @@ TEST(NumText, FormatFMatchesPrintfInCLocale) {
     for (int d = 0; d <= 8; ++d) {
       std::snprintf(buf, sizeof buf, "%.*f", d, v);
       EXPECT_EQ(formatFixed(v, d), buf) << v << " at " << d;
+    }
+  }
+}
+
+// Amounts of every size, exact ties among them, around the 2^63 where the
+// whole-number road ends and subnormals: the digits stay printf's.
+TEST(NumText, FormatFixedMatchesPrintfOverManyAmounts) {
+  std::mt19937_64 random(2017);
+  std::uniform_real_distribution<double> amount(-1e9, 1e9);
+  std::vector<double> values = {9.2233720368547e18, 9.2233720368548e18, -9.3e18, 4.9e-324, -2.2e-308, 0.125, 0.375};
+  for (int i = 0; i < 20000; ++i) {
+    const double v = amount(random);
+    values.push_back(v);
+    values.push_back(std::round(v * 1000) / 8000);  // binary ties at 2 and 3 decimals
+    values.push_back(std::ldexp(v, static_cast<int>(random() % 80) - 40));
+  }
+  char buf[512];
+  for (double v : values) {
+    for (int d = 0; d <= 7; ++d) {
+      std::snprintf(buf, sizeof buf, "%.*f", d, v);
+      std::string expected = buf;
+      if (expected[0] == '-' && expected.find_first_not_of("0.", 1) == std::string::npos) expected.erase(0, 1);
+      ASSERT_EQ(formatFixed(v, d), expected) << v << " at " << d;
     }
   }
 }

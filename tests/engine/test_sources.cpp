@@ -28,6 +28,11 @@ std::string keyOf(std::string_view form, std::string_view field) {
 }
 std::string nameOf(const FieldData& f) { return f.parent->formName() + "." + f.fieldName; }
 
+// "trigger" or "trigger" and a digit: a field whose method rebuilds a group.
+bool isTriggerName(std::string_view key) {
+  return key == "trigger" || (key.size() == 8 && key.starts_with("trigger") && key[7] >= '0' && key[7] <= '9');
+}
+
 // Collects what goes wrong while installed; the forms named in `unbuilt` may
 // be read, linked and set without complaint.
 class SourceChecker : public SourceWatch {
@@ -169,15 +174,14 @@ SourceReport checkSources(const std::function<std::unique_ptr<Engine>()>& start,
   // Every computed field has its method (a share-applied amount needs none,
   // nor a slip's pair box, whose only source "trigger" marks it as derived,
   // nor a T3 or T5 country column, marked the same way by "trigger1", nor a
-  // partnership statement's country bucket, by "trigger2").
+  // partnership statement's country bucket, by "trigger2", nor a T1135 print
+  // row, by its category's trigger).
   forEachCopy(*e, [&](int, FormBase& t, FormData& c) {
     if (unbuilt.contains(t.formName)) return;
     for (const FieldData* f : c.fieldDatas) {
       if (!f->isComputed() || f->isShareApplied()) continue;
       const LinkMap& sources = f->calculationLocal.srcField;
-      if (sources.size() == 1 && (sources.at(0).first == "trigger" || sources.at(0).first == "trigger1" ||
-                                 sources.at(0).first == "trigger2"))
-        continue;
+      if (sources.size() == 1 && isTriggerName(sources.at(0).first)) continue;
       const CalcTable& table = c.calcTable();
       const CalcEntry* m = f->inChart ? table.find(chartRowOf(f->fieldName).first + "_cal")
                                       : table.find(f->fieldName + "_cal");

@@ -8,39 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "test_t1_fixture.h"
+#include "statement_form_fixture.h"
 
 namespace qbl::t1test {
 namespace {
 
-using Entries = std::vector<std::pair<const char*, const char*>>;  // field, text
-using Amounts = std::vector<std::pair<const char*, double>>;       // field, amount
-
-class T2125Test : public T1Test {
+class T2125Test : public StatementFormTest {
  protected:
-  FormBase& type() { return *e->tp(0).form("T2125"); }
-  FormData& sheet(int copy = 0) { return *type().copy(copy); }
-  // Switches the form on and makes sure it has n copies.
-  void business(int n = 1) { copies("T2125", n); }
-  // Types into a copy of the statement as the editor does.
-  std::string typeOn(int copy, std::string_view field, std::string_view text) {
-    FieldData* f = fieldOf("T2125", field, 0, copy);
-    if (!f) return "(no field)";
-    const EntryResult r = e->enterValue(*f, text);
-    return r.accepted ? std::string() : r.message;
-  }
-  void typeAll(const Entries& entries, int copy = 0) {
-    for (const auto& [field, text] : entries) EXPECT_EQ(typeOn(copy, field, text), "") << field;
-  }
-  double num(std::string_view field, int copy = 0) { return e->getNum(field, "T2125", copy, 0); }
-  std::string text(std::string_view field, int copy = 0) {
-    const FieldData* f = fieldOf("T2125", field, 0, copy);
-    return f ? f->value : std::string();
-  }
-  std::string shown(std::string_view field, int copy = 0) {
-    const FieldData* f = fieldOf("T2125", field, 0, copy);
-    return f ? f->dispValue : std::string();
-  }
+  T2125Test() : StatementFormTest("T2125") {}
+  void business(int n = 1) { statementCopies(n); }
   // Stores "FORM field" = text pairs as the forms that compute them would.
   void putAll(const Entries& puts) {
     for (const auto& [key, value] : puts) {
@@ -48,9 +24,6 @@ class T2125Test : public T1Test {
       const auto blank = k.find(' ');
       put(k.substr(0, blank), k.substr(blank + 1), value);
     }
-  }
-  void expectAmounts(const Amounts& amounts, int copy = 0) {
-    for (const auto& [field, v] : amounts) EXPECT_NEAR(num(field, copy), v, 0.005) << field;
   }
 };
 

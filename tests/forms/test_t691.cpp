@@ -167,7 +167,7 @@ TEST_F(T691Test, MinimumAmountAndMinimumTaxPayable) {
        {{"T691", "line83", "300"}, {"T691", "line86", "500"}, {"T691", "line70", "400"}},
        {{"line87", 300}, {"line88", 400}}},
       {"foreign income and tax paid",
-       {{"T2209", "line433", "1000"}, {"T2209", "line431", "300"}, {"T2209", "line434", "100"}},
+       {{"T2209", "line431", "300"}, {"T2209", "line433", "1000"}, {"T2209", "line434", "100"}},
        {{"line81", 1000}, {"line83", 150}, {"line84", 200}, {"line86", 300}, {"line87", 150}}},
       {"a tie: no minimum tax", {{"T691", "line91", "5000"}, {"T691", "line94", "5000"}}, {{"line95", 0}}},
       {"minimum tax payable", {{"T691", "line91", "5000"}, {"T691", "line94", "3000"}}, {{"line95", 2000}}},

@@ -1,5 +1,10 @@
 #include "tools/genefile/declarations.h"
 
+#include <cctype>
+#include <optional>
+
+#include "forms/federal/foreignproperty.h"
+
 namespace qbl::genefile {
 
 namespace {
@@ -108,6 +113,73 @@ std::vector<Node> returnHeader(const std::string& product) {
   };
 }
 
+// ---- the T1135 property categories
+namespace fp = foreignproperty;
+
+// "chart2_year_end_cost" gives "YearEndCost".
+std::string elementName(std::string_view column) {
+  std::string_view rest = column.substr(column.find('_') + 1);
+  std::string out;
+  bool up = true;
+  for (char c : rest) {
+    if (c == '_') {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    up = false;
+  }
+  return out;
+}
+
+// One filed row of a category: the statement's own (no row) or a worksheet row.
+Node propertyRecord(const fp::Category& c, std::optional<int> row) {
+  const std::string at = row ? std::to_string(*row) : std::string();
+  const std::string arg = row ? "," + at : std::string();
+  // The review leads to the statement's field, or to the worksheet copy's own.
+  auto loc = [&](const char* column) { return row ? column + at : std::string(column) + ",T1135"; };
+  std::vector<Node> kids = {
+      val("tp", elementName(c.name.name), "O", "(" + std::string(c.name.name) + at + ")", 1, 60,
+          std::string(c.name.label) + " of category " + std::to_string(c.number), loc(c.name.name)),
+      val("tp", "CountryCode", "M", "(" + std::string(c.code.name) + at + ")", 3, 3,
+          "country code of category " + std::to_string(c.number), loc(c.code.name))};
+  for (const fp::Column& m : c.money)
+    kids.push_back(val("tp", elementName(m.name) + "Amount", "O", "$" + std::string(m.name) + arg, 1, 15,
+                       std::string(m.label) + " of category " + std::to_string(c.number), loc(m.name)));
+  return box("tp", "PropertyDetail", "C:" + std::string(c.predicate) + arg, kids);
+}
+
+Node propertyTotals(const fp::Category& c) {
+  std::vector<Node> kids;
+  for (const fp::Column& m : fp::totalled(c)) {
+    const std::string t = fp::total(m.name);
+    kids.push_back(val("tp", elementName(t) + "Amount", "M", "$" + t, 1, 15, "total of category " + std::to_string(c.number),
+                       t + ",T1135"));
+  }
+  return box("tp", "PropertyTotal", "M", kids);
+}
+
+// A category's element of the T1135 map: filled by the walk from the three
+// filing maps below, so the map holds none of its content; the schema does.
+Node propertyCategory(const fp::Category& c) {
+  Node own = propertyRecord(c, std::nullopt), sheet = propertyRecord(c, 1), totals = propertyTotals(c);
+  for (Node* n : {&own, &sheet, &totals}) n->schemaOnly = true;
+  return box("tp", c.group, "C:Is" + std::string(c.group), {own, sheet, totals});
+}
+
+std::vector<StatementMap> buildT1135Maps() {
+  std::vector<StatementMap> out;
+  for (const fp::Category& c : fp::categories()) {
+    const std::string n = std::to_string(c.number);
+    out.push_back({"T1135_1" + n, "T1135", box("tp", c.group, "", {propertyRecord(c, std::nullopt)})});
+    std::vector<Node> rows;
+    for (int r = 1; r <= fp::kWorksheetRows; ++r) rows.push_back(propertyRecord(c, r));
+    out.push_back({"T1135A_" + n, "T1135A", box("tp", c.group, "", rows)});
+    out.push_back({"T1135_2" + n, "T1135", box("tp", c.group, "", {propertyTotals(c)})});
+  }
+  return out;
+}
+
 std::vector<Document> build() {
   std::vector<Document> docs;
 
@@ -161,6 +233,7 @@ std::vector<Document> build() {
           {val("tp", "StartDate", "O", "$period_fromT1135", 10, 10, "", "from_month,T1135"),
            val("tp", "EndDate", "O", "$period_toT1135", 10, 10, "", "to_month,T1135")}),
   };
+  for (const fp::Category& c : fp::categories()) t1135.content.push_back(propertyCategory(c));
   t1135.envelope = returnEnvelope("FileForeignIncomeVerificationRequest", "FormData");
   docs.push_back(t1135);
 
@@ -734,6 +807,11 @@ std::vector<BarcodeLayout> buildLayouts() {
 
 const std::vector<StatementMap>& statementMaps() {
   static const std::vector<StatementMap> maps = buildStatementMaps();
+  return maps;
+}
+
+const std::vector<StatementMap>& t1135Maps() {
+  static const std::vector<StatementMap> maps = buildT1135Maps();
   return maps;
 }
 

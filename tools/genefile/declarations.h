@@ -45,6 +45,10 @@ struct StatementMap {
   Node group;
 };
 const std::vector<StatementMap>& statementMaps();
+// The T1135 property categories' filing maps, written like the statement
+// maps: per category N, the statement's row ("T1135_1N"), a worksheet copy's
+// rows ("T1135A_N") and the statement's totals ("T1135_2N").
+const std::vector<StatementMap>& t1135Maps();
 
 // A statement form's barcode layout, the file FORM.2D: one line per fixed
 // item (width, source 0 literal / 1 field / 2 accessor, format, argument).

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     for (const auto& [path, text] : qbl::genefile::servicePages()) put(path, text);
     for (const qbl::genefile::StatementMap& m : qbl::genefile::statementMaps())
       put(m.name + ".xml", qbl::genefile::statementMapText(m));
+    for (const qbl::genefile::StatementMap& m : qbl::genefile::t1135Maps())
+      put(m.name + ".xml", qbl::genefile::statementMapText(m));
     for (const qbl::genefile::BarcodeLayout& l : qbl::genefile::barcodeLayouts())
       put(l.form + ".2D", qbl::genefile::layoutText(l));
     for (const auto& [path, text] : files)

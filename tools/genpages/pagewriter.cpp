@@ -280,6 +280,14 @@ std::string gridColumnOf(std::string_view name, int row) {
   return {};
 }
 
+// Whether the name ends in the row's number, a whole number ("line12" ends
+// in 12, not in 2).
+bool endsInRow(std::string_view name, int row) {
+  const std::string n = std::to_string(row);
+  return name.size() > n.size() && name.substr(name.size() - n.size()) == n &&
+         !std::isdigit(static_cast<unsigned char>(name[name.size() - n.size() - 1]));
+}
+
 // The voucher preview: each item sits in a "pos_" block the editor places.
 std::string voucherHtml(const FormPage& page) {
   std::string s = "<div class=\"voucher-page\">\n<div class=\"voucher-slip\"></div>\n";
@@ -350,6 +358,9 @@ void placeGridCells(std::vector<PageField>& fields) {
     for (; i < fields.size() && fields[i].grid == grid; ++i) {
       PageField& f = fields[i];
       std::string column = gridColumnOf(f.name, row);
+      // A name ending in the next row's number starts that row, whatever
+      // number its middle holds ("chart1_col1A_line2", "col1_trip2").
+      if (endsInRow(f.name, row + 1) && !endsInRow(f.name, row)) column.clear();
       if (column.empty() || std::find(columns.begin(), columns.end(), column) != columns.end()) {
         column = gridColumnOf(f.name, row + 1);
         if (column.empty()) {

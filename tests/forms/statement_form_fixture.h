@@ -1,0 +1,53 @@
+// A statement form (one copy per business, farm, fishing business...) on a
+// real engine: its copies typed into as the editor does and read back, for
+// the form the test names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "test_t1_fixture.h"
+
+namespace qbl::t1test {
+
+using Entries = std::vector<std::pair<const char*, const char*>>;  // field, text
+using Amounts = std::vector<std::pair<const char*, double>>;       // field, amount
+
+class StatementFormTest : public T1Test {
+ protected:
+  explicit StatementFormTest(const char* form) : form_(form) {}
+
+  FormBase& type() { return *e->tp(0).form(form_); }
+  FormData& sheet(int copy = 0) { return *type().copy(copy); }
+  // Switches the form on and makes sure it has n copies.
+  void statementCopies(int n) { copies(form_, n); }
+  // Types into a copy of the statement as the editor does; the refusal, or "".
+  std::string typeOn(int copy, std::string_view field, std::string_view text) {
+    FieldData* f = fieldOf(form_, field, 0, copy);
+    if (!f) return "(no field)";
+    const EntryResult r = e->enterValue(*f, text);
+    return r.accepted ? std::string() : r.message;
+  }
+  void typeAll(const Entries& entries, int copy = 0) {
+    for (const auto& [field, text] : entries) EXPECT_EQ(typeOn(copy, field, text), "") << field;
+  }
+  double num(std::string_view field, int copy = 0) { return e->getNum(field, form_, copy, 0); }
+  std::string text(std::string_view field, int copy = 0) {
+    const FieldData* f = fieldOf(form_, field, 0, copy);
+    return f ? f->value : std::string();
+  }
+  std::string shown(std::string_view field, int copy = 0) {
+    const FieldData* f = fieldOf(form_, field, 0, copy);
+    return f ? f->dispValue : std::string();
+  }
+  void expectAmounts(const Amounts& amounts, int copy = 0) {
+    for (const auto& [field, v] : amounts) EXPECT_NEAR(num(field, copy), v, 0.005) << field;
+  }
+
+ private:
+  const char* form_;
+};
+
+}  // namespace qbl::t1test
