@@ -77,7 +77,7 @@ void carryBackRule(ReviewBook& b, const char* form, std::initializer_list<const 
   double total = 0;
   for (const char* c : carried) total += r.num(c, form);
   if (std::llround(total * 100) > std::llround(r.num(unused, form) * 100))
-    b.add_review_list(message, true, *carried.begin(), form);
+    b.add_review_list(message, false, *carried.begin(), form);
 }
 
 // --- the checks

@@ -13,7 +13,7 @@ namespace qbl::reviewtest {
 namespace {
 
 const std::string kAbove =
-    "Error T1231#0 line6882: The amounts carried back on form T1231 (lines 6882, 6883 and 6884) total more than the "
+    "Review T1231#0 line6882: The amounts carried back on form T1231 (lines 6882, 6883 and 6884) total more than the "
     "unused credit on line 12. Reduce them to line 12 or less.";
 
 TEST(T1231Checks, CarryBackLeftAboveALaterLowerLine12) {
