@@ -232,31 +232,18 @@ class FormT1135 : public FormData {
 
   // ---- a category's print row
   static void triggerCal(FormData& c) {
-    const FieldData* cf = c.eng().currCalculationField;
-    const fp::Category* cat = cf ? fp::categoryOfControl(cf->fieldName, "trigger") : nullptr;
-    if (cat) static_cast<FormT1135&>(c).printRow(*cat);
+    if (const fp::Category* cat = fp::triggeredCategory(c)) static_cast<FormT1135&>(c).printRow(*cat);
   }
 
   void printRow(const fp::Category& c) {
-    auto store = [this](std::string_view name, std::string_view text) {
-      if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-    };
-    auto keepZero = [this, &c](bool on) {
-      for (const fp::Column& m : c.money)
-        if (FieldData* f = fieldDatas.find(fp::cell(m.name, 0))) f->noAutoClear = on;
-    };
-    keepZero(false);
-    store(fp::cell(c.name.name, 0), "");
-    store(fp::cell(c.code.name, 0), "");
-    for (const fp::Column& m : c.money) store(fp::cell(m.name, 0), "0");
+    fp::clearPrintRow(*this, c);
     const std::string count = "chart" + std::to_string(c.number);
-    if (fieldSumValue(count, kWorksheet) != 0) return store(fp::cell(c.name.name, 0), kAttached);
-    const std::string code = ftext(c.code.name);
-    if (code.empty()) return;
-    keepZero(true);
-    store(fp::cell(c.name.name, 0), ftext(c.name.name));
-    store(fp::cell(c.code.name, 0), code);
-    for (const fp::Column& m : c.money) store(fp::cell(m.name, 0), formatF(fv(m.name)));
+    if (fieldSumValue(count, kWorksheet) != 0) {
+      if (FieldData* f = fieldDatas.find(fp::cell(c.name.name, 0))) f->setFieldValue(kAttached);
+      return;
+    }
+    if (ftext(c.code.name).empty()) return;
+    fp::fillPrintRow(*this, c);
   }
 };
 

@@ -121,28 +121,13 @@ class FormT1135A : public FormData {
 
   // ---- the print row: the statement's row while the worksheet holds rows
   static void triggerCal(FormData& c) {
-    const FieldData* cf = c.eng().currCalculationField;
-    const fp::Category* cat = cf ? fp::categoryOfControl(cf->fieldName, "trigger") : nullptr;
-    if (cat) static_cast<FormT1135A&>(c).printRow(*cat);
+    if (const fp::Category* cat = fp::triggeredCategory(c)) static_cast<FormT1135A&>(c).printRow(*cat);
   }
 
   void printRow(const fp::Category& c) {
-    auto store = [this](std::string_view name, std::string_view text) {
-      if (FieldData* f = fieldDatas.find(name)) f->setFieldValue(text);
-    };
-    auto keepZero = [this, &c](bool on) {
-      for (const fp::Column& m : c.money)
-        if (FieldData* f = fieldDatas.find(fp::cell(m.name, 0))) f->noAutoClear = on;
-    };
-    keepZero(false);
-    store(fp::cell(c.name.name, 0), "");
-    store(fp::cell(c.code.name, 0), "");
-    for (const fp::Column& m : c.money) store(fp::cell(m.name, 0), "0");
+    fp::clearPrintRow(*this, c);
     if (fieldSumValue(count(c), kWorksheet) == 0) return;
-    keepZero(true);
-    store(fp::cell(c.name.name, 0), ftext(c.name.name, kStatement));
-    store(fp::cell(c.code.name, 0), ftext(c.code.name, kStatement));
-    for (const fp::Column& m : c.money) store(fp::cell(m.name, 0), formatF(fv(m.name, kStatement)));
+    fp::fillPrintRow(*this, c, kStatement);
   }
 };
 

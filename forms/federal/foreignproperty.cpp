@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 
+#include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formdata.h"
 #include "engine/numtext.h"
@@ -184,6 +185,35 @@ std::optional<statements::Answer> accessor(const FormData& copy, std::string_vie
     return text(formatFixed(f ? f->numValue : 0, 0));
   }
   return text(filedAmount(copy.fieldDatas.find(std::string(m.column->name) + suffix(row))));
+}
+
+namespace {
+void storeCell(FormData& copy, const std::string& name, std::string_view text) {
+  if (FieldData* f = copy.fieldDatas.find(name)) f->setFieldValue(text);
+}
+void keepZeros(FormData& copy, const Category& c, bool on) {
+  for (const Column& m : c.money)
+    if (FieldData* f = copy.fieldDatas.find(cell(m.name, 0))) f->noAutoClear = on;
+}
+}  // namespace
+
+const Category* triggeredCategory(const FormData& copy) {
+  const FieldData* cf = copy.eng().currCalculationField;
+  return cf ? categoryOfControl(cf->fieldName, "trigger") : nullptr;
+}
+
+void clearPrintRow(FormData& copy, const Category& c) {
+  keepZeros(copy, c, false);
+  storeCell(copy, cell(c.name.name, 0), "");
+  storeCell(copy, cell(c.code.name, 0), "");
+  for (const Column& m : c.money) storeCell(copy, cell(m.name, 0), "0");
+}
+
+void fillPrintRow(FormData& copy, const Category& c, std::string_view fromForm) {
+  keepZeros(copy, c, true);
+  storeCell(copy, cell(c.name.name, 0), copy.ftext(c.name.name, fromForm));
+  storeCell(copy, cell(c.code.name, 0), copy.ftext(c.code.name, fromForm));
+  for (const Column& m : c.money) storeCell(copy, cell(m.name, 0), formatF(copy.fv(m.name, fromForm)));
 }
 
 }  // namespace qbl::foreignproperty

@@ -58,6 +58,16 @@ std::span<const Column> totalled(const Category& c);
 // for a name that is not a total.
 const Column* columnOfTotal(std::string_view total, const Category** in = nullptr);
 
+// The category of the trigger being calculated on the copy; none when the
+// field being calculated is not a trigger.
+const Category* triggeredCategory(const FormData& copy);
+// A category's print row (row 0) of the copy: emptied, zeros in its amounts,
+// its zeros no longer kept visible.
+void clearPrintRow(FormData& copy, const Category& c);
+// The print row filled from the category's own fields of `fromForm` (the
+// copy itself when empty), its zeros kept visible.
+void fillPrintRow(FormData& copy, const Category& c, std::string_view fromForm = {});
+
 // An amount as filed: empty when its display is empty, else whole units
 // ("%01.f": 1234.56 gives "1235", -12.30 gives "-12").
 std::string filedAmount(const FieldData* amount);
