@@ -18,21 +18,6 @@ constexpr FieldDef kTop[] = {
     {"line168", FT_MONEY},
     {"line170", FT_MONEY},
     {"earnedIncome", FT_MONEY, "", "", 0, ST_NEGATIVE},
-    {"nonBusi431_country0", FT_MONEY},
-    {"nonBusi431_country1", FT_MONEY},
-    {"nonBusi431_country2", FT_MONEY},
-    {"nonBusi431_country3", FT_MONEY},
-    {"nonBusi431_country4", FT_MONEY},
-    {"nonBusi433_country0", FT_MONEY},
-    {"nonBusi433_country1", FT_MONEY},
-    {"nonBusi433_country2", FT_MONEY},
-    {"nonBusi433_country3", FT_MONEY},
-    {"nonBusi433_country4", FT_MONEY},
-    {"busi431_country0", FT_MONEY},
-    {"busi431_country1", FT_MONEY},
-    {"busi431_country2", FT_MONEY},
-    {"busi431_country3", FT_MONEY},
-    {"busi431_country4", FT_MONEY},
 };
 
 constexpr FieldDef kBoxes[] = {
@@ -260,7 +245,7 @@ constexpr FieldDef kPartner[] = {
     {"foreign_country_code3", FT_TEXT, "Code of foreign country 3", "", 2},
 };
 
-constexpr auto kFields = joinFields(kTop, kBoxes, kSplit186, kBox187, kSplit187, kLaterBoxes, kPartner);
+constexpr auto kFields = joinFields(kTop, partnership::kBucketFields, kBoxes, kSplit186, kBox187, kSplit187, kLaterBoxes, kPartner);
 
 // Rental boxes and gross; then business, professional, commission, farming, fishing.
 constexpr PartnershipBoxes kLayout = {

@@ -5,7 +5,7 @@ namespace qbl {
 namespace {
 
 using namespace t5013statement;
-constexpr auto kFields = joinFields(kTop, kShelterNumber, kIdentification, kShelterBoxes, kBody);
+constexpr auto kFields = joinFields(kTop, partnership::kBucketFields, kPartnerTop, kShelterNumber, kIdentification, kShelterBoxes, kBody);
 using FormT5013A_s = PartnershipSlipType<kFields, kShelterLayout>;
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace qbl {
 namespace {
 
 using namespace t5013statement;
-constexpr auto kFields = joinFields(kTop, kShelterText, kIdentification, kBody);
+constexpr auto kFields = joinFields(kTop, partnership::kBucketFields, kPartnerTop, kShelterText, kIdentification, kBody);
 using FormT5013_s = PartnershipSlipType<kFields, kBoxes>;
 
 }  // namespace

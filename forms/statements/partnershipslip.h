@@ -47,6 +47,24 @@ inline constexpr int kAmountRows = 12;
 inline constexpr int kTextRows = 4;
 inline constexpr int kCountries = 5;  // foreign country numbers 0 to 4
 inline constexpr const char* kBuckets[] = {"nonBusi431_country", "nonBusi433_country", "busi431_country"};
+// The five country buckets of each family, as the three forms declare them.
+inline constexpr FieldDef kBucketFields[] = {
+    {"nonBusi431_country0", FT_MONEY},
+    {"nonBusi431_country1", FT_MONEY},
+    {"nonBusi431_country2", FT_MONEY},
+    {"nonBusi431_country3", FT_MONEY},
+    {"nonBusi431_country4", FT_MONEY},
+    {"nonBusi433_country0", FT_MONEY},
+    {"nonBusi433_country1", FT_MONEY},
+    {"nonBusi433_country2", FT_MONEY},
+    {"nonBusi433_country3", FT_MONEY},
+    {"nonBusi433_country4", FT_MONEY},
+    {"busi431_country0", FT_MONEY},
+    {"busi431_country1", FT_MONEY},
+    {"busi431_country2", FT_MONEY},
+    {"busi431_country3", FT_MONEY},
+    {"busi431_country4", FT_MONEY},
+};
 
 // Whether "box" + number is one of the boxes the rows rebuild (amounts or texts).
 bool rebuiltAmountBox(std::string_view number);

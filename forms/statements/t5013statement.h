@@ -23,21 +23,10 @@ inline constexpr FieldDef kTop[] = {
     {"busi431", FT_MONEY},
     {"busi433", FT_MONEY},
     {"trigger2", FT_MONEY},
-    {"nonBusi431_country0", FT_MONEY},
-    {"nonBusi431_country1", FT_MONEY},
-    {"nonBusi431_country2", FT_MONEY},
-    {"nonBusi431_country3", FT_MONEY},
-    {"nonBusi431_country4", FT_MONEY},
-    {"nonBusi433_country0", FT_MONEY},
-    {"nonBusi433_country1", FT_MONEY},
-    {"nonBusi433_country2", FT_MONEY},
-    {"nonBusi433_country3", FT_MONEY},
-    {"nonBusi433_country4", FT_MONEY},
-    {"busi431_country0", FT_MONEY},
-    {"busi431_country1", FT_MONEY},
-    {"busi431_country2", FT_MONEY},
-    {"busi431_country3", FT_MONEY},
-    {"busi431_country4", FT_MONEY},
+};
+
+// After the country buckets: the partner, the fiscal period and the account.
+inline constexpr FieldDef kPartnerTop[] = {
     headed("Partner", {"communalOrg", FT_TEXT, "Income of a communal organization", "", 1, ST_MARK}),
     {"foreign_country", FT_NUMBER, "Foreign country (0 to 4) of this statement's foreign income", "", 1},
     headed("Fiscal period", {"fiscal_start_year", FT_YEAR, "Start: year", "", 1}),
