@@ -1,9 +1,10 @@
 // A return with ten business statements (eight CCA rows each, the vehicle
 // charts, a MOTOR vehicle and a T1139 reconciliation), three employment
 // statements, five rental statements and three farming statements (every
-// class row of area A filled): the cost of one CCA entry spreading through its
-// copy's chain to the T1 (with how many fields it recomputed and changed), and
-// of switching the business statement on.
+// class row of area A filled, the part XVII rows with their CCA entered): the
+// cost of one CCA entry spreading through its copy's chain to the T1 (with how
+// many fields it recomputed and changed), and of switching the business
+// statement on.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -84,6 +85,13 @@ void fill(qbl::Engine& e) {
       type(e, "T2042", c, "areaA_partXI_start_UCC" + n, std::to_string(6000 * r));
       type(e, "T2042", c, "areaA_partXI_cost_of_addition" + n, "1500");
       type(e, "T2042", c, "areaA_partXI_rate" + n, "20");
+    }
+    for (int r = 1; r <= 4; ++r) {
+      const std::string n = std::to_string(r);
+      type(e, "T2042", c, "areaA_partXVII_property" + n, "Quota");
+      type(e, "T2042", c, "areaA_partXVII_cost" + n, std::to_string(2500 * r));
+      type(e, "T2042", c, "areaA_partXVII_rate" + n, "4");
+      type(e, "T2042", c, "areaA_partXVII_CCA" + n, std::to_string(90 * r));
     }
   }
 }

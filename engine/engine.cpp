@@ -311,7 +311,8 @@ Value Engine::getFieldValue(std::string_view field, std::string_view form, std::
   const FormBase* f = tp(r).form(form);
   if (!f) return Value::null();
   if (f->internalField) return Value::str("");
-  const FieldData* fd = findField(field, form, copy, ret);
+  const FormData* c = f->copy(copy.value_or(0));
+  const FieldData* fd = c ? c->field(field) : nullptr;
   return fd ? fd->fieldValue() : Value::null();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/fielddata.h"
 
+#include <array>
 #include <iostream>
 #include <string_view>
 
@@ -14,18 +15,27 @@ namespace qbl {
 
 // ---- LinkMap
 
+// Keys of one length often share their start ("line150", "line236"): the
+// last character tells most of them apart before the whole key is compared.
 FieldData* LinkMap::find(std::string_view key) const {
+  if (key.empty()) {
+    for (const auto& [k, f] : entries_)
+      if (k.empty()) return f;
+    return nullptr;
+  }
+  const char last = key.back();
   for (const auto& [k, f] : entries_)
-    if (k == key) return f;
+    if (k.size() == key.size() && k.back() == last && std::string_view(k) == key) return f;
   return nullptr;
 }
 
 FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   if (form.empty()) return find(field);
   const std::size_t len = form.size() + 1 + field.size();
+  const char last = field.empty() ? '+' : field.back();
   for (const auto& [k, f] : entries_) {
-    if (k.size() == len && k[form.size()] == '+' && std::string_view(k).substr(0, form.size()) == form &&
-        std::string_view(k).substr(form.size() + 1) == field)
+    if (k.size() == len && k.back() == last && k[form.size()] == '+' &&
+        std::string_view(k).substr(0, form.size()) == form && std::string_view(k).substr(form.size() + 1) == field)
       return f;
   }
   return nullptr;
@@ -33,12 +43,12 @@ FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
 
 void LinkMap::put(std::string_view key, FieldData* f) {
   for (auto& e : entries_) {
-    if (e.first == key) {
+    if (e.first.size() == key.size() && (key.empty() || e.first.back() == key.back()) && e.first == key) {
       e.second = f;
       return;
     }
   }
-  entries_.emplace_back(std::string(key), f);
+  entries_.emplace_back(key, f);
 }
 
 bool LinkMap::remove(std::string_view key) {
@@ -225,12 +235,56 @@ bool readsOtherParentOnly(const FieldData& f, const FieldData& changed) {
   return otherParent;
 }
 
+// Whether a provincial destination is computed now, as the engine judges it,
+// with the two "ID" fields the answer mostly rests on found once per
+// propagation: a change reaches many provinces' forms, and each would look
+// them up by name again. Their values are read afresh for every destination.
+class ProvinceTest {
+ public:
+  explicit ProvinceTest(Engine& e) : e_(e) {}
+  bool active(const FormBase& form) {
+    if (e_.clearing) return e_.provincialFormActive(form);
+    const int ret = form.parent->index;
+    if (ret < 0 || ret > 1) return e_.provincialFormActive(form);
+    Facts& f = facts_[ret];
+    if (!f.looked) look(f, ret);
+    // A form or field the engine would miss or read another way: its own test.
+    if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return e_.provincialFormActive(form);
+    const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
+    if (prefix == f.province->value) return true;
+    if (f.selfEmploy->value != "MJ") return false;
+    return e_.provincialFormActive(form);
+  }
+
+ private:
+  struct Facts {
+    bool looked = false;
+    const FormBase* id = nullptr;
+    const FieldData* province = nullptr;
+    const FieldData* selfEmploy = nullptr;
+  };
+  static const FieldData* textField(const FormData* c, std::string_view name) {
+    const FieldData* f = c ? c->fieldDatas.find(name) : nullptr;
+    return f && f->fieldType == FT_TEXT ? f : nullptr;
+  }
+  void look(Facts& f, int ret) {
+    f.looked = true;
+    f.id = e_.tp(ret).form("ID");
+    const FormData* c = f.id ? f.id->copy(0) : nullptr;
+    f.province = textField(c, "dec31_province_internal");
+    f.selfEmploy = textField(c, "self_employ_province");
+  }
+  Engine& e_;
+  std::array<Facts, 2> facts_;
+};
+
 }  // namespace
 
 void FieldData::propagate() {
   Engine& e = engine();
   if (!calculation) return;
   const Taxpayer* own = parent->parent->parent;
+  ProvinceTest provinceTest(e);
   // Destinations may be added while we walk (a form switched on mid-chain): index, don't iterate.
   for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
     FieldData* d = calculation->destField.at(i).second;
@@ -270,7 +324,7 @@ void FieldData::propagate() {
       } else {
         recompute(d);
       }
-    } else if (e.provincialFormActive(t)) {
+    } else if (provinceTest.active(t)) {
       recompute(d);
     }
   }

@@ -2,6 +2,7 @@
 // value, numValue, roundValue and dispValue, by field type, then the blank rule.
 #include "engine/fieldstore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -144,8 +145,15 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
     case FT_MONEY: {
       // Calculated "%f" texts hold neither: taken as they are.
       const std::string& g = fmt.groupSep();
-      const bool plain = text.find('$') == std::string_view::npos &&
-                         (g.empty() || g == "." || text.find(g) == std::string_view::npos);
+      bool plain;
+      if (g.size() == 1 && g[0] != '.') {
+        // One pass for both characters: every stored amount is looked at here.
+        const char sep = g[0];
+        plain = std::none_of(text.begin(), text.end(), [sep](char c) { return c == '$' || c == sep; });
+      } else {
+        plain = text.find('$') == std::string_view::npos &&
+                (g.empty() || g == "." || text.find(g) == std::string_view::npos);
+      }
       out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
       const double v = leadingNumber(out.value);
       out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);

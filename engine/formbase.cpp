@@ -70,31 +70,26 @@ void FormBase::freeReleasedCopies() {
   std::erase_if(owned_, [this](const auto& c) { return !holds(c.get()); });
 }
 
-void FormBase::add_field_src(std::string_view destName, std::string_view srcName, std::string_view srcForm) {
-  Engine& e = eng();
-  FormData* copy = this->copy(e.calculationFormIndex);
-  if (!copy) return;
-  FieldData* dest = copy->field(destName);
-  if (!dest) {  // an inner field not built yet, or a misspelled name
-    if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, true);
-    return;
-  }
-
+namespace {
+// Links the field `dest` of the copy being linked to its source.
+void link(FormBase& t, FormData& copy, FieldData& dest, std::string_view destName, std::string_view srcName,
+          std::string_view srcForm) {
+  Engine& e = t.eng();
   FieldData* src = nullptr;
-  const int otherReturn = 1 - parent->index;
+  const int otherReturn = 1 - t.parent->index;
   if (srcForm == "parent") {
-    if (FormData* pc = copy->parentCopy()) src = pc->field(srcName);
+    if (FormData* pc = copy.parentCopy()) src = pc->field(srcName);
   } else if (!srcForm.empty()) {
-    const Taxpayer& owner = dest->spouse_field ? e.tp(otherReturn) : *parent;
+    const Taxpayer& owner = dest.spouse_field ? e.tp(otherReturn) : *t.parent;
     if (const FormBase* f = owner.form(srcForm); f && f->copy(0)) src = f->copy(0)->field(srcName);
-  } else if (dest->spouse_field) {
-    if (const FormBase* f = e.tp(otherReturn).form(formName); f && f->copy(0)) src = f->copy(0)->field(srcName);
+  } else if (dest.spouse_field) {
+    if (const FormBase* f = e.tp(otherReturn).form(t.formName); f && f->copy(0)) src = f->copy(0)->field(srcName);
   } else {
-    src = copy->field(srcName);
+    src = copy.field(srcName);
   }
   // A source on a form not built yet reads as nothing; its link starts with the form.
   if (!src) {
-    if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, false);
+    if (sourceWatch) sourceWatch->unresolvedLink(t, destName, srcForm, srcName, false);
     return;
   }
   // "parent+field" or "FORM+field" read from another form; a plain "field" in the copy.
@@ -102,33 +97,51 @@ void FormBase::add_field_src(std::string_view destName, std::string_view srcName
   std::string_view srcKey = srcName, destKey = destName;
   if (!srcForm.empty()) {
     srcJoined = joinKey(srcForm, srcName);
-    destJoined = joinKey(formName, destName);
+    destJoined = joinKey(t.formName, destName);
     srcKey = srcJoined;
     destKey = destJoined;
   }
 
-  dest->calculationLocal.srcField.put(srcKey, src);
-  if (!e.calculation_inited || internalField) {
-    if (src->calculation) src->calculation->destField.put(destKey, dest);
+  dest.calculationLocal.srcField.put(srcKey, src);
+  if (!e.calculation_inited || t.internalField) {
+    if (src->calculation) src->calculation->destField.put(destKey, &dest);
     if (src->isShareApplied()) {
       if (FieldData* share = src->parent->field("percentage_internal")) {
         const std::string shareKey = srcForm.empty() ? "percentage_internal" : joinKey(srcForm, "percentage_internal");
-        addPercentSrcDest(*dest, *src, *share, destKey, shareKey);
+        t.addPercentSrcDest(dest, *src, *share, destKey, shareKey);
       }
     }
   } else if (srcForm == "parent" ||
              (srcForm.empty() && (src->parent->parent->formType == "C" || src->parent->parent->isChildType()))) {
-    if (src->calculation) src->calculation->destField.put(destKey, dest);
+    if (src->calculation) src->calculation->destField.put(destKey, &dest);
   }
+}
+}  // namespace
+
+void FormBase::add_field_src(std::string_view destName, std::string_view srcName, std::string_view srcForm) {
+  FormData* copy = this->copy(eng().calculationFormIndex);
+  if (!copy) return;
+  FieldData* dest = copy->field(destName);
+  if (!dest) {  // an inner field not built yet, or a misspelled name
+    if (sourceWatch) sourceWatch->unresolvedLink(*this, destName, srcForm, srcName, true);
+    return;
+  }
+  link(*this, *copy, *dest, destName, srcName, srcForm);
 }
 
 void FormBase::links(std::string_view dest, std::initializer_list<std::string_view> keys) {
+  // The destination is looked up once for all its sources; a missing one
+  // takes the road that reports it, once per source.
+  FormData* copy = keys.size() > 0 ? this->copy(eng().calculationFormIndex) : nullptr;
+  FieldData* destField = copy ? copy->fieldDatas.find(dest) : nullptr;
   for (std::string_view key : keys) {
     const auto plus = key.find('+');
-    if (plus == std::string_view::npos)
-      add_field_src(dest, key);
+    const std::string_view srcName = plus == std::string_view::npos ? key : key.substr(plus + 1);
+    const std::string_view srcForm = plus == std::string_view::npos ? std::string_view() : key.substr(0, plus);
+    if (destField)
+      link(*this, *copy, *destField, dest, srcName, srcForm);
     else
-      add_field_src(dest, key.substr(plus + 1), key.substr(0, plus));
+      add_field_src(dest, srcName, srcForm);
   }
 }
 

@@ -31,15 +31,15 @@ FieldData* FieldMap::find(std::string_view name) const {
 FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
   FieldData* raw = f.get();
   owned_.push_back(std::move(f));
-  auto it = byName_.find(raw->fieldName);
-  if (it != byName_.end()) {
-    // Declared again: the new field takes the old one's place and key.
-    auto pos = std::find(order_.begin(), order_.end(), it->second);
-    if (pos != order_.end()) *pos = raw;
-    byName_.erase(it);
-  } else {
+  auto [it, fresh] = byName_.try_emplace(raw->fieldName, raw);
+  if (fresh) {
     order_.push_back(raw);
+    return raw;
   }
+  // Declared again: the new field takes the old one's place and key.
+  auto pos = std::find(order_.begin(), order_.end(), it->second);
+  if (pos != order_.end()) *pos = raw;
+  byName_.erase(it);
   byName_.emplace(raw->fieldName, raw);
   return raw;
 }
@@ -112,13 +112,9 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
     if (!t.calculationInited || t.internalField) {
       auto links = std::make_unique<SrcFields>();
       f->calculation = links.get();
-      auto it = t.calculation.find(f->fieldName);
-      if (it != t.calculation.end()) {
-        t.retiredLinks.push_back(std::move(it->second));
-        it->second = std::move(links);
-      } else {
-        t.calculation.emplace(f->fieldName, std::move(links));
-      }
+      auto [it, fresh] = t.calculation.try_emplace(f->fieldName);
+      if (!fresh) t.retiredLinks.push_back(std::move(it->second));
+      it->second = std::move(links);
     } else {
       auto it = t.calculation.find(f->fieldName);
       f->calculation = it == t.calculation.end() ? nullptr : it->second.get();

@@ -64,8 +64,15 @@ std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
     const Wide half = static_cast<Wide>(1) << (shift - 1);
     scaled = quotient + ((rest > half || (rest == half && (quotient & 1))) ? 1 : 0);
   }
-  const auto whole = static_cast<std::uint64_t>(scaled / scale);
-  const auto part = static_cast<std::uint64_t>(scaled % scale);
+  std::uint64_t whole, part;
+  if (const auto low = static_cast<std::uint64_t>(scaled); scaled == low) {
+    // Amounts below 2^64 millionths: the word division, not the wide one.
+    whole = low / scale;
+    part = low % scale;
+  } else {
+    whole = static_cast<std::uint64_t>(scaled / scale);
+    part = static_cast<std::uint64_t>(scaled % scale);
+  }
   char* at = buf;
   // A value that prints as zero has no sign.
   if ((bits >> 63) && scaled != 0) *at++ = '-';
@@ -185,11 +192,29 @@ long long decimalMagnitude(std::string_view intDigits, std::string_view fracDigi
   return exponent - static_cast<long long>(firstFrac);
 }
 
+// Digits with at most 2^53 as their whole number and a power of ten an exact
+// double can hold: one correctly rounded product or quotient of two exact
+// doubles gives the nearest double, the same one from_chars reads. Every "%f"
+// text a calculation stores is read here.
+bool exactDecimal(const ScannedNumber& s, double& out) {
+  if (s.intDigits.size() + s.fracDigits.size() > 16) return false;
+  std::uint64_t m = 0;
+  for (const char c : s.intDigits) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+  for (const char c : s.fracDigits) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+  if (m > (std::uint64_t{1} << 53)) return false;
+  const long long power = s.exponent - static_cast<long long>(s.fracDigits.size());
+  if (power < -22 || power > 22) return false;
+  const double d = static_cast<double>(m);
+  out = power >= 0 ? d * kPow10[static_cast<std::size_t>(power)] : d / kPow10[static_cast<std::size_t>(-power)];
+  return true;
+}
+
 }  // namespace
 
 double leadingNumber(std::string_view text) {
   const ScannedNumber s = scanNumber(text);
   if (!s.found()) return 0.0;
+  if (double v; exactDecimal(s, v)) return noNegZero(s.negative ? -v : v);
   const double v = parseDecimal(s.unsignedText, decimalMagnitude(s.intDigits, s.fracDigits, s.exponent));
   return noNegZero(s.negative ? -v : v);
 }
@@ -276,21 +301,31 @@ std::string NumberFormatter::format(double v, int decimals) const {
   const std::size_t point = fixed.find('.');
   const std::string_view intPart = fixed.substr(0, point);
   const std::string_view fracPart = point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
-  std::string out;
   const std::size_t len = intPart.size();
-  out.reserve(fixed.size() + 1 + (len / 3) * groupSep_.size() + decimalSep_.size());
-  if (negative) out.push_back('-');
   // inf / nan have no digits to group.
-  if (intPart.empty() || !isDigit(intPart[0])) return out.append(fixed);
+  if (intPart.empty() || !isDigit(intPart[0])) return std::string(negative ? "-" : "").append(fixed);
 
-  for (std::size_t k = 0; k < len; ++k) {
-    if (k > 0 && (len - k) % 3 == 0) out += groupSep_;
-    out += intPart[k];
+  // Sized once and written in place: every stored amount is shown through here.
+  const std::string_view group = groupSep_;
+  const std::string_view mark = decimals > 0 ? std::string_view(decimalSep_) : std::string_view();
+  const std::string_view frac = decimals > 0 ? fracPart : std::string_view();
+  const std::size_t groups = (len - 1) / 3;
+  std::string out(static_cast<std::size_t>(negative) + len + groups * group.size() + mark.size() + frac.size(), '\0');
+  char* at = out.data();
+  const auto put = [&at](std::string_view part) {
+    if (!part.empty()) std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  if (negative) *at++ = '-';
+  // A group of one to three digits, then groups of three.
+  std::size_t k = len % 3 == 0 ? 3 : len % 3;
+  put(intPart.substr(0, k));
+  for (; k < len; k += 3) {
+    put(group);
+    put(intPart.substr(k, 3));
   }
-  if (decimals > 0) {
-    out += decimalSep_;
-    out += fracPart;
-  }
+  put(mark);
+  put(frac);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct PlannerText {
 struct SearchControl {
   std::function<void(int tries)> progress;
   const std::atomic<bool>* cancel = nullptr;
+  // The caller already asked bestQuestion() and was answered Yes (a window
+  // asks on its own thread before the search leaves it).
+  bool confirmed = false;
   bool cancelled() const { return cancel && cancel->load(); }
 };
 
@@ -48,6 +52,13 @@ struct BestValue {
   double input = 0;
   double family = 0;
   int tries = 0;
+  double claim = 0;  // the donation planner's claim level
+};
+
+// Where a slider stands in the sheet, along its row.
+struct SliderFrame {
+  double left = 0;
+  double width = 0;
 };
 
 class Planner {
@@ -96,6 +107,29 @@ class Planner {
   // The chart for a view of width w and height h.
   virtual ChartDrawing draw(double w, double h) const = 0;
 
+  // The donation planner's second slider, the claim level (half the family's
+  // claim); the first slider is then the split between the returns.
+  virtual bool hasClaimSlider() const { return false; }
+  const SliderRange& claimSlider() const { return claimSlider_; }
+  // The claim slider moved to v (kept within its range); the split slider
+  // takes its new range and the texts follow.
+  virtual void setClaimSlider(std::int64_t) {}
+  double claimValue() const { return claimValue_; }
+  // Every evaluated point: the chart's 21, or for donations 21 claim levels
+  // of 21 splits, level by level (point j of level i at 21 * i + j).
+  virtual std::span<const ChartPoint> gridPoints() const { return points_; }
+  // The donation planner's 21 claim levels (empty for the others).
+  virtual std::span<const double> claimLevels() const { return {}; }
+  // Asked (Yes/No) before Best value searches; null when nothing is asked.
+  // best() asks it itself unless SearchControl::confirmed.
+  virtual const char* bestQuestion() const { return nullptr; }
+  // The progress a search plans to report (the progress bar's maximum); 0
+  // when unknown.
+  virtual int bestStepsPlanned() const { return 0; }
+  // The split slider's frame for the present claim level, given its left edge
+  // and width when the sheet first showed it (unchanged for the others).
+  virtual SliderFrame splitSliderFrame(double left, double width) const { return {left, width}; }
+
  protected:
   Planner(Engine& e, PlannerKind kind);
   // Fills points_, maxValue_, valueBuff_ and the slider from the returns,
@@ -143,6 +177,8 @@ class Planner {
   std::string appliedDate_;
   bool closed_ = false;
   std::vector<PlannerText> texts_;
+  SliderRange claimSlider_;
+  double claimValue_ = 0;
 };
 
 }  // namespace qbl::planner

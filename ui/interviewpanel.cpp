@@ -89,6 +89,10 @@ const MenuRoute kMenuRoutes[] = {
     {"menuT1135CRAWeb_Click", "Efile T1135 to CRA"},
     {"menuTaxReturnCreateEfile_Click", "Create Tax Return EFile..."},
     {"menuT1135CreateEfile_Click", "Create T1135 EFile..."},
+    {"mnuRRSP_Click", "RRSP Planner..."},
+    {"mnuPension_Click", "Pension Splitter..."},
+    {"mnuMedical_Click", "Medical Expenses Planner..."},
+    {"mnuDonation_Click", "Donation and Gift Planner..."},
 };
 
 // The interview's web page: our own loads only; the bridge decides what a

@@ -56,6 +56,8 @@
 #include "ui/pagescript.h"
 #include "ui/printing/printrun.h"
 #include "ui/printsheet.h"
+#include "planner/planner.h"
+#include "ui/plannersheet.h"
 #include "ui/reviewwindow.h"
 #include "ui/settingsdialogs.h"
 #include "ui/voucherdialog.h"
@@ -374,6 +376,16 @@ void MainWindow::buildMenus() {
   (new CraServices(engine_, *this))->addMenus(ret);
   mnuChangeList_ = add(ret, QStringLiteral("ReFILE Change List"), [this] { showChangeList(); });
   connect(ret, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
+
+  // The planners make their own checks and show their own messages.
+  QMenu* plan = menuBar()->addMenu(QStringLiteral("&Planner"));
+  const std::pair<const char*, planner::PlannerKind> planners[] = {
+      {"RRSP Planner...", planner::PlannerKind::RRSP},
+      {"Pension Splitter...", planner::PlannerKind::Pension},
+      {"Medical Expenses Planner...", planner::PlannerKind::Medical},
+      {"Donation and Gift Planner...", planner::PlannerKind::Donation},
+  };
+  for (const auto& [title, kind] : planners) add(plan, QString::fromLatin1(title), [this, k = kind] { openPlanner(k); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setToolTipsVisible(true);
@@ -1211,7 +1223,59 @@ void MainWindow::changeEvent(QEvent* event) {
       Qt::QueuedConnection);
 }
 
+void MainWindow::openPlanner(planner::PlannerKind kind) {
+  if (!validateField()) return;
+  if (plannerSheet_) return;
+  const std::string formBefore = engine_.currForm;
+  const int copyBefore = engine_.currFormIndex;
+  std::unique_ptr<planner::Planner> p;
+  try {
+    p = planner::Planner::open(engine_, kind);
+  } catch (const std::exception& ex) {
+    // A planner that fails while charting has put both returns back.
+    engine_.MsgBox(std::string("The planner could not open: ") + ex.what());
+  }
+  if (!p) {
+    // Its checks may have shown the planner's form.
+    if (engine_.currForm != formBefore || engine_.currFormIndex != copyBefore) {
+      generateFormList();
+      loadForm(engine_.currForm, engine_.currFormIndex);
+    }
+    return;
+  }
+  const std::string shown = p->formShown();
+  generateFormList();
+  loadForm(shown);
+  PlannerSheet::Hooks hooks;
+  hooks.evaluated = [this] {
+    restoreValue();
+    refreshChart();
+  };
+  hooks.help = [this](const QString& page) { helpWindow().showHelpPage(page, folders_); };
+  hooks.returnTitle = [this](int ret) { return cmbTaxpayer_->itemText(ret + 1); };
+  plannerSheet_ = new PlannerSheet(engine_, std::move(p), std::move(hooks), this);
+  connect(plannerSheet_, &QDialog::finished, this, [this, shown] {
+    PlannerSheet* sheet = std::exchange(plannerSheet_, nullptr);
+    if (sheet) sheet->deleteLater();
+    generateFormList();
+    loadForm(shown);
+    refreshChart();
+    if (std::exchange(quitAfterPlanner_, false)) QTimer::singleShot(0, this, &QWidget::close);
+  });
+  plannerSheet_->open();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // An open planner closes first, as its Close button would; a search under
+  // way stops, and quitting goes on once it has.
+  if (plannerSheet_) {
+    plannerSheet_->finish();
+    if (plannerSheet_) {
+      quitAfterPlanner_ = true;
+      event->ignore();
+      return;
+    }
+  }
   // The workbook's question names the file Save writes.
   if (!validateField() || !book_->checkSaved()) {
     event->ignore();

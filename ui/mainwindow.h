@@ -40,11 +40,16 @@ namespace printqt {
 class PrintRun;
 }
 
+namespace planner {
+enum class PlannerKind;
+}
+
 class ChartWidget;
 class Engine;
 class EditForwardBridge;
 class FormPage;
 class InterviewPanel;
+class PlannerSheet;
 class PrintSheet;
 class QtPlatform;
 class ReviewWindow;
@@ -121,6 +126,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void checkForUpdates();
   // Tax Return > Review Tax Return.
   void reviewTaxReturn();
+  // Planner > a planner: its checks, then its sheet over the window; nothing
+  // while a planner's sheet is open.
+  void openPlanner(planner::PlannerKind kind);
   // Shows the page a review row leads to and marks its field or block.
   void showReviewLanding(const review::ReviewLanding& land);
   // Makes the review window on first use, so a review's rows have somewhere to show.
@@ -170,6 +178,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // sheet that shows its pages.
   printqt::PrintRun* printRun() const { return printRun_.get(); }
   PrintSheet* printSheet() const { return printSheet_; }
+  // The planner's sheet while one is open, else none.
+  PlannerSheet* plannerSheet() const { return plannerSheet_; }
   // File > Page Setup: the paper and orientation every print uses.
   void pageSetup();
 
@@ -295,6 +305,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
 
   // The question pages above the editor.
   InterviewPanel* interview_ = nullptr;
+  // The open planner's sheet; quitting waits for its search to stop.
+  PlannerSheet* plannerSheet_ = nullptr;
+  bool quitAfterPlanner_ = false;
   // Shows the current page of the current return's interview.
   void showInterviewPage();
 };

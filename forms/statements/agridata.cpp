@@ -392,22 +392,15 @@ struct Call {
     const FormData* c = source(s);
     return c ? c->field(name(f)) : nullptr;
   }
-  std::string text(Scope s, const std::string& f) const {
-    const FieldData* d = field(s, f);
-    return d ? d->value : std::string();
-  }
+  std::string text(Scope s, const std::string& f) const { return valueText(field(s, f)); }
   bool filled(Scope s, const std::string& f) const { return !text(s, f).empty(); }
-  double number(Scope s, const std::string& f) const {
-    const FieldData* d = field(s, f);
-    return d ? d->fieldValue().asNumber() : 0.0;
-  }
+  double number(Scope s, const std::string& f) const { return valueNumber(field(s, f)); }
 };
 
 std::optional<Answer> perform(const Call& c, std::string_view name, std::optional<int> row, int depth);
 
 std::string textOf(const Call& c, const std::string& name, int depth) {
-  const auto a = perform(c, name, takesRow(name) ? c.row : std::nullopt, depth + 1);
-  return a ? a->shown() : std::string();
+  return shownText(perform(c, name, takesRow(name) ? c.row : std::nullopt, depth + 1));
 }
 bool yesOf(const Call& c, const std::string& name, std::optional<int> row, int depth) {
   const auto a = perform(c, name, row, depth + 1);
@@ -417,39 +410,25 @@ bool yesOf(const Call& c, const std::string& name, std::optional<int> row, int d
 const char* const kLocation[] = {"meridian", "quarter", "range", "section", "township"};
 
 std::optional<Answer> perform(const Call& outer, std::string_view name, std::optional<int> row, int depth) {
-  const auto at = outer.offered.byName.find(name);
-  if (at == outer.offered.byName.end() || depth > 3 || takesRow(name) != row.has_value()) return std::nullopt;
+  const Accessor* found = outer.offered.find(name);
+  if (!found || depth > 3 || takesRow(name) != row.has_value()) return std::nullopt;
   const Call c{outer.own, outer.first, outer.offered, row};
-  const Accessor& x = c.offered.accessors[at->second];
+  const Accessor& x = *found;
   const Scope s = x.scope;
   const auto f = [&](std::size_t i) -> const std::string& { return x.f[i]; };
   switch (x.how) {
     case How::Text: return textAnswer(c.text(s, f(0)));
-    case How::TextOr: {
-      const std::string t = c.text(s, f(0));
-      return textAnswer(t.empty() ? x.fixed : t);
-    }
-    case How::Cut: {
-      const std::string t = c.text(s, f(0));
-      return textAnswer(t.empty() && !x.fixed.empty() ? x.fixed : cut(t, x.width));
-    }
-    case How::BeforeComma: {
-      const std::string t = c.text(s, f(0));
-      return textAnswer(cut(t.substr(0, t.find(',')), x.width));
-    }
-    case How::Date: {
-      const double y = c.number(s, f(0)), m = c.number(s, f(1)), d = c.number(s, f(2));
-      if (y == 0 || m == 0 || d == 0) return textAnswer({});
-      return textAnswer(printed(x.fixed.c_str(), y, m, d));
-    }
+    case How::TextOr: return textOr(c.text(s, f(0)), x.fixed);
+    case How::Cut: return cutOr(c.text(s, f(0)), x.fixed, x.width);
+    case How::BeforeComma: return beforeComma(c.text(s, f(0)), x.width);
+    case How::Date: return date(c.number(s, f(0)), c.number(s, f(1)), c.number(s, f(2)), x.fixed);
     case How::AreaCode:
     case How::LocalNumber: {
       const std::string t = c.text(s, f(0));
       if (t.size() != 10) return textAnswer({});
       return textAnswer(x.how == How::AreaCode ? t.substr(0, 3) : t.substr(3));
     }
-    case How::Choice:
-      return textAnswer(c.filled(s, f(0)) ? x.fixed : c.filled(s, f(1)) ? x.other : std::string());
+    case How::Choice: return choice(c.filled(s, f(0)), c.filled(s, f(1)), x.fixed, x.other);
     case How::Flag: return textAnswer(c.filled(s, f(0)) ? x.fixed : x.other);
     case How::Share: return textAnswer(share(c.number(s, f(0)), x.width));
     case How::PartnerFirst:
@@ -467,10 +446,7 @@ std::optional<Answer> perform(const Call& outer, std::string_view name, std::opt
       const double n = c.number(s, f(0));
       return textAnswer(n == 0 ? std::string() : printed("%02.0f", n));
     }
-    case How::AmountOrOne: {
-      const double v = c.number(s, f(0));
-      return textAnswer(std::round(v) == 0 ? "1" : printed("%.0f", v));
-    }
+    case How::AmountOrOne: return amountOrOne(c.number(s, f(0)), "%.0f");
     case How::Line9969: {
       const double v = c.number(s, f(0));
       return textAnswer(std::round(v) == 0 && std::round(c.number(s, f(1))) != 0 ? "1" : printed("%.0f", v));
@@ -575,14 +551,12 @@ std::optional<Answer> callAgriAccessor(const FormData& copy, std::string_view na
 
 bool hasAgriAccessor(std::string_view form, std::string_view name) {
   const Offered* o = offeredBy(form);
-  return o && o->byName.count(name) != 0;
+  return o && o->offers(name);
 }
 
 std::vector<std::string> agriAccessorNames(std::string_view form) {
-  std::vector<std::string> out;
-  if (const Offered* o = offeredBy(form))
-    for (const Accessor& a : o->accessors) out.push_back(a.name);
-  return out;
+  const Offered* o = offeredBy(form);
+  return o ? o->names() : std::vector<std::string>();
 }
 
 std::optional<MapMember> parseMapMember(std::string_view expr) {

@@ -377,15 +377,9 @@ struct Reader {
     return role;
   }
   const FieldData* field(std::string_view role) const { return copy.field(fieldOf(role)); }
-  std::string text(std::string_view role) const {
-    const FieldData* f = field(role);
-    return f ? f->value : std::string();
-  }
+  std::string text(std::string_view role) const { return valueText(field(role)); }
   bool ticked(std::string_view role) const { return !text(role).empty(); }
-  double number(std::string_view role) const {
-    const FieldData* f = field(role);
-    return f ? f->fieldValue().asNumber() : 0.0;
-  }
+  double number(std::string_view role) const { return valueNumber(field(role)); }
   std::string shown(std::string_view role) const {
     const FieldData* f = field(role);
     return f ? f->fieldDispValue() : std::string();
@@ -395,46 +389,28 @@ struct Reader {
 std::optional<Answer> perform(const Reader& r, std::string_view name, int depth);
 
 std::string textOf(const Reader& r, std::string_view name, int depth) {
-  const std::optional<Answer> a = perform(r, name, depth + 1);
-  return a ? a->shown() : std::string();
+  return shownText(perform(r, name, depth + 1));
 }
 
 std::optional<Answer> perform(const Reader& r, std::string_view name, int depth) {
-  const auto at = r.offered.byName.find(name);
-  if (at == r.offered.byName.end() || depth > 2) return std::nullopt;
-  const Accessor& x = r.offered.accessors[at->second];
+  const Accessor* found = r.offered.find(name);
+  if (!found || depth > 2) return std::nullopt;
+  const Accessor& x = *found;
   switch (x.how) {
-    case How::AmountOrOne: {
-      const double v = r.number(x.a);
-      return textAnswer(std::round(v) == 0 ? "1" : printed(x.fixed.empty() ? "%.0f" : x.fixed.c_str(), v));
-    }
+    case How::AmountOrOne: return amountOrOne(r.number(x.a), x.fixed.empty() ? "%.0f" : x.fixed.c_str());
     case How::AmountIfBusiness:
       return textAnswer(r.ticked(x.b) ? printed("%.0f", r.number(x.a)) : "0");
     case How::Text: return textAnswer(r.text(x.a));
-    case How::TextOr: {
-      const std::string t = r.text(x.a);
-      return textAnswer(t.empty() ? x.fixed : t);
-    }
-    case How::Cut: {
-      const std::string t = r.text(x.a);
-      return textAnswer(t.empty() && !x.fixed.empty() ? x.fixed : cut(t, x.width));
-    }
-    case How::BeforeComma: {
-      const std::string t = r.text(x.a);
-      return textAnswer(cut(t.substr(0, t.find(',')), x.width));
-    }
+    case How::TextOr: return textOr(r.text(x.a), x.fixed);
+    case How::Cut: return cutOr(r.text(x.a), x.fixed, x.width);
+    case How::BeforeComma: return beforeComma(r.text(x.a), x.width);
     case How::Joined: {
       std::string t = r.text(x.a) + " " + r.text(x.b);
       if (!x.c.empty()) t += " " + r.text(x.c);
       return textAnswer(x.width > 0 ? cut(t, x.width) : t);
     }
-    case How::Date: {
-      const double y = r.number(x.a), m = r.number(x.b), d = r.number(x.c);
-      if (y == 0 || m == 0 || d == 0) return textAnswer({});
-      return textAnswer(printed(x.fixed.c_str(), y, m, d));
-    }
-    case How::Choice:
-      return textAnswer(r.ticked(x.a) ? x.fixed : r.ticked(x.b) ? x.other : std::string());
+    case How::Date: return date(r.number(x.a), r.number(x.b), r.number(x.c), x.fixed);
+    case How::Choice: return choice(r.ticked(x.a), r.ticked(x.b), x.fixed, x.other);
     case How::Share: return textAnswer(share(r.number(x.a), x.width));
     case How::WebsiteNumber: {
       const double n = r.number(x.a);
@@ -518,7 +494,7 @@ bool hasAccessor(std::string_view form, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
   const Offered* o = offeredBy(form);
-  return o && o->byName.count(name) != 0;
+  return o && o->offers(name);
 }
 
 std::vector<std::string> accessorNames(std::string_view form) {
@@ -526,7 +502,7 @@ std::vector<std::string> accessorNames(std::string_view form) {
   if (partnership::isPartnershipForm(form))
     for (std::string_view n : partnership::accessorNames()) out.emplace_back(n);
   if (const Offered* o = offeredBy(form))
-    for (const Accessor& a : o->accessors) out.push_back(a.name);
+    for (std::string& n : o->names()) out.push_back(std::move(n));
   return out;
 }
 

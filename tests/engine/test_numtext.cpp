@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -222,6 +223,35 @@ TEST(NumText, FormatFixedMatchesPrintfOverManyAmounts) {
       if (expected[0] == '-' && expected.find_first_not_of("0.", 1) == std::string::npos) expected.erase(0, 1);
       ASSERT_EQ(formatFixed(v, d), expected) << v << " at " << d;
     }
+  }
+}
+
+// Every "%f" text a calculation stores, and typed amounts of every length,
+// read back as the correctly rounded decimal: the same double from_chars gives,
+// around 2^53 and the exact powers of ten too, where a short road would round twice.
+TEST(NumText, LeadingNumberReadsAsFromChars) {
+  std::mt19937_64 random(2017);
+  std::uniform_real_distribution<double> amount(-1e9, 1e9);
+  std::vector<std::string> texts = {
+      "9007199254740992",     "9007199254740993",        "9007199254740995",       "900719925474099.3",
+      "9007199254740993e3",   "0.1",                     "0.3",                    "1e22",
+      "1e23",                 "8e22",                    "9007199254740993e-22",   "123456789012345678",
+      "4503599627370497.5",   "0.000001",                "1.7976931348623157e308", "2.2250738585072014e-308",
+      "00000000000000000001.5", "1234567.8901234567"};
+  for (int i = 0; i < 20000; ++i) {
+    const double v = amount(random);
+    texts.push_back(formatF(v));
+    texts.push_back(formatF(std::ldexp(v, static_cast<int>(random() % 60) - 30)));
+    const int decimals = static_cast<int>(random() % 9);
+    const int exponent = static_cast<int>(random() % 50) - 25;
+    texts.push_back(formatFixed(v, decimals) + "e" + std::to_string(exponent));
+  }
+  for (const std::string& t : texts) {
+    const std::string_view digits = std::string_view(t).substr(t[0] == '-' ? 1 : 0);
+    double expected = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+    if (t[0] == '-') expected = -expected;
+    ASSERT_EQ(leadingNumber(t), expected == 0 ? 0.0 : expected) << t;
   }
 }
 

@@ -3,6 +3,7 @@
 // the form the test names.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,35 @@ class StatementFormTest : public T1Test {
   }
   void expectAmounts(const Amounts& amounts, int copy = 0) {
     for (const auto& [field, v] : amounts) EXPECT_NEAR(num(field, copy), v, 0.005) << field;
+  }
+  // The taxpayer the statements name: "Ann Lee" with her SIN.
+  void nameTaxpayer() {
+    put("ID", "first_name", "Ann");
+    put("ID", "last_name", "Lee");
+    put("ID", "SIN", "046454286");
+  }
+  // Where the field stands in its copy's declaration order; -1 when it is not there.
+  int position(std::string_view field, int copy = 0) {
+    const FieldMap& fs = sheet(copy).fieldDatas;
+    for (std::size_t i = 0; i < fs.size(); ++i)
+      if (fs.at(i)->fieldName == field) return static_cast<int>(i);
+    return -1;
+  }
+  // A field's page, and its decimals when given.
+  struct PageRow {
+    const char* field;
+    int page;
+    int dec = -1;
+  };
+  void expectPages(std::span<const PageRow> rows, int copy = 0) {
+    const FieldMap& fs = sheet(copy).fieldDatas;
+    for (const PageRow& r : rows) {
+      SCOPED_TRACE(r.field);
+      const FieldData* f = fs.find(r.field);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->pageNum, r.page);
+      if (r.dec >= 0) EXPECT_EQ(f->fieldDec, r.dec);
+    }
   }
 
  private:

@@ -36,9 +36,7 @@ TEST_F(T2042Test, OnlyTheReturnsFieldsUntilFirstUse) {
 }
 
 TEST_F(T2042Test, FirstUseBuildsTheInnerFieldsAndStartingValues) {
-  put("ID", "first_name", "Ann");
-  put("ID", "last_name", "Lee");
-  put("ID", "SIN", "046454286");
+  nameTaxpayer();
   put("T1", "line254", "1500");
   farm();
   EXPECT_FALSE(type().internalField);
@@ -73,17 +71,7 @@ TEST_F(T2042Test, FieldsInDeclarationOrderWithTheirPages) {
                          "farm_loss_type", "fiscal_to_month", "fiscal_to_day", "line9659", "line9946"};
   for (std::size_t i = 0; i < std::size(outer); ++i) EXPECT_EQ(fs.at(i)->fieldName, outer[i]) << i;
   EXPECT_EQ(fs.at(std::size(outer))->fieldName, "net_income");
-  auto at = [&](std::string_view name) {
-    for (std::size_t i = 0; i < fs.size(); ++i)
-      if (fs.at(i)->fieldName == name) return static_cast<int>(i);
-    return -1;
-  };
-  struct Row {
-    const char* field;
-    int page;
-    int dec;
-  };
-  const Row rows[] = {
+  const PageRow rows[] = {
       {"line5495", 0, 0},          {"motor_interest", 0, 2},
       {"farm_loss_type", 1, 0},    {"percentage_of_partnership", 1, 4},
       {"website_percentage", 1, 0}, {"line9371", 2, 2},
@@ -95,25 +83,20 @@ TEST_F(T2042Test, FieldsInDeclarationOrderWithTheirPages) {
       {"line9930", 6, 0},          {"chartC_line8v1", 6, 2},
       {"fiscalYearChange", 6, 0},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.field);
-    ASSERT_NE(fs.find(r.field), nullptr);
-    EXPECT_EQ(fs.find(r.field)->pageNum, r.page);
-    EXPECT_EQ(fs.find(r.field)->fieldDec, r.dec);
-  }
+  expectPages(rows);
   EXPECT_EQ(fs.find("areaA_partXI_CCA_claim7"), nullptr);  // six class rows
   EXPECT_EQ(fs.find("areaA_partXVII_CCA5"), nullptr);      // four part XVII rows
   EXPECT_EQ(fs.find("areaE_business_part5"), nullptr);     // four rows in each of B to E
-  EXPECT_LT(at("other_income3"), at("line9600"));
-  EXPECT_LT(at("home_expense6"), at("other_home_expenses"));
-  EXPECT_LT(at("other_home_expenses"), at("home_expense7"));
-  EXPECT_LT(at("partner1_address"), at("partner2_first_name"));
-  EXPECT_LT(at("areaA_partXI_end_UCC1"), at("areaA_partXI_class_number2"));
-  EXPECT_LT(at("areaA_partXI_total_CCA"), at("CCA_on_home_expenses"));
-  EXPECT_LT(at("CCA_on_home_expenses"), at("areaA_partXVII_year1"));
-  EXPECT_LT(at("areaA_partXVII_total_CCA4"), at("areaA_partXVII_total_CCA"));
-  EXPECT_LT(at("line9930"), at("chartA_line1"));
-  EXPECT_LT(at("gst"), at("Dec31"));
+  EXPECT_LT(position("other_income3"), position("line9600"));
+  EXPECT_LT(position("home_expense6"), position("other_home_expenses"));
+  EXPECT_LT(position("other_home_expenses"), position("home_expense7"));
+  EXPECT_LT(position("partner1_address"), position("partner2_first_name"));
+  EXPECT_LT(position("areaA_partXI_end_UCC1"), position("areaA_partXI_class_number2"));
+  EXPECT_LT(position("areaA_partXI_total_CCA"), position("CCA_on_home_expenses"));
+  EXPECT_LT(position("CCA_on_home_expenses"), position("areaA_partXVII_year1"));
+  EXPECT_LT(position("areaA_partXVII_total_CCA4"), position("areaA_partXVII_total_CCA"));
+  EXPECT_LT(position("line9930"), position("chartA_line1"));
+  EXPECT_LT(position("gst"), position("Dec31"));
 }
 
 // ---------------------------------------------------------------- income down to net income

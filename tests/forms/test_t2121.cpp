@@ -42,9 +42,7 @@ TEST_F(T2121Test, OnlyTheReturnsFieldsUntilFirstUse) {
 }
 
 TEST_F(T2121Test, FirstUseBuildsTheInnerFieldsAndStartingValues) {
-  put("ID", "first_name", "Ann");
-  put("ID", "last_name", "Lee");
-  put("ID", "SIN", "046454286");
+  nameTaxpayer();
   put("T1", "line254", "1500");
   fishing();
   EXPECT_FALSE(type().internalField);
@@ -79,35 +77,22 @@ TEST_F(T2121Test, FirstUseBuildsTheInnerFieldsAndStartingValues) {
 TEST_F(T2121Test, FieldsInDeclarationOrderWithTheirPages) {
   fishing();
   const FieldMap& fs = sheet().fieldDatas;
-  auto at = [&](std::string_view name) {
-    for (std::size_t i = 0; i < fs.size(); ++i)
-      if (fs.at(i)->fieldName == name) return static_cast<int>(i);
-    return -1;
-  };
-  EXPECT_EQ(at("netfile"), 0);
-  EXPECT_EQ(at("line9946"), 13);
-  EXPECT_EQ(at("net_income"), 14);
-  struct Row {
-    const char* field;
-    int page;
-  };
-  const Row rows[] = {{"T1139_lineL", 0},  {"fiscal_to_day", 1},      {"line8299", 2},      {"postal_code", 1},
+  EXPECT_EQ(position("netfile"), 0);
+  EXPECT_EQ(position("line9946"), 13);
+  EXPECT_EQ(position("net_income"), 14);
+  const PageRow rows[] = {{"T1139_lineL", 0},  {"fiscal_to_day", 1},      {"line8299", 2},      {"postal_code", 1},
                       {"url5", 1},         {"line9600", 2},           {"line9945", 2},      {"home_expense16", 3},
                       {"partner8_address", 3}, {"line9933", 3},       {"areaA_end_UCC6", 4}, {"areaE_business_part3", 4},
                       {"line9924", 4},     {"chartC_line8", 5},       {"gst", 5},           {"fiscalYearChange", 5}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.field);
-    ASSERT_NE(fs.find(r.field), nullptr);
-    EXPECT_EQ(fs.find(r.field)->pageNum, r.page);
-  }
+  expectPages(rows);
   // The home chart sits between the partnership deductions and the partners.
-  EXPECT_LT(at("other_partnership_expense_total"), at("home_expense1"));
-  EXPECT_EQ(at("home_other_expenses"), at("home_expense7") + 1);
-  EXPECT_LT(at("home_expense16"), at("partner1_first_name"));
-  EXPECT_LT(at("areaA_end_UCC1"), at("areaA_class_number2"));
-  EXPECT_EQ(at("areaA_total_CCA"), at("personal_part") + 1);
-  EXPECT_EQ(at("personal_part"), at("areaA_end_UCC6") + 1);
-  EXPECT_LT(at("line9928"), at("line9923"));
+  EXPECT_LT(position("other_partnership_expense_total"), position("home_expense1"));
+  EXPECT_EQ(position("home_other_expenses"), position("home_expense7") + 1);
+  EXPECT_LT(position("home_expense16"), position("partner1_first_name"));
+  EXPECT_LT(position("areaA_end_UCC1"), position("areaA_class_number2"));
+  EXPECT_EQ(position("areaA_total_CCA"), position("personal_part") + 1);
+  EXPECT_EQ(position("personal_part"), position("areaA_end_UCC6") + 1);
+  EXPECT_LT(position("line9928"), position("line9923"));
   // Six class rows, three rows in the other areas, one vehicle.
   EXPECT_EQ(fs.find("areaA_CCA7"), nullptr);
   EXPECT_EQ(fs.find("areaB_total_cost4"), nullptr);

@@ -41,9 +41,7 @@ TEST_F(T2125Test, OnlyTheReturnsFieldsUntilFirstUse) {
 }
 
 TEST_F(T2125Test, FirstUseBuildsTheInnerFieldsAndStartingValues) {
-  put("ID", "first_name", "Ann");
-  put("ID", "last_name", "Lee");
-  put("ID", "SIN", "046454286");
+  nameTaxpayer();
   business();
   EXPECT_NE(std::find(platform.statuses.begin(), platform.statuses.end(), "Init form T2125..."),
             platform.statuses.end());
@@ -71,30 +69,17 @@ TEST_F(T2125Test, FirstUseBuildsTheInnerFieldsAndStartingValues) {
 TEST_F(T2125Test, FieldsInDeclarationOrderWithTheirPages) {
   business();
   const FieldMap& fs = sheet().fieldDatas;
-  auto at = [&](std::string_view name) {
-    for (std::size_t i = 0; i < fs.size(); ++i)
-      if (fs.at(i)->fieldName == name) return static_cast<int>(i);
-    return -1;
-  };
-  EXPECT_EQ(at("netfile"), 0);
-  EXPECT_EQ(at("line9946"), 27);
-  EXPECT_EQ(at("net_income"), 28);
-  struct Row {
-    const char* field;
-    int page;
-  };
-  const Row rows[] = {{"noLine5554", 0}, {"communalOrg", 1}, {"part1", 2},       {"motor_expense", 0},
+  EXPECT_EQ(position("netfile"), 0);
+  EXPECT_EQ(position("line9946"), 27);
+  EXPECT_EQ(position("net_income"), 28);
+  const PageRow rows[] = {{"noLine5554", 0}, {"communalOrg", 1}, {"part1", 2},       {"motor_expense", 0},
                       {"postal_code", 1}, {"url5", 1},       {"line8000", 2},    {"line9945", 3},
                       {"partner8_address", 4}, {"end_UCC8", 5}, {"line9924", 5}, {"chartC_line8v1", 6},
                       {"fiscalYearChange", 6}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.field);
-    ASSERT_NE(fs.find(r.field), nullptr);
-    EXPECT_EQ(fs.find(r.field)->pageNum, r.page);
-  }
-  EXPECT_LT(at("partner1_address"), at("partner2_first_name"));
-  EXPECT_LT(at("end_UCC1"), at("areaA_class_number2"));
-  EXPECT_LT(at("line9928"), at("line9923"));
+  expectPages(rows);
+  EXPECT_LT(position("partner1_address"), position("partner2_first_name"));
+  EXPECT_LT(position("end_UCC1"), position("areaA_class_number2"));
+  EXPECT_LT(position("line9928"), position("line9923"));
   EXPECT_EQ(fs.find("percentage_of_partnership")->fieldDec, 4);
   EXPECT_EQ(fs.find("line8299")->fieldDec, 0);
 }

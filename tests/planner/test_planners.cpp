@@ -13,54 +13,16 @@
 #include "engine/taxpayer.h"
 #include "platform/headless.h"
 #include "planner/chartgrid.h"
-#include "tools/qbl/driver.h"
+#include "planner_session.h"
 
 namespace qbl {
 namespace {
 
-const char* const kPerson =
-    "set ID first_name Ann\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1960\nset ID DOB_month 1\n"
-    "set ID DOB_day 5\nset ID dec31_province ON\n";
-const char* const kSpouse =
-    "joint\nperson 1\nset ID first_name Bob\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1962\n"
-    "set ID DOB_month 2\nset ID DOB_day 6\nset ID dec31_province ON\n";
-
-struct Session {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  std::ostringstream out, err;
-  std::unique_ptr<Driver> driver;
-  std::shared_ptr<ScriptClock> clock = std::make_shared<ScriptClock>();
-  Session() {
-    e = std::make_unique<Engine>(EngineConfig{
-        .dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform, .clock = [c = clock] { return c->now(); }});
-    e->startUp();
-    e->initDone = true;
-    driver = std::make_unique<Driver>(*e, platform, out, err);
-    driver->setClock(clock);
-  }
-  // Runs the lines and returns what they printed.
-  std::string operator()(const std::string& script) {
-    out.str("");
-    std::istringstream in(script);
-    EXPECT_EQ(driver->run(in), 0) << err.str();
-    return out.str();
-  }
-  std::string dump() { return (*this)("dump all\n"); }
-  double num(const char* form, const char* field, int ret) { return e->getNum(field, form, 0, ret); }
-};
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
-  return out;
-}
+using namespace plannertest;
 
 // A couple with medical receipts of 3,000 (the person shown) and 1,000.
 void medicalCouple(Session& run) {
-  run(std::string(kPerson) + kSpouse +
+  run(std::string(kPersonId) + kSpouseId +
       "add T4\nset T4 box14 30000\nadd MEDICAL\nset MEDICAL amount1 1000\nadd APPENDIX\nperson 0\n"
       "add T4\nset T4 box14 60000\nadd MEDICAL\nset MEDICAL amount1 3000\nadd APPENDIX\n");
 }
@@ -130,18 +92,18 @@ TEST(Planners, TheMenuChecksStopBeforeAnythingChanges) {
     const char* alert;
   };
   const Case cases[] = {
-      {"medical, single return", std::string(kPerson) + "plan open medical\n",
+      {"medical, single return", std::string(kPersonId) + "plan open medical\n",
        "To use Medical Expenses Planner, you must use joint spousal returns.\nPlease first add your spouse's tax "
        "return before running Medical Expenses Planner."},
-      {"medical, no receipts", std::string(kPerson) + kSpouse + "person 0\nplan open medical\n",
+      {"medical, no receipts", std::string(kPersonId) + kSpouseId + "person 0\nplan open medical\n",
        "Total medical expenses on both tax returns are zero.\nPlease first enter your medical expenses before "
        "running Medical Expenses Planner."},
-      {"pension, single return", std::string(kPerson) + "plan open pension\n",
+      {"pension, single return", std::string(kPersonId) + "plan open pension\n",
        "To use Pension Splitter, you must use joint spousal returns.\nPlease first add your spouse's tax return "
        "before running Pension Splitter."},
-      {"pension, nothing to split", std::string(kPerson) + kSpouse + "person 0\nplan open pension\n",
+      {"pension, nothing to split", std::string(kPersonId) + kSpouseId + "person 0\nplan open pension\n",
        "You have no eligible pension income to split.\nPlease check line F on form T1032."},
-      {"rrsp, no income", std::string(kPerson) + "plan open rrsp\n",
+      {"rrsp, no income", std::string(kPersonId) + "plan open rrsp\n",
        "Total income (line 150 on form T1) is zero.\nPlease first enter your income before running RRSP planner."},
   };
   for (const Case& c : cases) {
@@ -157,7 +119,7 @@ TEST(Planners, TheMenuChecksStopBeforeAnythingChanges) {
 
 TEST(RRSPPlanner, EvaluateSplitsTheContributionAndCloseRestores) {
   Session run;
-  run(std::string(kPerson) +
+  run(std::string(kPersonId) +
       "add T4\nset T4 box14 50000\nadd RRSP(R)\nset RRSP(R) prior_year_amount 3000\nset S7 RRSPLimit 1000\n");
   const std::string before = run.dump();
   const std::string opened = run("plan open rrsp\n");
@@ -184,7 +146,7 @@ TEST(RRSPPlanner, EvaluateSplitsTheContributionAndCloseRestores) {
 
 // A pensioner born in 1950 with 40,000 of pension can split up to 20,000.
 void pensionCouple(Session& run) {
-  run(std::string(kPerson) + kSpouse + "add T4\nset T4 box14 10000\nperson 0\nset ID DOB_year 1950\n" +
+  run(std::string(kPersonId) + kSpouseId + "add T4\nset T4 box14 10000\nperson 0\nset ID DOB_year 1950\n" +
       "add T4A\nset T4A box016 40000\nadd T1032\n");
 }
 

@@ -128,4 +128,109 @@ std::string helpHtml(const HelpPage& page) {
   return s;
 }
 
+namespace {
+
+struct PlannerLine {
+  const char* form;
+  const char* field;
+};
+
+struct PlannerPage {
+  const char* file;
+  const char* title;
+  const char* what;
+  const char* search;  // Best value and Apply; null when the planner has neither
+  std::vector<PlannerLine> lines;
+};
+
+const char* const kCommon =
+    "The chart shows the balance at 21 amounts: a balance owing above the horizontal axis, a refund below it. "
+    "Move the slider to read the balance at any amount between them; the blue bar and the marker show where "
+    "the slider stands. Evaluate writes the amount at the slider into the return and shows the balance the "
+    "return then computes.";
+
+const char* const kLeavesNoTrace =
+    "Close, Escape or closing the window puts the returns back exactly as they were when the planner opened, "
+    "unless you applied an amount.";
+
+// clang-format off
+const PlannerPage kPlannerPages[] = {
+    {"RRSP.htm", "RRSP Planner",
+     "How the balance of the return changes with the RRSP contribution deducted on Schedule 7, from none up to "
+     "your income. The texts show the balance, the saving against no contribution, the marginal and average "
+     "rates of saving and the over-contribution, in red when it is above 2,000. Enter your RRSP deduction limit "
+     "on form S7 to have the limit marked on the chart (a red circle).",
+     nullptr,
+     {{"S7", "line2"}, {"S7", "line3"}}},
+    {"pension.htm", "Pension Splitter",
+     "How much of the eligible pension income of form T1032 to split with your spouse. The chart shows the "
+     "balance of both returns added together (red), yours (blue) and your spouse's (green).",
+     "Best value searches the amount with the lowest balance of both returns together, to the cent, and "
+     "evaluates it; Cancel stops the search. Apply keeps the amount at the slider on line G when the planner "
+     "closes; on a return already filed it also dates the amendment.",
+     {{"T1032", "lineG"}}},
+    {"medical.htm", "Medical Expenses Planner",
+     "Which return claims the medical expenses of the couple. The slider moves the pool of both returns' "
+     "expenses from your return (left) to your spouse's (right); the chart shows the balance of both returns "
+     "added together (red), yours (blue) and your spouse's (green).",
+     "Best value searches the split with the lowest balance of both returns together and evaluates it; Cancel "
+     "stops the search. Apply keeps the split at the slider when the planner closes; on a return already filed "
+     "it also dates the amendment.",
+     {{"APPENDIX", "medicalToSpouse"}}},
+    {"donation.htm", "Donation and Gift Planner",
+     "How much of the family's donations and gifts to claim this year, and which return claims them. The claim "
+     "slider sets the amount claimed (what is left is carried forward), the other slider splits it between the "
+     "returns; the chart shows the balance of both returns added together (red), yours (blue) and your "
+     "spouse's (green). Gifts from the oldest year, which cannot be carried further, are always claimed.",
+     "Best value searches the claim and split with the lowest balance of both returns together and evaluates "
+     "them; Cancel stops the search. Apply keeps the amounts at the sliders when the planner closes; on a "
+     "return already filed it also dates the amendment.",
+     {{"DONATION", "chart04_carry"}, {"DONATION", "chart04_carry_1"}, {"DONATION", "transferTo1"},
+      {"DONATION", "transferTo1_1"}, {"DONATION", "transferTo2"}}},
+};
+// clang-format on
+
+std::string pageHead(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+         "</title>\n<style>\n"
+         "body { font-family: sans-serif; font-size: 13px; margin: 16px; max-width: 46em; }\n"
+         "h1 { font-size: 17px; }\n"
+         "h2 { font-size: 14px; margin: 18px 0 4px; }\n"
+         "table { border-collapse: collapse; width: 100%; }\n"
+         "th, td { border-bottom: 1px solid #ddd; padding: 4px 8px; text-align: left; vertical-align: top; }\n"
+         "</style>\n</head>\n<body>\n<h1>" +
+         title + "</h1>\n";
+}
+
+}  // namespace
+
+std::vector<PlannerHelpPage> plannerHelpPages(const Engine& e) {
+  std::vector<PlannerHelpPage> out;
+  const Taxpayer& t = e.tp(0);
+  for (const PlannerPage& p : kPlannerPages) {
+    const std::string title = htmlEscape(p.title);
+    std::string s = pageHead(title);
+    s += "<p>" + htmlEscape(p.what) + "</p>\n<p>" + htmlEscape(kCommon) + "</p>\n";
+    if (p.search) s += "<p>" + htmlEscape(p.search) + "</p>\n";
+    s += "<p>" + htmlEscape(kLeavesNoTrace) + "</p>\n";
+    s += "<h2>The lines the planner changes</h2>\n<table>\n<tr><th>Form</th><th>Line</th><th>Wording on the form</th></tr>\n";
+    for (const PlannerLine& l : p.lines) {
+      std::string line = l.field, label;
+      if (const FormBase* type = t.form(l.form))
+        if (const FormData* c = type->copy(0))
+          for (const FieldData* f : c->fieldDatas)
+            if (f->fieldName == l.field && f->def) {
+              if (f->def->line && *f->def->line) line = f->def->line;
+              if (f->def->label) label = f->def->label;
+            }
+      const std::string formTitle = titleOf(t.formList, l.form);
+      s += "<tr><td>" + htmlEscape(l.form) + (formTitle.empty() ? "" : "<br><small>" + htmlEscape(formTitle) + "</small>") +
+           "</td><td>" + htmlEscape(line) + "</td><td>" + htmlEscape(label) + "</td></tr>\n";
+    }
+    s += "</table>\n</body>\n</html>\n";
+    out.push_back({p.file, std::move(s)});
+  }
+  return out;
+}
+
 }  // namespace qbl::help

@@ -36,4 +36,13 @@ std::string helpTitle(const HelpPage& page);
 
 std::string helpHtml(const HelpPage& page);
 
+// The tax planners' help pages of the help folder ("RRSP.htm", "pension.htm",
+// "medical.htm", "donation.htm"): what the planner does, its buttons, and the
+// lines it changes with their wording on the forms.
+struct PlannerHelpPage {
+  std::string file;  // "pension.htm"
+  std::string html;
+};
+std::vector<PlannerHelpPage> plannerHelpPages(const Engine& e);
+
 }  // namespace qbl::help

@@ -1,8 +1,8 @@
 // genhelp DATA_DIR CONFIG_OUT_DIR: writes the help pages that are made from
 // the code rather than by hand: the field help pages of the guided-entry
 // folder ("Guidewalk/ref/" + page + ".htm") from the fields that name them,
-// and the change log's template ("HelpFiles/refile/start.htm") from the head
-// the log falls back on.
+// the change log's template ("HelpFiles/refile/start.htm") from the head
+// the log falls back on, and the tax planners' pages ("HelpFiles/RRSP.htm" ...).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   const auto pages = qbl::help::collectHelpPages(e);
   for (const auto& page : pages) write(out / "Guidewalk" / "ref" / (page.name + ".htm"), qbl::help::helpHtml(page));
   write(out / "HelpFiles" / "refile" / "start.htm", qbl::defaultChangeLogHead());
+  for (const auto& page : qbl::help::plannerHelpPages(e)) write(out / "HelpFiles" / page.file, page.html);
 
   std::cout << "genhelp: " << pages.size() << " field help pages in " << (out / "Guidewalk" / "ref").string() << "\n";
   return failed ? 1 : 0;

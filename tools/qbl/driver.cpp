@@ -199,10 +199,12 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runEfile},
       Command{"plan", "plan open KIND | plan WHAT [N]",
               "the planners as their sheets run them. KIND: rrsp, pension, medical, donation; WHAT: points, slider N, "
-              "evaluate, best, apply, close. open runs the menu's checks and prints slider: MIN<TAB>MAX<TAB>VALUE"
-              "<TAB>STEP; points prints point I<TAB>INPUT<TAB>FAMILY<TAB>CURRENT<TAB>OTHER; best prints best: "
-              "INPUT<TAB>FAMILY<TAB>TRIES; each prints the sheet's texts NAME<TAB>TEXT[<TAB>red]; while one is open "
-              "other edits print \"refused: a planner is open\"",
+              "claim N, evaluate, best, apply, close. open runs the menu's checks and prints slider: MIN<TAB>MAX<TAB>"
+              "VALUE<TAB>STEP (donation also claim: MIN<TAB>MAX<TAB>VALUE<TAB>STEP, the claim slider); points prints "
+              "point I[ J]<TAB>INPUT<TAB>FAMILY<TAB>CURRENT<TAB>OTHER (donation: claim level I, split J); best "
+              "prints best: INPUT[<TAB>CLAIM]<TAB>FAMILY<TAB>TRIES (donation asks first: answer yes); each prints "
+              "the sheet's texts NAME<TAB>TEXT[<TAB>red]; while one is open other edits print \"refused: a planner "
+              "is open\"",
               &Driver::runPlan},
       Command{"refcode", "refcode LIST CODE",
               "YES/NO: the reference-code list holds the code; also refcode postal PREFIX (its province), "
@@ -1199,12 +1201,26 @@ bool Driver::runPlan(Args& a) {
     if (!plan_) return true;
     const planner::SliderRange& s = plan_->slider();
     out_ << "slider: " << s.min << "\t" << s.max << "\t" << s.value << "\t" << s.rate << "\n";
+    if (plan_->hasClaimSlider()) {
+      const planner::SliderRange& c = plan_->claimSlider();
+      out_ << "claim: " << c.min << "\t" << c.max << "\t" << c.value << "\t" << c.rate << "\n";
+    }
     printPlanTexts();
     return true;
   }
   if (!plan_) return fail("no planner is open: plan open first");
   if (what == "points") {
     if (!done(a)) return false;
+    if (plan_->hasClaimSlider()) {
+      // Claim level I, split J.
+      const auto grid = plan_->gridPoints();
+      for (std::size_t k = 0; k < grid.size(); ++k) {
+        const planner::ChartPoint& p = grid[k];
+        out_ << "point " << k / planner::kPoints << " " << k % planner::kPoints << "\t" << amount(p.input) << "\t"
+             << amount(p.family) << "\t" << amount(p.current) << "\t" << amount(p.other) << "\n";
+      }
+      return true;
+    }
     int i = 0;
     for (const planner::ChartPoint& p : plan_->points())
       out_ << "point " << i++ << "\t" << amount(p.input) << "\t" << amount(p.family) << "\t" << amount(p.current)
@@ -1215,6 +1231,11 @@ bool Driver::runPlan(Args& a) {
     const std::string_view n = a.next();
     if (n.empty() || !done(a)) return fail("plan slider takes a number");
     plan_->setSlider(static_cast<std::int64_t>(leadingNumber(n)));
+  } else if (what == "claim") {
+    const std::string_view n = a.next();
+    if (n.empty() || !done(a)) return fail("plan claim takes a number");
+    if (!plan_->hasClaimSlider()) return fail("this planner has no claim slider");
+    plan_->setClaimSlider(static_cast<std::int64_t>(leadingNumber(n)));
   } else if (what == "evaluate") {
     if (!done(a)) return false;
     plan_->evaluate();
@@ -1223,8 +1244,11 @@ bool Driver::runPlan(Args& a) {
     if (!plan_->hasBest()) return fail("this planner has no best value");
     // An error mid-search leaves both returns as they were at opening.
     try {
-      if (const auto b = plan_->best({}))
-        out_ << "best: " << amount(b->input) << "\t" << amount(b->family) << "\t" << b->tries << "\n";
+      if (const auto b = plan_->best({})) {
+        out_ << "best: " << amount(b->input);
+        if (plan_->hasClaimSlider()) out_ << "\t" << amount(b->claim);
+        out_ << "\t" << amount(b->family) << "\t" << b->tries << "\n";
+      }
     } catch (...) {
       plan_->abandon();
       plan_.reset();
@@ -1240,7 +1264,7 @@ bool Driver::runPlan(Args& a) {
     plan_.reset();
     return true;
   } else {
-    return fail("plan takes open, points, slider, evaluate, best, apply or close");
+    return fail("plan takes open, points, slider, claim, evaluate, best, apply or close");
   }
   printPlanTexts();
   return true;

@@ -457,10 +457,14 @@ TEST_F(Interview, APageButtonRunsItsMenuCommand) {
   ASSERT_TRUE(clickHandled(QStringLiteral("button#review")));
   EXPECT_NE(t->w().reviewWindow(), nullptr) << "Review Tax Return ran";
 
-  // A planner the window does not have yet only says so.
+  // A planner's button runs its menu item, whose checks speak for it: form
+  // "ID" is not complete yet, and no sheet opens.
   ASSERT_TRUE(open("I4mn29"));
+  const qsizetype alertsBefore = alerts.texts.size();
   ASSERT_TRUE(clickHandled(QStringLiteral("button#medical")));
-  EXPECT_EQ(t->w().statusBar()->currentMessage(), QStringLiteral("This command is not available yet."));
+  ASSERT_TRUE(waitUntil([&] { return alerts.texts.size() > alertsBefore; }));
+  EXPECT_EQ(alerts.texts.last(), QStringLiteral("Please select your marital status on Dec. 31."));
+  EXPECT_EQ(t->w().plannerSheet(), nullptr);
   EXPECT_EQ(panel()->pageShown(), "I4mn29");
 }
 
