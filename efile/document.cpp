@@ -265,8 +265,13 @@ void createXMLT1135(Walk& w, xmlNode* P, int n) {
   const FormBase* statement = t.form("T1135");
   const FormData* own = statement && !statement->internalField ? statement->copy(0) : nullptr;
   if (own) fill("T1135_1" + number, *own);
-  if (const FormBase* sheet = t.form("T1135A"); sheet && !sheet->internalField && w.e.formUsed("T1135A"))
-    for (const FormData* c : sheet->formDatas) fill("T1135A_" + number, *c);
+  // The worksheet map is read once for all the copies it fills.
+  if (const FormBase* sheet = t.form("T1135A");
+      sheet && !sheet->internalField && w.e.formUsed("T1135A") && !sheet->formDatas.empty()) {
+    const LoadedMap m = readMap(w.e, helpDir(w.e) + "T1135A_" + number + ".xml");
+    if (m.root)
+      for (const FormData* c : sheet->formDatas) createXMLSFD2(w, m.root, P, *c);
+  }
   if (own) fill("T1135_2" + number, *own);
 }
 

@@ -15,17 +15,17 @@ namespace qbl {
 
 // ---- LinkMap
 
+namespace {
 // Keys of one length often share their start ("line150", "line236"): the
 // last character tells most of them apart before the whole key is compared.
+bool sameKey(std::string_view k, std::string_view key) {
+  return k.size() == key.size() && (key.empty() || k.back() == key.back()) && k == key;
+}
+}  // namespace
+
 FieldData* LinkMap::find(std::string_view key) const {
-  if (key.empty()) {
-    for (const auto& [k, f] : entries_)
-      if (k.empty()) return f;
-    return nullptr;
-  }
-  const char last = key.back();
   for (const auto& [k, f] : entries_)
-    if (k.size() == key.size() && k.back() == last && std::string_view(k) == key) return f;
+    if (sameKey(k, key)) return f;
   return nullptr;
 }
 
@@ -43,7 +43,7 @@ FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
 
 void LinkMap::put(std::string_view key, FieldData* f) {
   for (auto& e : entries_) {
-    if (e.first.size() == key.size() && (key.empty() || e.first.back() == key.back()) && e.first == key) {
+    if (sameKey(e.first, key)) {
       e.second = f;
       return;
     }
@@ -53,7 +53,7 @@ void LinkMap::put(std::string_view key, FieldData* f) {
 
 bool LinkMap::remove(std::string_view key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
+    if (sameKey(it->first, key)) {
       entries_.erase(it);
       return true;
     }

@@ -2,7 +2,6 @@
 // value, numValue, roundValue and dispValue, by field type, then the blank rule.
 #include "engine/fieldstore.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -84,11 +83,15 @@ std::string postalCode(std::string_view text) {
   return asciiUpper(std::move(s));
 }
 
-// Amounts lose the group separator, except "." (the decimal point of "%f" texts).
-std::string removeGroupSep(std::string_view s, const NumberFormatter& fmt) {
+// The group separator amounts lose: none when it is "." (the decimal point of "%f" texts).
+std::string_view groupSepOf(const NumberFormatter& fmt) {
   const std::string& g = fmt.groupSep();
-  if (g.empty() || g == ".") return std::string(s);
-  return removeAll(s, g);
+  return g == "." ? std::string_view() : std::string_view(g);
+}
+
+std::string removeGroupSep(std::string_view s, const NumberFormatter& fmt) {
+  const std::string_view g = groupSepOf(fmt);
+  return g.empty() ? std::string(s) : removeAll(s, g);
 }
 
 double whole(double v) { return roundHalfAway(v, 0); }
@@ -143,17 +146,10 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
       break;
     }
     case FT_MONEY: {
-      // Calculated "%f" texts hold neither: taken as they are.
-      const std::string& g = fmt.groupSep();
-      bool plain;
-      if (g.size() == 1 && g[0] != '.') {
-        // One pass for both characters: every stored amount is looked at here.
-        const char sep = g[0];
-        plain = std::none_of(text.begin(), text.end(), [sep](char c) { return c == '$' || c == sep; });
-      } else {
-        plain = text.find('$') == std::string_view::npos &&
-                (g.empty() || g == "." || text.find(g) == std::string_view::npos);
-      }
+      // Calculated "%f" texts hold neither "$" nor a group separator: taken as they are.
+      const std::string_view g = groupSepOf(fmt);
+      const bool plain =
+          text.find('$') == std::string_view::npos && (g.empty() || text.find(g) == std::string_view::npos);
       out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
       const double v = leadingNumber(out.value);
       out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);

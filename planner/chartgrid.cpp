@@ -68,4 +68,32 @@ int bestPoint(std::span<const ChartPoint> points) {
   return best;
 }
 
+bool sameToFourPlaces(double a, double b) { return roundAway(a * 10000) == roundAway(b * 10000); }
+
+void drawAxes(ChartDrawing& d, const Scales& s, double w, double h) {
+  const auto xb = static_cast<double>(s.xbase), yb = static_cast<double>(s.ybase);
+  d.strokes.push_back({xb, 0.05 * h, xb, 0.9 * h, Ink::Black, 0});
+  d.strokes.push_back({0.05 * w, yb, 0.95 * w, yb, Ink::Black, 0});
+}
+
+void drawCurves(ChartDrawing& d, const Scales& s, std::span<const ChartPoint> points) {
+  auto curve = [&](double ChartPoint::*result, Ink ink) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const ChartPoint& a = points[i - 1];
+      const ChartPoint& b = points[i];
+      d.strokes.push_back({static_cast<double>(s.x(a.input)), static_cast<double>(s.y(a.*result)),
+                           static_cast<double>(s.x(b.input)), static_cast<double>(s.y(b.*result)), ink, 0});
+    }
+  };
+  curve(&ChartPoint::family, Ink::Red);
+  curve(&ChartPoint::current, Ink::Blue);
+  curve(&ChartPoint::other, Ink::Green);
+}
+
+void drawOutsideBands(ChartDrawing& d, double w, double h) {
+  const double band = w / 4 + 0.0225 * w;
+  d.fills.push_back({0, 0, band, h, Ink::Band});
+  d.fills.push_back({0.75 * w - 0.0225 * w, 0, band, h, Ink::Band});
+}
+
 }  // namespace qbl::planner

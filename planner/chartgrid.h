@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "planner/chartdraw.h"
+
 namespace qbl::planner {
 
 inline constexpr int kPoints = 21;
@@ -75,5 +77,16 @@ double largestResult(std::span<const ChartPoint> points);
 
 // The point with the lowest family balance; the first of equal ones wins.
 int bestPoint(std::span<const ChartPoint> points);
+
+// Two amounts are one when they agree to four decimals (the searches' window
+// edges).
+bool sameToFourPlaces(double a, double b);
+
+// The two axes through the scales' origin.
+void drawAxes(ChartDrawing& d, const Scales& s, double w, double h);
+// The family (red), current (blue) and other (green) curves of the two-return charts.
+void drawCurves(ChartDrawing& d, const Scales& s, std::span<const ChartPoint> points);
+// The parts of a symmetric chart's view outside the points' span.
+void drawOutsideBands(ChartDrawing& d, double w, double h);
 
 }  // namespace qbl::planner

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
+#include "engine/numtext.h"
 #include "engine/validate.h"
 #include "planner/planner.h"
 #include "planner/plannerkinds.h"
@@ -40,8 +40,6 @@ std::array<double, kPoints> claimLevels(double nonCarry, double top) {
 }
 
 namespace {
-
-double fourPlaces(double v) { return static_cast<double>(roundAway(v * 10000)) / 10000; }
 
 // A return's transfers once its claim c is met: from its U.S. gifts first, then
 // from the second kind, then from regular gifts; the rest goes to the spouse.
@@ -192,11 +190,11 @@ std::optional<Found> search(Window w, const Range& range, int depth, const std::
   for (int level = 0; level < std::max(depth, 1); ++level) {
     Mode mode;
     double ls, first;
-    if (fourPlaces(w.mb) == fourPlaces(w.m0)) {
+    if (sameToFourPlaces(w.mb, w.m0)) {
       mode = Mode::Lower;
       ls = w.ms / 20;
       first = w.m0;
-    } else if (fourPlaces(w.mb) == fourPlaces(w.m1)) {
+    } else if (sameToFourPlaces(w.mb, w.m1)) {
       mode = Mode::Upper;
       ls = w.ms / 20;
       first = w.m1 - w.ms;
@@ -359,9 +357,9 @@ class DonationPlanner final : public Planner {
     opening_ = restoreState();
 
     grid_.assign(kPoints * kPoints, {});
-    largest_ = 0;
     // All 441 evaluations on the calculation's stack, not each store apart.
     runOnBigStack([&] { grid(); });
+    largest_ = largestResult(grid_);
     // The sheet opens on the returns as they were; only Evaluate writes.
     putBack();
     maxValue_ = top();
@@ -376,7 +374,6 @@ class DonationPlanner final : public Planner {
     claimSlider_.min = std::min(claimSlider_.min, claimSlider_.max);
     claimSlider_.value = claimSlider_.max;
     changeClaim();
-    changeSplit();
     e_.info("");
   }
 
@@ -390,7 +387,6 @@ class DonationPlanner final : public Planner {
         p.current = mine;
         p.other = theirs;
         p.family = mine + theirs;
-        largest_ = std::max({largest_, std::fabs(p.current), std::fabs(p.other), std::fabs(p.family)});
       }
     }
   }
@@ -461,15 +457,14 @@ class DonationPlanner final : public Planner {
     const double a1 = balance(current()), a2 = s_.two ? balance(spouse()) : 0;
     const double c1 = readD(0, "chart04_carry"), u1 = readD(0, "chart04_carry_1");
     const double c2 = s_.two ? readD(1, "chart04_carry") : 0, u2 = s_.two ? readD(1, "chart04_carry_1") : 0;
-    char amounts[3][64];
-    std::snprintf(amounts[0], sizeof amounts[0], "%0.2f", returnTotal_[0] + returnTotal_[1] - a1 - a2);
-    std::snprintf(amounts[1], sizeof amounts[1], "%0.2f", c1 + c2 - carryC_[0] - carryC_[1]);
-    std::snprintf(amounts[2], sizeof amounts[2], "%0.2f", u1 + u2 - carryU_[0] - carryU_[1]);
+    // Locale-free: the GUI's C locale would print a decimal comma.
     const std::string question =
-        std::string("Do you want to apply current Donations and Gifts (shown in the planner) to the tax "
-                    "returns?\n\n(It will reduce your tax owing / increase your tax refund by: ") +
-        amounts[0] + "\n It will also increase your donation and gift carry forward by: CAD " + amounts[1] +
-        "  USD " + amounts[2] + ")";
+        "Do you want to apply current Donations and Gifts (shown in the planner) to the tax "
+        "returns?\n\n(It will reduce your tax owing / increase your tax refund by: " +
+        formatFixed(returnTotal_[0] + returnTotal_[1] - a1 - a2, 2) +
+        "\n It will also increase your donation and gift carry forward by: CAD " +
+        formatFixed(c1 + c2 - carryC_[0] - carryC_[1], 2) + "  USD " +
+        formatFixed(u1 + u2 - carryU_[0] - carryU_[1], 2) + ")";
     if (!askApply(question)) return false;
     const auto [x, a] = clamped(currValue_, claimValue_);
     const Allocation v = allocate(s_, x, a);
@@ -491,9 +486,7 @@ class DonationPlanner final : public Planner {
   ChartDrawing draw(double w, double h) const override {
     ChartDrawing d;
     d.fills.push_back({0, 0, w, h, Ink::White});
-    const double band = w / 4 + 0.045 * w / 2;
-    d.fills.push_back({0, 0, band, h, Ink::Band});
-    d.fills.push_back({3 * w / 4 - 0.045 * w / 2, 0, band, h, Ink::Band});
+    drawOutsideBands(d, w, h);
     Scales s;
     s.xbase = truncate(0.5 * w);
     s.ybase = truncate(0.45 * h);
@@ -501,9 +494,8 @@ class DonationPlanner final : public Planner {
     s.yrate = largest_ > 0 ? (h / 2) / largest_ * 0.8 : 0;
     const auto X = [&](double v) { return static_cast<double>(s.x(v)); };
     const auto Y = [&](double v) { return static_cast<double>(s.y(v)); };
-    const auto xb = static_cast<double>(s.xbase), yb = static_cast<double>(s.ybase);
-    d.strokes.push_back({xb, 0.05 * h, xb, 0.9 * h, Ink::Black, 0});
-    d.strokes.push_back({0.05 * w, yb, 0.95 * w, yb, Ink::Black, 0});
+    const auto yb = static_cast<double>(s.ybase);
+    drawAxes(d, s, w, h);
     const double l1 = s_.r[0].usLimit, l2 = s_.r[1].usLimit;
     if (grid_.size() == static_cast<std::size_t>(kPoints * kPoints)) {
       if (!s_.two) {
@@ -517,14 +509,7 @@ class DonationPlanner final : public Planner {
       } else {
         if (l1 != 0) d.strokes.push_back({X(-l1), 0.05 * h, X(-l1), 0.9 * h, Ink::Cyan, 0});
         if (l2 != 0) d.strokes.push_back({X(l2), 0.05 * h, X(l2), 0.9 * h, Ink::Cyan, 0});
-        const auto curve = [&](double ChartPoint::*result, Ink ink) {
-          for (std::size_t i = 1; i < points_.size(); ++i)
-            d.strokes.push_back({X(points_[i - 1].input), Y(points_[i - 1].*result), X(points_[i].input),
-                                 Y(points_[i].*result), ink, 0});
-        };
-        curve(&ChartPoint::family, Ink::Red);
-        curve(&ChartPoint::current, Ink::Blue);
-        curve(&ChartPoint::other, Ink::Green);
+        drawCurves(d, s, points_);
       }
     }
     // The family claim as a bar around the split, its U.S. part in cyan.
@@ -580,7 +565,6 @@ class DonationPlanner final : public Planner {
   int ret(int k) const { return k == 0 ? current() : spouse(); }
   bool isPrepared(int k) const { return k == 0 || s_.two; }
   double readD(int k, const char* field) const { return read(ret(k), "DONATION", field); }
-  double balance(int r) const { return read(r, "T1", "line484_485"); }
 
   RestoreState restoreState() const {
     RestoreState s;
@@ -715,11 +699,7 @@ std::unique_ptr<Planner> openDonation(Engine& e) {
   }
   // DONATION is switched on in each prepared return before the returns are
   // taken for Close, so that a copy made now is put back too (it stays on).
-  for (int r = 0; r < e.taxpayerNumber; ++r) {
-    const formlist& list = e.tp(r).formList;
-    const int item = list.find("DONATION");
-    if (item >= 0 && !list.getFormUsed(item)) e.tp(r).addForm("DONATION");
-  }
+  for (int r = 0; r < e.taxpayerNumber; ++r) switchOnIn(e, r, "DONATION");
   auto p = std::make_unique<DonationPlanner>(e);
   p->genList();
   return p;

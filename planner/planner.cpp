@@ -129,8 +129,6 @@ double Planner::readSum(int ret, std::string_view form, std::string_view field) 
 }
 
 namespace {
-// Two amounts are one when they agree to four decimals.
-bool same(double a, double b) { return roundAway(a * 10000) == roundAway(b * 10000); }
 // Deep enough for any range the slider spans: each level divides the step by
 // ten or twenty until it is below a cent.
 constexpr int kMaxLevels = 64;
@@ -156,10 +154,10 @@ std::optional<BestValue> Planner::searchBest(double lo, double hi, double c, dou
   };
   for (int level = 0; level < kMaxLevels; ++level) {
     double h, s;
-    if (same(c, lo)) {
+    if (sameToFourPlaces(c, lo)) {
       h = d / 20;
       s = lo;
-    } else if (same(c, hi)) {
+    } else if (sameToFourPlaces(c, hi)) {
       h = d / 20;
       s = hi - d;
     } else {

@@ -152,6 +152,8 @@ class Planner {
   void write(int ret, std::string_view form, std::string_view field, double v);
   double read(int ret, std::string_view form, std::string_view field) const;
   double readSum(int ret, std::string_view form, std::string_view field) const;
+  // The balance of return ret, what the charts plot.
+  double balance(int ret) const { return read(ret, "T1", "line484_485"); }
   int current() const { return current_; }
   int spouse() const { return 1 - current_; }
   // Sets the slider from valueBuff_ (rounded, within range) and shows its values.

@@ -42,7 +42,7 @@ class RRSPPlanner final : public Planner {
       const double input = i * maxValue_ / 20;
       write(r, "S7", "line3", input);
       points_[static_cast<std::size_t>(i)].input = input;
-      points_[static_cast<std::size_t>(i)].family = read(r, "T1", "line484_485");
+      points_[static_cast<std::size_t>(i)].family = balance(r);
     }
     slider_.rate = scrollRateFor(maxValue_, true);
     slider_.min = 0;

@@ -50,7 +50,8 @@ class TwoReturnPlanner : public Planner {
       if (evaluated_) writeInput(*evaluated_);
       return std::nullopt;
     }
-    setSlider(slider_.clamp(roundAway(found->input / static_cast<double>(slider_.rate))));
+    valueBuff_ = found->input;
+    placeSlider();
     showValue(found->input);
     for (int i = 1; i <= 3; ++i) clearText(name(i));
     currValue_ = found->input;
@@ -70,12 +71,7 @@ class TwoReturnPlanner : public Planner {
   ChartDrawing draw(double w, double h) const override {
     ChartDrawing d;
     d.fills.push_back({0, 0, w, h, Ink::White});
-    if (l_.symmetric) {
-      // The parts of the view outside the points' span.
-      const double band = w / 4 + 0.0225 * w;
-      d.fills.push_back({0, 0, band, h, Ink::Band});
-      d.fills.push_back({0.75 * w - 0.0225 * w, 0, band, h, Ink::Band});
-    }
+    if (l_.symmetric) drawOutsideBands(d, w, h);
     Scales s;
     s.xbase = truncate((l_.symmetric ? 0.5 : 0.05) * w);
     s.ybase = truncate(0.45 * h);
@@ -84,19 +80,8 @@ class TwoReturnPlanner : public Planner {
     const double top = largestResult(points_);
     s.yrate = top > 0 ? (h / 2) / top * 0.8 : 0;
     const auto xb = static_cast<double>(s.xbase), yb = static_cast<double>(s.ybase);
-    d.strokes.push_back({xb, 0.05 * h, xb, 0.9 * h, Ink::Black, 0});
-    d.strokes.push_back({0.05 * w, yb, 0.95 * w, yb, Ink::Black, 0});
-    auto curve = [&](double ChartPoint::*result, Ink ink) {
-      for (std::size_t i = 1; i < points_.size(); ++i) {
-        const ChartPoint& a = points_[i - 1];
-        const ChartPoint& b = points_[i];
-        d.strokes.push_back({static_cast<double>(s.x(a.input)), static_cast<double>(s.y(a.*result)),
-                             static_cast<double>(s.x(b.input)), static_cast<double>(s.y(b.*result)), ink, 0});
-      }
-    };
-    curve(&ChartPoint::family, Ink::Red);
-    curve(&ChartPoint::current, Ink::Blue);
-    curve(&ChartPoint::other, Ink::Green);
+    drawAxes(d, s, w, h);
+    drawCurves(d, s, points_);
     const double barFrom = l_.symmetric ? static_cast<double>(s.x(currValue_ - maxValue_)) : xb;
     const double barTo = static_cast<double>(s.x(l_.symmetric ? currValue_ + maxValue_ : valueBuff_));
     d.strokes.push_back({barFrom, yb, barTo, yb, Ink::Blue, 5});
@@ -112,7 +97,6 @@ class TwoReturnPlanner : public Planner {
   virtual void showValue(double x) = 0;
 
   double step() const { return l_.symmetric ? maxValue_ / 10 : maxValue_ / 20; }
-  double balance(int r) const { return read(r, "T1", "line484_485"); }
   std::string name(int i) const { return l_.text + std::to_string(i); }
 
   void grid() {
@@ -197,11 +181,7 @@ class MedicalPlanner final : public TwoReturnPlanner {
 
   void genList() override {
     e_.info(l_.status);
-    for (int r : {current(), spouse()}) {
-      const formlist& list = e_.tp(r).formList;
-      const int item = list.find("APPENDIX");
-      if (item >= 0 && !list.getFormUsed(item)) e_.tp(r).addForm("APPENDIX");
-    }
+    for (int r : {current(), spouse()}) switchOnIn(e_, r, "APPENDIX");
     total1_ = readSum(current(), "MEDICAL", "total");
     total2_ = readSum(spouse(), "MEDICAL", "total");
     maxValue_ = std::max(0.0, (total1_ + total2_) / 2);
@@ -284,6 +264,12 @@ void showPlannerForm(Engine& e, const std::string& form) {
   e.currFormIndex = 0;
   e.currPageIndex = 1;
   switchFormOn(e, form);
+}
+
+void switchOnIn(Engine& e, int ret, const std::string& form) {
+  const formlist& list = e.tp(ret).formList;
+  const int item = list.find(form);
+  if (item >= 0 && !list.getFormUsed(item)) e.tp(ret).addForm(form);
 }
 
 std::unique_ptr<Planner> openPension(Engine& e) {

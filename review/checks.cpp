@@ -151,6 +151,22 @@ int Reader::copies(std::string_view form) const {
 
 bool Reader::used(std::string_view form) const { return book_.engine().formUsed(form); }
 
+void carryBackAboveUnused(ReviewBook& b, std::string_view form, std::span<const char* const> carried,
+                          std::string_view unused) {
+  const Reader r(b);
+  double total = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < carried.size(); ++i) {
+    total += r.num(carried[i], form);
+    lines += (i == 0 ? "" : i + 1 == carried.size() ? " and " : ", ") + std::string(carried[i]).substr(4);
+  }
+  if (carried.empty() || total <= r.num(unused, form) + 0.005) return;
+  const std::string line = "line " + std::string(unused.substr(4));
+  b.add_review_list("The amounts carried back on form " + std::string(form) + " (lines " + lines +
+                        ") total more than the unused credit on " + line + ". Reduce them to " + line + " or less.",
+                    false, carried[0], form);
+}
+
 long Reader::today() const {
   const std::time_t tt = std::chrono::system_clock::to_time_t(book_.engine().now());
   std::tm tm{};

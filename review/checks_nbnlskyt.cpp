@@ -177,24 +177,10 @@ bool EPST1284(ReviewBook& b) {
   return true;
 }
 
-// A carry-back entry is checked against line 9 only when it is typed: a later
-// change of the credit or of the tax can leave the total above line 9.
 bool EPSCarryBack(ReviewBook& b) {
   const Reader r(b);
-  for (const TaxCappedCredit& c : taxCappedCredits()) {
-    if (!c.hasCarryBack() || !r.used(c.form)) continue;
-    double total = 0;
-    std::string lines;
-    for (std::size_t i = 0; i < c.carry.size(); ++i) {
-      total += r.num(c.carry[i], c.form);
-      lines += (i == 0 ? "" : i + 1 == c.carry.size() ? " and " : ", ") + std::string(c.carry[i]).substr(4);
-    }
-    const double unused = r.num("line9", c.form);
-    if (total > unused + 0.005)
-      b.add_review_list(std::string("The amounts carried back on form ") + c.form + " (lines " + lines +
-                            ") total more than the unused credit on line 9. Reduce them to line 9 or less.",
-                        false, c.carry[0], c.form);
-  }
+  for (const TaxCappedCredit& c : taxCappedCredits())
+    if (c.hasCarryBack() && r.used(c.form)) carryBackAboveUnused(b, c.form, c.carry, "line9");
   return true;
 }
 

@@ -3,7 +3,6 @@
 // or a trustee's pre-bankruptcy return may not make, late claims, children's
 // ages, and the Quebec slips RL-1. Each check but the Quebec one looks only at
 // a resident of its province.
-#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -69,17 +68,6 @@ void lateRule12Months(ReviewBook& b, const char* form, const char* field) {
                       true, field, form);
 }
 
-// Carry-back amounts are checked against the unused credit when entered; a
-// later fall of that credit leaves them above it.
-void carryBackRule(ReviewBook& b, const char* form, std::initializer_list<const char*> carried, const char* unused,
-                   const std::string& message) {
-  const Reader r(b);
-  double total = 0;
-  for (const char* c : carried) total += r.num(c, form);
-  if (std::llround(total * 100) > std::llround(r.num(unused, form) * 100))
-    b.add_review_list(message, false, *carried.begin(), form);
-}
-
 // --- the checks
 
 bool EPSBC428(ReviewBook& b) {
@@ -89,9 +77,8 @@ bool EPSBC428(ReviewBook& b) {
   lateRule3Years(b, "BC428", "line6045");
   lateRule3Years(b, "BC428", "line6047");
   if (pastDeadline(b, Y + 2, 4, 30) && Reader(b).num("line9", "T1231") != 0) lateRule12Months(b, "T1231", "line6880");
-  carryBackRule(b, "T1231", {"line6882", "line6883", "line6884"}, "line12",
-                "The amounts carried back on form T1231 (lines 6882, 6883 and 6884) total more than the unused "
-                "credit on line 12. Reduce them to line 12 or less.");
+  static constexpr const char* kT1231CarryBack[] = {"line6882", "line6883", "line6884"};
+  carryBackAboveUnused(b, "T1231", kT1231CarryBack, "line12");
   return true;
 }
 

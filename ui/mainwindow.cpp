@@ -1252,7 +1252,6 @@ void MainWindow::openPlanner(planner::PlannerKind kind) {
     refreshChart();
   };
   hooks.help = [this](const QString& page) { helpWindow().showHelpPage(page, folders_); };
-  hooks.returnTitle = [this](int ret) { return cmbTaxpayer_->itemText(ret + 1); };
   plannerSheet_ = new PlannerSheet(engine_, std::move(p), std::move(hooks), this);
   connect(plannerSheet_, &QDialog::finished, this, [this, shown] {
     PlannerSheet* sheet = std::exchange(plannerSheet_, nullptr);

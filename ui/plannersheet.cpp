@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "editor/navigation.h"
 #include "engine/engine.h"
 #include "ui/plannerchart.h"
 
@@ -163,13 +165,13 @@ void PlannerSheet::build() {
 
   // The texts, as the planner names them; any the layout does not place go below.
   const SheetLayout& layout = layoutOf(planner_->kind());
-  auto& edits = edits_;
   auto* grid = new QGridLayout;
   int row = 0;
   const int current = e_.currTaxpayer;
   if (layout.columns) {
-    const QString heads[3] = {QStringLiteral("Family"), hooks_.returnTitle ? hooks_.returnTitle(current) : QString(),
-                              e_.taxpayerNumber > 1 && hooks_.returnTitle ? hooks_.returnTitle(1 - current) : QString()};
+    // The returns as the return pop-up names them.
+    const QString heads[3] = {QStringLiteral("Family"), q(returnTitle(e_, current)),
+                              e_.taxpayerNumber > 1 ? q(returnTitle(e_, 1 - current)) : QString()};
     for (int c = 0; c < 3; ++c) {
       auto* head = new QLabel(heads[c], this);
       head->setObjectName(QStringLiteral("columnHead%1").arg(c + 1));
@@ -182,13 +184,13 @@ void PlannerSheet::build() {
       if (t.name == name) return true;
     return false;
   };
-  auto makeEdit = [this, &edits](const QString& name) {
+  auto makeEdit = [this](const QString& name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edits.insert(name, edit);
+    edits_.insert(name, edit);
     return edit;
   };
   for (const TextRow& r : layout.rows) {
@@ -206,7 +208,7 @@ void PlannerSheet::build() {
   }
   for (const planner::PlannerText& t : planner_->texts()) {
     const QString name = q(t.name);
-    if (edits.contains(name)) continue;
+    if (edits_.contains(name)) continue;
     grid->addWidget(new QLabel(name, this), row, 0);
     grid->addWidget(makeEdit(name), row, 1);
     ++row;
@@ -269,7 +271,6 @@ void PlannerSheet::showTexts() {
     QLineEdit* edit = edits_.value(q(t.name));
     if (!edit) continue;
     edit->setText(q(t.text));
-    edit->setProperty("flagged", t.red);
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Text, t.red ? QColor(Qt::red) : palette().color(QPalette::Text));
     edit->setPalette(pal);
@@ -293,9 +294,7 @@ void PlannerSheet::evaluate() {
 
 void PlannerSheet::setBusy(bool busy) {
   searching_ = busy;
-  for (QWidget* w : {static_cast<QWidget*>(evaluate_), static_cast<QWidget*>(best_), static_cast<QWidget*>(apply_),
-                     static_cast<QWidget*>(help_), static_cast<QWidget*>(close_), static_cast<QWidget*>(slider_),
-                     static_cast<QWidget*>(claimSlider_)})
+  for (QWidget* w : std::initializer_list<QWidget*>{evaluate_, best_, apply_, help_, close_, slider_, claimSlider_})
     if (w) w->setEnabled(!busy);
   progress_->setVisible(busy);
   cancel_->setVisible(busy);
@@ -353,6 +352,7 @@ void PlannerSheet::bestValue() {
     // Both returns as they were when the planner opened.
     finished_ = true;
     planner_->abandon();
+    // The window shows them put back before the message says so.
     if (hooks_.evaluated) hooks_.evaluated();
     emit searchFinished();
     e_.MsgBox("The search for the best value stopped on an error" + (error.empty() ? std::string(".") : ": " + error) +
@@ -385,7 +385,6 @@ void PlannerSheet::finish() {
   }
   finished_ = true;
   planner_->close();
-  if (hooks_.evaluated) hooks_.evaluated();
   done(1);
 }
 

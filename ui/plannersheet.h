@@ -14,7 +14,6 @@
 
 #include "planner/planner.h"
 
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -29,12 +28,11 @@ class PlannerSheet : public QDialog {
   Q_OBJECT
  public:
   struct Hooks {
-    // Evaluate and Best value changed the returns: redraw the form and the summary chart.
+    // Evaluate and Best value changed the returns: redraw the form and the
+    // summary chart. Close is told by QDialog::finished, whose receiver redraws.
     std::function<void()> evaluated;
     // Help: the page of the help folder.
     std::function<void(const QString& page)> help;
-    // The title of a return, as the return pop-up shows it.
-    std::function<QString(int ret)> returnTitle;
   };
   PlannerSheet(Engine& e, std::unique_ptr<planner::Planner> planner, Hooks hooks, QWidget* parent);
   ~PlannerSheet() override;

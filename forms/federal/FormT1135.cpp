@@ -151,10 +151,7 @@ class FormT1135 : public FormData {
 
   void add_fields() override {
     FormData::add_fields();
-    if (!parent->internalField) {
-      eng().currInitForm = this;
-      add_internal_fields();
-    }
+    if (!parent->internalField) add_internal_fields();
   }
 
   // Amounts entered as 0 keep "0.00", so the review and the filing tell them

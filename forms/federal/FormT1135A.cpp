@@ -74,10 +74,7 @@ class FormT1135A : public FormData {
 
   void add_fields() override {
     FormData::add_fields();
-    if (!parent->internalField) {
-      eng().currInitForm = this;
-      add_internal_fields();
-    }
+    if (!parent->internalField) add_internal_fields();
   }
 
   // An amount of a further row entered as 0 keeps "0.00": it is filed as 0.

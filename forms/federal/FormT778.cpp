@@ -181,6 +181,26 @@ constexpr const char* kOtherDeductions[] = {"line207", "line208", "line210", "li
                                             "line215", "line217", "line219", "line220", "line221",
                                             "line222", "line224", "line229", "line231", "line232"};
 
+// The lines that are a sum, a share or a product of others; Parts C and D
+// repeat one shape (a rate of line 4, by weeks and by months).
+constexpr Rule kRules[] = {
+    {"line1", RuleOp::Sum, {"line1_1"}, kYoungLimit},
+    {"line6796", RuleOp::Sum, {"line6796_1"}, kDisabledLimit},
+    {"line3", RuleOp::Sum, {"line3_1"}, kOlderLimit},
+    {"line4", RuleOp::Sum, {"line1", "line6796", "line3"}},
+    {"line5", RuleOp::Sum, {"line6795"}},
+    {"line6", RuleOp::Sum, {"line6_1"}, 2, 3},
+    {"line10", RuleOp::Sum, {"line10_1"}, kPeriodicRate},
+    {"line11", RuleOp::Product, {"line11_1", "line10"}},
+    {"line12", RuleOp::Product, {"line12_1", "line10"}},
+    {"line6798", RuleOp::Sum, {"line11", "line12"}},
+    {"line15", RuleOp::Sum, {"line15_1"}, kPeriodicRate},
+    {"line16", RuleOp::Product, {"line16_1", "line15"}},
+    {"line17", RuleOp::Product, {"line17_1", "line15"}},
+    {"line6801", RuleOp::Sum, {"line16", "line17"}},
+    {"line21", RuleOp::Sum, {"line21_1"}, 2, 3},
+};
+
 class FormT778 : public FormData {
  public:
   using FormData::FormData;
@@ -237,11 +257,6 @@ class FormT778 : public FormData {
   void line1_1_cal() { result(count(&FormT778::young)); }
   void line6796_1_cal() { result(count(&FormT778::withDisability)); }
   void line3_1_cal() { result(count(&FormT778::older)); }
-  void line1_cal() { result(fv("line1_1") * kYoungLimit); }
-  void line6796_cal() { result(fv("line6796_1") * kDisabledLimit); }
-  void line3_cal() { result(fv("line3_1") * kOlderLimit); }
-  void line4_cal() { result(fv("line1") + fv("line6796") + fv("line3")); }
-  void line5_cal() { result(fv("line6795")); }
 
   // Each child's expenses are filed once, under the group its count puts it
   // in; a row the counts skip goes by its age alone.
@@ -271,7 +286,6 @@ class FormT778 : public FormData {
     for (const char* line : kSelfEmployed) onReturn += std::max(0.0, fv(line, "T1"));
     result(fv("line6_1") - std::max(0.0, onReturn));
   }
-  void line6_cal() { result(fv("line6_1") * 2 / 3); }
   void line7_cal() { result(std::min({fv("line4"), fv("line5"), fv("line6")})); }
   void line9_cal() {
     if (couple() && fv("line21_1") > fv("spouse_net_income", "ID")) return resultText("0");
@@ -282,10 +296,6 @@ class FormT778 : public FormData {
   // ---- Part C
 
   void line10_1_cal() { result(anySituation() ? fv("line4") : 0.0); }
-  void line10_cal() { result(fv("line10_1") * kPeriodicRate); }
-  void line11_cal() { result(fv("line11_1") * fv("line10")); }
-  void line12_cal() { result(fv("line12_1") * fv("line10")); }
-  void line6798_cal() { result(fv("line11") + fv("line12")); }
   void line14_cal() { result(std::min(fv("line7"), fv("line6798"))); }
 
   // ---- Part D
@@ -294,10 +304,6 @@ class FormT778 : public FormData {
     if (couple() && fv("spouse_net_income", "ID") > fv("line21_1")) return resultText("0");
     result(fv("line6") == fv("line7") ? fv("line4") : 0.0);
   }
-  void line15_cal() { result(fv("line15_1") * kPeriodicRate); }
-  void line16_cal() { result(fv("line16_1") * fv("line15")); }
-  void line17_cal() { result(fv("line17_1") * fv("line15")); }
-  void line6801_cal() { result(fv("line16") + fv("line17")); }
   void line19_cal() { result(fv("line4") - claimed()); }
   void line20_cal() { result(fv("line5") - claimed()); }
   void line21_1_cal() {
@@ -305,7 +311,6 @@ class FormT778 : public FormData {
     for (const char* line : kOtherDeductions) v -= fv(line, "T1");
     result(std::max(0.0, v));
   }
-  void line21_cal() { result(fv("line21_1") * 2 / 3); }
   void line22_cal() {
     if (fv("line6") == fv("line7") && fv("line14") != 0) return result(std::max(0.0, fv("line6798") - fv("line6")));
     resultText("0");
@@ -396,11 +401,6 @@ void FormT778s::add_internal_srcs() {
   for (const char* count : {"line1_1", "line6796_1"})
     columns(count, {"name_child", "claim_disability_child", "year_child"});
   columns("line3_1", {"name_child", "infirmity_child", "claim_disability_child", "year_child"});
-  links("line1", {"line1_1"});
-  links("line6796", {"line6796_1"});
-  links("line3", {"line3_1"});
-  links("line4", {"line1", "line6796", "line3"});
-  links("line5", {"line6795"});
 
   for (const char* line : kEmployment) add_field_src("line6_1", line, "T1");
   links("line6_1", {"T4A+educationAmount"});
@@ -409,7 +409,6 @@ void FormT778s::add_internal_srcs() {
   for (const char* line : kEmployment) add_field_src("line5530", line, "T1");
   for (const char* line : kSelfEmployed) add_field_src("line5530", line, "T1");
   links("line5530", {"line6_1"});
-  links("line6", {"line6_1"});
   links("line7", {"line4", "line5", "line6"});
   links("line9", {"ID+married", "ID+common_law", "line21_1", "ID+spouse_net_income", "line7", "line8"});
   situations("line9");
@@ -417,22 +416,13 @@ void FormT778s::add_internal_srcs() {
 
   links("line10_1", {"line4"});
   situations("line10_1");
-  links("line10", {"line10_1"});
-  links("line11", {"line11_1", "line10"});
-  links("line12", {"line12_1", "line10"});
-  links("line6798", {"line11", "line12"});
   links("line14", {"line7", "line6798"});
 
   links("line15_1", {"ID+married", "ID+common_law", "line21_1", "ID+spouse_net_income", "line6", "line7", "line4"});
-  links("line15", {"line15_1"});
-  links("line16", {"line16_1", "line15"});
-  links("line17", {"line17_1", "line15"});
-  links("line6801", {"line16", "line17"});
   links("line19", {"line14", "line4", "line9"});
   links("line20", {"line14", "line5", "line9"});
   add_field_src("line21_1", "line150", "T1");
   for (const char* line : kOtherDeductions) add_field_src("line21_1", line, "T1");
-  links("line21", {"line21_1"});
   links("line22", {"line6", "line7", "line14", "line6798"});
   links("line23", {"line6801", "line19", "line20", "line21", "line22", "line14"});
   links("line24", {"line9", "line14"});
@@ -441,22 +431,18 @@ void FormT778s::add_internal_srcs() {
   for (const char* bucket : {"line9903", "line9972"})
     columns(bucket, {"name_child", "claim_disability_child", "year_child", "expense_child"});
   columns("line9971", {"name_child", "infirmity_child", "claim_disability_child", "year_child", "expense_child"});
+  // Last, so that each source's other readers keep coming first.
+  declareRows<Rule>(*this, kRules);
 }
 
 const CalcTable& FormT778::calcTable() const {
-  static const CalcTable t = {
-      ROWCALC(FormT778, first_name_child),
-      CALC(FormT778, line6795),   CALC(FormT778, line6794), CALC(FormT778, line1_1),  CALC(FormT778, line6796_1),
-      CALC(FormT778, line3_1),    CALC(FormT778, line1),    CALC(FormT778, line6796), CALC(FormT778, line3),
-      CALC(FormT778, line4),      CALC(FormT778, line5),    CALC(FormT778, line9903), CALC(FormT778, line9972),
-      CALC(FormT778, line9971),   CALC(FormT778, line6_1),  CALC(FormT778, line5530), CALC(FormT778, line6),
-      CALC(FormT778, line7),      CALC(FormT778, line9),    CALC(FormT778, line10_1), CALC(FormT778, line10),
-      CALC(FormT778, line11),     CALC(FormT778, line12),   CALC(FormT778, line6798), CALC(FormT778, line14),
-      CALC(FormT778, line15_1),   CALC(FormT778, line15),   CALC(FormT778, line16),   CALC(FormT778, line17),
-      CALC(FormT778, line6801),   CALC(FormT778, line19),   CALC(FormT778, line20),   CALC(FormT778, line21_1),
-      CALC(FormT778, line21),     CALC(FormT778, line22),   CALC(FormT778, line23),   CALC(FormT778, line24),
-      CALC(FormT778, line25),
-  };
+  static const CalcTable t = calcTableWithRows<FormT778, kRules>(
+      ROWCALC(FormT778, first_name_child), CALC(FormT778, line6795), CALC(FormT778, line6794),
+      CALC(FormT778, line1_1), CALC(FormT778, line6796_1), CALC(FormT778, line3_1), CALC(FormT778, line9903),
+      CALC(FormT778, line9972), CALC(FormT778, line9971), CALC(FormT778, line6_1), CALC(FormT778, line5530),
+      CALC(FormT778, line7), CALC(FormT778, line9), CALC(FormT778, line10_1), CALC(FormT778, line14),
+      CALC(FormT778, line15_1), CALC(FormT778, line19), CALC(FormT778, line20), CALC(FormT778, line21_1),
+      CALC(FormT778, line22), CALC(FormT778, line23), CALC(FormT778, line24), CALC(FormT778, line25));
   return t;
 }
 

@@ -83,6 +83,14 @@ constexpr const char* kDeductions[] = {"line207", "line208", "line212", "line214
                                        "line219", "line220", "line221", "line222", "line224",
                                        "line229", "line231", "line232", "line235"};
 
+constexpr Rule kRules[] = {
+    {"line3", RuleOp::Net, {"line1", "line2"}},
+    {"line6", RuleOp::Sum, {"line4"}},
+    {"line7", RuleOp::Net, {"line5", "line6"}},
+    {"line9", RuleOp::Product, {"line8_1", "line8"}},
+    {"line11", RuleOp::Sum, {"line4", "line10"}},
+};
+
 class FormT929 : public FormData {
  public:
   using FormData::FormData;
@@ -105,7 +113,6 @@ class FormT929 : public FormData {
 
   void line1_cal() { result(rowTotal("amount")); }
   void line2_cal() { result(rowTotal("reimburse")); }
-  void line3_cal() { result(std::max(0.0, fv("line1") - fv("line2"))); }
   void line4_cal() {
     double v = fieldSumValue("earnedIncome", "T4A");
     for (const char* line : kEarned) v += fv(line, "T1");
@@ -116,11 +123,7 @@ class FormT929 : public FormData {
     for (const char* line : kDeductions) v -= fv(line, "T1");
     result(v);
   }
-  void line6_cal() { result(fv("line4")); }
-  void line7_cal() { result(std::max(0.0, fv("line5") - fv("line6"))); }
-  void line9_cal() { result(fv("line8_1") * fv("line8")); }
   void line10_cal() { result(std::min({fv("line7"), fv("line9"), kOtherIncomeCeiling})); }
-  void line11_cal() { result(fv("line4") + fv("line10")); }
   void line12_cal() { result(std::min(fv("line3"), fv("line11"))); }
 
  private:
@@ -142,26 +145,20 @@ class FormT929s : public LazyFormTypeOf<FormT929> {
       add_field_src("line1", cell("amount", r));
       add_field_src("line2", cell("reimburse", r));
     }
-    links("line3", {"line1", "line2"});
     for (const char* line : kEarned) add_field_src("line4", line, "T1");
     links("line4", {"T4A+earnedIncome"});
     add_field_src("line5", "line150", "T1");
     for (const char* line : kDeductions) add_field_src("line5", line, "T1");
-    links("line6", {"line4"});
-    links("line7", {"line5", "line6"});
-    links("line9", {"line8_1", "line8"});
+    declareRows<Rule>(*this, kRules);
     links("line10", {"line7", "line9"});
-    links("line11", {"line4", "line10"});
     links("line12", {"line3", "line11"});
   }
 };
 
 const CalcTable& FormT929::calcTable() const {
-  static const CalcTable t = {
-      CALC(FormT929, line1), CALC(FormT929, line2),  CALC(FormT929, line3),  CALC(FormT929, line4),
-      CALC(FormT929, line5), CALC(FormT929, line6),  CALC(FormT929, line7),  CALC(FormT929, line9),
-      CALC(FormT929, line10), CALC(FormT929, line11), CALC(FormT929, line12),
-  };
+  static const CalcTable t =
+      calcTableWithRows<FormT929, kRules>(CALC(FormT929, line1), CALC(FormT929, line2), CALC(FormT929, line4),
+                                          CALC(FormT929, line5), CALC(FormT929, line10), CALC(FormT929, line12));
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ const CalcTable& Form428MJ::calcTable() const {
       // Up to six credit lines a form; the unused names find no field.
       std::array<CalcEntry, 6> credits{};
       const auto lines = creditLinesOf(r.foreignCreditMJ.form);
+      // A seventh line would get no calculation: make the table grow first.
+      if (lines.size() > credits.size())
+        throw std::logic_error(std::string(r.foreignCreditMJ.form) + " has more credit lines than its table holds");
       for (std::size_t i = 0; i < credits.size(); ++i)
         credits[i] = CalcEntry{i < lines.size() ? calcMethodName(keyField(lines[i].feed->to))
                                                 : calcMethodName("credit" + std::to_string(i)),

@@ -51,10 +51,7 @@ class FormT1256 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  // An entered 0 is a limit of 0; blank means none.
-  void init_value() override {
-    if (FieldData* f = field("line7_1")) f->noAutoClear = true;
-  }
+  void init_value() override { keepEnteredZero("line7_1"); }
   bool form_validate(FieldData& f) override {
     if (f.fieldName != "line6845" || leadingNumber(eng().validValue) <= kYearlyCap) return true;
     eng().setMsgBox("Can't be more than $27,000.00.");
@@ -62,12 +59,7 @@ class FormT1256 : public CreditCopy {
   }
 
   void line3_cal() { result(std::min(fv("line1") + fv("line6845"), kYearlyCap)); }
-  void line7_cal() {
-    double credit = std::min(fv("line5"), fv("line6"));
-    if (const FieldData* limit = field("line7_1"); limit && !limit->value.empty())
-      credit = std::min(credit, fv("line7_1"));
-    result(credit);
-  }
+  void line7_cal() { result(withinLimit(std::min(fv("line5"), fv("line6")), "line7_1")); }
 };
 
 class FormT1256s : public CreditFormTypeOf<FormT1256> {

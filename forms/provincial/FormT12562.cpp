@@ -82,10 +82,7 @@ class FormT1256_2 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  // An entered 0 is a limit of 0; blank means none.
-  void init_value() override {
-    if (FieldData* f = field("line14_1")) f->noAutoClear = true;
-  }
+  void init_value() override { keepEnteredZero("line14_1"); }
   bool form_validate(FieldData& f) override {
     for (const Cap& c : kCaps)
       if (f.fieldName == c.field && leadingNumber(eng().validValue) > c.most) {
@@ -96,12 +93,7 @@ class FormT1256_2 : public CreditCopy {
   }
 
   void line6_cal() { result(std::min(fv("line6094_1"), kRefundableCap)); }
-  void line14_cal() {
-    double credit = std::min({fv("line7"), fv("line10"), fv("line13")});
-    if (const FieldData* limit = field("line14_1"); limit && !limit->value.empty())
-      credit = std::min(credit, fv("line14_1"));
-    result(credit);
-  }
+  void line14_cal() { result(withinLimit(std::min({fv("line7"), fv("line10"), fv("line13")}), "line14_1")); }
 };
 
 class FormT1256_2s : public CreditFormTypeOf<FormT1256_2> {

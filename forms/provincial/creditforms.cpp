@@ -58,6 +58,22 @@ int CreditCopy::printNum() {
   return -1;
 }
 
+void CreditCopy::keepEnteredZero(std::string_view limit) {
+  if (FieldData* f = fieldDatas.find(limit)) f->noAutoClear = true;
+}
+
+double CreditCopy::withinLimit(double claim, std::string_view limit) const {
+  // By the stored text: an entered 0 keeps it, an empty entry has none.
+  const double most = fv(limit);
+  const FieldData* f = fieldDatas.find(limit);
+  return f && !f->value.empty() ? std::min(claim, most) : claim;
+}
+
+double CreditCopy::stored(std::string_view name) const {
+  const FieldData* f = fieldDatas.find(name);
+  return f ? f->numValue : 0.0;
+}
+
 bool CreditCopy::multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
 
 double CreditCopy::switchedTax() const {

@@ -304,6 +304,13 @@ class CreditCopy : public FormData {
   void name_cal();
   void SIN_cal();
   void taxSwitch_cal() { result(switchedTax()); }
+
+  // A claim the preparer may lower by an entry in `limit`: empty is no limit,
+  // an entered 0 a limit of 0. keepEnteredZero (from init_value) keeps that 0.
+  void keepEnteredZero(std::string_view limit);
+  double withinLimit(double claim, std::string_view limit) const;
+  // The amount a field holds now, 0 for none (read in a check, with no link).
+  double stored(std::string_view name) const;
 };
 
 // The calculation methods every credit form has: "name_cal", "SIN_cal" and

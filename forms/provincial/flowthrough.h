@@ -52,10 +52,7 @@ class FlowThroughCopy : public CreditCopy {
   using CreditCopy::CreditCopy;
   const CalcTable& calcTable() const override;
 
-  void init_value() override {
-    // An entered 0 is a limit of 0: it must keep its text.
-    if (FieldData* f = fieldDatas.find(S.limit)) f->noAutoClear = true;
-  }
+  void init_value() override { keepEnteredZero(S.limit); }
 
   // A carry-back entry may not bring the three above the unused credit as it
   // stands now; a later fall of the unused credit is the review's to report.
@@ -69,12 +66,7 @@ class FlowThroughCopy : public CreditCopy {
   void yearCopy_cal() { result(fv(S.yearCredit)); }
   void available_cal() { result(fv(S.yearCopy) + fv(S.added)); }
   void limited_cal() { result(std::min(fv(S.available), fv(credit().tax.line))); }
-  void result_cal() {
-    const double limited = fv(S.limited);
-    const double limit = fv(S.limit);
-    const FieldData* l = field(S.limit);
-    result(l && !l->dispValue.empty() ? std::min(limited, limit) : limited);
-  }
+  void result_cal() { result(withinLimit(fv(S.limited), S.limit)); }
   void availableCopy_cal() { result(fv(S.available)); }
   void resultCopy_cal() { result(fv(S.result)); }
   void unused_cal() { result(std::max(0.0, fv(S.availableCopy) - fv(S.resultCopy))); }
@@ -102,10 +94,6 @@ class FlowThroughCopy : public CreditCopy {
     if (!aboveInCents(total, stored(S.unused))) return true;
     e.setMsgBox(S.carryMessage);
     return false;
-  }
-  double stored(std::string_view name) const {
-    const FieldData* f = fieldDatas.find(name);
-    return f ? f->numValue : 0.0;
   }
 };
 

@@ -171,10 +171,8 @@ class TaxCappedCopy : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return fieldsOf(row()); }
   const CalcTable& calcTable() const override;
 
-  // An entered 0 is a limit of 0; an empty text none.
   void init_value() override {
-    if (!row().limit) return;
-    if (FieldData* f = fieldDatas.find("line6_1")) f->noAutoClear = true;
+    if (row().limit) keepEnteredZero("line6_1");
   }
 
   bool form_validate(FieldData& f) override {
@@ -212,9 +210,7 @@ class TaxCappedCopy : public CreditCopy {
   void line6_cal() {
     const TaxCappedCredit& r = row();
     double v = std::min(fv("line4"), fv("line5"));
-    // The limit counts by its stored text: empty is no limit, an entered 0 a limit of 0.
-    if (const FieldData* limit = fieldDatas.find("line6_1"); r.limit && limit && !limit->value.empty())
-      v = std::min(v, fv("line6_1"));
+    if (r.limit) v = withinLimit(v, "line6_1");
     if (r.resultMax > 0) v = std::min(v, r.resultMax);
     result(v);
   }
@@ -230,12 +226,6 @@ class TaxCappedCopy : public CreditCopy {
   void line13_cal() { result(fv("line13_1")); }
   void line14_cal() { result(std::max(0.0, fv("line9") - fv("line13"))); }
 
- private:
-  // A field of the copy as stored (outside any calculation); absent reads 0.
-  double stored(std::string_view name) const {
-    const FieldData* f = fieldDatas.find(name);
-    return f ? f->numValue : 0;
-  }
 };
 
 const CalcTable& TaxCappedCopy::calcTable() const {

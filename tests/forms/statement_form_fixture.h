@@ -24,12 +24,13 @@ class StatementFormTest : public T1Test {
   FormData& sheet(int copy = 0) { return *type().copy(copy); }
   // Switches the form on and makes sure it has n copies.
   void statementCopies(int n) { copies(form_, n); }
-  // Types into a copy of the statement as the editor does; the refusal, or "".
+  // Types into a copy of the statement as the editor does; the refusal, or ""
+  // (a silent refusal must not read as accepted).
   std::string typeOn(int copy, std::string_view field, std::string_view text) {
     FieldData* f = fieldOf(form_, field, 0, copy);
     if (!f) return "(no field)";
     const EntryResult r = e->enterValue(*f, text);
-    return r.accepted ? std::string() : r.message;
+    return r.accepted ? std::string() : r.message.empty() ? std::string("(refused)") : r.message;
   }
   void typeAll(const Entries& entries, int copy = 0) {
     for (const auto& [field, text] : entries) EXPECT_EQ(typeOn(copy, field, text), "") << field;

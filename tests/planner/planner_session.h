@@ -30,8 +30,11 @@ struct Session {
   std::unique_ptr<Driver> driver;
   std::shared_ptr<ScriptClock> clock = std::make_shared<ScriptClock>();
   Session() {
-    e = std::make_unique<Engine>(EngineConfig{
-        .dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform, .clock = [c = clock] { return c->now(); }});
+    EngineConfig config;
+    config.dataDir = QBL_SOURCE_DATA_DIR;
+    config.platform = &platform;
+    config.clock = [c = clock] { return c->now(); };
+    e = std::make_unique<Engine>(config);
     e->startUp();
     e->initDone = true;
     driver = std::make_unique<Driver>(*e, platform, out, err);

@@ -31,6 +31,34 @@ std::string listed(const std::vector<std::string>& items) {
   return out;
 }
 
+// A field's line as the pages list it: its printed number (its name when the
+// form prints none) and wording.
+HelpLine lineOf(const Taxpayer& t, const std::string& form, const std::string& field, const FieldData* f) {
+  HelpLine line;
+  line.form = form;
+  line.formTitle = titleOf(t.formList, form);
+  line.field = field;
+  if (f && f->def) {
+    line.line = f->def->line ? f->def->line : "";
+    line.label = f->def->label ? f->def->label : "";
+  }
+  if (line.line.empty()) line.line = field;
+  line.calculated = f && f->isComputed();
+  return line;
+}
+
+// A generated page up to its heading; `style` holds the page's own rules.
+std::string pageHead(const std::string& title, const char* style) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+         "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+}
+
+// The form's cell of a table row: its name and title.
+std::string formCell(const HelpLine& l) {
+  return "<td>" + htmlEscape(l.form) + (l.formTitle.empty() ? "" : "<br><small>" + htmlEscape(l.formTitle) + "</small>") +
+         "</td>";
+}
+
 // A printed line's number; lines without one go last.
 long lineNumber(const std::string& line) {
   long n = 0;
@@ -54,17 +82,7 @@ std::vector<HelpPage> collectHelpPages(const Engine& e) {
         pages.push_back({f->helpFile, {}});
         page = pages.end() - 1;
       }
-      HelpLine line;
-      line.form = type->formName;
-      line.formTitle = titleOf(t.formList, type->formName);
-      line.field = f->fieldName;
-      if (f->def) {
-        line.line = f->def->line ? f->def->line : "";
-        line.label = f->def->label ? f->def->label : "";
-      }
-      if (line.line.empty()) line.line = f->fieldName;
-      line.calculated = f->isComputed();
-      page->lines.push_back(std::move(line));
+      page->lines.push_back(lineOf(t, type->formName, f->fieldName, f));
     }
   }
   // Within a page, each form's lines in the order the form prints them.
@@ -104,20 +122,15 @@ std::string helpTitle(const HelpPage& page) {
 std::string helpHtml(const HelpPage& page) {
   const std::string title = htmlEscape(helpTitle(page));
   std::string s =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
-      "</title>\n<style>\n"
-      "body { font-family: sans-serif; font-size: 13px; margin: 16px; }\n"
-      "h1 { font-size: 17px; }\n"
-      "table { border-collapse: collapse; width: 100%; }\n"
-      "th, td { border-bottom: 1px solid #ddd; padding: 4px 8px; text-align: left; vertical-align: top; }\n"
-      "td.line { white-space: nowrap; }\n"
-      "</style>\n</head>\n<body>\n<h1>" +
-      title +
-      "</h1>\n<table>\n<tr><th>Form</th><th>Line</th><th>Wording on the form</th><th>How it is filled</th></tr>\n";
+      pageHead(title,
+               "body { font-family: sans-serif; font-size: 13px; margin: 16px; }\n"
+               "h1 { font-size: 17px; }\n"
+               "table { border-collapse: collapse; width: 100%; }\n"
+               "th, td { border-bottom: 1px solid #ddd; padding: 4px 8px; text-align: left; vertical-align: top; }\n"
+               "td.line { white-space: nowrap; }\n") +
+      "<table>\n<tr><th>Form</th><th>Line</th><th>Wording on the form</th><th>How it is filled</th></tr>\n";
   for (const HelpLine& l : page.lines) {
-    s += "<tr><td>" + htmlEscape(l.form) +
-         (l.formTitle.empty() ? "" : "<br><small>" + htmlEscape(l.formTitle) + "</small>") +
-         "</td><td class=\"line\">" + htmlEscape(l.line) + "</td><td>" + htmlEscape(l.label) + "</td><td>" +
+    s += "<tr>" + formCell(l) + "<td class=\"line\">" + htmlEscape(l.line) + "</td><td>" + htmlEscape(l.label) + "</td><td>" +
          (l.calculated ? "Calculated by the program from the amounts entered on other lines and forms. "
                          "Double-click the line on the form to see them and go to one."
                        : "Entered by you on the form.") +
@@ -190,17 +203,12 @@ const PlannerPage kPlannerPages[] = {
 };
 // clang-format on
 
-std::string pageHead(const std::string& title) {
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
-         "</title>\n<style>\n"
-         "body { font-family: sans-serif; font-size: 13px; margin: 16px; max-width: 46em; }\n"
-         "h1 { font-size: 17px; }\n"
-         "h2 { font-size: 14px; margin: 18px 0 4px; }\n"
-         "table { border-collapse: collapse; width: 100%; }\n"
-         "th, td { border-bottom: 1px solid #ddd; padding: 4px 8px; text-align: left; vertical-align: top; }\n"
-         "</style>\n</head>\n<body>\n<h1>" +
-         title + "</h1>\n";
-}
+const char* const kPlannerStyle =
+    "body { font-family: sans-serif; font-size: 13px; margin: 16px; max-width: 46em; }\n"
+    "h1 { font-size: 17px; }\n"
+    "h2 { font-size: 14px; margin: 18px 0 4px; }\n"
+    "table { border-collapse: collapse; width: 100%; }\n"
+    "th, td { border-bottom: 1px solid #ddd; padding: 4px 8px; text-align: left; vertical-align: top; }\n";
 
 }  // namespace
 
@@ -209,23 +217,14 @@ std::vector<PlannerHelpPage> plannerHelpPages(const Engine& e) {
   const Taxpayer& t = e.tp(0);
   for (const PlannerPage& p : kPlannerPages) {
     const std::string title = htmlEscape(p.title);
-    std::string s = pageHead(title);
+    std::string s = pageHead(title, kPlannerStyle);
     s += "<p>" + htmlEscape(p.what) + "</p>\n<p>" + htmlEscape(kCommon) + "</p>\n";
     if (p.search) s += "<p>" + htmlEscape(p.search) + "</p>\n";
     s += "<p>" + htmlEscape(kLeavesNoTrace) + "</p>\n";
     s += "<h2>The lines the planner changes</h2>\n<table>\n<tr><th>Form</th><th>Line</th><th>Wording on the form</th></tr>\n";
-    for (const PlannerLine& l : p.lines) {
-      std::string line = l.field, label;
-      if (const FormBase* type = t.form(l.form))
-        if (const FormData* c = type->copy(0))
-          for (const FieldData* f : c->fieldDatas)
-            if (f->fieldName == l.field && f->def) {
-              if (f->def->line && *f->def->line) line = f->def->line;
-              if (f->def->label) label = f->def->label;
-            }
-      const std::string formTitle = titleOf(t.formList, l.form);
-      s += "<tr><td>" + htmlEscape(l.form) + (formTitle.empty() ? "" : "<br><small>" + htmlEscape(formTitle) + "</small>") +
-           "</td><td>" + htmlEscape(line) + "</td><td>" + htmlEscape(label) + "</td></tr>\n";
+    for (const PlannerLine& pl : p.lines) {
+      const HelpLine l = lineOf(t, pl.form, pl.field, t.field(pl.form, pl.field));
+      s += "<tr>" + formCell(l) + "<td>" + htmlEscape(l.line) + "</td><td>" + htmlEscape(l.label) + "</td></tr>\n";
     }
     s += "</table>\n</body>\n</html>\n";
     out.push_back({p.file, std::move(s)});

@@ -111,7 +111,7 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"dump", "dump FORM[#N]|all",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
-              "state, ReFILE notes)",
+              "state, ReFILE notes and added copies, fields typed over)",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -955,6 +955,7 @@ bool Driver::runPrint(Args& a) {
   out_ << "print: " << (printed ? path : std::string("nothing printed")) << "\n";
   return true;
 #else
+  (void)kind;
   return fail("print: this qbl was built without the web engine");
 #endif
 }
@@ -1211,20 +1212,17 @@ bool Driver::runPlan(Args& a) {
   if (!plan_) return fail("no planner is open: plan open first");
   if (what == "points") {
     if (!done(a)) return false;
-    if (plan_->hasClaimSlider()) {
-      // Claim level I, split J.
-      const auto grid = plan_->gridPoints();
-      for (std::size_t k = 0; k < grid.size(); ++k) {
-        const planner::ChartPoint& p = grid[k];
-        out_ << "point " << k / planner::kPoints << " " << k % planner::kPoints << "\t" << amount(p.input) << "\t"
-             << amount(p.family) << "\t" << amount(p.current) << "\t" << amount(p.other) << "\n";
-      }
-      return true;
+    // Donations: claim level I, split J.
+    const bool levels = plan_->hasClaimSlider();
+    const auto grid = plan_->gridPoints();
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+      const planner::ChartPoint& p = grid[k];
+      out_ << "point ";
+      if (levels) out_ << k / planner::kPoints << " " << k % planner::kPoints;
+      else out_ << k;
+      out_ << "\t" << amount(p.input) << "\t" << amount(p.family) << "\t" << amount(p.current) << "\t"
+           << amount(p.other) << "\n";
     }
-    int i = 0;
-    for (const planner::ChartPoint& p : plan_->points())
-      out_ << "point " << i++ << "\t" << amount(p.input) << "\t" << amount(p.family) << "\t" << amount(p.current)
-           << "\t" << amount(p.other) << "\n";
     return true;
   }
   if (what == "slider") {
@@ -1276,13 +1274,20 @@ void Driver::dumpAll() {
     for (const auto& type : t.allForms)
       for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
         const FormData& copy = *type->formDatas[c];
-        for (const FieldData* f : copy.fieldDatas)
-          out_ << r << " " << copy.formName() << "#" << c << " " << f->fieldName << "\t" << f->value << "\t"
-               << f->dispValue << "\n";
-        if (!copy.fields4ReFile.empty()) out_ << "state: refile " << r << " " << copy.formName() << "#" << c << "\t" << copy.fields4ReFile << "\n";
+        Target target{copy.formName(), static_cast<int>(c), type->formDatas[c], nullptr};
+        const std::string where = std::to_string(r) + " " + target.form + "#" + std::to_string(c);
+        for (FieldData* f : copy.fieldDatas) {
+          target.field = f;
+          out_ << r << " ";
+          print(target);
+          if (f->typedOver) out_ << "state: typed over " << where << "\t" << f->fieldName << "\n";
+        }
+        if (copy.add4ReFile || copy.spouse_add4ReFile)
+          out_ << "state: added " << where << "\t" << (copy.add4ReFile ? "YES" : "NO") << " "
+               << (copy.spouse_add4ReFile ? "YES" : "NO") << "\n";
+        if (!copy.fields4ReFile.empty()) out_ << "state: refile " << where << "\t" << copy.fields4ReFile << "\n";
         if (!copy.spouse_fields4ReFile.empty())
-          out_ << "state: spouse refile " << r << " " << copy.formName() << "#" << c << "\t" << copy.spouse_fields4ReFile
-               << "\n";
+          out_ << "state: spouse refile " << where << "\t" << copy.spouse_fields4ReFile << "\n";
       }
     std::string used;
     for (int i = 0; i < t.formList.iFormcount(); ++i)
@@ -1291,7 +1296,8 @@ void Driver::dumpAll() {
     out_ << "state: reviewed " << r << "\t" << (t.returnReviewed ? "YES" : "NO") << " "
          << (t.T1013Reviewed ? "YES" : "NO") << " " << (t.reviewDone ? "YES" : "NO") << " "
          << (t.barcodeReviewDone ? "YES" : "NO") << "\n";
-    for (const auto& [key, value] : t.reviewedList) out_ << "state: reviewed item " << r << " " << key << "\t" << value << "\n";
+    for (const auto& [key, value] : t.reviewedList)
+      out_ << "state: reviewed item " << r << " " << key << "\t" << value << "\n";
   }
   out_ << "state: saved\t" << (e_.saved ? "YES" : "NO") << "\n";
   out_ << "state: current\t" << e_.currTaxpayer << "\n";

@@ -3,48 +3,55 @@
 // with a sheet open closes it first, leaving both returns as they were.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 
+#include "editor/chart.h"
 #include "editor/harness.h"
+#include "planner/plannercouple.h"
 #include "platform/headless.h"
 #include "tools/qbl/driver.h"
+#include "ui/chartwidget.h"
 #include "ui/interviewpanel.h"
 #include "ui/plannersheet.h"
 
 namespace qbl {
 namespace {
 
-const char* const kPensionCouple =
-    "set ID first_name Ann\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1950\nset ID DOB_month 1\n"
-    "set ID DOB_day 5\nset ID dec31_province ON\n"
-    "joint\nperson 1\nset ID first_name Bob\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1962\n"
-    "set ID DOB_month 2\nset ID DOB_day 6\nset ID dec31_province ON\n"
-    "add T4\nset T4 box14 10000\nperson 0\nadd T4A\nset T4A box016 40000\nadd T1032\n";
-
-TEST(PlannerMenu, LinksAndMenuReachOneSheetAndQuittingClosesIt) {
+// The main window over the pension couple, saved: `before` is every field of
+// both returns, which closing a planner must leave as it was.
+struct PlannerMenu : ::testing::Test {
   uitest::Window win;
-  ASSERT_TRUE(win.start());
-  std::ostringstream out, err;
   // The driver only enters the returns; the window's alerts stay the window's.
   HeadlessPlatform scriptAnswers;
-  Driver driver(win.e(), scriptAnswers, out, err);
-  auto run = [&](const std::string& script) {
+  std::ostringstream out, err;
+  std::unique_ptr<Driver> driver;
+  std::string before;
+
+  void SetUp() override {
+    ASSERT_TRUE(win.start());
+    driver = std::make_unique<Driver>(win.e(), scriptAnswers, out, err);
+    run(plannertest::kPensionCouple);
+    win.e().saved = true;
+    before = run("dump all\n");
+  }
+  std::string run(const std::string& script) {
     out.str("");
     std::istringstream in(script);
-    EXPECT_EQ(driver.run(in), 0) << err.str();
+    EXPECT_EQ(driver->run(in), 0) << err.str();
     return out.str();
-  };
-  run(kPensionCouple);
-  win.e().saved = true;
-  const std::string before = run("dump all\n");
+  }
+};
 
+TEST_F(PlannerMenu, LinksAndMenuReachOneSheetAndQuittingClosesIt) {
   for (const char* title :
        {"RRSP Planner...", "Pension Splitter...", "Medical Expenses Planner...", "Donation and Gift Planner..."}) {
     SCOPED_TRACE(title);
@@ -78,24 +85,33 @@ TEST(PlannerMenu, LinksAndMenuReachOneSheetAndQuittingClosesIt) {
   EXPECT_FALSE(win.w().isVisible());
 }
 
+// Evaluate shows the amount on the form behind the sheet and in the summary
+// chart; Close shows the form and the chart as they were.
+TEST_F(PlannerMenu, FormAndChartFollowEvaluateAndClose) {
+  auto netIncome = [&] { return win.w().chart()->chart().values()[1]; };
+  win.w().chart()->refresh();  // the script entered the returns behind the window's back
+  ASSERT_DOUBLE_EQ(netIncome(), 40000);
+  ASSERT_TRUE(win.showing([&] { win.w().action(QStringLiteral("Pension Splitter..."))->trigger(); }));
+  PlannerSheet* sheet = win.w().plannerSheet();
+  ASSERT_TRUE(sheet);
+  sheet->slider()->setValue(500);  // 10,000
+  QSignalSpy restored(&win.w(), &MainWindow::valuesRestored);
+  QTest::mouseClick(sheet->button(QStringLiteral("evaluate")), Qt::LeftButton);
+  ASSERT_TRUE(!restored.isEmpty() || restored.wait(10000));
+  EXPECT_EQ(win.inputValue(QStringLiteral("lineG")), QStringLiteral("10,000.00"));
+  EXPECT_DOUBLE_EQ(netIncome(), 30000);
+
+  ASSERT_TRUE(win.showing([&] { QTest::mouseClick(sheet->button(QStringLiteral("close")), Qt::LeftButton); }));
+  EXPECT_EQ(win.w().plannerSheet(), nullptr);
+  EXPECT_EQ(win.e().currForm, "T1032");
+  EXPECT_EQ(win.inputValue(QStringLiteral("lineG")), QString());
+  EXPECT_DOUBLE_EQ(netIncome(), 40000);
+  EXPECT_EQ(run("dump all\n"), before);
+}
+
 // Quitting while Best value searches: the search stops, the sheet closes as
 // Close would, and the window then closes.
-TEST(PlannerMenu, QuittingDuringASearchWaitsForItToStop) {
-  uitest::Window win;
-  ASSERT_TRUE(win.start());
-  std::ostringstream out, err;
-  HeadlessPlatform scriptAnswers;
-  Driver driver(win.e(), scriptAnswers, out, err);
-  auto run = [&](const std::string& script) {
-    out.str("");
-    std::istringstream in(script);
-    EXPECT_EQ(driver.run(in), 0) << err.str();
-    return out.str();
-  };
-  run(kPensionCouple);
-  win.e().saved = true;
-  const std::string before = run("dump all\n");
-
+TEST_F(PlannerMenu, QuittingDuringASearchWaitsForItToStop) {
   win.w().action(QStringLiteral("Pension Splitter..."))->trigger();
   PlannerSheet* sheet = win.w().plannerSheet();
   ASSERT_TRUE(sheet);

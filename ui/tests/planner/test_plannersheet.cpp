@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <QCoreApplication>
@@ -23,10 +23,10 @@
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formdata.h"
-#include "platform/headless.h"
 #include "planner/planner.h"
+#include "planner/plannercouple.h"
+#include "tests/planner/planner_session.h"
 #include "tools/genhelp/helpwriter.h"
-#include "tools/qbl/driver.h"
 #include "ui/plannerchart.h"
 #include "ui/plannersheet.h"
 
@@ -34,46 +34,21 @@ namespace qbl {
 namespace {
 
 using planner::PlannerKind;
+using plannertest::kPensionCouple;
 
-// A couple: the taxpayer born in 1950 with a pension of 40,000 (20,000 can be
-// split), the spouse with wages of 10,000.
-const char* const kPensionCouple =
-    "set ID first_name Ann\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1950\nset ID DOB_month 1\n"
-    "set ID DOB_day 5\nset ID dec31_province ON\n"
-    "joint\nperson 1\nset ID first_name Bob\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1962\n"
-    "set ID DOB_month 2\nset ID DOB_day 6\nset ID dec31_province ON\n"
-    "add T4\nset T4 box14 10000\nperson 0\nadd T4A\nset T4A box016 40000\nadd T1032\n";
-
-struct Sheet : ::testing::Test {
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> e;
-  std::ostringstream out, err;
-  std::unique_ptr<Driver> driver;
+// A sheet over a window standing in for the main window, on a real engine
+// driven through the qbl driver's commands.
+struct Sheet : ::testing::Test, plannertest::Session {
   QWidget mainWindow;
   std::unique_ptr<PlannerSheet> sheet;
   int evaluations = 0;
   QString helpShown;
 
   Sheet() {
-    EngineConfig config;
-    config.dataDir = QBL_SOURCE_DATA_DIR;
-    config.platform = &platform;
-    e = std::make_unique<Engine>(std::move(config));
-    e->startUp();
-    e->initDone = true;
-    driver = std::make_unique<Driver>(*e, platform, out, err);
     mainWindow.resize(700, 600);
     mainWindow.show();
   }
-  std::string run(const std::string& script) {
-    out.str("");
-    std::istringstream in(script);
-    EXPECT_EQ(driver->run(in), 0) << err.str();
-    return out.str();
-  }
-  // Every field of both returns and the state a planner must leave alone.
-  std::string dump() { return run("dump all\n"); }
-  double num(const char* form, const char* field, int ret) { return e->getNum(field, form, 0, ret); }
+  std::string run(const std::string& script) { return (*this)(script); }
   // What line G holds as entered ("" when empty).
   std::string lineG() { return e->findField("lineG", "T1032", 0, 0)->value; }
   double family() { return num("T1", "line484_485", 0) + num("T1", "line484_485", 1); }
@@ -84,7 +59,6 @@ struct Sheet : ::testing::Test {
     PlannerSheet::Hooks hooks;
     hooks.evaluated = [this] { ++evaluations; };
     hooks.help = [this](const QString& page) { helpShown = page; };
-    hooks.returnTitle = [](int ret) { return ret == 0 ? QStringLiteral("Ann") : QStringLiteral("Bob"); };
     sheet = std::make_unique<PlannerSheet>(*e, std::move(p), std::move(hooks), &mainWindow);
     sheet->resize(600, 520);
     sheet->open();
@@ -284,9 +258,8 @@ TEST_F(PensionSheet, HelpPagesOfThePlanners) {
 // levels run from 200 to 800 and the one return claims twice the level. The
 // claim slider moves the claim; the split slider has one position.
 TEST_F(Sheet, DonationClaimSliderOnOneReturn) {
-  run("set ID first_name Ann\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1960\nset ID DOB_month 1\n"
-      "set ID DOB_day 5\nset ID dec31_province ON\nadd T4\nset T4 box14 40000\nadd DONATION\n"
-      "set DONATION chart01_amount2 1200\nset DONATION chart03_amount1 400\n");
+  run(std::string(plannertest::kPersonId) +
+      "add T4\nset T4 box14 40000\nadd DONATION\nset DONATION chart01_amount2 1200\nset DONATION chart03_amount1 400\n");
   const std::string before = dump();
   open(PlannerKind::Donation);
   QSlider* claim = sheet->claimSlider();
@@ -321,8 +294,7 @@ TEST_F(Sheet, DonationClaimSliderOnOneReturn) {
 // The RRSP sheet: Evaluate and Best value only where the planner has them,
 // and the over-contribution in red above 2,000.
 TEST_F(Sheet, RRSPOverContributionTurnsRed) {
-  run("set ID first_name Ann\nset ID last_name Lee\nset ID married X\nset ID DOB_year 1960\nset ID DOB_month 1\n"
-      "set ID DOB_day 5\nset ID dec31_province ON\n"
+  run(std::string(plannertest::kPersonId) +
       "add T4\nset T4 box14 50000\nadd RRSP(R)\nset RRSP(R) prior_year_amount 3000\nset S7 RRSPLimit 1000\n");
   const std::string before = dump();
   open(PlannerKind::RRSP);
