@@ -33,6 +33,13 @@ class TwoReturnPlanner : public Planner {
 
   bool hasBest() const override { return true; }
   bool hasApply() const override { return true; }
+  // About 21 tries a level, a level for each tenth of the range down to a cent.
+  int bestStepsPlanned() const override {
+    int levels = 2;
+    for (double v = static_cast<double>((slider_.max - slider_.min) * slider_.rate); v > 0.01 && levels < 64; v /= 10)
+      ++levels;
+    return 21 * levels;
+  }
 
   std::optional<BestValue> best(const SearchControl& control) override {
     const double c0 = points_[static_cast<std::size_t>(bestPoint(points_))].input;

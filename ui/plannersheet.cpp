@@ -308,15 +308,8 @@ void PlannerSheet::bestValue() {
     control.confirmed = true;
   }
   cancelRequested_ = false;
-  int planned = planner_->bestStepsPlanned();
-  if (planned <= 0) {
-    // About 21 tries a level, a level for each tenth of the range down to a cent.
-    const SliderRange& r = planner_->slider();
-    int levels = 2;
-    for (double v = static_cast<double>((r.max - r.min) * r.rate); v > 0.01 && levels < 64; v /= 10) ++levels;
-    planned = 21 * levels;
-  }
-  progress_->setRange(0, planned);
+  // A planner with no estimate shows a busy bar.
+  progress_->setRange(0, std::max(0, planner_->bestStepsPlanned()));
   progress_->setValue(0);
   setBusy(true);
   cancel_->setFocus();
