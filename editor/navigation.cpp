@@ -342,4 +342,26 @@ void switchFormOn(Engine& e, const std::string& form) {
   e.calExternal(form, 0);
 }
 
+FormAdded addFormCopy(Engine& e, const std::string& form) {
+  Taxpayer& t = e.current();
+  const formlist& list = t.formList;
+  const int i = list.find(form);
+  const FormBase* type = t.form(form);
+  if (i < 0 || !type) return FormAdded::Refused;
+  if (!list.getFormUsed(i) && list.getFormType(i) != "D") {
+    switchFormOn(e, form);
+    return FormAdded::SwitchedOn;
+  }
+  if (list.getMulti(i) != "Y") {
+    e.MsgBox(form + " can't have more than one copy.");
+    return FormAdded::Refused;
+  }
+  if (type->copyCount() >= kMaxMultiCopies) {
+    e.MsgBox(form + " can't have more than " + std::to_string(kMaxMultiCopies) + " copies.");
+    return FormAdded::Refused;
+  }
+  t.addForm(form);
+  return FormAdded::CopyAdded;
+}
+
 }  // namespace qbl

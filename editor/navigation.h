@@ -73,4 +73,9 @@ int split2Spouse(Engine& e, const std::string& form, int copyIndex);
 // Switches an optional form on with its ReFILE marks and outside values.
 void switchFormOn(Engine& e, const std::string& form);
 
+// What choosing a form in the form list does to it: switched on, a copy
+// added, or refused with an alert (one copy only, or the copies' limit).
+enum class FormAdded { SwitchedOn, CopyAdded, Refused };
+FormAdded addFormCopy(Engine& e, const std::string& form);
+
 }  // namespace qbl

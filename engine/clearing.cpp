@@ -4,6 +4,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 
 namespace qbl {
@@ -206,11 +207,14 @@ void Engine::clearReturnFirstPass(int ret) {
       if (child) continue;
       for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
         FieldData* fd = c->fieldDatas.at(i);
+        // An edited or emptied starting value goes back to the form's own;
+        // the copy's own starting values follow when it starts again.
+        if (!fd->spouse_field && fd->valueType == 2 && !fd->isComputed() && fd->def && fd->def->start) {
+          if (fd->value != fd->def->start) fd->setFieldValue(fd->def->start);
+          continue;
+        }
         if (fd->dispValue.empty()) continue;
-        if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2))
-          fd->setFieldValue("");
-        else if (fd->valueType == 2 && !fd->isComputed() && fd->def && fd->def->start && fd->value != fd->def->start)
-          fd->setFieldValue(fd->def->start);  // an edited starting value goes back to the form's own
+        if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2)) fd->setFieldValue("");
       }
       removeChildCopies(*c);
     }
@@ -310,8 +314,16 @@ void Engine::clearForms() {
   info("Clearing forms...");
   // Both returns, whatever taxpayerNumber says: nothing of one client's spouse
   // may survive into the next client's returns.
-  for (int r = 0; r < 2; ++r) clearReturnFirstPass(r);
-  for (int r = 0; r < 2; ++r) clearReturnSecondPass(r);
+  // Emptying every copy recomputes the totals they feed once, not once per copy.
+  // The emptied fields reach their totals before their copies are removed.
+  runOnBigStack([this] {
+    beginDeferred();
+    for (int r = 0; r < 2; ++r) clearReturnFirstPass(r);
+    flushDeferred();
+    beginDeferred();
+    for (int r = 0; r < 2; ++r) clearReturnSecondPass(r);
+    flushDeferred();
+  });
   // Nothing of the previous client's removed copies is kept: each New or
   // Open would otherwise hold on to all of them.
   releaseRemovedCopies(*this);

@@ -524,6 +524,12 @@ void Engine::resumePending() {
 
 // ---- changes carried into the other return
 
+void Engine::deferChange(FieldData* f) {
+  if (f->deferredChanged_) return;
+  f->deferredChanged_ = true;
+  deferred_.push_back(f);
+}
+
 void Engine::queueOtherReturn(FieldData* f) {
   if (f->queued_) return;  // already waiting: it reads the latest amounts when it runs
   f->queued_ = true;

@@ -209,6 +209,13 @@ class Engine {
   // Nothing is unsettled any more (the returns are being cleared).
   void forgetUnsettled();
 
+  // While a file is read, stores only note which fields changed; the flush
+  // then recomputes each field they reach once a round, however many stores
+  // reached it, so a form of many copies costs in proportion to its copies.
+  void beginDeferred() { deferring_ = true; }
+  void flushDeferred();
+  bool deferring() const { return deferring_; }
+
   // An entered amount held at or under a computed limit: once the change being
   // stored has settled, the amount comes down to the limit if it is above it,
   // and never goes back up. A limit passing through a lower value while the
@@ -272,6 +279,9 @@ class Engine {
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;
+  bool deferring_ = false;
+  std::vector<FieldData*> deferred_;
+  void deferChange(FieldData* f);
   void queueOtherReturn(FieldData* f);
   void runQueued();
   // Amounts to hold under their limits once the outermost store has settled.

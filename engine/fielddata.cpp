@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iostream>
+#include <set>
 #include <string_view>
 
 #include "engine/bigstack.h"
@@ -186,7 +187,9 @@ void FieldData::storeAndPropagate(const std::string& given) {
     const bool valueChanged = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum);
     if (valueChanged) ++e.changeCount;
     const bool propagates = valueChanged || noAutoClear || pending;
-    if (propagates) {
+    if (propagates && e.deferring_) {
+      e.deferChange(this);
+    } else if (propagates) {
       if (!e.propagationStopped_ && e.counter > Engine::nestingCap()) {
         // A loop of links whose values never settle: stop here and let the
         // whole change unwind without starting new chains, which could each
@@ -280,7 +283,8 @@ class ProvinceTest {
 
 }  // namespace
 
-void FieldData::propagate() {
+template <class Visit, class FanOut>
+void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
   Engine& e = engine();
   if (!calculation) return;
   const Taxpayer* own = parent->parent->parent;
@@ -290,21 +294,13 @@ void FieldData::propagate() {
     FieldData* d = calculation->destField.at(i).second;
     if (!d) continue;
     if (d->parent == parent) {
-      d->calculate();
+      visit(d, false);
       continue;
     }
     // A link without a form name ties each copy to its own fields.
     const bool ownCopyLink = calculation->destField.at(i).first.find('+') == std::string::npos;
     FormBase& t = *d->parent->parent;
-    // Spouse cycles pass amounts back and forth until they settle: queued, each
-    // round starts afresh instead of nesting inside the last.
     const bool otherReturn = t.parent != own;
-    const auto recompute = [&e, otherReturn](FieldData* f) {
-      if (otherReturn)
-        e.queueOtherReturn(f);
-      else
-        f->calculate();
-    };
     const bool provincial = t.formType == "P" && !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
     if (!provincial) {
       if (t.formMultiFormData) {
@@ -312,22 +308,78 @@ void FieldData::propagate() {
         // The other copies of a stand-alone form read their own, unchanged
         // fields: recomputing them would give the same values.
         if (t.copiesStandAlone && &t == parent->parent && ownCopyLink) {
-          if (FieldData* f = parent->field(name)) f->calculate();
+          if (FieldData* f = parent->field(name)) visit(f, otherReturn);
           continue;
         }
         const bool child = t.isChildType();
+        if (!child && !fanOut(t, name)) continue;
         for (int c = 0; c < t.copyCount(); ++c) {
           FieldData* f = t.copy(c)->field(name);
           if (!f || (child && readsOtherParentOnly(*f, *this))) continue;
-          recompute(f);
+          visit(f, otherReturn);
         }
       } else {
-        recompute(d);
+        visit(d, otherReturn);
       }
     } else if (provinceTest.active(t)) {
-      recompute(d);
+      visit(d, otherReturn);
     }
   }
+}
+
+void FieldData::propagate() {
+  Engine& e = engine();
+  // Spouse cycles pass amounts back and forth until they settle: queued, each
+  // round starts afresh instead of nesting inside the last.
+  forEachDestination(
+      [&e](FieldData* f, bool otherReturn) {
+        if (otherReturn)
+          e.queueOtherReturn(f);
+        else
+          f->calculate();
+      },
+      [](const FormBase&, const std::string&) { return true; });
+}
+
+void Engine::flushDeferred() {
+  std::vector<FieldData*> changed;
+  std::vector<FieldData*> round;
+  int rounds = 0;
+  while (!deferred_.empty()) {
+    if (++rounds > kMaxRounds) {
+      FieldData& at = *deferred_.front();
+      std::cerr << "qbl: calculation stopped at " << at.parent->formName() << "+" << at.fieldName << " after "
+                << kMaxRounds << " rounds\n";
+      propagationStopped_ = true;
+      loopField_ = &at;
+      for (FieldData* f : deferred_) f->deferredChanged_ = false;
+      deferred_.clear();
+      break;
+    }
+    changed.swap(deferred_);
+    deferred_.clear();
+    round.clear();
+    // A field every copy computes is gathered from all copies once a round,
+    // however many copies changed a source of it.
+    std::set<std::pair<const FormBase*, std::string_view>> fannedOut;
+    for (FieldData* f : changed) {
+      f->deferredChanged_ = false;
+      f->forEachDestination(
+          [&round](FieldData* d, bool) {
+            if (d->deferredDest_) return;
+            d->deferredDest_ = true;
+            round.push_back(d);
+          },
+          [&fannedOut](const FormBase& t, const std::string& name) {
+            return fannedOut.emplace(&t, name).second;
+          });
+    }
+    for (FieldData* d : round) {
+      d->deferredDest_ = false;
+      d->calculate();
+    }
+  }
+  deferring_ = false;
 }
 
 void FieldData::resolveCalc() {

@@ -107,12 +107,20 @@ class FieldData {
   void store(std::string_view text);
   void storeAndPropagate(const std::string& given);
   void propagate();
+  // Calls visit(destination, inOtherReturn) for each field a change of this
+  // one recomputes, as propagation would reach them. A field that every copy
+  // of a form computes is visited in all copies unless fanOut(form, field)
+  // answers false.
+  template <class Visit, class FanOut>
+  void forEachDestination(Visit&& visit, FanOut&& fanOut);
   void resolveCalc();
   bool calcResolved_ = false;
   CalcFn calcFn_ = nullptr;
   RowCalcFn rowFn_ = nullptr;
   int chartRow_ = 0;
   bool queued_ = false;  // waits in the engine's queue of other-return recomputations
+  bool deferredChanged_ = false;  // changed while stores are deferred
+  bool deferredDest_ = false;     // to recompute in this round of the deferred flush
 };
 
 // Splits a chart cell name into its row method prefix and row number

@@ -15,6 +15,10 @@ namespace qbl {
 class Engine;
 class Taxpayer;
 
+// The copies a form of many copies may hold: far past any real return, and a
+// file or the editor cannot make a form grow without bound.
+inline constexpr int kMaxMultiCopies = 1000;
+
 class FormBase {
  public:
   FormBase(Taxpayer& parent, std::string name, std::string number = {});

@@ -74,6 +74,8 @@ void formlist::setFormUsed(int i, bool used) {
       e.info("");
     }
   }
+  // The forms in use are part of the return file.
+  if (parent && item.formUsed != used) parent->engine->saved = false;
   item.formUsed = used;
 }
 

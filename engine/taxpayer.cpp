@@ -110,6 +110,8 @@ void Taxpayer::addForm(std::string_view name) {
     formList.setFormUsed(i, true);
     if (f) marks(f->copy(0));
   }
+  // A form or copy more is a change the file does not hold yet.
+  e.saved = false;
   if (&e.current() == this) e.platform().formListChanged();
 }
 

@@ -51,9 +51,6 @@ ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string
 // Whether a field the form gives a starting value still holds it (true for
 // any other field).
 bool atStartingValue(const Engine& e, const FieldData& f);
-// Puts every starting value a preparer changed or emptied back in both
-// returns, as in new copies: emptying the returns leaves them as they were.
-void restoreStartingValues(Engine& e);
 
 // Makes the engine write its ReFILE deletion notes with xmlByFormData.
 void installReturnFileHooks(Engine& e);

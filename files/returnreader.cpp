@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
@@ -14,9 +15,6 @@
 namespace qbl::files {
 
 namespace {
-
-// A hand-made file cannot make a form grow without bound.
-constexpr int kMaxCopies = 1000;
 
 // Fields whose starting values come from settings or couple rules: the file's
 // own values, and only they, fill them.
@@ -95,7 +93,11 @@ class Reader {
       e_.tp(r).reset_efileResults();
       e_.tp(r).attachments.clear();
     }
+    // Every value first, then one recomputation: a form of many copies
+    // would otherwise recompute its totals once per copy.
+    e_.beginDeferred();
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    e_.flushDeferred();
     restoreTypedOver();
     if (options_.carryForward)
       for (int r = 0; r < 2; ++r) options_.carryForward->carried(r).fromText(e_, r, carriedText(r));
@@ -116,6 +118,8 @@ class Reader {
   // differ from the copies' numbers now.
   std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
   std::array<std::string, 2> carriedFromFile_;
+  // Fields emptied before their form's copies were read.
+  std::set<const FieldData*> emptied_;
   int total_ = 0;
 
   // The carried-copies text of a return in the copies' numbers now; links to
@@ -233,19 +237,39 @@ class Reader {
     f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
     f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
     const bool keepEmpty = name == "CARRY" || name == "T1A";
-    const int maxCopies = f->formMultiFormData ? kMaxCopies : 1;
+    const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
+    std::vector<xmlNode*> copies;
+    for (xmlNode* copyEl : elementChildren(el))
+      if (named(copyEl, "formData")) copies.push_back(copyEl);
+    // Only forms in use are written with copies, also when nothing in them
+    // was typed (CARRY and T1A are written in use or not): the form is on
+    // again, and the claims and settings' values it starts with give way to
+    // what the file holds or lacks before any copy is read.
+    bool emptied = false;
+    const std::size_t emptiedBefore = emptied_.size();
+    if (!keepEmpty && !copies.empty()) {
+      switchOn(t, name);
+      emptyStartingValues(t, name);
+      emptied = true;
+    }
+    // The first copy is there already: what it keeps of the emptied fields
+    // is read even when nothing in it was typed.
+    const bool firstHoldsEmptied = emptied_.size() > emptiedBefore;
     int counter = -1;
-    for (xmlNode* copyEl : elementChildren(el)) {
-      if (!named(copyEl, "formData")) continue;
-      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl)) continue;
+    for (xmlNode* copyEl : copies) {
+      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && counter < 0))
+        continue;
       if (counter + 1 >= maxCopies) {
         ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
         continue;
       }
       // Computed values alone (T1A's name and balances, written for next
       // year's carry-forward) leave the form as the preparer had it.
-      if (!keepEmpty || hasStoredValue(copyEl) || hasReFileNotes(copyEl)) switchOn(t, name);
-      emptyStartingValues(t, name);
+      if (keepEmpty && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
+      if (!emptied) {
+        emptyStartingValues(t, name);
+        emptied = true;
+      }
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;
       const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
@@ -269,21 +293,25 @@ class Reader {
     }
   }
 
-  static void emptyStartingValues(Taxpayer& t, std::string_view name) {
+  void emptyStartingValues(Taxpayer& t, std::string_view name) {
+    auto empty = [this](FieldData* fd) {
+      if (!fd) return;
+      fd->setFieldValue("");
+      emptied_.insert(fd);
+    };
     for (const Emptied& row : kEmptied) {
       if (name != row.form) continue;
       std::string_view fields = row.fields;
       while (!fields.empty()) {
         const auto blank = fields.find(' ');
-        if (FieldData* fd = t.field(name, fields.substr(0, blank))) fd->setFieldValue("");
+        empty(t.field(name, fields.substr(0, blank)));
         fields = blank == std::string_view::npos ? std::string_view() : fields.substr(blank + 1);
       }
     }
     // The claims one person of a couple makes: only the file says who made them.
     for (const Jurisdiction& j : jurisdictions())
       for (const FormField* claim : {&j.coupleClaim, &j.coupleClaimMJ})
-        if (!claim->empty() && claim->form == name)
-          if (FieldData* fd = t.field(name, claim->field)) fd->setFieldValue("");
+        if (!claim->empty() && claim->form == name) empty(t.field(name, claim->field));
   }
 
   FormData* nextCopy(FormBase& f, int counter) {
@@ -342,10 +370,14 @@ class Reader {
   }
 
   void restoreValue(FormData& c, const xmlNode* fieldEl, const Taxpayer& t, bool child) {
-    if (!isStored(fieldEl)) return;
+    // An emptied field whose form declares its starting value is stored as
+    // that value ("2"): the claim is the file's all the same.
+    const bool preset = !isStored(fieldEl) && attributeOr(fieldEl, "type") == "2";
+    if (!isStored(fieldEl) && !(preset && !emptied_.empty())) return;
     const std::string name = attributeOr(fieldEl, "name");
     FieldData* target = c.field(name);
     if (!target) return;  // a field this edition no longer has
+    if (preset && !emptied_.count(target)) return;
     if (!child && t.index == 1) noteMaritalStatus(c.formName(), name);
     if (target->isComputed() && !target->spouse_field) {
       // An amount typed over a computed one goes back once its sources are in.
@@ -471,7 +503,7 @@ std::string leftOutText(const std::map<std::string, int>& leftOut, const Engine&
   std::string text;
   for (const auto& [form, count] : leftOut) {
     const FormBase* f = e.tp(0).form(form.substr(0, form.find(' ')));
-    const int limit = f && f->formMultiFormData ? kMaxCopies : 1;
+    const int limit = f && f->formMultiFormData ? kMaxMultiCopies : 1;
     if (!text.empty()) text += "\n";
     text += limit == 1 ? "Only the first copy of " + form + " was opened: "
                        : "Only the first " + std::to_string(limit) + " copies of " + form + " were opened: ";
@@ -529,10 +561,9 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
     e.MsgBox("Failed to open " + name + ": the file's decimal and group separators are the same.");
     return result;
   }
-  // A starting value the file does not hold is the form's own.
-  restoreStartingValues(e);
   Reader reader(e, options);
-  reader.read(root);
+  // Its many stores: one switch to the big stack for them all.
+  runOnBigStack([&] { reader.read(root); });
   result.maritalStatus = reader.maritalStatus;
   result.copiesLeftOut = reader.copiesLeftOut;
   settle(e, result);

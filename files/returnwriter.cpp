@@ -359,17 +359,6 @@ bool atStartingValue(const Engine& e, const FieldData& f) {
   return textual ? start.value == f.value : start.numValue == f.numValue;
 }
 
-void restoreStartingValues(Engine& e) {
-  BatchGuard batch(e.inBatch, true);
-  for (int r = 0; r < 2; ++r) {
-    TaxpayerGuard shown(e.currTaxpayer, r);
-    for (const auto& f : e.tp(r).allForms)
-      for (FormData* c : f->formDatas)
-        for (FieldData* fd : c->fieldDatas)
-          if (!fd->isComputed() && !atStartingValue(e, *fd)) fd->setFieldValue(fd->def->start);
-  }
-}
-
 void installReturnFileHooks(Engine& e) { e.xmlByFormData = xmlByFormData; }
 
 std::string returnTitle(const Engine& e, int ret) { return qbl::returnTitle(e, ret); }

@@ -29,7 +29,6 @@ ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions&
   ReadResult r = loadXML(e, path, options);
   if (!r.ok) {
     e.newReturn();
-    restoreStartingValues(e);
     markOpeningPages(e);
     return r;
   }
@@ -89,7 +88,6 @@ bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& pare
   if (!checkSaved()) return false;
   carryForward.forgetCarriedCopies();
   e_.newReturn();
-  restoreStartingValues(e_);
   changeFileName(defaultFileName());
   taxFileSaved = false;
   e_.maritalStatus = 0;

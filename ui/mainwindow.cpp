@@ -930,18 +930,14 @@ void MainWindow::selectForm(const std::string& raw) {
   formlist& list = t.formList;
   const int i = list.find(name);
   if (i < 0) return;
-  if (!list.getFormUsed(i) && list.getFormType(i) != "D") {
-    switchFormOn(engine_, name);
+  const FormAdded added = addFormCopy(engine_, name);
+  if (added == FormAdded::Refused) return;
+  if (added == FormAdded::SwitchedOn) {
     generateFormList();
     loadForm(name);
     idForm(q(name));
     return;
   }
-  if (list.getMulti(i) != "Y") {
-    engine_.MsgBox(name + " can't have more than one copy.");
-    return;
-  }
-  t.addForm(name);
   const FormBase* type = t.form(name);
   const int count = type ? type->copyCount() : 1;
   generateFormList();

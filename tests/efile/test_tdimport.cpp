@@ -115,7 +115,8 @@ TEST_F(ImportTest, UntickedGroupsContributeNothing) {
   EXPECT_EQ(e->getNum("LLPRepay", "CARRY"), 0.0) << "a nested group of an unticked one is not read";
   EXPECT_FALSE(used("T4"));
   EXPECT_EQ(platform.restoreValueCalls, 0);
-  EXPECT_TRUE(e->saved);
+  // The value written outside the groups switched CARRY on: a change to save.
+  EXPECT_FALSE(e->saved);
 }
 
 TEST_F(ImportTest, SlipsAreCreatedCopyByCopyAndRecognisedOnTheNextImport) {

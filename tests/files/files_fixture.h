@@ -61,13 +61,16 @@ struct Program {
 };
 
 // Every field's display text of every copy of both returns, the copy counts
-// and the forms in use: what a preparer can see.
-inline std::map<std::string, std::string> picture(const Engine& e) {
+// and the forms in use: what a preparer can see. inUseOnly: the forms the
+// form list shows (a form out of use keeps whatever it last computed).
+inline std::map<std::string, std::string> picture(const Engine& e, bool inUseOnly = false) {
   std::map<std::string, std::string> out;
   out["taxpayerNumber"] = std::to_string(e.taxpayerNumber);
   for (int r = 0; r < 2; ++r) {
     const Taxpayer& t = e.tp(r);
+    if (inUseOnly && r >= e.taxpayerNumber) continue;
     for (const auto& f : t.allForms) {
+      if (inUseOnly && !e.formVisible(r, f->formName)) continue;
       const std::string key = std::to_string(r) + "/" + f->formName;
       // A T183 not in use is not saved: every start of it draws a new
       // document control number.

@@ -31,18 +31,37 @@ bool keptByTheFile(const Engine& e, const FormData& c) {
   return false;
 }
 
-// What a preparer can see, as the file keeps it: copies holding nothing
-// entered are not stored (a later copy moves up), and an optional form whose
-// copies hold nothing entered is not in use after an open, except the forms
-// the province switches on.
+// Whether the form is in use after an open: an optional form comes back in
+// use when its copies hold any value (the file then holds the form); one
+// with nothing at all is not stored.
+bool inUseAfterOpen(const Engine& e, int r, const FormBase& f) {
+  if (!e.formVisible(r, f.formName)) return false;
+  const formlist& l = e.tp(r).formList;
+  const int i = l.find(f.formName);
+  if (i < 0 || l.getFormType(i) != "N" || (f.formName == "S10" && e.currProvince == "QC")) return true;
+  for (const FormData* c : f.formDatas)
+    for (const FieldData* fd : c->fieldDatas)
+      if (!fd->dispValue.empty()) return true;
+  return false;
+}
+
+// What a preparer can see, as the file keeps it: the forms in use (one out
+// of use keeps whatever it last computed), where copies holding nothing
+// entered are not stored (a later copy moves up).
 std::map<std::string, std::string> filedPicture(const Engine& e) {
   std::map<std::string, std::string> out;
   out["taxpayerNumber"] = std::to_string(e.taxpayerNumber);
-  for (int r = 0; r < 2; ++r) {
+  for (int r = 0; r < e.taxpayerNumber; ++r) {
     const Taxpayer& t = e.tp(r);
     out[std::to_string(r) + "/EFileXML"] = t.EFileXML;
     for (const auto& f : t.allForms) {
       const std::string key = std::to_string(r) + "/" + f->formName;
+      if (!inUseAfterOpen(e, r, *f) && f->formName != "CARRY" && f->formName != "T1A") {
+        // Deletion notes stay with a form out of use.
+        if (!f->delFormData4ReFile.empty()) out[key + " deleted"] = f->delFormData4ReFile;
+        if (!f->spouse_delFormData4ReFile.empty()) out[key + " spouse deleted"] = f->spouse_delFormData4ReFile;
+        continue;
+      }
       if (!f->delFormData4ReFile.empty()) out[key + " deleted"] = f->delFormData4ReFile;
       if (!f->spouse_delFormData4ReFile.empty()) out[key + " spouse deleted"] = f->spouse_delFormData4ReFile;
       std::vector<const FormData*> shown;
@@ -68,14 +87,9 @@ std::map<std::string, std::string> filedPicture(const Engine& e) {
         if (!c.spouse_fields4ReFile.empty()) out[ck + " spouse_fields4ReFile"] = c.spouse_fields4ReFile;
       }
     }
-    for (int i = 0; i < t.formList.iFormcount(); ++i) {
-      if (!t.formList.getFormUsed(i)) continue;
-      const std::string& name = t.formList.getForm(i);
-      const FormBase* f = t.form(name);
-      bool kept = t.formList.getFormType(i) != "N" || (name == "S10" && e.currProvince == "QC");
-      for (int c = 0; f && !kept && c < f->copyCount(); ++c) kept = keptByTheFile(e, *f->copy(c));
-      if (kept) out[std::to_string(r) + "/used " + name] = "Y";
-    }
+    for (int i = 0; i < t.formList.iFormcount(); ++i)
+      if (const FormBase* f = t.form(t.formList.getForm(i)); f && t.formList.getFormUsed(i) && inUseAfterOpen(e, r, *f))
+        out[std::to_string(r) + "/used " + f->formName] = "Y";
   }
   return out;
 }

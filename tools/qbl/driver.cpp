@@ -818,25 +818,23 @@ bool Driver::runSetting(Args& a) {
 
 bool Driver::add(const std::string& name) {
   Taxpayer& t = e_.current();
-  formlist& list = t.formList;
+  const formlist& list = t.formList;
   const int i = list.find(name);
-  FormBase* f = t.form(name);
+  const FormBase* f = t.form(name);
   if (i < 0 || !f) return fail("unknown form: " + name + " (not in the form list)");
   if (list.getFormType(i) == "C")
     return fail(name + " is a child form: its parent form's box adds it");
-  if (!list.getFormUsed(i) && list.getFormType(i) != "D") {
-    // Switching on: the copy there is copy 0, computed from its outside sources.
-    t.addForm(name);
-    e_.calExternal(name, 0);
-    out_ << name << "#0\n";
-    return true;
+  switch (addFormCopy(e_, name)) {
+    case FormAdded::SwitchedOn:
+      // Switching on: the copy there is copy 0, computed from its outside sources.
+      out_ << name << "#0\n";
+      break;
+    case FormAdded::CopyAdded:
+      out_ << name << "#" << f->copyCount() - 1 << "\n";
+      break;
+    case FormAdded::Refused:
+      break;
   }
-  if (list.getMulti(i) != "Y") {
-    e_.MsgBox(name + " can't have more than one copy.");
-    return true;
-  }
-  t.addForm(name);
-  out_ << name << "#" << f->copyCount() - 1 << "\n";
   return true;
 }
 
