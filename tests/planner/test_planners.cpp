@@ -85,6 +85,21 @@ TEST(MedicalPlanner, BestValueIsNoWorseThanAnyPointAndApplyKeepsIt) {
   EXPECT_FALSE(run.e->saved);
 }
 
+TEST(MedicalPlanner, ApplyOnAFiledCoupleStampsTheCurrentReturnWhenOnlyTheSpouseHandsOver) {
+  Session run;
+  medicalCouple(run);
+  for (int r = 0; r < 2; ++r) run.e->findField("returnNetfiled", "ID", 0, r)->setFieldValue("2018-03-01");
+  const double claimed = run.num("S1", "line330", 0);
+  run("clock 2018-04-10 09:00\nplan open medical\n");
+  // The whole pool on the current return: the spouse hands over its 1,000.
+  run("plan slider -1000\nanswer yes\nplan apply\nplan close\n");
+  EXPECT_EQ(run.num("APPENDIX", "medicalToSpouse", 0), 0);
+  EXPECT_EQ(run.num("APPENDIX", "medicalToSpouse", 1), 1000);
+  EXPECT_NE(run.num("S1", "line330", 0), claimed);
+  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 0), "2018-04-10");
+  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 1), "2018-04-10");
+}
+
 TEST(Planners, TheMenuChecksStopBeforeAnythingChanges) {
   struct Case {
     const char* name;
@@ -156,11 +171,23 @@ TEST(PensionPlanner, BestValueLeavesNoTraceUnlessApplied) {
   ASSERT_EQ(run.num("T1032", "lineF", 0), 20000);
   const std::string before = run.dump();
   run("plan open pension\n");
+  std::vector<double> family;
+  for (const std::string& p : linesWith(run("plan points\n"), "point ")) {
+    std::istringstream in(p.substr(p.find('\t') + 1));
+    double input, sum;
+    in >> input >> sum;
+    family.push_back(sum);
+  }
+  ASSERT_EQ(family.size(), 21u);
   const auto best = linesWith(run("plan best\n"), "best: ");
   ASSERT_EQ(best.size(), 1u);
-  const double x = std::stod(best[0].substr(6));
+  std::istringstream in(best[0].substr(6));
+  double x, sum;
+  in >> x >> sum;
   EXPECT_GE(x, 0);
   EXPECT_LE(x, 20000);
+  // No point of the chart has a lower family balance than the one found.
+  for (double f : family) EXPECT_LE(sum, f + 0.005);
   run("plan close\n");
   EXPECT_EQ(run.dump(), before);
 }
