@@ -67,6 +67,19 @@ TEST_F(EntryRules, ASlipsShareAbove100IsRefusedOnEverySharedSlip) {
   }
 }
 
+// The amounts of a T4A's page 1 are never negative, the pension of box 016
+// as the lump sum of box 018.
+TEST_F(EntryRules, TheT4APensionAndLumpSumBoxesRefuseANegativeAmount) {
+  e.tp(0).addForm("T4A");
+  for (const char* box : {"box016", "box018"}) {
+    SCOPED_TRACE(box);
+    EXPECT_EQ(enter("T4A", box, "-1,000"), "Amount in this field can't be negative.");
+    EXPECT_EQ(field("T4A", box).value, "");
+    EXPECT_EQ(enter("T4A", box, "1,000"), "");
+    EXPECT_EQ(field("T4A", box).numValue, 1000);
+  }
+}
+
 // A slip that applies a share reads it from an entered percent field: that
 // field must be marked as a share, or the limit above does not hold for it.
 TEST_F(EntryRules, EveryEnteredPercentOfASlipWithAShareIsMarkedAsAShare) {
