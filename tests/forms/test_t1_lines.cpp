@@ -524,8 +524,8 @@ TEST_F(T1LinesTest, EmploymentInsuranceOverpayment) {
 }
 
 // The medical expense supplement: a claim, a full-year resident 18 or older (or
-// with no year of birth) with
-// 2,919 of earned income, and no communal organization statement.
+// with no year of birth) with 2,919 of earned income, and no communal
+// organization statement.
 TEST_F(T1LinesTest, MedicalExpenseSupplement) {
   T1_NEEDS("ID", "WS", "S1", "T4", "T929", "T2042");
   struct Row {
