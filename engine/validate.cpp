@@ -186,12 +186,17 @@ bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, 
       return false;
     }
   }
-  // A share over 100 would multiply the slip's amounts instead of dividing them.
-  if (percent && subType == ST_SHARE_PERCENT && leadingNumber(copy) > 100) {
-    e.setMsgBox("Percentage in this field can't be greater than 100.");
-    return false;
-  }
   return true;
+}
+
+// A share over 100 would multiply the slip's amounts instead of dividing them.
+// Checked after the form's own rule, so that a slip's own message comes first.
+bool shareLimitValid(Engine& e, const FieldData& field, std::string_view text) {
+  if (field.fieldType != FT_PERCENT || field.fieldSubType != ST_SHARE_PERCENT) return true;
+  const std::string copy = removeAll(removeAll(std::string(text), "%"), amountGroupSep(e));
+  if (leadingNumber(copy) <= 100) return true;
+  e.setMsgBox("Percentage in this field can't be greater than 100.");
+  return false;
 }
 
 // ---- date parts
@@ -257,16 +262,24 @@ int lastDigit(std::string_view s) { return s.empty() ? 0 : leadingInt(s.substr(s
 
 // ---------------------------------------------------------------- dispatch
 
+namespace {
+
+// The copy shown, whose form rule judges the entry.
+FormData* copyBeingEdited(Engine& e) {
+  const int ret = e.currTaxpayer;
+  if (ret < 0 || ret > 1 || !e.taxpayers[static_cast<std::size_t>(ret)]) return nullptr;
+  FormBase* form = e.tp(ret).form(e.currForm);
+  return form ? form->copy(e.currFormIndex) : nullptr;
+}
+
+}  // namespace
+
 bool validate_call(Engine& e, FieldData& field) {
   if (!enterValid(e, field)) return false;
   if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER) e.validValue = removeAll(e.validValue, amountGroupSep(e));
-  int ret = e.currTaxpayer;
-  if (ret < 0 || ret > 1 || !e.taxpayers[static_cast<std::size_t>(ret)]) return true;
-  FormBase* form = e.tp(ret).form(e.currForm);
-  if (!form) return true;
-  FormData* copy = form->copy(e.currFormIndex);
-  if (!copy) return true;
-  return copy->form_validate(field);
+  const std::string text = e.validValue;
+  if (FormData* copy = copyBeingEdited(e); copy && !copy->form_validate(field)) return false;
+  return shareLimitValid(e, field, text);
 }
 
 bool enterValid(Engine& e, FieldData& field) {

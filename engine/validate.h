@@ -13,7 +13,8 @@ namespace qbl {
 class Engine;
 class FieldData;
 
-// The type rule, then the form rule of the copy shown. Reads engine.validValue.
+// The type rule, then the form rule of the copy shown, then the limit of a
+// slip's share. Reads engine.validValue.
 bool validate_call(Engine& e, FieldData& field);
 // The type rule alone.
 bool enterValid(Engine& e, FieldData& field);

@@ -21,6 +21,7 @@
 namespace qbl {
 
 // Registers the form type of a form name; runs once, at static initialisation.
+// A second registration of a name stops the program at start-up.
 bool registerFormType(std::string_view name, FormFactory make);
 // The registered form type of a name, or none while the form has no class.
 FormFactory registeredFormType(std::string_view name);

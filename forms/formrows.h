@@ -63,6 +63,7 @@ inline void declareRow(FormBase& type, const SumLine& row) { declareTerms(type, 
 enum class RuleOp {
   Sum,      // (a + b + c + d) * k / div
   Net,      // max(0, a - b - c)
+  Less,     // a - b - c, below 0 too
   Product,  // a * b; with a province, only there, else 0
   Child,    // k when a is above rank, else 0
   Extra,    // k for each unit of a above rank, else 0
@@ -108,6 +109,8 @@ void computeRow(const Copy& c, const Rule& r) {
       return c.result((a + at(1) + at(2) + at(3)) * r.k / r.div);
     case RuleOp::Net:
       return c.result(std::max(0.0, a - at(1) - at(2)));
+    case RuleOp::Less:
+      return c.result(a - at(1) - at(2));
     case RuleOp::Product:
       if (r.province && ruleProvince(c) != r.province) return c.resultText("0");
       return c.result(a * at(1));

@@ -1,6 +1,8 @@
 #include "engine/formregistry.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +50,12 @@ std::map<std::string, FormFactory, std::less<>>& formTypes() {
 }  // namespace
 
 bool registerFormType(std::string_view name, FormFactory make) {
-  formTypes()[std::string(name)] = make;
+  // Which of two classes a return would get depends on the link order: the
+  // program refuses to start rather than build either.
+  if (!formTypes().try_emplace(std::string(name), make).second) {
+    std::fprintf(stderr, "form type \"%.*s\" registered twice\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
   return true;
 }
 

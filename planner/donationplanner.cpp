@@ -115,6 +115,11 @@ Allocation allocate(const Setup& s, double x, double a) {
     if (s.two) vc2[kUS] += rest * r2.carry[kUS] / carryUS;
   }
 
+  // The transfers read the carry-forwards worked out so far.
+  transfers(r1, vc1, a - x, out.to[0]);
+  transfers(r2, vc2, a + x, out.to[1]);
+
+  // One return: the U.S. gifts above its limit are carried forward.
   if (!s.two && t1 - r1.carry[kUS] - r1.to[kUS] + r1.from[kUS] > r1.usLimit)
     vc1[kUS] = t1 - r1.to[kUS] + r1.from[kUS] - r1.usLimit;
 
@@ -122,9 +127,6 @@ Allocation allocate(const Setup& s, double x, double a) {
   // a negative amount.
   for (auto& c : out.carry)
     for (double& v : c) v = std::max(v, 0.0);
-
-  transfers(r1, vc1, a - x, out.to[0]);
-  transfers(r2, vc2, a + x, out.to[1]);
   return out;
 }
 

@@ -78,7 +78,11 @@ void Planner::close() {
   if (applied_) {
     writeApplied();
     e_.saved = false;
-    for (int r : appliedReturns())
+    // The current return is amended by every Apply; the other one when its
+    // own input moved.
+    std::vector<int> amended = appliedReturns();
+    if (std::find(amended.begin(), amended.end(), current()) == amended.end()) amended.push_back(current());
+    for (int r : amended)
       if (!e_.getText("returnNetfiled", "ID", 0, r).empty()) e_.setFieldValue(appliedDate_, "returnAmended", "ID", 0, r);
   }
   closed_ = true;

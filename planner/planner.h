@@ -139,7 +139,8 @@ class Planner {
   virtual void showAtSlider() = 0;
   // Writes the values Apply kept (called after the returns are put back).
   virtual void writeApplied() {}
-  // The returns whose input fields Apply changes.
+  // The returns whose input fields Apply changes (the current one is stamped
+  // as amended in any case).
   virtual std::vector<int> appliedReturns() const { return {}; }
 
   // A text of the sheet by name; created in the order first set.

@@ -153,9 +153,10 @@ constexpr FieldDef kFields[] = {
 // The entered spouse amounts a typed 0 shows on.
 constexpr const char* kKeptZero[] = {"line3_col2", "line384", "line385", "line388", "line5_col2", "line386", "line389"};
 
-// The statements whose self-employment income counts as working income. The
-// partnership slips (T5013, T5013_, T5013A_) join them once they carry it.
-constexpr const char* kSelfEmploymentForms[] = {"T1163", "T1164", "T1273", "T1274", "T2042", "T2121", "T2125"};
+// The statements and partnership slips whose self-employment income counts as
+// working income, in the order they are added.
+constexpr const char* kSelfEmploymentForms[] = {"T1163", "T1164", "T1273", "T1274", "T2042",
+                                                "T2121", "T2125", "T5013", "T5013_", "T5013A_"};
 
 // Column 2 from the spouse's own form (joint returns): spouse field, the
 // spouse's column-1 field of the same amount.

@@ -790,8 +790,8 @@ void FormT1::line437_QC_cal() {
 }
 
 void FormT1::line452_internal_cal() {
-  double born = fv("DOB_year", "ID");
-  if (born == 0) born = Engine::currTaxYear;  // no birth year: not shown to be 18
+  // An empty year of birth reads 0: 18 or older.
+  const double born = fv("DOB_year", "ID");
   const bool claims = fv("line215") != 0 || fv("line332", "S1") != 0;
   const bool qualifies = claims && fv("rate", "ID") == 1 && born <= Engine::currTaxYear - kSupplementAge;
   if (!qualifies) {

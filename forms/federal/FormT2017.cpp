@@ -55,17 +55,18 @@ constexpr FieldDef kFields[] = {
     inner(m("line6703", "Other reserve amount", "6703", 2, 0)),
 };
 
-// A reserve claimed above the one brought forward gives no row below zero.
+// A reserve claimed for this year above the one brought forward gives a row
+// below zero, which lowers the total and line 192 of Schedule 3.
 constexpr Rule kRules[] = {
-    {"lineA", RuleOp::Net, {"line6708", "line6684"}},
-    {"lineB", RuleOp::Net, {"line6701", "line6702"}},
+    {"lineA", RuleOp::Less, {"line6708", "line6684"}},
+    {"lineB", RuleOp::Less, {"line6701", "line6702"}},
     {"lineC_1", RuleOp::Sum, {"lineA", "lineB"}},
     {"lineC", RuleOp::Sum, {"lineC_1"}},
-    {"lineD_1", RuleOp::Net, {"line6709", "line6685"}},
+    {"lineD_1", RuleOp::Less, {"line6709", "line6685"}},
     {"lineD", RuleOp::Sum, {"lineD_1"}},
-    {"lineE_1", RuleOp::Net, {"line6691", "line6692"}},
+    {"lineE_1", RuleOp::Less, {"line6691", "line6692"}},
     {"lineE", RuleOp::Sum, {"lineE_1"}},
-    {"lineF_1", RuleOp::Net, {"line6696", "line6699"}},
+    {"lineF_1", RuleOp::Less, {"line6696", "line6699"}},
     {"lineF", RuleOp::Sum, {"lineF_1"}},
     {"lineG", RuleOp::Sum, {"lineC", "lineD", "lineE", "lineF"}},
     {"lineG_1", RuleOp::Sum, {"lineG"}},

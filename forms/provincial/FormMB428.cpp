@@ -140,7 +140,7 @@ constexpr FieldDef kOwnRows[] = {
 
     // Page 3: the family tax benefit.
     headed("Manitoba family tax benefit",
-           innerColumn(money("line1", "Basic amount", "1", 3, -1, "2065"))),
+           innerColumn(money("line1", "Basic amount", "1", 3))),
     innerColumn(money("line2", "Spouse or common-law partner amount", "2", 3)),
     innerColumn(money("line3", "Amount for an eligible dependant", "3", 3)),
     innerColumn(money("line4", "Age amount (if you were 65 or older)", "4", 3)),
@@ -227,8 +227,9 @@ class FormMB428 : public Form428 {
   void init_value() override {
     Form428::init_value();
     field("line5816_1")->setFieldValue(amountText<kMB.spouseBase>);
-    // Stored afresh, so that the benefit's total takes it again when the form
-    // is switched back on after a move.
+    // An entry that starts at the basic amount. Stored afresh, so that the
+    // benefit's total takes it again when the form is switched back on after
+    // a move.
     FieldData* basic = field("line1");
     basic->setFieldValue("");
     basic->setFieldValue(amountText<kBenefitUnit>);

@@ -15,6 +15,7 @@ constexpr const Rates428& kNS = *rates428("NS");
 
 constexpr double kPerChildMonth = 100;      // line5823
 constexpr double kReductionPerChild = 165;  // line6099
+constexpr double kBasicReduction = 300;     // line6195
 constexpr double kSpouseReduction = 300;    // line6197 and line6199
 constexpr double kLine6210Rate = 0.75;
 constexpr double kLine6210Max = 750;
@@ -140,7 +141,7 @@ constexpr FieldDef kOwnRows[] = {
     headed("Step 4 - Nova Scotia low-income tax reduction",
            outerColumn(money("line57", "Enter the amount from line 50", "57", 3))),
     {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison or similar institution", "", 3},
-    innerColumn(money("line6195", "Basic reduction", "6195", 3, 0, "300")),
+    innerColumn(money("line6195", "Basic reduction", "6195", 3, 0)),
     innerColumn(money("line6197", "Reduction for your spouse", "6197", 3, 0)),
     innerColumn(money("line6199", "Reduction for an eligible dependant", "6199", 3, 0)),
     innerColumn(money("line61", "Add lines 6195 to 6199", "61", 3)),
@@ -253,11 +254,12 @@ class FormNS428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    // Stored afresh so that the reduction's lines take it; it is also the
-    // starting value a reopened file keeps.
+    // An entered claim that starts at 300 (the user, the couple check and the
+    // year of birth move it). Stored afresh so that the reduction's lines take
+    // it also when the form is switched back on after a move.
     FieldData* basic = field("line6195");
     basic->setFieldValue("");
-    basic->setFieldValue("300");
+    basic->setFieldValue(amountText<kBasicReduction>);
   }
 
   int ret() const { return taxpayer().index; }

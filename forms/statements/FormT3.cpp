@@ -107,6 +107,7 @@ class FormT3 : public FormData {
   const CalcTable& calcTable() const override;
 
   bool form_validate(FieldData& f) override {
+    if (!jointShareValid(*this, f)) return false;
     if (!f.fieldName.starts_with("add_box") || !f.fieldName.ends_with("_num")) return true;
     const std::string& code = eng().validValue;
     if (code == "35")

@@ -57,7 +57,7 @@ constexpr FieldDef kSlip[] = {
     {"recipient_last_name", FT_TEXT, "Recipient's last name", "", 1},
     {"recipient_first_name", FT_TEXT, "Recipient's first name", "", 1},
     {"recipient_initiales", FT_TEXT, "Initials", "", 1},
-    headed("Boxes", {"box016", FT_MONEY, "Pension or superannuation", "016", 1, ST_NEGATIVE}),
+    headed("Boxes", {"box016", FT_MONEY, "Pension or superannuation", "016", 1}),
     {"box018", FT_MONEY, "Lump-sum payments", "018", 1},
     {"box020", FT_MONEY, "Self-employed commissions", "020", 1},
     {"box022", FT_MONEY, "Income tax deducted", "022", 1},

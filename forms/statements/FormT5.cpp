@@ -99,6 +99,8 @@ class FormT5 : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
+  bool form_validate(FieldData& f) override { return jointShareValid(*this, f); }
+
   void Form_Change(FieldData& f) override {
     if (f.fieldName == "foreign_country" && f.numValue != 0)
       eng().MsgBox("Don't designate foreign country if you only have foreign income from one country.");

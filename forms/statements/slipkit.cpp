@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/numtext.h"
 
 namespace qbl {
@@ -49,5 +50,12 @@ void declarePairLinks(FormBase& t, const SlipPairs& p, std::initializer_list<std
 void declareSinBox(FormBase& t, std::string_view box) { t.add_field_src(box, "SIN", "ID"); }
 
 void sinBoxCal(FormData& c) { c.resultText(c.ftext("SIN", "ID")); }
+
+bool jointShareValid(FormData& c, const FieldData& f) {
+  Engine& e = c.eng();
+  if (f.fieldName != "percentage" || leadingNumber(removeAll(e.validValue, "%")) <= 100) return true;
+  e.setMsgBox("Can't be greater than 100%.");
+  return false;
+}
 
 }  // namespace qbl

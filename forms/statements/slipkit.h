@@ -54,4 +54,8 @@ void declarePairLinks(FormBase& type, const SlipPairs& pairs, std::initializer_l
 void declareSinBox(FormBase& type, std::string_view box);
 void sinBoxCal(FormData& copy);
 
+// The rule of a joint slip's `percentage` (T3, T5): the entered share is
+// refused above 100 with the slip's own message. Reads the engine's validValue.
+bool jointShareValid(FormData& copy, const FieldData& f);
+
 }  // namespace qbl

@@ -351,12 +351,13 @@ TEST_F(FieldValidateTest, ShareOfASlipIsAtMost100) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(run([&] { return percentValid(e, c.text, ST_SHARE_PERCENT, 0, false); }), c.message);
-    // Other percent fields (rates) keep taking any size.
-    if (c.message == kOver) EXPECT_EQ(run([&] { return percentValid(e, c.text, 0, 0, false); }), "");
     FieldData share(nullptr, "percentage", FT_PERCENT, ST_SHARE_PERCENT);
     e.validValue = c.text;
-    EXPECT_EQ(run([&] { return enterValid(e, share); }), c.message);
+    EXPECT_EQ(run([&] { return validate_call(e, share); }), c.message);
+    // Other percent fields (rates) keep taking any size.
+    FieldData rate(nullptr, "rate", FT_PERCENT, 0);
+    e.validValue = c.text;
+    if (c.message == kOver) EXPECT_EQ(run([&] { return validate_call(e, rate); }), "");
   }
 }
 

@@ -41,16 +41,21 @@ class EntryRules : public ::testing::Test {
 // ---------------------------------------------------------------- shares
 
 TEST_F(EntryRules, ASlipsShareAbove100IsRefusedOnEverySharedSlip) {
+  // The joint slips refuse with their own message; other shares with the engine's.
+  const std::string kSlipOver = "Can't be greater than 100%.";
   const std::string kOver = "Percentage in this field can't be greater than 100.";
   struct Slip {
     const char* form;
     const char* amount;  // a share-applied amount of the slip
+    const std::string& over;
   };
-  for (const Slip& s : {Slip{"T5", "box19"}, Slip{"T3", "box26"}, Slip{"S3A", "line132_split"}}) {
+  for (const Slip& s : {Slip{"T5", "box19", kSlipOver}, Slip{"T3", "box26", kSlipOver},
+                        Slip{"S3A", "line132_split", kOver}}) {
     SCOPED_TRACE(s.form);
     e.tp(0).addForm(s.form);
-    EXPECT_EQ(enter(s.form, "percentage", "97060"), kOver);
-    EXPECT_EQ(enter(s.form, "percentage", "100.5"), kOver);
+    EXPECT_EQ(enter(s.form, "percentage", "97060"), s.over);
+    EXPECT_EQ(enter(s.form, "percentage", "100.5"), s.over);
+    EXPECT_EQ(enter(s.form, "percentage", "101%"), s.over);
     // Refused: the whole amount is still the person's.
     EXPECT_EQ(field(s.form, "percentage").value, "");
     ASSERT_EQ(enter(s.form, s.amount, "1,000"), "");
@@ -59,6 +64,19 @@ TEST_F(EntryRules, ASlipsShareAbove100IsRefusedOnEverySharedSlip) {
     ASSERT_EQ(enter(s.form, "percentage", "60"), "");
     ASSERT_EQ(enter(s.form, s.amount, "1,000.00"), "");
     EXPECT_EQ(field(s.form, s.amount).numValue, 600);
+  }
+}
+
+// The amounts of a T4A's page 1 are never negative, the pension of box 016
+// as the lump sum of box 018.
+TEST_F(EntryRules, TheT4APensionAndLumpSumBoxesRefuseANegativeAmount) {
+  e.tp(0).addForm("T4A");
+  for (const char* box : {"box016", "box018"}) {
+    SCOPED_TRACE(box);
+    EXPECT_EQ(enter("T4A", box, "-1,000"), "Amount in this field can't be negative.");
+    EXPECT_EQ(field("T4A", box).value, "");
+    EXPECT_EQ(enter("T4A", box, "1,000"), "");
+    EXPECT_EQ(field("T4A", box).numValue, 1000);
   }
 }
 

@@ -218,6 +218,33 @@ TEST_F(S6Test, JointReturnsTakeTheSpousesColumn) {
   EXPECT_DOUBLE_EQ(s6("line387"), 0);
 }
 
+// Self-employment income from each statement and partnership slip is working
+// income, in the person's column and, in joint returns, in the spouse's.
+TEST_F(S6Test, EveryStatementAndPartnershipSlipFeedsWorkingIncome) {
+  const char* forms[] = {"T1163", "T1164", "T1273", "T1274", "T2042",
+                         "T2121", "T2125", "T5013", "T5013_", "T5013A_"};
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    fresh();
+    joint();
+    put("ID", "married", "X");
+    put("ID", "married", "X", 1);
+    tick("line382_yes");
+    tick("line382_yes", true, 1);
+    copies(form, 1);
+    copies(form, 1, 1);
+    // As the statement works it out from its own lines.
+    put(form, "only_income", "8000");
+    put(form, "only_income", "3000", 1);
+    EXPECT_DOUBLE_EQ(s6("line5_col1"), 8000);
+    EXPECT_DOUBLE_EQ(s6("line7_col1"), 8000);
+    EXPECT_DOUBLE_EQ(s6("line5_col2"), 3000);
+    EXPECT_DOUBLE_EQ(s6("line387"), 3000);
+    EXPECT_DOUBLE_EQ(s6("line5_col2", 1), 8000);
+    EXPECT_DOUBLE_EQ(s6("line8"), 11000);
+  }
+}
+
 // ---------------------------------------------------------------- page 2
 
 // The basic amount and the supplement, by the federal parameters: a single

@@ -523,8 +523,9 @@ TEST_F(T1LinesTest, EmploymentInsuranceOverpayment) {
   }
 }
 
-// The medical expense supplement: a claim, a full-year resident 18 or older with
-// 2,919 of earned income, and no communal organization statement.
+// The medical expense supplement: a claim, a full-year resident 18 or older (or
+// with no year of birth) with 2,919 of earned income, and no communal
+// organization statement.
 TEST_F(T1LinesTest, MedicalExpenseSupplement) {
   T1_NEEDS("ID", "WS", "S1", "T4", "T929", "T2042");
   struct Row {
@@ -536,7 +537,8 @@ TEST_F(T1LinesTest, MedicalExpenseSupplement) {
   };
   const Row rows[] = {
       {"1980", "1", "2919", "", 250},   {"1980", "1", "2918.99", "", 0}, {"1999", "1", "2919", "", 250},
-      {"2000", "1", "2919", "", 0},     {"1980", "0.5", "2919", "", 0},  {"", "1", "2919", "", 0},
+      {"2000", "1", "2919", "", 0},     {"1980", "0.5", "2919", "", 0},
+      {"", "1", "2919", "", 250},  // no year of birth reads 0: 18 or older
       {"1980", "1", "2919", "X", 0},
   };
   for (const Row& r : rows) {

@@ -1,5 +1,5 @@
 // Form T2017 (capital gains reserves): each row's reserve brought forward less
-// the one claimed, never below zero, totalled into line 6706 and Schedule 3
+// the one claimed, below zero when more is claimed, totalled into line 6706 and Schedule 3
 // line 192; the rows are built when the form is first used.
 #include <string>
 #include <utility>
@@ -31,11 +31,14 @@ TEST_F(T2017Test, RowsAndTotal) {
         {"line6685", "300"}, {"line6691", "700"}, {"line6692", "200"}, {"line6696", "600"}, {"line6699", "100"},
         {"line6703", "50"}},
        3000, 3000, 6000, 500, 500, 500, 7550},
-      // A reserve claimed above the one brought forward adds nothing.
+      // A reserve claimed above the one brought forward lowers the total:
+      // -2,000 + 2,000 = 0 for C, then -300, -500 and -800 of rows D to F.
       {"claims above the reserves brought forward",
        {{"line6708", "1000"}, {"line6684", "3000"}, {"line6701", "2000"}, {"line6709", "100"}, {"line6685", "400"},
         {"line6692", "500"}, {"line6696", "100"}, {"line6699", "900"}},
-       0, 2000, 2000, 0, 0, 0, 2000},
+       -2000, 2000, 0, -300, -500, -800, -1600},
+      // A new reserve with nothing brought forward.
+      {"a new reserve", {{"line6708", "0"}, {"line6684", "50000"}}, -50000, 0, -50000, 0, 0, 0, -50000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -121,6 +121,25 @@ TEST(DonationRule, ACarryForwardNeverComesOutNegative) {
   EXPECT_EQ(a.carry[0][donation::kRegular], 0);
 }
 
+TEST(DonationRule, OneReturnTransfersBeforeItsUSGiftsAboveTheLimitGoForward) {
+  // One return: 1,000 of U.S. gifts, 900 of them may go forward, 600 the limit,
+  // 600 received from the spouse. Claim level 250 (the return claims 500): the
+  // shares leave 900 - 500 = 400 to carry, so 1,000 - 400 - 500 = 100 is
+  // transferred; only then the gifts above the limit, 1,000 + 600 - 600, go
+  // forward.
+  donation::Setup s;
+  s.r[0].transfer = {0, 1000, 0};
+  s.r[0].carry = {0, 900};
+  s.r[0].from = {0, 600, 0};
+  s.r[0].usLimit = 600;
+  donation::usLimits(s, 1000);
+  s.top = 250;
+  ASSERT_EQ(s.maxValueUS, 600);
+  const donation::Allocation a = donation::allocate(s, -250, 250);
+  EXPECT_DOUBLE_EQ(a.to[0][donation::kUS], 100);
+  EXPECT_DOUBLE_EQ(a.carry[0][donation::kUS], 1000);
+}
+
 TEST(DonationCurves, TheClaimLevelBlendsTheTwoNeighbouringCurves) {
   // Levels 0, 100, ..., 2,000; curve i has balance 100 * i + j at point j.
   const auto levels = donation::claimLevels(0, 2000);
@@ -424,7 +443,7 @@ TEST(DonationPlanner, ACancelledSearchLeavesWhatEvaluateWrote) {
   p->abandon();
 }
 
-TEST(DonationPlanner, ApplyKeepsTheAllocationAndStampsEachFiledReturnItChanges) {
+TEST(DonationPlanner, ApplyKeepsTheAllocationAndStampsTheCurrentReturnAndEachOtherItChanges) {
   Session run;
   couple(run);
   for (int r = 0; r < 2; ++r) run.e->findField("returnNetfiled", "ID", 0, r)->setFieldValue("2018-03-01");
@@ -445,8 +464,9 @@ TEST(DonationPlanner, ApplyKeepsTheAllocationAndStampsEachFiledReturnItChanges) 
   EXPECT_EQ(run.num("DONATION", "transferTo1", 0), 0);
   EXPECT_EQ(run.num("DONATION", "chart04_carry", 0), 0);
   EXPECT_FALSE(run.e->saved);
-  // Only the other return's amounts changed.
-  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 0), "");
+  // Only the other return's amounts changed; the current return's claim moved
+  // with them.
+  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 0), "2018-04-10");
   EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 1), "2018-04-10");
 }
 

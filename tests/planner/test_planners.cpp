@@ -4,9 +4,11 @@
 // closes without Apply.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -25,6 +27,29 @@ void medicalCouple(Session& run) {
   run(std::string(kPersonId) + kSpouseId +
       "add T4\nset T4 box14 30000\nadd MEDICAL\nset MEDICAL amount1 1000\nadd APPENDIX\nperson 0\n"
       "add T4\nset T4 box14 60000\nadd MEDICAL\nset MEDICAL amount1 3000\nadd APPENDIX\n");
+}
+
+// The family balance at each of the chart's points.
+std::vector<double> familyAtPoints(Session& run) {
+  std::vector<double> family;
+  for (const std::string& p : linesWith(run("plan points\n"), "point ")) {
+    std::istringstream in(p.substr(p.find('\t') + 1));
+    double input, sum;
+    in >> input >> sum;
+    family.push_back(sum);
+  }
+  return family;
+}
+
+// Best value's amount and family balance (none found: NaN, which no check passes).
+std::pair<double, double> bestValue(Session& run) {
+  const auto best = linesWith(run("plan best\n"), "best: ");
+  EXPECT_EQ(best.size(), 1u);
+  if (best.size() != 1) return {std::nan(""), std::nan("")};
+  std::istringstream in(best[0].substr(6));
+  double x, sum;
+  in >> x >> sum;
+  return {x, sum};
 }
 
 TEST(MedicalPlanner, SplitsThePoolAndLeavesNoTraceWithoutApply) {
@@ -62,18 +87,8 @@ TEST(MedicalPlanner, BestValueIsNoWorseThanAnyPointAndApplyKeepsIt) {
   Session run;
   medicalCouple(run);
   run("plan open medical\n");
-  std::vector<double> family;
-  for (const std::string& p : linesWith(run("plan points\n"), "point ")) {
-    std::istringstream in(p.substr(p.find('\t') + 1));
-    double input, sum;
-    in >> input >> sum;
-    family.push_back(sum);
-  }
-  const auto best = linesWith(run("plan best\n"), "best: ");
-  ASSERT_EQ(best.size(), 1u);
-  std::istringstream in(best[0].substr(6));
-  double x, sum;
-  in >> x >> sum;
+  const std::vector<double> family = familyAtPoints(run);
+  const auto [x, sum] = bestValue(run);
   EXPECT_GE(x, -2000);
   EXPECT_LE(x, 2000);
   for (double f : family) EXPECT_LE(sum, f + 0.005);
@@ -83,6 +98,21 @@ TEST(MedicalPlanner, BestValueIsNoWorseThanAnyPointAndApplyKeepsIt) {
   EXPECT_NEAR(run.num("APPENDIX", "medicalToSpouse", 0), mine, 0.005);
   EXPECT_NEAR(run.num("APPENDIX", "medicalToSpouse", 1), theirs, 0.005);
   EXPECT_FALSE(run.e->saved);
+}
+
+TEST(MedicalPlanner, ApplyOnAFiledCoupleStampsTheCurrentReturnWhenOnlyTheSpouseHandsOver) {
+  Session run;
+  medicalCouple(run);
+  for (int r = 0; r < 2; ++r) run.e->findField("returnNetfiled", "ID", 0, r)->setFieldValue("2018-03-01");
+  const double claimed = run.num("S1", "line330", 0);
+  run("clock 2018-04-10 09:00\nplan open medical\n");
+  // The whole pool on the current return: the spouse hands over its 1,000.
+  run("plan slider -1000\nanswer yes\nplan apply\nplan close\n");
+  EXPECT_EQ(run.num("APPENDIX", "medicalToSpouse", 0), 0);
+  EXPECT_EQ(run.num("APPENDIX", "medicalToSpouse", 1), 1000);
+  EXPECT_NE(run.num("S1", "line330", 0), claimed);
+  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 0), "2018-04-10");
+  EXPECT_EQ(run.e->getText("returnAmended", "ID", 0, 1), "2018-04-10");
 }
 
 TEST(Planners, TheMenuChecksStopBeforeAnythingChanges) {
@@ -156,11 +186,13 @@ TEST(PensionPlanner, BestValueLeavesNoTraceUnlessApplied) {
   ASSERT_EQ(run.num("T1032", "lineF", 0), 20000);
   const std::string before = run.dump();
   run("plan open pension\n");
-  const auto best = linesWith(run("plan best\n"), "best: ");
-  ASSERT_EQ(best.size(), 1u);
-  const double x = std::stod(best[0].substr(6));
+  const std::vector<double> family = familyAtPoints(run);
+  ASSERT_EQ(family.size(), 21u);
+  const auto [x, sum] = bestValue(run);
   EXPECT_GE(x, 0);
   EXPECT_LE(x, 20000);
+  // No point of the chart has a lower family balance than the one found.
+  for (double f : family) EXPECT_LE(sum, f + 0.005);
   run("plan close\n");
   EXPECT_EQ(run.dump(), before);
 }
