@@ -243,6 +243,52 @@ TEST(IdentificationFiling, SituationsOfOnePerson) {
         {"MoveDate", "2017-08-01"}},
        {},
        1},
+      // The settlement-land and First Nations answers of the three
+      // jurisdictions that ask them.
+      {"Yukon settlement land",
+       [](EfileReturn& r) {
+         r.enter("ID", "single", "X");
+         r.enter("ID", "dec31_province", "YT");
+         r.enter("ID", "YT_first_nation_yes", "X");
+         r.enter("ID", "YT_first_nation_ID", "11004");
+         r.enter("ID", "YT_citizen_no", "X");
+       },
+       {{"YukonSettlementLandIndicator", "1"},
+        {"YukonFirstNationCode", "11004"},
+        {"YukonFirstNationCitizenIndicator", "2"},
+        {"NisgaaLandsIndicator", "(none)"}},
+       {},
+       1},
+      {"Yukon settlement land, no First Nation named",
+       [](EfileReturn& r) {
+         r.enter("ID", "single", "X");
+         r.enter("ID", "dec31_province", "YT");
+         r.enter("ID", "YT_first_nation_yes", "X");
+       },
+       {{"YukonSettlementLandIndicator", "1"}, {"YukonFirstNationCode", "(none)"}},
+       {"Mandatory field is missing: Yukon First Nation on form ID @YT_first_nation_ID,ID"},
+       1},
+      {"Tlicho and Deline",
+       [](EfileReturn& r) {
+         r.enter("ID", "single", "X");
+         r.enter("ID", "dec31_province", "NT");
+         r.enter("ID", "NT_first_nation_no", "X");
+         r.enter("ID", "NT_first_nation1_yes", "X");
+         r.enter("ID", "NT_first_nation2_yes", "X");
+       },
+       {{"TlichoLandsIndicator", "2"}, {"DelineLandsIndicator", "1"}, {"DelineCitizenIndicator", "1"}},
+       {},
+       1},
+      {"Nisga'a Lands",
+       [](EfileReturn& r) {
+         r.enter("ID", "single", "X");
+         r.enter("ID", "dec31_province", "BC");
+         r.enter("ID", "BC_Nisgaa_land_yes", "X");
+         r.enter("ID", "BC_Nisgaa_citizen_yes", "X");
+       },
+       {{"NisgaaLandsIndicator", "1"}, {"NisgaaCitizenIndicator", "1"}, {"ProvinceOfResidence", "BC"}},
+       {},
+       1},
       // A return without its address or postal code is told so by the review.
       {"no mailing address",
        [](EfileReturn& r) {
