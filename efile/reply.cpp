@@ -140,6 +140,7 @@ void fault(ReadReply& out, const xmlNode* f) {
 
 void reject(ReadReply& out, std::string message) {
   out.ok = false;
+  out.unreadable = true;
   out.alerts.push_back(std::move(message));
 }
 
@@ -469,6 +470,7 @@ ReadReply processFilingReply(Engine& e, int method, std::string_view text, const
   const std::string stamp = replyTimeStamp(e);
   ReadReply out = readFilingReply(text, clues);
   out.reply.timeStamp = stamp;
+  if (out.unreadable && !out.confirmed) out.alerts.push_back(kNoConfirmation);
   for (const std::string& a : out.alerts) e.MsgBox(a);
   const std::optional<FilingService> service = serviceOfMethod(method);
   if (out.confirmed && service) {

@@ -62,14 +62,21 @@ struct ReadReply {
   bool ok = true;                   // false: the reply was rejected as unreadable
   std::vector<std::string> alerts;  // in the order met
   bool confirmed = false;           // a return, T1135 or PAD confirmation, or a T1013 confirmation number
+  bool unreadable = false;          // not a reply of a known shape (empty, cut short, not XML, unknown)
 };
 // Reads one reply text of the filing services. Pure: records nothing.
 ReadReply readFilingReply(std::string_view text, const T1013Clues& clues = {});
 
+// Said after a fresh reply that could not be read and confirmed nothing:
+// the return may or may not have arrived.
+inline constexpr const char* kNoConfirmation =
+    "No confirmation was received: check with the CRA whether the return arrived before sending it again.";
+
 // A fresh reply to the send of `method`: stamped with the engine's clock,
 // read, its alerts shown, and on a confirmation recorded on the current
 // return with its filing date on "ID", then the return saved by `save`.
-// The result page opens when `ok` is still true.
+// The result page opens when `ok` is still true; an unreadable reply that
+// confirmed nothing adds kNoConfirmation to its alerts.
 ReadReply processFilingReply(Engine& e, int method, std::string_view text, const T1013Clues& clues,
                              const std::function<bool()>& save);
 // A stored reply shown again: read under its stored stamp; nothing recorded.

@@ -14,6 +14,15 @@
 
 namespace qbl::efile {
 
+// No CRA reply comes near this size (a confirmation is a few kilobytes, a
+// tax-data delivery well under a megabyte): reading stops past it.
+constexpr long long kMaxReplyBytes = 16LL * 1024 * 1024;
+// The failure of a reply that passed kMaxReplyBytes: nothing is read further
+// or recorded.
+inline constexpr const char* kReplyTooLarge =
+    "The reply passed 16 MB, more than any CRA reply holds; reading stopped and nothing was recorded. No "
+    "confirmation was received: check with the CRA whether the return arrived before sending it again.";
+
 struct HttpReply {
   int status = 0;     // HTTP status; 0 when no answer came
   std::string body;   // the answer's body as received

@@ -62,8 +62,12 @@ QList<QSslCertificate> readCaFile(const std::string& path) {
 }
 
 // The reply's outcome: an answer with its status and body, or the failure.
-efile::HttpReply outcome(QNetworkReply* reply, bool timedOut) {
+efile::HttpReply outcome(QNetworkReply* reply, bool timedOut, bool tooLarge) {
   efile::HttpReply r;
+  if (tooLarge) {
+    r.error = efile::kReplyTooLarge;
+    return r;
+  }
   if (timedOut) {
     r.error = "The server did not answer in time.";
     return r;
@@ -136,11 +140,26 @@ std::unique_ptr<efile::PendingRequest> QtHttpsClient::post(const efile::SoapRequ
   });
   timer->start(timeoutMs_);
 
+  // A reply past the limit is dropped as soon as it says so or passes it:
+  // what arrived is never read whole into memory.
+  auto tooLarge = std::make_shared<bool>(false);
+  auto stop = [reply, tooLarge] {
+    *tooLarge = true;
+    reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > efile::kMaxReplyBytes) stop();
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [stop](qint64 received, qint64) {
+    if (received > efile::kMaxReplyBytes) stop();
+  });
+
   // An SSL error is left unanswered: the handshake fails and the reply
   // finishes with the error.
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handle, timedOut, done] {
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handle, timedOut, tooLarge, done] {
     handle->release();
-    const efile::HttpReply r = outcome(reply, *timedOut);
+    const efile::HttpReply r = outcome(reply, *timedOut, *tooLarge);
     reply->deleteLater();
     done(r);
   });

@@ -68,7 +68,7 @@ struct EfileReturn {
     const EntryResult r = e.enterValue(*f, text);
     if (!r.accepted) throw std::runtime_error("refused " + form + " " + field + ": " + r.message);
   }
-  // A single Ontario employee: T4 box 14 of the amount.
+  // A single Ontario employee at a mailing address: T4 box 14 of the amount.
   void ontarioEmployee(const std::string& box14) {
     enter("ID", "dec31_province", "ON");
     enter("ID", "first_name", "Anne");
@@ -78,6 +78,10 @@ struct EfileReturn {
     enter("ID", "DOB_year", "1980");
     enter("ID", "DOB_month", "1");
     enter("ID", "DOB_day", "1");
+    enter("ID", "street", "12 Elm St");
+    enter("ID", "city", "Ottawa");
+    enter("ID", "prov", "ON");
+    enter("ID", "postal_code", "K1A0B1");
     e.current().addForm("T4");
     enter("T4", "province", "ON");
     enter("T4", "box14", box14);

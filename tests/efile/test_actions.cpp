@@ -85,6 +85,40 @@ TEST(EfileActions, FileOfAReviewedReturn) {
   EXPECT_FALSE(fs::exists(helpDir(r.e) + "wservice/efile.xml"));
 }
 
+// A married person's file names the spouse; without the spouse's SIN the
+// shipped schema refuses the body and no file is written, even when the
+// review flags were set some other way.
+TEST(EfileActions, MarriedReturnFilesItsSpouseOrNothing) {
+  for (const bool withSin : {true, false}) {
+    SCOPED_TRACE(withSin ? "spouse's SIN" : "no spouse's SIN");
+    TempDir dir;
+    EfileReturn r;
+    setEfiler(r);
+    r.ontarioEmployee("52000");
+    r.enter("ID", "married", "X");
+    r.enter("ID", "spouse_first_name", "Marc");
+    if (withSin) r.enter("ID", "spouse_SIN", "130692544");
+    r.markReviewed();
+    const std::string path = (dir.path / "F.WS").string();
+    r.platform.answerPanel(path);
+    EfileActions a(r.e);
+    a.output_netfileXML(1);
+    if (withSin) {
+      EXPECT_EQ(a.errorno, 0);
+      EXPECT_TRUE(r.platform.alerts.empty());
+      EXPECT_NE(readAll(path).find("<t1:SocialInsuranceNumber>130692544</t1:SocialInsuranceNumber>"),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(a.errorno, -1);
+    EXPECT_FALSE(a.lastFileMessage);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(r.platform.alerts,
+              std::vector<std::string>{std::string("EFile failed XSD validation. Please contact us at ") +
+                                       kSupportAddress + "."});
+  }
+}
+
 // The review gate: every method but the T1013's and the PAD's waits for a
 // complete, clean review of the return.
 TEST(EfileActions, ReviewGate) {

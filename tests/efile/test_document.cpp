@@ -18,27 +18,37 @@ namespace {
 
 using test::EfileReturn;
 
-// Each document's map walked into its body template on a plain return gives
-// a body its own stand-in schema accepts.
+// Each document's map walked into its body template gives a body its own
+// stand-in schema accepts, for a single, married, widowed and deceased person.
 TEST(EfileDocument, EveryGeneratedBodyMeetsItsSchema) {
-  EfileReturn r;
-  r.ontarioEmployee("52000");
-  for (int method : {1, 11, 21, 31, 51}) {
-    SCOPED_TRACE(method);
-    const auto files = documentFiles(method);
-    ASSERT_TRUE(files);
-    LoadedMap map = readMap(r.e, helpDir(r.e) + files->map);
-    ASSERT_TRUE(map.root);
-    LoadedTemplate body = readTemplate(r.e, helpDir(r.e) + files->bodyTemplate, bodyCode(method));
-    ASSERT_TRUE(body.insertion);
-    LoadedTemplate envelope = readTemplate(r.e, helpDir(r.e) + files->envelope, method);
-    ASSERT_TRUE(envelope.insertion);
-    Walk w{r.e, nullptr};
-    createXML2(w, map.root, body.insertion);
-    EXPECT_EQ(validateText(documentText(body.doc.get()), helpDir(r.e) + files->schema), 1)
-        << documentText(body.doc.get());
+  const std::vector<std::vector<std::pair<const char*, const char*>>> situations = {
+      {},
+      {{"married", "X"}, {"spouse_SIN", "130692544"}, {"spouse_first_name", "Marc"}},
+      {{"widowed", "X"}},
+      {{"widowed", "X"}, {"deceased_year", "2017"}, {"deceased_month", "6"}, {"deceased_day", "15"}},
+  };
+  for (const auto& situation : situations) {
+    SCOPED_TRACE(situation.empty() ? "single" : situation.back().first);
+    for (int method : {1, 11, 21, 31, 51}) {
+      SCOPED_TRACE(method);
+      EfileReturn r;
+      r.ontarioEmployee("52000");
+      for (const auto& [field, text] : situation) r.enter("ID", field, text);
+      const auto files = documentFiles(method);
+      ASSERT_TRUE(files);
+      LoadedMap map = readMap(r.e, helpDir(r.e) + files->map);
+      ASSERT_TRUE(map.root);
+      LoadedTemplate body = readTemplate(r.e, helpDir(r.e) + files->bodyTemplate, bodyCode(method));
+      ASSERT_TRUE(body.insertion);
+      LoadedTemplate envelope = readTemplate(r.e, helpDir(r.e) + files->envelope, method);
+      ASSERT_TRUE(envelope.insertion);
+      Walk w{r.e, nullptr};
+      createXML2(w, map.root, body.insertion);
+      EXPECT_EQ(validateText(documentText(body.doc.get()), helpDir(r.e) + files->schema), 1)
+          << documentText(body.doc.get());
+      EXPECT_TRUE(r.platform.alerts.empty());
+    }
   }
-  EXPECT_TRUE(r.platform.alerts.empty());
 }
 
 // Parses a map text as the map file would hold it.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "efile/reply.h"
 #include "engine/engine.h"
@@ -220,14 +221,18 @@ TEST_F(Replies, UnreadableRepliesAlertAndOpenNoPage) {
       {"empty", "", "Unrecognized response type."},
       {"T1013 without its namespace", envelope("<Response><BatchResponse/></Response>"),
        "Unrecognized response type."},
+      {"truncated", confirmation70412().substr(0, confirmation70412().size() / 2), "Unrecognized response type."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform.alerts.clear();
     const ReadReply r = processFilingReply(*e, 2, c.text, {}, save);
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(platform.alerts.size(), 1u);
-    EXPECT_EQ(platform.alerts[0], c.alert);
+    // The reply's own report; after a reply that could not be read, also
+    // that the return may not have arrived.
+    std::vector<std::string> alerts = {c.alert};
+    if (!c.alert.starts_with("Soap fault")) alerts.push_back(kNoConfirmation);
+    EXPECT_EQ(platform.alerts, alerts);
   }
   EXPECT_EQ(e->current().EFileXML, "");
   EXPECT_EQ(saves, 0);

@@ -47,7 +47,8 @@ inline QblRun runQbl(const QString& scriptPath, const QString& home) {
   return r;
 }
 
-// A single Ontario employee, T4 box 14 of 52,000, reviewed clean: the return
+// A single Ontario employee at a mailing address, T4 box 14 of 52,000,
+// reviewed clean: the return
 // the filing runs start from.
 inline QString reviewedReturnScript(const QString& sin = QStringLiteral("046454286")) {
   return QStringLiteral(
@@ -62,6 +63,10 @@ inline QString reviewedReturnScript(const QString& sin = QStringLiteral("0464542
              "answer yes\n"
              "set ID email_address anne@example.ca\n"
              "set ID email_confirm anne@example.ca\n"
+             "set ID street 12 Elm St\n"
+             "set ID city Ottawa\n"
+             "set ID prov ON\n"
+             "set ID postal_code K1A0B1\n"
              "set T1 foreign_property_no X\n"
              "set APPENDIX NoPriorYear X\n"
              "set S6 q1_no X\n"

@@ -52,6 +52,40 @@ TEST(HttpsClient, SendsTheFieldsInOrderWithTheByteLength) {
   EXPECT_EQ(peer.tls().requests()[0].body.toStdString(), body);
 }
 
+// A reply past the limit is dropped, whether its length is declared or it
+// just keeps coming: the client answers with the failure, never the body.
+TEST(HttpsClient, ReplyPastTheLimitIsDropped) {
+  for (const bool sayLength : {true, false}) {
+    SCOPED_TRACE(sayLength ? "declared length" : "streamed until closed");
+    FilingPeer peer;
+    ASSERT_TRUE(peer.start());
+    peer.tls().handler = [sayLength](const peers::HttpRequest&) {
+      HttpResponse r;
+      r.body = FilingPeer::confirmationReply("70412");
+      r.body.append(QByteArray(static_cast<qsizetype>(efile::kMaxReplyBytes), ' '));
+      r.sayLength = sayLength;
+      return r;
+    };
+    QtHttpsClient client = trustingTestCa();
+    const efile::HttpReply r = post(client, returnRequest(peer.origin(), "<r/>"));
+    EXPECT_EQ(r.error, efile::kReplyTooLarge);
+    EXPECT_EQ(r.body, "");
+  }
+  // At the limit itself the reply is read whole.
+  FilingPeer peer;
+  ASSERT_TRUE(peer.start());
+  peer.tls().handler = [](const peers::HttpRequest&) {
+    HttpResponse r;
+    r.body = QByteArray(static_cast<qsizetype>(efile::kMaxReplyBytes), ' ');
+    r.sayLength = false;
+    return r;
+  };
+  QtHttpsClient client = trustingTestCa();
+  const efile::HttpReply r = post(client, returnRequest(peer.origin(), "<r/>"));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.body.size(), static_cast<std::size_t>(efile::kMaxReplyBytes));
+}
+
 // Only the test CA's server is trusted, and only because the setting names it.
 TEST(HttpsClient, TrustComesFromTheSystemAndTheCaFileOnly) {
   struct Case {

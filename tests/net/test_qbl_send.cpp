@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "efile/transport.h"
 #include "tests/net/qblrun.h"
 #include "tests/peers/filingpeer.h"
 
@@ -130,6 +131,31 @@ TEST(QblSend, FaultAndUntrustedServerPrintTheirAlerts) {
     EXPECT_NE(run.out.find(c.alert), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("result:"), std::string::npos) << run.out;
   }
+}
+
+// A reply past the size no CRA reply reaches is not read: the send alerts,
+// nothing is recorded and the return stays unfiled.
+TEST(QblSend, OversizedReplyIsDroppedAndRecordsNothing) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  FilingPeer peer;
+  ASSERT_TRUE(peer.start());
+  peer.tls().handler = [](const peers::HttpRequest&) {
+    peers::HttpResponse r;
+    // A confirmation padded past the limit: read whole, it would be filed.
+    r.body = FilingPeer::confirmationReply("70412");
+    r.body.append(QByteArray(static_cast<int>(efile::kMaxReplyBytes), ' '));
+    return r;
+  };
+  const QString text = script(peer.origin(), home.path(),
+                              QStringLiteral("answer yes\nefile send\nget ID returnNetfiled\nefile result\n"));
+  const test::QblRun run = test::runQbl(writeScript(home.path(), text), home.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(peer.tls().requests().size(), 1u);
+  EXPECT_NE(run.out.find(std::string("alert: Connection Error: ") + efile::kReplyTooLarge + "\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Confirmation</strong>"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ID#0 returnNetfiled\t\t"), std::string::npos) << run.out;
 }
 
 }  // namespace

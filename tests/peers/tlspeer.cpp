@@ -28,7 +28,7 @@ QByteArray statusLine(const HttpResponse& r) {
 void answer(QSslSocket* socket, const HttpResponse& r) {
   QByteArray out = statusLine(r);
   out += "Content-Type: " + r.contentType + "\r\n";
-  out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+  if (r.sayLength) out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
   for (const auto& [name, value] : r.headers) out += name + ": " + value + "\r\n";
   out += "Connection: close\r\n\r\n";
   out += r.body;

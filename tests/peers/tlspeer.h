@@ -32,6 +32,7 @@ struct HttpResponse {
   QByteArray contentType = "text/xml; charset=utf-8";
   QByteArray body;
   std::vector<std::pair<QByteArray, QByteArray>> headers;  // more fields, e.g. Location
+  bool sayLength = true;  // false: no Content-Length, the body ends when the connection closes
 };
 
 class TlsPeer : public QObject {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "editor/editforward.h"
+#include "editor/navigation.h"
 #include "efile/reader.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
@@ -22,6 +23,9 @@
 #include "platform/headless.h"
 #include "print_clock.h"
 #include "print/barcodetext.h"
+#include "print/pdf417.h"
+#include "tests/fixtures/identification.h"
+#include "tests/print/pdf417_decode.h"
 
 namespace qbl::print {
 namespace {
@@ -254,6 +258,154 @@ TEST(BarcodeText, OntarioEmployeeWithOneT4) {
   generate2D(r.e(), b);
   EXPECT_EQ(b.barcodes[0], text);
   EXPECT_TRUE(r.platform.alerts.empty());
+}
+
+// The shipped header of a return's text cut into its layout's values, by
+// argument (a second line of one argument keeps the first).
+std::map<std::string, std::string> headerValues(Engine& e, const std::string& text) {
+  std::map<std::string, std::string> out;
+  std::size_t at = 4;  // past the length
+  for (const LayoutLine& l : readLayout(e, "2D")) {
+    out.emplace(l.argument, text.substr(at, static_cast<std::size_t>(l.width)));
+    at += static_cast<std::size_t>(l.width);
+  }
+  return out;
+}
+
+// A couple in one file, each spouse's text naming the other; a widowed and a
+// deceased person's return. The header carries the spouse, the address, the
+// dates and the answers of form ID.
+TEST(BarcodeText, HeaderIdentifiesSpouseAddressAndDates) {
+  auto person = [](Return& r, const std::string& first, const std::string& sin) {
+    qbl::test::ontarioIdentification(
+        [&r](const std::string& form, const std::string& field, const std::string& text) {
+          r.enter(form, field, text);
+        },
+        first, sin);
+  };
+  {
+    SCOPED_TRACE("couple");
+    Return r(QBL_SOURCE_DATA_DIR);
+    person(r, "Anne", "046454286");
+    r.enter("ID", "married", "X");
+    r.add("T4");
+    r.enter("T4", "box14", "52,000");
+    joinSpouseReturn(r.e(), maritalStatusCode(r.e()));
+    r.e().currTaxpayer = 1;
+    r.enter("ID", "SIN", "130692544");
+    r.enter("ID", "first_name", "Marc");
+    r.add("T4");
+    r.enter("T4", "box14", "24,000");
+    const std::map<std::string, std::string> wanted[] = {
+        {{"SIN,ID", "046454286"},
+         {"spouse_SIN", "130692544"},
+         {"spouse_first_name", "Marc"},
+         {"spouse_net_income", "00024000"},
+         {"street_2D", std::string("12 Elm St") + std::string(31, ' ')},
+         {"city,ID", "Ottawa" + std::string(22, ' ')},
+         {"canadian_citizen", "1"},
+         {"election_canada", "01"},
+         {"maritalStatus", "1"},
+         {"death_date_2D", "00000000"}},
+        {{"SIN,ID", "130692544"},
+         {"spouse_SIN", "046454286"},
+         {"spouse_first_name", "Anne"},
+         {"spouse_net_income", "00052000"},
+         {"street_2D", std::string("12 Elm St") + std::string(31, ' ')}},
+    };
+    for (int ret : {0, 1}) {
+      SCOPED_TRACE(ret);
+      r.e().currTaxpayer = ret;
+      const std::string text = returnText(r.e());
+      const auto got = headerValues(r.e(), text);
+      for (const auto& [arg, value] : wanted[ret]) EXPECT_EQ(got.at(arg), value) << arg;
+    }
+  }
+  {
+    SCOPED_TRACE("widowed and deceased");
+    Return r(QBL_SOURCE_DATA_DIR);
+    person(r, "Anne", "046454286");
+    r.enter("ID", "widowed", "X");
+    r.enter("ID", "deceased_year", "2017");
+    r.enter("ID", "deceased_month", "6");
+    r.enter("ID", "deceased_day", "15");
+    const auto got = headerValues(r.e(), returnText(r.e()));
+    EXPECT_EQ(got.at("maritalStatus"), "3");
+    EXPECT_EQ(got.at("spouse_SIN"), "000000000");
+    EXPECT_EQ(got.at("spouse_first_name"), "    ");
+    EXPECT_EQ(got.at("deceased_indicator"), "1");
+    EXPECT_EQ(got.at("death_date_2D"), "20170615");
+  }
+  {
+    SCOPED_TRACE("married, spouse without a SIN");
+    Return r(QBL_SOURCE_DATA_DIR);
+    person(r, "Anne", "046454286");
+    r.enter("ID", "married", "X");
+    const auto got = headerValues(r.e(), returnText(r.e()));
+    EXPECT_EQ(got.at("spouse_SIN"), "000000000");
+  }
+}
+
+// A couple's return whose text passes 800 characters (slips of employment,
+// pension, RRSP and investment income, a business statement, donations,
+// medical expenses, RRSP contributions and a capital gain): two flagged halves whose symbols an
+// independent decoder reads back in order to the whole text.
+TEST(BarcodeText, LongReturnPrintsTwoSymbolsReadBackInOrder) {
+  Return r(QBL_SOURCE_DATA_DIR);
+  struct Entry {
+    const char* form;
+    const char* field;
+    const char* text;
+  };
+  auto enterAll = [&r](std::initializer_list<Entry> entries) {
+    for (const Entry& x : entries) {
+      if (std::string_view(x.field) == "+") {
+        r.add(x.form);
+        continue;
+      }
+      const std::string_view form(x.form);
+      const auto hash = form.find('#');
+      r.enter(std::string(form.substr(0, hash)), x.field, x.text,
+              hash == std::string_view::npos ? 0 : std::stoi(std::string(form.substr(hash + 1))));
+    }
+  };
+  enterAll({{"ID", "dec31_province", "ON"}, {"ID", "first_name", "Anne"}, {"ID", "last_name", "Tremblay"},
+            {"ID", "SIN", "046454286"}, {"ID", "married", "X"}, {"ID", "street", "12 Elm St"},
+            {"ID", "city", "Ottawa"}, {"ID", "prov", "ON"}, {"ID", "postal_code", "K1A0B1"},
+            {"T4", "+", ""}, {"T4", "box14", "152000"}, {"T4", "box16", "2500"}, {"T4", "box18", "836"},
+            {"T4", "box20", "3100"}, {"T4", "box22", "9400"}, {"T4", "box44", "720"}, {"T4", "box46", "300"},
+            {"T4", "box52", "6200"}, {"T5", "+", ""}, {"T5", "box24", "1800"}, {"T5", "box25", "2484"},
+            {"T5", "box26", "373"}, {"T5", "box10", "600"}, {"T5", "box13", "145000"}, {"T4A", "+", ""},
+            {"T4A", "box016", "18400"}, {"T4A", "box022", "1260"}, {"T4A", "box018", "2500"},
+            {"T4A", "box024", "700"}, {"T2125", "+", ""}, {"T2125", "part1", "X"}, {"T2125", "line_in_T1", "135"},
+            {"T2125", "line_A", "30000"}, {"DONATION", "+", ""}, {"DONATION", "chart01_organization2", "Food bank"},
+            {"DONATION", "chart01_amount2", "12000"}, {"MEDICAL", "+", ""}, {"MEDICAL", "amount1", "13000"},
+            {"T4RSP", "+", ""}, {"T4RSP", "box22", "8000"}, {"T4RSP", "box30", "1600"}, {"T4RSP", "box16", "3000"}, {"RRSP(R)", "+", ""}, {"RRSP(R)", "curr_year_amount", "14000"}, {"S3", "+", ""},
+            {"S3", "first_ACB", "40000"}, {"S3", "first_proceeds", "52000"}});
+  joinSpouseReturn(r.e(), maritalStatusCode(r.e()));
+  r.e().currTaxpayer = 1;
+  enterAll({{"ID", "first_name", "Marc"}, {"ID", "SIN", "130692544"}, {"T4", "+", ""}, {"T4", "box14", "24000"}});
+  r.e().currTaxpayer = 0;
+
+  const std::string text = returnText(r.e());
+  ASSERT_GT(characterCount(text), 800u) << text;
+  EXPECT_NE(text.find("130692544"), std::string::npos);
+  BarcodeTexts b;
+  generate2D(r.e(), b);
+  ASSERT_TRUE(b.barcodeSplit[0] && b.barcodeSplit[1]);
+  std::string joined;
+  for (int seg = 0; seg < 2; ++seg) {
+    SCOPED_TRACE("segment " + std::to_string(seg));
+    const Pdf417Settings s = printSymbolSettings(b.barcodes[static_cast<std::size_t>(seg)], false, seg);
+    const Pdf417Result p = encodePdf417(s);
+    ASSERT_TRUE(p.symbol) << p.error;
+    const test::Scan scan = test::drawAndScan(*p.symbol, s);
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.index, seg);
+    EXPECT_EQ(scan.last, seg == 1);
+    joined += scan.bytes;
+  }
+  EXPECT_EQ(joined, text);
 }
 
 TEST(BarcodeText, T1013OmitsEmptyValues) {

@@ -91,25 +91,97 @@ std::string returnEnvelope(const std::string& request, const std::string& holder
          "</soap:Envelope>\n";
 }
 
-// The identification every return-style body opens with.
+// A conditional value the schema requires wherever its parent stands, so a
+// block filed without it fails validation.
+Node must(Node n) {
+  n.schemaRequired = true;
+  return n;
+}
+
+// Who the person is, where they live, the spouse and the answers of form ID.
+Node identification() {
+  const char* id = "on form ID";
+  auto on = [id](const std::string& what) { return what + " " + id; };
+  return box(
+      "t1", "Identification", "M",
+      {val("t1", "SocialInsuranceNumber", "M", "(SIN,ID)", 9, 9, on("Social insurance number"), "SIN,ID"),
+       val("t1", "FirstName", "M", "(first_name,ID)", 1, 30, on("First name"), "first_name,ID"),
+       val("t1", "LastName", "M", "(last_name,ID)", 1, 30, on("Last name"), "last_name,ID"),
+       val("t1", "CareOf", "O", "$care_of_line", 1, 26, "", "care_of_line,APPENDIX"),
+       box("t1", "MailingAddress", "M",
+           {val("t1", "AddressLine", "M", "$street", 1, 60, on("Mailing address"), "street,ID"),
+            val("t1", "City", "M", "(city,ID)", 1, 30, on("City of the mailing address"), "city,ID"),
+            val("t1", "ProvinceCode", "M", "(prov,ID)", 2, 2, on("Province or territory of the mailing address"),
+                "prov,ID"),
+            val("t1", "PostalCode", "M", "(postal_code,ID)", 6, 6, on("Postal code"), "postal_code,ID")}),
+       val("t1", "HomeAddressSameIndicator", "O", "$same_address", 1, 1, "", "sameAddress_yes,ID"),
+       box("t1", "Telephone", "C:IsTelephone",
+           {val("t1", "AreaCode", "O", "$area_code", 3, 3, "", "telephone,T1"),
+            val("t1", "LocalNumber", "C:IsTelephone", "$local_number", 7, 7,
+                "Telephone number of ten digits on form T1", "telephone,T1")}),
+       val("t1", "EmailAddress", "O", "(email_address,ID)", 1, 60, "", "email_address,ID"),
+       val("t1", "BirthDate", "O", "$birthDate", 10, 10, "", "DOB_year,ID"),
+       val("t1", "ProvinceOfResidence", "", "$taxingProvince", 2, 2, "", "dec31_province,ID"),
+       val("t1", "MultipleJurisdictionIndicator", "", "$multiple_jurisdiction", 1, 1, "", "self_employ_province,ID"),
+       val("t1", "CurrentProvince", "C:IsCurrProvince", "(curr_province,ID)", 2, 2,
+           on("Province or territory where you currently reside"), "curr_province,ID"),
+       val("t1", "MoveDate", "O", "$moveDate", 10, 10, "", "move_year,ID"),
+       val("t1", "EntryDate", "O", "$entryDate", 10, 10, "", "entry_month,ID"),
+       val("t1", "MaritalStatus", "O", "$maritalStatus", 1, 1, "", "married,ID"),
+       // The spouse's SIN as entered: a married return without one is an
+       // error, never a SIN of zeros.
+       box("t1", "Spouse", "C:IsMarried",
+           {must(val("t1", "SocialInsuranceNumber", "C:IsMarried", "(spouse_SIN,ID)", 9, 9,
+                     on("Spouse's or common-law partner's SIN"), "spouse_SIN,ID")),
+            val("t1", "FirstName", "O", "$spouse_first_name", 4, 4, "", "spouse_first_name,ID"),
+            val("t1", "NetIncomeAmount", "C:IsSpouseNetIncome", "$spouse_net_income", 1, 13,
+                on("Spouse's or common-law partner's net income"), "spouse_net_income,ID"),
+            val("t1", "UCCBAmount", "C:IsSpouseUCCB", "$spouse_UCCB", 1, 13, on("Spouse's UCCB"), "spouse_UCCB,ID"),
+            val("t1", "UCCBRepaymentAmount", "C:IsSpouseUCCBRepay", "$spouse_UCCB_repayment", 1, 13,
+                on("Spouse's UCCB repayment"), "spouse_UCCB_repayment,ID"),
+            val("t1", "SelfEmployedIndicator", "", "$spouse_self_employed", 1, 1, "", "spouse_self_employed,ID")}),
+       val("t1", "Language", "O", "$language", 1, 1, "", "language_english,ID"),
+       val("t1", "CitizenshipIndicator", "C:IsCanadianCitizen", "$canadian_citizen", 1, 1,
+           on("Answer to the citizenship question"), "citizen_yes,ID"),
+       val("t1", "ElectionsCanadaIndicator", "C:IsElectionCanada", "$election_canada", 2, 2,
+           on("Answer to the Elections Canada question"), "election_canada_yes,ID"),
+       val("t1", "NisgaaLandsIndicator", "C:IsBCAboriginalLands", "$BC_aboriginal_lands", 1, 1, "", "BC_Nisgaa_land_yes,ID"),
+       val("t1", "NisgaaCitizenIndicator", "C:IsBCFirstNationCitizen", "$BC_first_nation_citizen", 1, 1, "",
+           "BC_Nisgaa_citizen_yes,ID"),
+       val("t1", "InuitLandsIndicator", "C:IsNLAboriginalLands", "$NL_aboriginal_lands", 1, 1, "", "NL_Inuit_land_yes,ID"),
+       val("t1", "YukonSettlementLandIndicator", "C:IsYTAboriginalLands", "$YT_aboriginal_lands", 1, 1, "",
+           "YT_first_nation_yes,ID"),
+       val("t1", "YukonFirstNationCode", "C:IsYTFirstNationID", "(YT_first_nation_ID,ID)", -1, -1,
+           on("Yukon First Nation"), "YT_first_nation_ID,ID"),
+       val("t1", "YukonFirstNationCitizenIndicator", "C:IsYTFirstNationCitizen", "$YT_first_nation_citizen", 1, 1, "",
+           "YT_citizen_yes,ID"),
+       val("t1", "TlichoLandsIndicator", "C:IsNTFirstNation", "$NT_first_nation", 1, 1, "", "NT_first_nation_yes,ID"),
+       val("t1", "DelineLandsIndicator", "C:IsNTFirstNation1", "$NT_first_nation1", 1, 1, "", "NT_first_nation1_yes,ID"),
+       val("t1", "DelineCitizenIndicator", "C:IsNTFirstNation2", "$NT_first_nation2", 1, 1, "", "NT_first_nation2_yes,ID"),
+       val("t1", "TrustElectionIndicator", "C:Is104134Election", "$election104134", 1, 1, "", "104_13_4_election,T3"),
+       // A deceased person's return carries the whole date of death.
+       box("t1", "Death", "C:IsDeceased",
+           {val("t1", "DeceasedIndicator", "", "$deceased_indicator", 1, 1, "", "deceased_year,ID"),
+            must(val("t1", "DeathDate", "C:IsDeceased", "$death_date", 10, 10, on("Date of death"),
+                     "deceased_year,ID"))}),
+       box("t1", "Bankruptcy", "C:IsBankrupted",
+           {val("t1", "BankruptcyIndicator", "", "$bankruptcy_indicator", 1, 1, "", "preBankrupt,APPENDIX"),
+            must(val("t1", "PostBankruptcyNetIncomeAmount", "C:IsBankrupted", "$postBankruptcyNetIncome", 1, 13,
+                     "Net income after the bankruptcy on form APPENDIX", "postBankruptcyNetIncome,APPENDIX")),
+            val("t1", "PostBankruptcyNetIncome1Amount", "O", "$postBankruptcyNetIncome1", 1, 13, "",
+                "postBankruptcyNetIncome1,APPENDIX")})});
+}
+
+// The header and identification every return-style body opens with.
 std::vector<Node> returnHeader(const std::string& product) {
   return {
       box("t1", "ReturnHeader", "M",
           {val("t1", "SoftwareNumber", "M", "$" + product, 4, 4, "software product number", "SIN,ID"),
            val("t1", "SoftwareReleaseDate", "M", "$releaseDateXML", 10, 10, "software release date", "SIN,ID"),
            val("t1", "TaxationYear", "M", "$tax_year", 4, 4, "taxation year", "SIN,ID"),
-           val("t1", "UniqueDocumentNumber", "O", "$UDN", -1, -1, "", "SIN,ID")}),
-      box("t1", "Identification", "M",
-          {val("t1", "SocialInsuranceNumber", "", "(SIN,ID)", -1, -1, "", "SIN,ID"),
-           val("t1", "FirstName", "", "(first_name,ID)", 1, 30, "", "first_name,ID"),
-           val("t1", "LastName", "", "(last_name,ID)", 1, 30, "", "last_name,ID"),
-           val("t1", "BirthDate", "O", "$birthDate", 10, 10, "", "DOB_year,ID"),
-           val("t1", "ProvinceOfResidence", "", "$taxingProvince", 2, 2, "", "dec31_province,ID"),
-           val("t1", "MaritalStatus", "O", "$maritalStatus", 1, 1, "", "married,ID"),
-           val("t1", "Language", "O", "$language", 1, 1, "", "language_english,ID"),
-           val("t1", "DeceasedIndicator", "", "$deceased_indicator", 1, 1, "", "deceased_year,ID"),
-           val("t1", "DeathDate", "C:IsDeceased", "$death_date", 10, 10, "Date of death on form ID",
-               "deceased_year,ID")}),
+           val("t1", "UniqueDocumentNumber", "O", "$UDN", -1, -1, "", "SIN,ID"),
+           val("t1", "PriorYearReturnIndicator", "O", "$priorYearReturn", 1, 1, "", "priorYear,APPENDIX")}),
+      identification(),
   };
 }
 

@@ -23,6 +23,9 @@ struct Node {
   // In the schema only: a document sharing another's schema without filling
   // this element.
   bool schemaOnly = false;
+  // In the schema only: present whenever its parent is, though the map adds
+  // it under a condition (the spouse's SIN inside the spouse's block).
+  bool schemaRequired = false;
 };
 
 // One document and its shipped files, paths below the help folder.

@@ -60,7 +60,9 @@ std::string qname(const Node& n) { return n.group + ":" + n.name; }
 
 // ---- schemas
 
-bool optional(const Node& n) { return n.required == "O" || n.required.starts_with("C:"); }
+bool optional(const Node& n) {
+  return !n.schemaRequired && (n.required == "O" || n.required.starts_with("C:"));
+}
 
 struct SchemaSet {
   std::string mainPrefix;

@@ -19,6 +19,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <libxml/parser.h>
+
 #include "editor/editforward.h"
 #include "engine/engine.h"
 #include "engine/validate.h"
@@ -190,12 +192,13 @@ std::span<const Driver::Command> Driver::commands() {
               "confirmed; the sign-in sheet connects on PORT and the browser comes back to it with the sign-in "
               "address's token; waits until the road ends and prints \"tdd: stored\" or \"tdd: nothing stored\"",
               &Driver::runTdd},
-      Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE]",
+      Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE] | show PATH",
               "build: the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 "
               "ReFILE) with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows. "
               "send: the send command of CODE (2 the return, default; 12 T1135, 22 T1013, 32 PAD, 52 ReFILE), the "
               "upload page agreed; waits for the reply and prints \"result: HTML\" (line breaks as \\n) when the "
-              "result page opens. result: the stored reply of CODE's service as its result page",
+              "result page opens. result: the stored reply of CODE's service as its result page. show: the document "
+              "content of the EFILE file PATH (never its header), one ELEMENT/PATH<TAB>TEXT line per value",
               &Driver::runEfile},
       Command{"plan", "plan open KIND | plan WHAT [N]",
               "the planners as their sheets run them. KIND: rrsp, pension, medical, donation; WHAT: points, slider N, "
@@ -1092,7 +1095,8 @@ bool Driver::runEfile(Args& a) {
   const std::string_view what = a.next();
   if (what == "send") return runEfileSend(a);
   if (what == "result") return runEfileResult(a);
-  if (what != "build") return fail("efile needs build, send or result");
+  if (what == "show") return runEfileShow(a);
+  if (what != "build") return fail("efile needs build, send, result or show");
   int code = 1;
   std::string_view rest = a.text();
   std::string_view first = word(rest);
@@ -1153,6 +1157,46 @@ bool Driver::runEfileResult(Args& a) {
   if (!service) return fail("efile result takes a send code: 2, 12, 22, 32 or 52");
   if (!done(a)) return false;
   sender_->showStored(*service);
+  return true;
+}
+
+namespace {
+// Every value under `n`, its path of local names from below the content element.
+void printValues(std::ostream& out, const xmlNode* n, const std::string& path) {
+  bool leaf = true;
+  for (const xmlNode* c = n->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    leaf = false;
+    printValues(out, c, path.empty() ? reinterpret_cast<const char*>(c->name)
+                                     : path + "/" + reinterpret_cast<const char*>(c->name));
+  }
+  if (!leaf || path.empty()) return;
+  xmlChar* text = xmlNodeGetContent(n);
+  out << path << "\t" << (text ? reinterpret_cast<const char*>(text) : "") << "\n";
+  xmlFree(text);
+}
+// The element the document's content went into: the one whose name the
+// request data holder has ("ReturnData", "FormData", "AgreementData").
+const xmlNode* contentElement(const xmlNode* n) {
+  for (; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    const std::string_view name = reinterpret_cast<const char*>(n->name);
+    if (name == "ReturnData" || name == "FormData" || name == "AgreementData") return n;
+    if (const xmlNode* found = contentElement(n->children)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool Driver::runEfileShow(Args& a) {
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  // Only the content: the header holds the EFILE password.
+  efile::XmlDocPtr doc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
+                                                              XML_PARSE_NOWARNING));
+  const xmlNode* content = doc ? contentElement(xmlDocGetRootElement(doc.get())) : nullptr;
+  if (!content) return fail("efile show: no EFILE document content in " + path);
+  printValues(out_, content, "");
   return true;
 }
 

@@ -108,6 +108,7 @@ class Driver {
   bool runEfile(Args& a);
   bool runEfileSend(Args& a);
   bool runEfileResult(Args& a);
+  bool runEfileShow(Args& a);
   bool runTdd(Args& a);
   bool runTddDownload(Args& a);
   bool runShow(Args& a);

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 #include "print/pdf417.h"
 
@@ -24,9 +26,17 @@ struct Scan {
   std::string err;
 };
 
-Scan runScan(const QString& pdf) {
+Scan runProgram(const QString& program, const QStringList& args, const QString& dir = {}) {
   QProcess proc;
-  proc.start(QStringLiteral(QBL_PDF417SCAN), {pdf});
+  if (!dir.isEmpty()) {
+    // A run of its own: the user's folders inside the test's.
+    proc.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir);
+    env.insert(QStringLiteral("QBL_USER_DIR"), dir + QStringLiteral("/user"));
+    proc.setProcessEnvironment(env);
+  }
+  proc.start(program, args);
   Scan s;
   if (!proc.waitForFinished(90000)) return s;
   s.exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
@@ -34,6 +44,8 @@ Scan runScan(const QString& pdf) {
   s.err = proc.readAllStandardError().toStdString();
   return s;
 }
+
+Scan runScan(const QString& pdf) { return runProgram(QStringLiteral(QBL_PDF417SCAN), {pdf}); }
 
 void drawSymbol(QPainter& p, const Pdf417Settings& s) {
   Pdf417Result r = encodePdf417(s);
@@ -120,6 +132,47 @@ TEST(Pdf417Scan, AnUnreadableFileExitsTwoWithAMessage) {
     EXPECT_EQ(s.out, "");
     EXPECT_NE(s.err.find(path.toStdString()), std::string::npos) << s.err;
   }
+}
+
+// A couple's return printed for the CRA by build/qbl (tests/tools/
+// print_couple_macro.qbl): its 2D text passes 800 characters, so its page
+// carries a Macro PDF417 pair that reads back, segment 0 then the last
+// segment 1, to the whole text the driver printed.
+TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
+                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_couple_macro.qbl")}, dir.path());
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  ASSERT_NE(printed.out.find("print: print_couple_macro.pdf\n"), std::string::npos) << printed.out;
+  // The barcode-text line: four digits of length, then the product number.
+  std::string text;
+  for (std::size_t at = 0; at < printed.out.size();) {
+    const std::size_t end = printed.out.find('\n', at);
+    const std::string line = printed.out.substr(at, end - at);
+    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
+    at = end == std::string::npos ? printed.out.size() : end + 1;
+  }
+  ASSERT_GT(characterCount(text), 800u) << printed.out;
+
+  const Scan s = runScan(dir.filePath("print_couple_macro.pdf"));
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  // PAGE, SEGMENT, LAST, TEXT of each Macro segment, in the order read.
+  std::vector<std::string> segments, last;
+  std::string joined;
+  for (std::size_t at = 0; at < s.out.size();) {
+    const std::size_t end = s.out.find('\n', at);
+    const std::string line = s.out.substr(at, end - at);
+    at = end == std::string::npos ? s.out.size() : end + 1;
+    const std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    if (c == std::string::npos || line.substr(a + 1, b - a - 1) == "-1") continue;
+    segments.push_back(line.substr(a + 1, b - a - 1));
+    last.push_back(line.substr(b + 1, c - b - 1));
+    joined += line.substr(c + 1);
+  }
+  EXPECT_EQ(segments, (std::vector<std::string>{"0", "1"})) << s.out;
+  EXPECT_EQ(last, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(joined, text);
 }
 
 int main(int argc, char* argv[]) {

@@ -390,7 +390,8 @@ TEST_F(ShippedPrintTest, AReviewedReturnPrintsForTheCraWithItsLinesAndItsSymbols
   // What the review wants of a return it lets through.
   script({"set ID single X", "set ID DOB_year 1980", "set ID DOB_month 1", "set ID DOB_day 1",
           "set T1 foreign_property_no X", "set APPENDIX NoPriorYear X", "set S6 q1_no X", "set S6 q2_no X",
-          "set S6 q3_no X", "set APPENDIX refundCarry X", "set T4#0 province ON", "set T4#0 box16 2,000"});
+          "set S6 q3_no X", "set APPENDIX refundCarry X", "set T4#0 province ON", "set T4#0 box16 2,000",
+          "set ID street 12 Elm St", "set ID city Ottawa", "set ID prov ON"});
   std::string review = script({"review"});
   // The filer's number and the notice choice, when the review asks for them.
   if (review.find("Error\tT183#0 efiler_num") != std::string::npos) script({"set T183 efiler_num A1234"});
