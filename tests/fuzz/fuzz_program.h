@@ -42,11 +42,10 @@ inline Program& program() {
   return *p;
 }
 
-// Both returns emptied and what the platform recorded forgotten, so memory
-// does not grow from input to input.
-inline Engine& freshReturns() {
+// What the platform recorded forgotten, so memory does not grow from input
+// to input.
+inline Engine& forgetShown() {
   Program& p = program();
-  p.e->clearForms();
   HeadlessPlatform& ui = p.platform;
   ui.alerts.clear();
   ui.refusals.clear();
@@ -57,6 +56,12 @@ inline Engine& freshReturns() {
   ui.panelRequests.clear();
   ui.printRequests.clear();
   return *p.e;
+}
+
+// Both returns emptied as well: each input starts from a new return.
+inline Engine& freshReturns() {
+  program().e->clearForms();
+  return forgetShown();
 }
 
 inline std::string helpDir() { return std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles"; }

@@ -21,10 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr const char* kSin = "046454286";
   const efile::TaxDataFolders folders{fuzz::helpDir(), fuzz::scratch().string()};
   fuzz::watchLoads({folders.helpDir + "/enoa/notice-html.xsl"});
-  Engine& e = fuzz::freshReturns();
-  e.setFieldValue(kSin, "SIN", "ID");
-  e.setFieldValue("Marie", "first_name", "ID");
-  e.setFieldValue("Tremblay", "last_name", "ID");
+  // Only the kept reply and the files change from input to input.
+  Engine& e = fuzz::forgetShown();
+  static const bool withPerson = [&e] {
+    e.setFieldValue(kSin, "SIN", "ID");
+    e.setFieldValue("Marie", "first_name", "ID");
+    e.setFieldValue("Tremblay", "last_name", "ID");
+    return true;
+  }();
+  (void)withPerson;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   e.current().ENOAXML = fuzz::withSinDigest(input, efile::sinDigest(kSin));
   const std::string xml = efile::userFile(folders, efile::kNOAXmlFile);

@@ -17,8 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace qbl;
   const efile::TaxDataFolders folders{fuzz::helpDir(), fuzz::scratch().string()};
   fuzz::watchLoads({folders.helpDir + "/cratdd/tdd.xsl"});
-  Engine& e = fuzz::freshReturns();
-  e.setFieldValue("046454286", "SIN", "ID");
+  // Only the kept reply and the files change from input to input.
+  Engine& e = fuzz::forgetShown();
+  static const bool withSin = [&e] {
+    e.setFieldValue("046454286", "SIN", "ID");
+    return true;
+  }();
+  (void)withSin;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   e.current().AFRXML = fuzz::withSinDigest(input, efile::sinDigest("046454286"));
   const std::string page = efile::userFile(folders, efile::kTDDHtmlFile);
