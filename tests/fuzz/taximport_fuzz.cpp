@@ -1,7 +1,6 @@
 // Fuzz target of the tax-data import: any bytes are the tax-data page, read
 // as the headless road reads it and imported into an empty return, with the
-// tick boxes as the page sets them. Without a ticked group nothing is
-// imported and the alert says so.
+// tick boxes as the page sets them. Without a ticked group the alert says so.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)efile::textContent(*page);
   efile::TaxDataImport import(e);
   import.programTelephone = telephones;
-  const bool imported = import.importPressed(*page);
-  if (!imported && !import.createdSlips.empty()) std::abort();
+  // Without a ticked group the alert says so; what stood outside any group
+  // is written all the same, as the walk does.
+  if (!import.importPressed(*page) && fuzz::program().platform.alerts.empty()) std::abort();
   (void)import.notesForShownForm();
   return 0;
 }
