@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -54,12 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  std::size_t from = 0;
-  while (from <= input.size()) {
-    std::size_t eol = input.find('\n', from);
-    if (eol == std::string_view::npos) eol = input.size();
-    const std::string_view line = input.substr(from, eol - from);
-    from = eol + 1;
+  for (const auto part : std::views::split(input, '\n')) {
+    const std::string_view line(part.begin(), part.end());
     if (const auto o = efile::parseOrigin(line)) checkHost(o->host, o->port);
     if (const auto hp = efile::parseHostPort(line)) checkHost(hp->host, hp->port);
     if (efile::urlDecode(efile::urlEncode(line)) != line) std::abort();
