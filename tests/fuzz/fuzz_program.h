@@ -1,6 +1,7 @@
-// What the fuzz targets share: one program over the shipped data that opens
-// input after input (each input starts from empty returns), a scratch folder
-// of the process, and a watch on everything libxml2 loads from outside.
+// What the fuzz targets share: one program over the shipped data that reads
+// input after input (from empty returns where the reader writes into them), a
+// scratch folder of the process, and a watch on everything libxml2 loads from
+// outside.
 #pragma once
 
 #include <libxml/parser.h>
