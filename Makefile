@@ -2,12 +2,18 @@
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test through ctest
 #   make bench  build and run the benchmarks
+#   make fuzz   build every fuzz target with libFuzzer and the sanitizers in
+#               build-fuzz/ (clang 19) and run each for FUZZ_SECONDS on its corpus
 #   make install-desktop  build, then have the desktop open .X17 files with
 #               the program (for this user only; no root needed)
 
 BUILD := build
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS ?=
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+# Sanitizer builds are heavy: a few jobs only.
+FUZZ_JOBS ?= 3
 
 # One cache outside the clone, keyed on paths relative to it, so a fresh clone
 # in another folder reuses what this one compiled.
@@ -21,7 +27,7 @@ ifeq ($(shell id -u),0)
 TEST_ENV += QTWEBENGINE_DISABLE_SANDBOX=1
 endif
 
-.PHONY: build run test bench deps configure clean install-desktop
+.PHONY: build run test bench fuzz deps configure clean install-desktop
 
 build: configure
 	cmake --build $(BUILD)
@@ -49,6 +55,13 @@ bench: configure
 	else \
 	  echo "No benchmarks yet."; \
 	fi
+
+fuzz:
+	@scripts/install-deps --fuzz
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQBL_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) --target fuzzers -- -j$(FUZZ_JOBS)
+	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install-desktop: configure
 	cmake --build $(BUILD) --target quellbridgelite

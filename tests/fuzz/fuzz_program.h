@@ -1,0 +1,120 @@
+// What the fuzz targets share: one program over the shipped data that reads
+// input after input (from empty returns where the reader writes into them), a
+// scratch folder of the process, and a watch on everything libxml2 loads from
+// outside.
+#pragma once
+
+#include <libxml/parser.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "files/returnfile.h"
+#include "platform/headless.h"
+
+namespace qbl::fuzz {
+
+struct Program {
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> e;
+};
+
+// The program, started on first use, with the return-file hooks in place.
+inline Program& program() {
+  static Program* p = [] {
+    auto* made = new Program;
+    EngineConfig config;
+    config.dataDir = QBL_SOURCE_DATA_DIR;
+    config.platform = &made->platform;
+    made->e = std::make_unique<Engine>(std::move(config));
+    made->e->startUp();
+    made->e->initDone = true;
+    files::installReturnFileHooks(*made->e);
+    return made;
+  }();
+  return *p;
+}
+
+// What the platform recorded forgotten, so memory does not grow from input
+// to input.
+inline Engine& forgetShown() {
+  Program& p = program();
+  HeadlessPlatform& ui = p.platform;
+  ui.alerts.clear();
+  ui.refusals.clear();
+  ui.alertButtons.clear();
+  ui.statuses.clear();
+  ui.openedUrls.clear();
+  ui.refusedUrls.clear();
+  ui.panelRequests.clear();
+  ui.printRequests.clear();
+  return *p.e;
+}
+
+// Both returns emptied as well: each input starts from a new return.
+inline Engine& freshReturns() {
+  program().e->clearForms();
+  return forgetShown();
+}
+
+inline std::string helpDir() { return std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles"; }
+
+// A folder of this process below the temporary folder, removed at exit.
+inline const std::filesystem::path& scratch() {
+  static const std::filesystem::path dir = [] {
+    namespace fs = std::filesystem;
+    const fs::path d = fs::temp_directory_path() / ("qbl-fuzz-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    std::atexit([] { std::filesystem::remove_all(scratch()); });
+    return d;
+  }();
+  return dir;
+}
+
+// libxml2 may load only the files named here (shipped style sheets): any
+// other load, from any input, is a finding.
+inline std::vector<std::string>& allowedLoads() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+inline xmlExternalEntityLoader& standardLoader() {
+  static xmlExternalEntityLoader loader = nullptr;
+  return loader;
+}
+inline xmlParserInputPtr watchedLoad(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+  const std::string_view u = url ? url : "";
+  for (const std::string& p : allowedLoads())
+    if (u == p || u == "file://" + p) return standardLoader()(url, id, ctxt);
+  std::abort();
+}
+inline void watchLoads(std::initializer_list<std::string> allowed = {}) {
+  if (!standardLoader()) standardLoader() = xmlGetExternalEntityLoader();
+  allowedLoads().assign(allowed);
+  xmlSetExternalEntityLoader(&watchedLoad);
+}
+
+// The input with every "@DIGEST@" replaced by the SIN digest of the shown
+// return's SIN, so a reply passes the SIN test as often as the input asks.
+inline std::string withSinDigest(std::string_view input, const std::string& digest) {
+  static constexpr std::string_view kMark = "@DIGEST@";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = input.find(kMark); at != std::string_view::npos; at = input.find(kMark, from)) {
+    out.append(input.substr(from, at - from));
+    out += digest;
+    from = at + kMark.size();
+  }
+  out.append(input.substr(from));
+  return out;
+}
+
+}  // namespace qbl::fuzz
