@@ -112,7 +112,7 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"dump", "dump FORM[#N]|all|used",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
-              "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use alone",
+              "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
