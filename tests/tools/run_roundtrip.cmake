@@ -7,13 +7,12 @@
 #   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
 # SEEDS may also be a range, FIRST..LAST.
 
-# Values that are new at each open, each with its reason. A line of the dump
-# matching one of these is left out of the comparison.
-set(kExceptions
-  # Each start of form T183 is a new filing: its copy takes the next document
-  # control number, at an open as much as at an add.
-  "[01] T183#[0-9]+ doc_control_num1?\t[^\n]*"
-)
+# Values that are new at each open, each with its reason: a line of the dump
+# matching one of these regular expressions ("[01] FORM#[0-9]+ FIELD\t[^\n]*")
+# is left out of the comparison. None today: T183's document control number,
+# which a new copy of T183 takes afresh, comes back from the file, since the
+# file keeps doc_control_num1 as entered and doc_control_num follows from it.
+set(kExceptions)
 
 foreach(var QBL SEEDS COUNT WORKDIR)
   if(NOT DEFINED ${var})
