@@ -8,11 +8,13 @@
 # SEEDS may also be a range, FIRST..LAST.
 
 # Values that are new at each open, each with its reason: a line of the dump
-# matching one of these regular expressions ("[01] FORM#[0-9]+ FIELD\t[^\n]*")
-# is left out of the comparison. None today: T183's document control number,
-# which a new copy of T183 takes afresh, comes back from the file, since the
-# file keeps doc_control_num1 as entered and doc_control_num follows from it.
-set(kExceptions)
+# matching one of these regular expressions is left out of the comparison.
+set(kExceptions
+  # T183's document control number: an open empties doc_control_num before the
+  # file's values are put back, as a new filing takes a new number. (The
+  # number it is made from, doc_control_num1, is kept as entered and compared.)
+  "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
+)
 
 foreach(var QBL SEEDS COUNT WORKDIR)
   if(NOT DEFINED ${var})

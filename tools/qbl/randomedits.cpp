@@ -160,8 +160,20 @@ std::string RandomEdits::valueFor(const FieldData& f) {
     case ST_STREET:
       return "12 Main St";
     default:
-      return std::string(kNames[pick(kNames.size())]);
+      break;
   }
+  // Plain text boxes that hold dates, codes or numbers say so in their names.
+  const std::string_view name = f.fieldName;
+  const auto named = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
+  if (named("year")) return std::to_string(1940 + pick(78));
+  if (named("month")) return std::to_string(1 + pick(12));
+  if (named("day")) return std::to_string(1 + pick(28));
+  if (named("SIN")) return insuranceNumber(rng_());
+  if (named("prov")) return std::string(kProvinces[pick(kProvinces.size())]);
+  if (named("postal")) return "K1A 0B1";
+  if (named("phone")) return "613-555-0142";
+  if (name.starts_with("line") || name.starts_with("box")) return std::to_string(10000 + pick(90000));
+  return std::string(kNames[pick(kNames.size())]);
 }
 
 bool RandomEdits::mayEmpty(const FieldData& f) {
