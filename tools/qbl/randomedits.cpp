@@ -8,6 +8,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/taxpayer.h"
+#include "engine/validate.h"
 
 namespace qbl {
 
@@ -43,20 +44,11 @@ bool listed(const char* codes, std::string_view code) {
   return std::string_view(codes).find(code) != std::string_view::npos;
 }
 
-// A valid social insurance number (Luhn check digit) from eight digits.
+// A valid social insurance number: eight digits and their check digit.
 std::string insuranceNumber(std::uint64_t digits8) {
-  std::string s = std::to_string(100000000 + digits8 % 100000000).substr(1);
+  std::string s = std::to_string(100000000 + digits8 % 100000000).substr(1) + "0";
   if (s[0] == '0' || s[0] == '8') s[0] = '4';
-  int sum = 0;
-  for (int i = 0; i < 8; ++i) {
-    int d = s[static_cast<std::size_t>(i)] - '0';
-    if (i % 2 == 1) {
-      d *= 2;
-      if (d > 9) d -= 9;
-    }
-    sum += d;
-  }
-  s += static_cast<char>('0' + (10 - sum % 10) % 10);
+  s.back() = static_cast<char>('0' + mod10(s));
   return s;
 }
 }  // namespace
