@@ -50,6 +50,7 @@
 #include "platform/headless.h"
 #include "print/barcodetext.h"
 #include "print/printcommands.h"
+#include "tools/qbl/randomedits.h"
 
 #ifdef QBL_WITH_PRINT
 #include <unistd.h>
@@ -110,10 +111,10 @@ std::span<const Driver::Command> Driver::commands() {
               "stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
-      Command{"dump", "dump FORM[#N]|all",
+      Command{"dump", "dump FORM[#N]|all|used",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
-              "state, ReFILE notes and added copies, fields typed over)",
+              "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -214,6 +215,11 @@ std::span<const Driver::Command> Driver::commands() {
               "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
               "and the answer; \"\" stands for the empty code",
               &Driver::runRefcode},
+      Command{"random-edits", "random-edits SEED COUNT [print]",
+              "COUNT edits chosen at random from SEED as a preparer makes them on a couple's returns (fields of "
+              "the forms in use, slips and statements added, deleted and shared, province and marital status); "
+              "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script)",
+              &Driver::runRandomEdits},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
   return table;
@@ -377,8 +383,8 @@ bool Driver::runGet(Args& a) {
 }
 
 bool Driver::runDump(Args& a) {
-  if (trim(a.rest) == "all") {
-    dumpAll();
+  if (trim(a.rest) == "all" || trim(a.rest) == "used") {
+    dumpAll(trim(a.rest) == "used");
     return true;
   }
   Target t;
@@ -854,6 +860,41 @@ bool Driver::fail(const std::string& message) {
 }
 
 
+// ---- random edits
+
+namespace {
+// Where the commands' printing goes while a sequence runs quietly.
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+};
+}  // namespace
+
+bool Driver::runRandomEdits(Args& a) {
+  const std::string_view seedText = a.next(), countText = a.next(), mode = a.next();
+  const auto digits = [](std::string_view w) {
+    return !w.empty() && w.size() <= 9 && w.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(seedText) || !digits(countText) || (!mode.empty() && mode != "print") || !done(a))
+    return fail("random-edits takes SEED COUNT [print]");
+  const bool printing = mode == "print";
+  RandomEdits edits(e_, static_cast<std::uint64_t>(leadingInt(seedText)));
+  NullBuffer quiet;
+  std::streambuf* const shown = printing ? nullptr : out_.rdbuf(&quiet);
+  bool ok = true;
+  const int count = leadingInt(countText);
+  for (int i = 0; ok && i <= count; ++i)
+    for (const std::string& line : i < count ? edits.next() : edits.finish()) {
+      if (printing) out_ << "edit: " << line << "\n";
+      if (!runLine(line)) {
+        ok = false;
+        err_ << "qbl: random-edits " << seedText << ": edit " << i + 1 << " failed: " << line << "\n";
+        break;
+      }
+    }
+  if (shown) out_.rdbuf(shown);
+  return ok;
+}
+
 // ---- the e-file field maps
 
 bool Driver::runEfileRecord(Args& a) {
@@ -1310,10 +1351,16 @@ bool Driver::runPlan(Args& a) {
   return true;
 }
 
-void Driver::dumpAll() {
-  for (int r = 0; r < 2; ++r) {
+void Driver::dumpAll(bool usedOnly) {
+  // A single return's spouse return is not in use.
+  for (int r = 0; r < (usedOnly ? e_.taxpayerNumber : 2); ++r) {
     const Taxpayer& t = e_.tp(r);
-    for (const auto& type : t.allForms)
+    for (const auto& type : t.allForms) {
+      // Child copies are in use while their parent's box couples them.
+      const int item = t.formList.find(type->formName);
+      const bool inUse = item >= 0 && t.formList.getFormType(item) == "C" ? type->copyCount() > 0
+                                                                          : e_.formVisible(r, type->formName);
+      if (usedOnly && !inUse) continue;
       for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
         const FormData& copy = *type->formDatas[c];
         Target target{copy.formName(), static_cast<int>(c), type->formDatas[c], nullptr};
@@ -1331,6 +1378,7 @@ void Driver::dumpAll() {
         if (!copy.spouse_fields4ReFile.empty())
           out_ << "state: spouse refile " << where << "\t" << copy.spouse_fields4ReFile << "\n";
       }
+    }
     std::string used;
     for (int i = 0; i < t.formList.iFormcount(); ++i)
       if (t.formList.getFormUsed(i)) used += (used.empty() ? "" : " ") + t.formList.getForm(i);

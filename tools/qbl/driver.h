@@ -115,8 +115,10 @@ class Driver {
   bool runPrint(Args& a);
   bool runRefcode(Args& a);
   bool runPlan(Args& a);
-  // Every field of both returns and the state a planner must leave as found.
-  void dumpAll();
+  bool runRandomEdits(Args& a);
+  // Every field of both returns and the state a planner must leave as found;
+  // usedOnly: the fields of the forms in use alone.
+  void dumpAll(bool usedOnly = false);
   void printPlanTexts();
 
   // The argument parsing the commands share; each reports its own failure.

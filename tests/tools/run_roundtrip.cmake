@@ -1,0 +1,85 @@
+# The round trip of a return file: for each seed of SEEDS, one build/qbl makes
+# COUNT random edits on a couple's returns, saves them to a file in WORKDIR and
+# dumps every field of the forms in use; a fresh build/qbl opens the file and
+# dumps them again. The two dumps must be equal, but for the values named in
+# kExceptions below. Every seed runs; the failing ones are listed at the end,
+# each with the command that replays its edits.
+#   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
+# SEEDS may also be a range, FIRST..LAST.
+
+# Values that are new at each open, each with its reason: a line of the dump
+# matching one of these regular expressions is left out of the comparison.
+set(kExceptions
+  # T183's document control number: an open empties doc_control_num before the
+  # file's values are put back, as a new filing takes a new number. (The
+  # number it is made from, doc_control_num1, is kept as entered and compared.)
+  "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
+)
+
+foreach(var QBL SEEDS COUNT WORKDIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_roundtrip.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+if(SEEDS MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
+  set(first ${CMAKE_MATCH_1})
+  set(last ${CMAKE_MATCH_2})
+  set(SEEDS "")
+  foreach(seed RANGE ${first} ${last})
+    list(APPEND SEEDS ${seed})
+  endforeach()
+endif()
+file(MAKE_DIRECTORY "${WORKDIR}")
+
+# The dump as the comparison reads it: each field by its display text (the
+# value behind it is the engine's, formatted as its last computation left it),
+# the excepted lines left out.
+function(comparable text out)
+  set(text "\n${text}")
+  string(REGEX REPLACE "\n([01] [^\t\n]+)\t[^\t\n]*\t" "\n\\1\t" text "${text}")
+  foreach(pattern ${kExceptions})
+    string(REGEX REPLACE "\n${pattern}" "" text "${text}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(failed "")
+foreach(seed ${SEEDS})
+  set(file "${WORKDIR}/roundtrip_${seed}.X17")
+  set(edits "${WORKDIR}/roundtrip_${seed}_edit.qbl")
+  set(reopen "${WORKDIR}/roundtrip_${seed}_open.qbl")
+  file(REMOVE "${file}")
+  # The return shown after an open is the first person's.
+  file(WRITE "${edits}" "random-edits ${seed} ${COUNT}\nsave ${file}\nperson 0\ndump used\n")
+  file(WRITE "${reopen}" "open ${file}\ndump used\n")
+  execute_process(COMMAND ${QBL} ${edits} OUTPUT_VARIABLE before ERROR_VARIABLE err1 RESULT_VARIABLE rc1)
+  if(NOT rc1 EQUAL 0)
+    list(APPEND failed "${seed}")
+    message(SEND_ERROR "seed ${seed}: the edits stopped (${rc1}): ${err1}")
+    continue()
+  endif()
+  execute_process(COMMAND ${QBL} ${reopen} OUTPUT_VARIABLE after ERROR_VARIABLE err2 RESULT_VARIABLE rc2)
+  if(NOT rc2 EQUAL 0)
+    list(APPEND failed "${seed}")
+    message(SEND_ERROR "seed ${seed}: the open stopped (${rc2}): ${err2}")
+    continue()
+  endif()
+  comparable("${before}" before)
+  comparable("${after}" after)
+  if(before STREQUAL after)
+    file(REMOVE "${file}" "${edits}" "${reopen}")
+    continue()
+  endif()
+  list(APPEND failed "${seed}")
+  file(WRITE "${WORKDIR}/roundtrip_${seed}.saved" "${before}")
+  file(WRITE "${WORKDIR}/roundtrip_${seed}.opened" "${after}")
+  execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.saved" "${WORKDIR}/roundtrip_${seed}.opened"
+                  OUTPUT_VARIABLE difference)
+  message(NOTICE "seed ${seed}: the opened returns differ from the saved ones (< saved, > opened):\n"
+                 "${difference}replay: random-edits ${seed} ${COUNT} print (file ${file})")
+  message(SEND_ERROR "seed ${seed}: the opened returns differ from the saved ones")
+endforeach()
+if(failed)
+  message(FATAL_ERROR "failing seeds: ${failed}")
+endif()

@@ -1,0 +1,345 @@
+#include "tools/qbl/randomedits.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/engine.h"
+#include "engine/fieldstore.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/taxpayer.h"
+#include "engine/validate.h"
+
+namespace qbl {
+
+namespace {
+// Slips, statements and claims a preparer adds from the form list; the
+// provincial forms come with the province, S6 and the federal forms are
+// always there.
+constexpr std::array<std::string_view, 16> kAdded = {
+    "T4",   "T4A",  "T5",     "T3",    "T4E",     "T4A(OAS)", "T4A(P)", "T4RSP",
+    "T5008", "T2125", "T776", "T1032", "T2202A", "MEDICAL",  "T183",   "ON-WSA"};
+// The forms whose round trip matters most: the added ones above, and these.
+constexpr std::array<std::string_view, 4> kAlwaysThere = {"ID", "T1", "S1", "S6"};
+// The provinces whose 428, worksheets and 479 claims are exercised, and a few
+// others to move through.
+constexpr std::array<std::string_view, 7> kProvinces = {"ON", "NT", "MB", "BC", "ON", "AB", "NS"};
+constexpr std::array<std::string_view, 6> kMaritalBoxes = {"married",  "common_law", "widowed",
+                                                          "divorced", "separated",  "single"};
+constexpr std::array<std::string_view, 12> kAmounts = {"0",     "125.50", "347.25", "980",   "2500",  "7800",
+                                                       "15000", "31000",  "52000",  "75000", "100000", "1200"};
+constexpr std::array<std::string_view, 6> kNames = {"Marie", "Jean-Luc", "Tremblay", "O'Neil", "Smith & Sons",
+                                                    "Côté"};
+
+// Claims given by a starting value or a couple rule that the preparer may
+// clear: the file's own value, or its absence, decides them at an open.
+constexpr std::array<std::string_view, 8> kClearedClaims = {
+    "S6 line391_yes", "BC479 line6033", "MB479 line7",   "NT479 line7",
+    "NB428 line6157", "NL428 line6187", "NS428 line6195", "PE428 line6339"};
+
+bool isAdded(std::string_view form) { return std::find(kAdded.begin(), kAdded.end(), form) != kAdded.end(); }
+
+bool listed(const char* codes, std::string_view code) {
+  if (!codes || code.empty()) return false;
+  return std::string_view(codes).find(code) != std::string_view::npos;
+}
+
+// A valid social insurance number: eight digits and their check digit.
+std::string insuranceNumber(std::uint64_t digits8) {
+  std::string s = std::to_string(100000000 + digits8 % 100000000).substr(1) + "0";
+  if (s[0] == '0' || s[0] == '8') s[0] = '4';
+  s.back() = static_cast<char>('0' + mod10(s));
+  return s;
+}
+}  // namespace
+
+RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed) : e_(engine), rng_(seed) {}
+
+std::string RandomEdits::setLine(const std::string& form, int copy, std::string_view field, std::string_view text) {
+  std::string line = "set " + form + "#" + std::to_string(copy) + " " + std::string(field) + " ";
+  line += text;
+  return line;
+}
+
+bool RandomEdits::takesEntry(const FieldData& f) const {
+  // What the page shows an input for: a printed row of the province's variant.
+  const FieldDef* d = f.def;
+  if (!d || d->page <= 0 || d->row == FR_NONE) return false;
+  if (f.readOnlyOnPage(e_.taxpayerNumber == 2)) return false;
+  const std::string& prov = e_.currProvince;
+  if (d->row == FR_QUEBEC && prov != "QC") return false;
+  if (d->only && !listed(d->only, prov)) return false;
+  if (d->except && listed(d->except, prov)) return false;
+  switch (f.fieldType) {
+    case FT_TEXT:
+    case FT_MONEY:
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_SIN:
+    case FT_YEAR:
+    case FT_MONTH:
+    case FT_DAY:
+    case FT_PHONE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<RandomEdits::Pick> RandomEdits::enterable(bool formsThatMatter) const {
+  std::vector<Pick> picks;
+  const Taxpayer& t = e_.current();
+  for (const auto& type : t.allForms) {
+    const std::string& name = type->formName;
+    if (!e_.formVisible(t.index, name)) continue;
+    if (formsThatMatter) {
+      const bool always = std::find(kAlwaysThere.begin(), kAlwaysThere.end(), name) != kAlwaysThere.end();
+      const bool provincial = !e_.currProvince.empty() && name.starts_with(e_.currProvince);
+      if (!always && !provincial && !isAdded(name)) continue;
+    }
+    for (int c = 0; c < type->copyCount(); ++c)
+      for (const FieldData* f : type->copy(c)->fieldDatas)
+        if (takesEntry(*f)) picks.push_back({name, c, f});
+  }
+  return picks;
+}
+
+std::string RandomEdits::valueFor(const FieldData& f) {
+  const FieldDef* d = f.def;
+  if (d && (d->group || d->subType == ST_MARK)) return chance(75) ? "X" : "";
+  if (d && d->words) {
+    std::vector<std::string_view> words;
+    std::string_view rest = d->words;
+    while (!rest.empty()) {
+      const auto blank = rest.find(' ');
+      if (blank != 0) words.push_back(rest.substr(0, blank));
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+    if (!words.empty()) return std::string(words[pick(words.size())]);
+  }
+  switch (f.fieldType) {
+    case FT_MONEY: {
+      std::string v(kAmounts[pick(kAmounts.size())]);
+      const bool negative = f.fieldSubType == ST_NEGATIVE || f.fieldSubType == ST_SHARE_NEGATIVE;
+      if (negative && v != "0" && chance(25)) v = "-" + v;
+      return v;
+    }
+    case FT_NUMBER:
+      return std::to_string(pick(13));
+    case FT_PERCENT:
+      return chance(50) ? "100" : (chance(50) ? "50" : "25");
+    case FT_SIN:
+      return insuranceNumber(rng_());
+    case FT_YEAR:
+      return std::to_string(chance(30) ? 2017 : 1940 + static_cast<int>(pick(60)));
+    case FT_MONTH:
+      return std::to_string(1 + pick(12));
+    case FT_DAY:
+      return std::to_string(1 + pick(28));
+    case FT_PHONE:
+      return "613-555-01" + std::to_string(10 + pick(90));
+    default:
+      break;
+  }
+  switch (f.fieldSubType) {
+    case ST_POSTAL_CODE:
+      return chance(50) ? "K1A 0B1" : "M5V 2T6";
+    case ST_EMAIL:
+      return "marie@example.ca";
+    case ST_CITY:
+      return chance(50) ? "Ottawa" : "Yellowknife";
+    case ST_STREET:
+      return "12 Main St";
+    default:
+      break;
+  }
+  // Plain text boxes that hold dates, codes or numbers say so in their names.
+  const std::string_view name = f.fieldName;
+  const auto named = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
+  if (named("year")) return std::to_string(1940 + pick(78));
+  if (named("month")) return std::to_string(1 + pick(12));
+  if (named("day")) return std::to_string(1 + pick(28));
+  if (named("SIN")) return insuranceNumber(rng_());
+  if (named("prov")) return std::string(kProvinces[pick(kProvinces.size())]);
+  if (named("postal")) return "K1A 0B1";
+  if (named("phone")) return "613-555-0142";
+  if (name.starts_with("line") || name.starts_with("box")) return std::to_string(10000 + pick(90000));
+  return std::string(kNames[pick(kNames.size())]);
+}
+
+bool RandomEdits::mayEmpty(const FieldData& f) {
+  const std::string key = f.parent->formName() + " " + f.fieldName;
+  if (std::find(kClearedClaims.begin(), kClearedClaims.end(), key) != kClearedClaims.end()) return true;
+  return firstEmpty_.try_emplace(&f, f.dispValue.empty()).first->second;
+}
+
+std::string RandomEdits::filledValueFor(const FieldData& f) {
+  for (int tries = 0; tries < 4; ++tries) {
+    std::string text = valueFor(f);
+    if (!text.empty() && text != "0") return text;
+  }
+  switch (f.fieldType) {
+    case FT_MONEY:
+      return "15000";
+    case FT_NUMBER:
+      return "3";
+    case FT_PERCENT:
+      return "50";
+    default:
+      return "X";
+  }
+}
+
+bool RandomEdits::keepsAnotherEntry(const FormData& copy, const FieldData& except) const {
+  return std::any_of(copy.fieldDatas.begin(), copy.fieldDatas.end(), [&](const FieldData* f) {
+    return f != &except && !f->dispValue.empty() && !f->isComputed() && f->valueType != 2;
+  });
+}
+
+std::vector<std::string> RandomEdits::setField() {
+  std::vector<Pick> picks = enterable(chance(65));
+  if (picks.empty()) picks = enterable(false);
+  if (picks.empty()) return {};
+  const Pick& p = pickOf(picks);
+  // Emptying the copy's last entry would leave a copy no file keeps.
+  const bool empties = mayEmpty(*p.field) && keepsAnotherEntry(*p.field->parent, *p.field);
+  const std::string text = empties ? valueFor(*p.field) : filledValueFor(*p.field);
+  return {setLine(p.form, p.copy, p.field->fieldName, text)};
+}
+
+std::vector<std::string> RandomEdits::clearField() {
+  std::vector<Pick> picks;
+  for (const Pick& p : enterable(false))
+    // The province moves by its own edit; left empty it would undo the couple.
+    if (!p.field->dispValue.empty() && p.field->fieldName != "dec31_province" && mayEmpty(*p.field) &&
+        keepsAnotherEntry(*p.field->parent, *p.field))
+      picks.push_back(p);
+  if (picks.empty()) return setField();
+  const Pick& p = pickOf(picks);
+  return {setLine(p.form, p.copy, p.field->fieldName, "")};
+}
+
+std::vector<std::string> RandomEdits::addCopy() {
+  const Taxpayer& t = e_.current();
+  const std::string form(kAdded[pick(kAdded.size())]);
+  const int item = t.formList.find(form);
+  const FormBase* type = t.form(form);
+  if (item < 0 || !type) return {};
+  if (form == "ON-WSA" && e_.currProvince != "ON") return {};
+  const bool inUse = e_.formVisible(t.index, form);
+  if (inUse && t.formList.getMulti(item) != "Y") return {};
+  // Past a handful of copies the sequence has little more to show.
+  if (inUse && type->copyCount() >= 4) return {};
+  pendingFill_ = {form, inUse ? type->copyCount() : 0, t.index};
+  // An election switched on alone is a state of its own to keep.
+  if (form == "T1032" && chance(50)) pendingFill_.form.clear();
+  return {"add " + form};
+}
+
+std::vector<std::string> RandomEdits::fillPending() {
+  const Fill f = pendingFill_;
+  pendingFill_ = {};
+  if (f.taxpayer != e_.currTaxpayer) return {};
+  const FormBase* type = e_.current().form(f.form);
+  const FormData* copy = type ? type->copy(f.copy) : nullptr;
+  if (!copy) return {};
+  std::vector<const FieldData*> fields;
+  for (const FieldData* field : copy->fieldDatas)
+    if (takesEntry(*field) && field->fieldType == FT_MONEY) fields.push_back(field);
+  if (fields.empty())
+    for (const FieldData* field : copy->fieldDatas)
+      if (takesEntry(*field)) fields.push_back(field);
+  if (fields.empty()) return {};
+  const FieldData& field = *pickOf(fields);
+  return {setLine(f.form, f.copy, field.fieldName, filledValueFor(field))};
+}
+
+std::vector<std::string> RandomEdits::finish() {
+  if (pendingFill_.form.empty()) return {};
+  return fillPending();
+}
+
+std::vector<std::string> RandomEdits::deleteCopy() {
+  std::vector<std::pair<std::string, int>> copies;
+  const Taxpayer& t = e_.current();
+  for (std::string_view name : kAdded) {
+    const FormBase* type = t.form(name);
+    if (!type || !e_.formVisible(t.index, name)) continue;
+    for (int c = 0; c < type->copyCount(); ++c) copies.emplace_back(std::string(name), c);
+  }
+  if (copies.empty()) return addCopy();
+  const auto& [form, copy] = pickOf(copies);
+  std::erase_if(firstEmpty_, [&](const auto& met) { return met.first->parent == t.form(form)->copy(copy); });
+  return {"answer yes", "delete " + form + "#" + std::to_string(copy)};
+}
+
+std::vector<std::string> RandomEdits::splitSlip() {
+  if (e_.taxpayerNumber != 2) return {};
+  std::vector<std::pair<std::string, int>> copies;
+  const Taxpayer& t = e_.current();
+  for (std::string_view name : {"T3", "T5"}) {
+    const FormBase* type = t.form(name);
+    if (!type || !e_.formVisible(t.index, name)) continue;
+    for (int c = 0; c < type->copyCount(); ++c)
+      if (!type->copy(c)->spouseForm) copies.emplace_back(std::string(name), c);
+  }
+  if (copies.empty()) return {};
+  const auto& [form, copy] = pickOf(copies);
+  std::vector<std::string> lines = {"answer yes"};
+  // With no share entered the split asks once more before halving the slip.
+  const FieldData* share = t.form(form)->copy(copy)->field("percentage");
+  if (!share || share->numValue == 0) lines.push_back("answer yes");
+  lines.push_back("split " + form + "#" + std::to_string(copy));
+  return lines;
+}
+
+std::vector<std::string> RandomEdits::changeProvince() {
+  return {setLine("ID", 0, "dec31_province", kProvinces[pick(kProvinces.size())])};
+}
+
+std::vector<std::string> RandomEdits::changeMaritalStatus() {
+  // Mostly a couple's statuses; the others clear the spouse's claims.
+  const std::string_view box = chance(70) ? kMaritalBoxes[pick(2)] : kMaritalBoxes[pick(kMaritalBoxes.size())];
+  return {setLine("ID", 0, box, "X")};
+}
+
+std::vector<std::string> RandomEdits::next() {
+  const int n = edits_++;
+  // A return starts as a preparer starts one: where the person lives, then
+  // the couple's status.
+  if (n == 0) return changeProvince();
+  if (n == 1) return {setLine("ID", 0, chance(70) ? "married" : "common_law", "X")};
+  if (!pendingFill_.form.empty()) {
+    std::vector<std::string> lines = fillPending();
+    if (!lines.empty()) return lines;
+  }
+  std::vector<std::string> lines;
+  for (int tries = 0; lines.empty() && tries < 8; ++tries) {
+    const int roll = static_cast<int>(pick(100));
+    if (e_.taxpayerNumber == 1 && n >= 3 && roll < 8)
+      lines = {"joint"};
+    else if (roll < 50)
+      lines = setField();
+    else if (roll < 56)
+      lines = clearField();
+    else if (roll < 70)
+      lines = addCopy();
+    else if (roll < 76)
+      lines = deleteCopy();
+    else if (roll < 80)
+      lines = splitSlip();
+    else if (roll < 90)
+      lines = e_.taxpayerNumber == 2 ? std::vector<std::string>{std::string("person ") +
+                                                                (e_.currTaxpayer == 0 ? "1" : "0")}
+                                     : setField();
+    else if (roll < 95)
+      lines = changeProvince();
+    else
+      lines = changeMaritalStatus();
+  }
+  if (lines.empty()) lines = {"person " + std::to_string(e_.currTaxpayer)};
+  return lines;
+}
+
+}  // namespace qbl

@@ -1,0 +1,85 @@
+// Seeded random edit sequences on a couple's returns, as a preparer would
+// make them through the editor: each edit is one or more driver command
+// lines (set, add, delete, split, person, joint, answer), chosen from the
+// state of the returns at the moment, so the same seed on the same build
+// always makes the same edits and a failing seed can be replayed as a script.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qbl {
+
+class Engine;
+class FieldData;
+class FormData;
+
+class RandomEdits {
+ public:
+  RandomEdits(const Engine& engine, std::uint64_t seed);
+
+  // The command lines of the next edit.
+  std::vector<std::string> next();
+  // The lines that complete the last edit: a copy just added gets its entry,
+  // as a preparer adds a slip to type it.
+  std::vector<std::string> finish();
+
+ private:
+  struct Pick {
+    std::string form;
+    int copy = 0;
+    const FieldData* field = nullptr;
+  };
+  // The copy just added, to be typed into at the next edit.
+  struct Fill {
+    std::string form;
+    int copy = 0;
+    int taxpayer = 0;
+  };
+  std::vector<std::string> fillPending();
+  std::vector<std::string> setField();
+  std::vector<std::string> clearField();
+  std::vector<std::string> addCopy();
+  std::vector<std::string> deleteCopy();
+  std::vector<std::string> splitSlip();
+  std::vector<std::string> changeProvince();
+  std::vector<std::string> changeMaritalStatus();
+
+  // A field the page of the copy takes an entry in, with its copy; none when
+  // no form in use has one.
+  std::vector<Pick> enterable(bool formsThatMatter) const;
+  bool takesEntry(const FieldData& f) const;
+  // A text the field's input could be given, by its type.
+  std::string valueFor(const FieldData& f);
+  // The same, never one that leaves the field empty: for a copy's last entry.
+  std::string filledValueFor(const FieldData& f);
+  // The line that types TEXT into the copy's field.
+  static std::string setLine(const std::string& form, int copy, std::string_view field, std::string_view text);
+  // The field may be left empty: it was empty when first met (emptying a
+  // starting value brings it back at the next open, as new copies take it),
+  // or it is one of the claims whose saved absence decides at an open.
+  bool mayEmpty(const FieldData& f);
+  // The copy holds an entered value other than the field's, so emptying the
+  // field leaves it a copy the file keeps.
+  bool keepsAnotherEntry(const FormData& copy, const FieldData& except) const;
+
+  std::size_t pick(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng_() % n); }
+  template <class T>
+  const T& pickOf(const std::vector<T>& v) {
+    return v[pick(v.size())];
+  }
+  bool chance(int percent) { return static_cast<int>(rng_() % 100) < percent; }
+
+  const Engine& e_;
+  std::mt19937_64 rng_;
+  int edits_ = 0;
+  Fill pendingFill_;
+  // Whether each field met was empty then; a deleted copy's fields are forgotten.
+  std::map<const FieldData*, bool> firstEmpty_;
+};
+
+}  // namespace qbl
