@@ -135,6 +135,7 @@ InterviewPanel::InterviewPanel(Engine& engine, MainWindow& window, const QString
                                      resourceText(QStringLiteral(":/interview/interview.js")) + QLatin1Char('\n') +
                                          QString::fromUtf8(fillScript().data(), qsizetype(fillScript().size()))));
   bridge_ = new InterviewBridge(session_->forward, this);
+  bridge_->beforeEvent = [this] { engine_.platform().forceBlur(); };
   channel_ = new QWebChannel(this);
   channel_->registerObject(QStringLiteral("InterviewForward"), bridge_);
   page_->setWebChannel(channel_);
@@ -384,11 +385,9 @@ void InterviewPanel::showBlock(const std::string& form, const std::string& block
     window_.setNamedSpan(q(block));
 }
 
-void InterviewPanel::refocusRefused() {
-  // After the page's event has been answered: the commit it waits for comes
-  // over the editor's own channel.
-  QMetaObject::invokeMethod(this, [this] { window_.refocusRefusedField(); }, Qt::QueuedConnection);
-}
+// The bridge handles the page's events after answering them, so the commit
+// this waits for can come over the editor's own channel.
+void InterviewPanel::refocusRefused() { window_.refocusRefusedField(); }
 
 void InterviewPanel::closeReview() {
   if (ReviewWindow* review = window_.reviewWindow()) review->hide();

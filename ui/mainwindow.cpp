@@ -11,7 +11,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -417,9 +416,17 @@ void MainWindow::installPlatformHooks() {
   };
   // A new province of residence moves the interview; after the
   // edit that changed it has been handled.
+  // The form "ID" it asks for is the page the province was typed on: that
+  // page stays, scrolled where it was and with the focus where the user put it.
   platform_.onResidenceChanged = [this] {
     QMetaObject::invokeMethod(
-        interview_, [this] { followResidenceChange(interview_->session().callbacks); }, Qt::QueuedConnection);
+        interview_,
+        [this] {
+          const bool keep = std::exchange(keepShownPage_, true);
+          followResidenceChange(interview_->session().callbacks);
+          keepShownPage_ = keep;
+        },
+        Qt::QueuedConnection);
   };
   // The sheet closes before the print panel opens over the window.
   platform_.onPrintPanel = [this] {
@@ -531,6 +538,10 @@ void MainWindow::info(const QString& text) {
 }
 
 void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
+  if (keepShownPage_ && showsPage(form, copyIndex, page == 0 ? 1 : page)) {
+    restoreValue();
+    return;
+  }
   info(QStringLiteral("Loading form..."));
   engine_.currForm = form;
   engine_.currFormIndex = copyIndex;
@@ -565,6 +576,11 @@ void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
   startLoad(formDir() + q(idFormName(engine_, engine_.currForm, p)) + QStringLiteral(".htm"));
 }
 
+bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {
+  return pageReady_ && !loading_ && shown_.ret == engine_.currTaxpayer && shown_.form == form &&
+         shown_.copyIndex == copyIndex && shown_.page == page;
+}
+
 void MainWindow::loadID() {
   engine_.currForm = "ID";
   engine_.currFormIndex = 0;
@@ -591,6 +607,7 @@ void MainWindow::startLoad(const QString& path) {
   pageInputs_.clear();
   pageSelects_.clear();
   pageFile_ = path;
+  shown_ = Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex};
   review_.shownPage.reset();
   ++loadSerial_;
   page_->load(QUrl::fromLocalFile(path));
@@ -697,31 +714,10 @@ bool MainWindow::validateField() {
 
 void MainWindow::forceBlur() {
   if (!pageReady_) return;
-  struct Wait {
-    QEventLoop* loop = nullptr;
-    bool done = false;
-    void finish() {
-      done = true;
-      if (loop) loop->quit();
-    }
-  };
-  auto wait = std::make_shared<Wait>();
-  const QString token = QString::number(++blurSerial_);
-  QEventLoop loop;
-  wait->loop = &loop;
-  connect(bridge_, &EditForwardBridge::blurFinished, &loop, [wait, token](const QString& t) {
-    if (t == token) wait->finish();
-  });
-  page_->runJavaScript(pageCall(QStringLiteral("forceBlur"), QJsonArray{token}), [wait](const QVariant& called) {
-    if (!called.toBool()) wait->finish();  // the page has no commit: nothing is being edited
-  });
-  QTimer::singleShot(options_.commitTimeoutMs, &loop, [wait] {
-    qWarning() << "the form page did not confirm the commit of its input";
-    wait->finish();
-  });
-  // The entry's own alert runs its event loop with user input; this wait does not.
-  if (!wait->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  wait->loop = nullptr;
+  // The bridge holds every keystroke: the entry is stored now, without
+  // waiting for the page, which then only lets go of the focus.
+  bridge_->commitTyped();
+  runScript(pageCall(QStringLiteral("forceBlur")));
 }
 
 void MainWindow::refocusLater(const std::string& fieldName) {
@@ -1009,6 +1005,9 @@ void MainWindow::chooseReturn(int entry) {
   }
   if (entry <= 0) return;
   const int o = entry - 1;
+  // Whatever else happens, the chart shows the return now current: the
+  // interview's moves and jumps switch the return before they ask for it.
+  refreshChart();
   if (engine_.taxpayerNumber == 2) {
     if (o == engine_.currTaxpayer) return;
     {

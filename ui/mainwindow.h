@@ -60,7 +60,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
  public:
   struct Options {
     QString formDir;  // empty: the data folder's "config/Forms/"
-    int commitTimeoutMs = 3000;  // how long a commit waits for the page's answer
     // The start-up address check and the update check may reach the network.
     // Off for tests; the environment variable QBL_NO_NETWORK turns them off too.
     bool networkChecks = true;
@@ -219,7 +218,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void layoutTabs();
   void movePageWindow(int delta);
   void runPendingJumps();
-  // Commits the input being edited and waits for the page to confirm.
+  // Stores the entry being typed and takes the focus from its input.
   void forceBlur();
   void refocusLater(const std::string& fieldName) override;
   void chartValues() override;
@@ -265,9 +264,18 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   bool loading_ = false;  // a load this window started has not finished
   bool reloadTried_ = false;
   int loadSerial_ = 0;
-  int blurSerial_ = 0;
   int pageBase_ = 0;
   bool freezePageBase_ = false;
+  // What the page loaded last shows.
+  struct Shown {
+    int ret = 0;
+    std::string form;
+    int copyIndex = 0, page = 1;
+  } shown_;
+  // While set, a request for the page already shown redraws its values
+  // instead of loading it again.
+  bool keepShownPage_ = false;
+  bool showsPage(const std::string& form, int copyIndex, int page) const;
 
   // Zoom table.
   struct ZoomLine {
