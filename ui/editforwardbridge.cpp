@@ -13,14 +13,14 @@ void EditForwardBridge::setAccepting(bool on) {
 }
 
 void EditForwardBridge::eventBlur(const QString& name, const QString& value) {
-  if (!accepting_) return;
+  if (!takes()) return;
   if (typed_ && typedName_ == name) typed_ = false;
   ef_.eventBlur(name.toStdString(), value.toStdString());
   emit edited(name);
 }
 
 void EditForwardBridge::eventInput(const QString& name, const QString& value) {
-  if (!accepting_ || name.isEmpty()) return;
+  if (!takes() || name.isEmpty()) return;
   // Another input's text still waiting was left without a blur: it goes first.
   if (typed_ && typedName_ != name) commitTyped();
   typedName_ = name;
@@ -29,8 +29,9 @@ void EditForwardBridge::eventInput(const QString& name, const QString& value) {
 }
 
 bool EditForwardBridge::commitTyped() {
-  if (!typed_ || !accepting_) return false;
+  if (!typed_) return false;
   typed_ = false;
+  if (!takes()) return false;
   const QString name = typedName_;
   ef_.eventBlur(name.toStdString(), typedValue_.toStdString());
   emit edited(name);
@@ -38,7 +39,7 @@ bool EditForwardBridge::commitTyped() {
 }
 
 void EditForwardBridge::eventSelect(const QString& name, const QString& value) {
-  if (!accepting_) return;
+  if (!takes()) return;
   ef_.eventSelect(name.toStdString(), value.toStdString());
   emit edited(name);
 }

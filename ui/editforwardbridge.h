@@ -3,6 +3,8 @@
 // since the page cannot be read back synchronously.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -25,6 +27,11 @@ class EditForwardBridge : public QObject {
   // page, so an action can commit the entry and go on at once.
   bool commitTyped();
 
+  // Whether the page shown is still the copy the editor works on. A late
+  // event of a page whose return or form was switched under it is dropped:
+  // it must not land in the copy now current.
+  std::function<bool()> pageIsCurrent;
+
  public slots:
   void eventBlur(const QString& name, const QString& value);
   // The text of an input changed while it is being edited.
@@ -41,6 +48,8 @@ class EditForwardBridge : public QObject {
   void pageTurnAsked(int step);
 
  private:
+  bool takes() const { return accepting_ && (!pageIsCurrent || pageIsCurrent()); }
+
   EditForward& ef_;
   bool accepting_ = false;
   // The input being typed in and its text, until its blur or a commit stores it.

@@ -376,7 +376,15 @@ void InterviewPanel::spouseReturnAdded(const std::string& title) { window_.retur
 
 void InterviewPanel::generateFormList() { window_.generateFormList(); }
 
-void InterviewPanel::loadForm(const std::string& form, int copy, int page) { window_.loadForm(form, copy, page); }
+void InterviewPanel::loadForm(const std::string& form, int copy, int page) {
+  // A page that names no form leaves the editor on the form it shows; after
+  // a switch of the return, that return's form "ID". The editor is not blank.
+  if (form == "BLANK") {
+    if (!window_.keepShownPage()) window_.loadForm("ID", 0, 1);
+    return;
+  }
+  window_.loadForm(form, copy, page);
+}
 
 void InterviewPanel::showBlock(const std::string& form, const std::string& block, bool delayed) {
   if (delayed)

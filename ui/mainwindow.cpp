@@ -105,6 +105,11 @@ MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
   fileCommands_ = new FileCommands(engine_, *book_, this);
   fileCommands_->commitEdit = [this] { return validateField(); };
   connect(fileCommands_, &FileCommands::returnsChanged, this, [this] { returnsReplaced(); });
+  // A save keeps the page, the form list and the interview where they are.
+  connect(fileCommands_, &FileCommands::returnsSaved, this, [this] {
+    updateMenuState();
+    restoreValue();
+  });
   connect(fileCommands_, &FileCommands::titleChanged, this, [this](const QString& t) { setWindowTitle(t); });
   connect(fileCommands_, &FileCommands::showFormRequested, this,
           [this](const QString& f, int c) { loadForm(f.toStdString(), c); });
@@ -152,6 +157,10 @@ void MainWindow::buildWindow() {
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   page_->scripts().insert(webChannelScript());
   bridge_ = new EditForwardBridge(editForward_, this);
+  bridge_->pageIsCurrent = [this] {
+    return shown_.ret == engine_.currTaxpayer && shown_.form == engine_.currForm &&
+           shown_.copyIndex == engine_.currFormIndex;
+  };
   channel_ = new QWebChannel(this);
   channel_->registerObject(QStringLiteral("EditForward"), bridge_);
   page_->setWebChannel(channel_);
@@ -574,6 +583,14 @@ void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
   }
   const int p = engine_.currPageIndex == 1 ? 0 : engine_.currPageIndex;
   startLoad(formDir() + q(idFormName(engine_, engine_.currForm, p)) + QStringLiteral(".htm"));
+}
+
+bool MainWindow::keepShownPage() {
+  if (!pageReady_ || loading_ || shown_.ret != engine_.currTaxpayer || shown_.form == "BLANK") return false;
+  engine_.currForm = shown_.form;
+  engine_.currFormIndex = shown_.copyIndex;
+  engine_.currPageIndex = shown_.page;
+  return true;
 }
 
 bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {

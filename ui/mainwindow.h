@@ -79,6 +79,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // Shows a copy and page (0: the first) of a form of the current return.
   void loadForm(const std::string& form, int copyIndex = 0, int page = 0);
   void loadID();
+  // The page shown is a form of the current return: it stays, and the
+  // editor's form, copy and page are its own again. False otherwise.
+  bool keepShownPage();
   // Loads a page file; the caller has set the form, copy and page shown.
   void loadUrl(const QString& path);
   // Redraws the values of the copy shown into the loaded page.

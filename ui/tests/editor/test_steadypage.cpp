@@ -6,7 +6,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "editor/harness.h"
 
@@ -47,12 +46,6 @@ struct SteadyPage : ::testing::Test {
     t->js(QStringLiteral("(function(){var e=document.getElementsByName('%1')[0];var b=e.getBoundingClientRect();"
                          "window.scrollTo(0,window.scrollY+b.bottom-window.innerHeight+3*b.height);})()")
               .arg(name));
-  }
-  // Runs the events already posted (a queued follow-up of the last edit).
-  void settle() {
-    bool done = false;
-    QTimer::singleShot(0, [&] { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
   }
 };
 
@@ -101,7 +94,7 @@ TEST_F(SteadyPage, TheProvinceOfResidenceKeepsThePageItsScrollAndTheNextTabsFiel
   ASSERT_FALSE(next.isEmpty());
   ASSERT_NE(next, QLatin1String("dec31_province"));
   // The interview and the editor follow the new province after the edit.
-  settle();
+  t->settle();
   EXPECT_TRUE(loads.isEmpty()) << "form ID was loaded again";
   EXPECT_EQ(t->w().pageFile().section(QLatin1Char('/'), -1), QStringLiteral("ID.htm"));
   EXPECT_EQ(t->focusedName(), next);

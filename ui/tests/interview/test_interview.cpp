@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -259,6 +260,43 @@ TEST_F(Interview, TheChartFollowsEverySwitchOfTheReturnAndAStepTakesNoWait) {
   qInstallMessageHandler(previous);
   sink = nullptr;
   EXPECT_TRUE(warnings.filter(QStringLiteral("commit")).isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A topic page names no form: the editor keeps the form it shows.
+TEST_F(Interview, APageThatNamesNoFormLeavesTheEditorOnItsForm) {
+  t->fillIdentification();
+  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+  QSignalSpy loads(&t->w(), &MainWindow::pageShown);
+  ASSERT_TRUE(open("I3mn001"));
+  ASSERT_TRUE(open("I3mn002"));
+  EXPECT_TRUE(loads.isEmpty()) << "the editor was loaded again";
+  EXPECT_TRUE(t->w().pageReady());
+  EXPECT_EQ(e().currForm, "T4");
+  EXPECT_EQ(t->w().pageLabel()->text(), QStringLiteral("T4 (1)"));
+  // Typing there still reaches the T4.
+  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
+  t->type(QStringLiteral("1200"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  EXPECT_EQ(e().getNum("box14", "T4", 0, 0), 1200);
+}
+
+// The stage tabs' message sends the user to the arrows at the bottom of the
+// page; every page says in a line what to do on it.
+TEST_F(Interview, TheArrowsStandAtTheBottomAndEachPageSaysWhatToDo) {
+  for (const char* page : {"I1mn1", "I2mn1", "I2mn3", "I3mn002", "I3mn001"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(open(page));
+    const QVariantList at = js(QStringLiteral("(function(){var f=document.querySelector('img[title=\"FORWARD\"]')"
+                                              ".getBoundingClientRect();return [f.bottom, window.innerHeight];})()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 2);
+    EXPECT_GT(at[0].toDouble(), at[1].toDouble() - 30) << "FORWARD is not at the bottom of the panel";
+    EXPECT_LE(at[0].toDouble(), at[1].toDouble());
+    const QString line = js(QStringLiteral("(document.querySelector('p.what')||{}).textContent||''")).toString();
+    EXPECT_GT(line.size(), 40) << line.toStdString();
+  }
+  ASSERT_TRUE(open("I2mn1"));
+  EXPECT_TRUE(js(QStringLiteral("document.querySelector('p.what').textContent")).toString().contains(QStringLiteral("form ID")));
 }
 
 TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
