@@ -32,7 +32,7 @@ struct PageLine {
 };
 constexpr PageLine kPageLines[] = {
     {"I1mn1", "Start here: FORWARD, at the bottom of every page, leads through the return one question at a time; "
-              "the editor beside this panel shows form ID."},
+              "the editor below this panel shows form ID."},
     {"I1mn2", "Read how the interview works; the editor shows form ID, where the pages to come put their answers."},
     {"I2mn1", "Enter the person's name, social insurance number, birth date, address, marital status and "
               "province of residence on December 31 on form ID in the editor; then FORWARD."},
@@ -40,7 +40,7 @@ constexpr PageLine kPageLines[] = {
     {"I2mn3", "Answer the questions on the return (citizenship, Elections Canada, foreign property, first filing) "
               "at the end of form ID in the editor."},
     {"I3mn003", "Carry forward last year's return or bring in the CRA's data for this person; the editor shows form ID."},
-    {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the slip pop-up beside the form list; "
+    {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the Add slip pop-up above the form list; "
                 "the editor shows the slip so its boxes can be typed, and keeps the form it shows until then."},
     {"I5mn10", "Check the return's totals on the T1 in the editor before the review."},
     {"I6mn1", "Review the return: the review window lists what must be fixed or confirmed before filing."},
@@ -61,7 +61,7 @@ std::string pageLine(const PageRow& row) {
     return "Tick the topics that apply to each person; the pages of the topics ticked follow, and the editor "
            "keeps the form it shows.";
   if (!form.empty())
-    return "Answer the questions of this page on form " + form + ", which the editor beside this panel shows.";
+    return "Answer the questions of this page on form " + form + ", which the editor below this panel shows.";
   return "Read this page, then FORWARD; the editor keeps the form it shows.";
 }
 
