@@ -140,6 +140,26 @@ bool commitAndRedraw(Window& t, const QString& name) {
   return ok;
 }
 
+// Starts the window up until form "ID" holds its values and a field takes
+// the caret; false (the benchmark failed) when either never happens.
+bool startToCaret(Window& t, benchmark::State& state) {
+  bool restored = false;
+  QObject::connect(&t.w(), &MainWindow::valuesRestored, [&] { restored = true; });
+  t.w().startUp();
+  if (!waitOn(&t.w(), &MainWindow::valuesRestored, [&] { return restored; })) {
+    fail(state, "form ID was not shown");
+    return false;
+  }
+  t.w().activateWindow();
+  t.w().formView()->setFocus();
+  t.w().setInputElementFocus(QStringLiteral("first_name"));
+  if (!pageUntil(t, focusedIs(QStringLiteral("first_name")))) {
+    fail(state, "first_name took no caret");
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- benchmarks
 
 // A new engine and main window, started up, until form "ID" is shown with its
@@ -151,20 +171,7 @@ void BM_StartToEditablePage(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     auto t = std::make_unique<Window>();
-    bool restored = false;
-    QObject::connect(&t->w(), &MainWindow::valuesRestored, [&] { restored = true; });
-    t->w().startUp();
-    if (!waitOn(&t->w(), &MainWindow::valuesRestored, [&] { return restored; })) {
-      fail(state, "form ID was not shown");
-      break;
-    }
-    t->w().activateWindow();
-    t->w().formView()->setFocus();
-    t->w().setInputElementFocus(QStringLiteral("first_name"));
-    if (!pageUntil(*t, focusedIs(QStringLiteral("first_name")))) {
-      fail(state, "first_name took no caret");
-      break;
-    }
+    if (!startToCaret(*t, state)) break;
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     if (first < 0) first = s;
@@ -195,20 +202,7 @@ void BM_FirstStartToEditablePage(benchmark::State& state) {
     options.interviewDir = folder;
     auto t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), options);
     const double made = secondsSince(start);
-    bool restored = false;
-    QObject::connect(&t->w(), &MainWindow::valuesRestored, [&] { restored = true; });
-    t->w().startUp();
-    if (!waitOn(&t->w(), &MainWindow::valuesRestored, [&] { return restored; })) {
-      fail(state, "form ID was not shown");
-      break;
-    }
-    t->w().activateWindow();
-    t->w().formView()->setFocus();
-    t->w().setInputElementFocus(QStringLiteral("first_name"));
-    if (!pageUntil(*t, focusedIs(QStringLiteral("first_name")))) {
-      fail(state, "first_name took no caret");
-      break;
-    }
+    if (!startToCaret(*t, state)) break;
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     copy += copied;
