@@ -39,7 +39,8 @@ constexpr PageLine kPageLines[] = {
     {"I2mn2", "Say whether the spouse's or common-law partner's return is prepared with this one; FORWARD adds it."},
     {"I2mn3", "Answer the questions on the return (citizenship, Elections Canada, foreign property, first filing) "
               "at the end of form ID in the editor."},
-    {"I3mn003", "Carry forward last year's return or bring in the CRA's data for this person; the editor shows form ID."},
+    {"I3mn003", "Carry forward last year's return or bring in the CRA's data for this person; the editor shows "
+                "form ID."},
     {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the Add slip pop-up above the form list; "
                 "the editor shows the slip so its boxes can be typed, and keeps the form it shows until then."},
     {"I5mn10", "Check the return's totals on the T1 in the editor before the review."},

@@ -612,6 +612,11 @@ void MainWindow::loadUrl(const QString& path) {
 }
 
 void MainWindow::startLoad(const QString& path) {
+  // The same copy and page asked for again while its load is under way: that
+  // load shows it. A second load would stop the first under its survey.
+  if (loading_ && !errorPage_ && path == pageFile_ &&
+      shown_ == Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex})
+    return;
   // The page that held a refused field is going away, and its late events
   // must not land on the next one.
   editForward_.clearPending();

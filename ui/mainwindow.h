@@ -274,6 +274,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     int ret = 0;
     std::string form;
     int copyIndex = 0, page = 1;
+    bool operator==(const Shown&) const = default;
   } shown_;
   // While set, a request for the page already shown redraws its values
   // instead of loading it again.

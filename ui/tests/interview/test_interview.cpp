@@ -109,8 +109,9 @@ struct Interview : ::testing::Test {
   // A mouse click where the element is drawn on the interview page.
   void realClick(const QString& selector) {
     const QVariantList r =
-        js(QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];e.scrollIntoView({block:'nearest'});"
-                          "var b=e.getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];})()")
+        js(QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];"
+                          "e.scrollIntoView({block:'nearest'});var b=e.getBoundingClientRect();"
+                          "return [b.left+b.width/2,b.top+b.height/2];})()")
                .arg(jsString(selector)))
             .toList();
     ASSERT_EQ(r.size(), 2) << selector.toStdString();
@@ -189,12 +190,15 @@ TEST_F(Interview, LeavingTheSpousePageAddsTheSpousesReturn) {
 // person's page) shows that person's figures in the chart, and a step does not
 // wait on the form page.
 TEST_F(Interview, TheChartFollowsEverySwitchOfTheReturnAndAStepTakesNoWait) {
-  QStringList warnings;
-  static QStringList* sink = nullptr;
-  sink = &warnings;
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    if (type >= QtWarningMsg && sink) *sink << m;
-  });
+  // The warnings of the walk, kept until the end of the test whatever happens.
+  static QStringList warnings;
+  warnings.clear();
+  struct Handler {
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type >= QtWarningMsg) warnings << m;
+    });
+    ~Handler() { qInstallMessageHandler(previous); }
+  } handler;
   const std::pair<const char*, const char*> id[] = {
       {"first_name", "Marie"}, {"married", "X"},         {"DOB_year", "1970"},
       {"DOB_month", "5"},      {"DOB_day", "17"},        {"dec31_province", "ON"},
@@ -257,8 +261,6 @@ TEST_F(Interview, TheChartFollowsEverySwitchOfTheReturnAndAStepTakesNoWait) {
   ASSERT_EQ(e().currTaxpayer, 0);
   EXPECT_EQ(totalIncome(), QStringLiteral("50,000.00"));
   EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join('|').toStdString();
-  qInstallMessageHandler(previous);
-  sink = nullptr;
   EXPECT_TRUE(warnings.filter(QStringLiteral("commit")).isEmpty()) << warnings.join('\n').toStdString();
 }
 
@@ -296,7 +298,9 @@ TEST_F(Interview, TheArrowsStandAtTheBottomAndEachPageSaysWhatToDo) {
     EXPECT_GT(line.size(), 40) << line.toStdString();
   }
   ASSERT_TRUE(open("I2mn1"));
-  EXPECT_TRUE(js(QStringLiteral("document.querySelector('p.what').textContent")).toString().contains(QStringLiteral("form ID")));
+  EXPECT_TRUE(js(QStringLiteral("document.querySelector('p.what').textContent"))
+                  .toString()
+                  .contains(QStringLiteral("form ID")));
 }
 
 TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
