@@ -6,6 +6,12 @@
 // Run as root with QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=offscreen
 // (both are set when missing). Every wait runs the event loop until the
 // editor's own signal or the page's answer arrives.
+//
+// The real window: QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1440x900x24"
+// build/qbl_bench_pages drives the same window on a display, as the program
+// shows it. BM_FirstStartToEditablePage adds what a user's first start does
+// before the window appears: the copy of the interview pages into the user's
+// folder, timed apart as `copy_ms`.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,9 +22,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "editor/harness.h"
+#include "ui/interviewscheme.h"
 
 namespace qbl {
 namespace {
@@ -132,6 +140,26 @@ bool commitAndRedraw(Window& t, const QString& name) {
   return ok;
 }
 
+// Starts the window up until form "ID" holds its values and a field takes
+// the caret; false (the benchmark failed) when either never happens.
+bool startToCaret(Window& t, benchmark::State& state) {
+  bool restored = false;
+  QObject::connect(&t.w(), &MainWindow::valuesRestored, [&] { restored = true; });
+  t.w().startUp();
+  if (!waitOn(&t.w(), &MainWindow::valuesRestored, [&] { return restored; })) {
+    fail(state, "form ID was not shown");
+    return false;
+  }
+  t.w().activateWindow();
+  t.w().formView()->setFocus();
+  t.w().setInputElementFocus(QStringLiteral("first_name"));
+  if (!pageUntil(t, focusedIs(QStringLiteral("first_name")))) {
+    fail(state, "first_name took no caret");
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- benchmarks
 
 // A new engine and main window, started up, until form "ID" is shown with its
@@ -143,20 +171,7 @@ void BM_StartToEditablePage(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     auto t = std::make_unique<Window>();
-    bool restored = false;
-    QObject::connect(&t->w(), &MainWindow::valuesRestored, [&] { restored = true; });
-    t->w().startUp();
-    if (!waitOn(&t->w(), &MainWindow::valuesRestored, [&] { return restored; })) {
-      fail(state, "form ID was not shown");
-      break;
-    }
-    t->w().activateWindow();
-    t->w().formView()->setFocus();
-    t->w().setInputElementFocus(QStringLiteral("first_name"));
-    if (!pageUntil(*t, focusedIs(QStringLiteral("first_name")))) {
-      fail(state, "first_name took no caret");
-      break;
-    }
+    if (!startToCaret(*t, state)) break;
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     if (first < 0) first = s;
@@ -167,6 +182,44 @@ void BM_StartToEditablePage(benchmark::State& state) {
   if (first >= 0) state.counters["first_s"] = first;
 }
 BENCHMARK(BM_StartToEditablePage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first start of a user: the interview pages are copied into an empty
+// folder of the user's, then the window is made and started, until form "ID"
+// holds its values and a field takes the caret. The copy, the window's making
+// and the rest are counted apart.
+void BM_FirstStartToEditablePage(benchmark::State& state) {
+  double copy = 0, make = 0, show = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Interview"));
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    syncInterviewFolder(QStringLiteral(QBL_BUILD_DATA_DIR "/config/Interview"), folder);
+    const double copied = secondsSince(start);
+    MainWindow::Options options;
+    options.interviewDir = folder;
+    auto t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), options);
+    const double made = secondsSince(start);
+    if (!startToCaret(*t, state)) break;
+    const double s = secondsSince(start);
+    state.SetIterationTime(s);
+    copy += copied;
+    make += made - copied;
+    show += s - made;
+    ++runs;
+    state.PauseTiming();
+    t.reset();
+    state.ResumeTiming();
+  }
+  if (runs) {
+    state.counters["copy_ms"] = 1000 * copy / runs;
+    state.counters["window_ms"] = 1000 * make / runs;
+    state.counters["to_caret_ms"] = 1000 * show / runs;
+  }
+}
+BENCHMARK(BM_FirstStartToEditablePage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // T1 -> S1 -> T4 -> T1 ..., each switch timed until the page holds its values.
 void BM_SwitchForm(benchmark::State& state) {
@@ -278,6 +331,8 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   if (qEnvironmentVariableIsEmpty("QBL_NO_NETWORK")) qputenv("QBL_NO_NETWORK", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // As the program does: the interview's pages load in the window too.
+  qbl::registerInterviewScheme();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   benchmark::Initialize(&argc, argv);

@@ -24,6 +24,48 @@ constexpr PageAction kActions[] = {
     {"CRAWebT1135", "I6mn5", "Send T1135 to the CRA"},
 };
 
+// What the preparer does on a page, where the page's kind does not say it
+// well enough by itself.
+struct PageLine {
+  std::string_view page;
+  std::string_view text;
+};
+constexpr PageLine kPageLines[] = {
+    {"I1mn1", "Start here: FORWARD, at the bottom of every page, leads through the return one question at a time; "
+              "the editor below this panel shows form ID."},
+    {"I1mn2", "Read how the interview works; the editor shows form ID, where the pages to come put their answers."},
+    {"I2mn1", "Enter the person's name, social insurance number, birth date, address, marital status and "
+              "province of residence on December 31 on form ID in the editor; then FORWARD."},
+    {"I2mn2", "Say whether the spouse's or common-law partner's return is prepared with this one; FORWARD adds it."},
+    {"I2mn3", "Answer the questions on the return (citizenship, Elections Canada, foreign property, first filing) "
+              "at the end of form ID in the editor."},
+    {"I3mn003", "Carry forward last year's return or bring in the CRA's data for this person; the editor shows "
+                "form ID."},
+    {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the Add slip pop-up above the form list; "
+                "the editor shows the slip so its boxes can be typed, and keeps the form it shows until then."},
+    {"I5mn10", "Check the return's totals on the T1 in the editor before the review."},
+    {"I6mn1", "Review the return: the review window lists what must be fixed or confirmed before filing."},
+};
+
+// The one line under a page's heading: what to do here and what the editor shows.
+std::string pageLine(const PageRow& row) {
+  for (const PageLine& l : kPageLines)
+    if (l.page == row.name) return std::string(l.text);
+  const std::string form(row.form);
+  if (row.has(kMultiCopy)) {
+    const std::vector<std::string_view> forms = listedForms(row);
+    const std::string f = forms.empty() ? std::string("the form") : std::string(forms.front());
+    return "Add a copy of " + f + " for each one with the + button, open a copy from the list to fill it in the "
+           "editor, or drop a copy on the bin to delete it.";
+  }
+  if (row.has(kBoth) && !askedFlags(row.name).empty())
+    return "Tick the topics that apply to each person; the pages of the topics ticked follow, and the editor "
+           "keeps the form it shows.";
+  if (!form.empty())
+    return "Answer the questions of this page on form " + form + ", which the editor below this panel shows.";
+  return "Read this page, then FORWARD; the editor keeps the form it shows.";
+}
+
 constexpr TopicShow kTopicShows[] = {
     {"I3mn01", "employment"}, {"I3mn02", "selfEmployment"}, {"I3mn041", "CAIS"},
     {"I3mn11", "investment"}, {"I3mn111", "capitalGain"},   {"I3mn311", "RRSP"},
@@ -118,6 +160,10 @@ std::string compose(const PageRow& row, bool sections) {
   out << "<head>";
   out << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"/>";
   out << "<title>" + escaped(row.title) + "</title>";
+  // The three arrows stay at the bottom of the panel, where the stage tabs'
+  // message sends the user, whatever the page's length.
+  out << "<style>body{padding-bottom:44px}p.walk{position:fixed;left:0;right:0;bottom:0;margin:0;padding:6px 0;"
+         "text-align:center;background:inherit;border-top:1px solid #ccc}p.what{font-style:italic}</style>";
   out << "</head>";
   out << "<body>";
   if (row.has(kBoth))
@@ -127,6 +173,7 @@ std::string compose(const PageRow& row, bool sections) {
     out << "<p class=\"names\"><span id=\"couple\"></span></p>";
   if (!row.form.empty()) out << "<p class=\"form\"><span id=\"formAlias\"></span></p>";
   out << "<h2>" + escaped(row.title) + "</h2>";
+  out << "<p class=\"what\">" + escaped(pageLine(row)) + "</p>";
 
   const std::vector<std::string_view> flags = askedFlags(row.name);
   if (!flags.empty()) {

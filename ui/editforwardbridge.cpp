@@ -7,14 +7,39 @@ namespace qbl {
 EditForwardBridge::EditForwardBridge(EditForward& editForward, QObject* parent)
     : QObject(parent), ef_(editForward) {}
 
+void EditForwardBridge::setAccepting(bool on) {
+  accepting_ = on;
+  if (!on) typed_ = false;
+}
+
 void EditForwardBridge::eventBlur(const QString& name, const QString& value) {
-  if (!accepting_) return;
+  if (!takes()) return;
+  if (typed_ && typedName_ == name) typed_ = false;
   ef_.eventBlur(name.toStdString(), value.toStdString());
   emit edited(name);
 }
 
+void EditForwardBridge::eventInput(const QString& name, const QString& value) {
+  if (!takes() || name.isEmpty()) return;
+  // Another input's text still waiting was left without a blur: it goes first.
+  if (typed_ && typedName_ != name) commitTyped();
+  typedName_ = name;
+  typedValue_ = value;
+  typed_ = true;
+}
+
+bool EditForwardBridge::commitTyped() {
+  if (!typed_) return false;
+  typed_ = false;
+  if (!takes()) return false;
+  const QString name = typedName_;
+  ef_.eventBlur(name.toStdString(), typedValue_.toStdString());
+  emit edited(name);
+  return true;
+}
+
 void EditForwardBridge::eventSelect(const QString& name, const QString& value) {
-  if (!accepting_) return;
+  if (!takes()) return;
   ef_.eventSelect(name.toStdString(), value.toStdString());
   emit edited(name);
 }
@@ -29,8 +54,5 @@ void EditForwardBridge::turnPage(int step) {
   emit pageTurnAsked(step);
 }
 
-void EditForwardBridge::blurDone(const QString& token) {
-  emit blurFinished(token);
-}
 
 }  // namespace qbl

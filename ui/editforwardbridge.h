@@ -3,6 +3,8 @@
 // since the page cannot be read back synchronously.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -15,15 +17,27 @@ class EditForwardBridge : public QObject {
  public:
   explicit EditForwardBridge(EditForward& editForward, QObject* parent = nullptr);
 
-  // Events of a page that is not (or no longer) the one shown are dropped.
-  void setAccepting(bool on) { accepting_ = on; }
+  // Events of a page that is not (or no longer) the one shown are dropped,
+  // and so is what was typed there and not yet stored.
+  void setAccepting(bool on);
   bool accepting() const { return accepting_; }
+
+  // Stores the text typed into an input that still has the focus, as its
+  // blur would; false when nothing typed is waiting. Needs no answer from the
+  // page, so an action can commit the entry and go on at once.
+  bool commitTyped();
+
+  // Whether the page shown is still the copy the editor works on. A late
+  // event of a page whose return or form was switched under it is dropped:
+  // it must not land in the copy now current.
+  std::function<bool()> pageIsCurrent;
 
  public slots:
   void eventBlur(const QString& name, const QString& value);
+  // The text of an input changed while it is being edited.
+  void eventInput(const QString& name, const QString& value);
   void eventSelect(const QString& name, const QString& value);
   void eventDblclick(const QString& name);
-  void blurDone(const QString& token);
   // Ctrl+PageDown (1) or Ctrl+PageUp (-1) on the page.
   void turnPage(int step);
 
@@ -31,12 +45,16 @@ class EditForwardBridge : public QObject {
   // An input or select event has been handled (stored, refused or ignored).
   void edited(const QString& name);
   void doubleClicked(const QString& name);
-  void blurFinished(const QString& token);
   void pageTurnAsked(int step);
 
  private:
+  bool takes() const { return accepting_ && (!pageIsCurrent || pageIsCurrent()); }
+
   EditForward& ef_;
   bool accepting_ = false;
+  // The input being typed in and its text, until its blur or a commit stores it.
+  QString typedName_, typedValue_;
+  bool typed_ = false;
 };
 
 }  // namespace qbl

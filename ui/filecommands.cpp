@@ -43,7 +43,7 @@ ReturnListDialog& FileCommands::saveDialog() {
     save_ = std::make_unique<ReturnListDialog>(ReturnListDialog::Kind::Save, e_, book_, window_);
     connect(save_.get(), &ReturnListDialog::returnSaved, this, [this] {
       // The ReFILE step may have marked the returns "Ready".
-      emit returnsChanged();
+      emit returnsSaved();
       titleMaybeChanged();
     });
   }

@@ -62,6 +62,9 @@ class FileCommands : public QObject {
   // The returns were replaced or changed from outside the editor (New, Open,
   // Carry Forward): the form list and the page shown must be rebuilt.
   void returnsChanged();
+  // The returns went to a file (Save As, Save ReFILE): they are the same
+  // returns, perhaps with their ReFILE marks set.
+  void returnsSaved();
   // The window title changed (the workbook's windowTitle).
   void titleChanged(const QString& title);
   // A form copy to show, after a dependant was added.

@@ -1,5 +1,7 @@
 #include "ui/interviewbridge.h"
 
+#include <QPointer>
+
 namespace qbl {
 
 namespace {
@@ -22,31 +24,56 @@ InterviewElement InterviewBridge::element(const QVariantMap& d) {
   return e;
 }
 
+// The page's message is answered first. While it is being handled the web
+// engine delivers nothing else, so the form page could not confirm the commit
+// an event starts; handled afterwards, in the order the events came.
+void InterviewBridge::later(std::function<void()> work) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, work = std::move(work)] {
+        if (accepting_) work();
+      },
+      Qt::QueuedConnection);
+}
+
+void InterviewBridge::commitEditor() {
+  if (beforeEvent) beforeEvent();
+}
+
 void InterviewBridge::eventLinkClick(const QVariantMap& descriptor) {
   if (!accepting_) return;
-  const InterviewElement e = element(descriptor);
-  if (forward_.eventLinkClick(e)) emit recheck(QString::fromStdString(e.id));
-  emit handled(QStringLiteral("click"), QString::fromStdString(e.id));
+  later([this, e = element(descriptor)] {
+    // The input being edited in the form editor is stored before the
+    // interview moves on, into the return it was typed for.
+    commitEditor();
+    if (forward_.eventLinkClick(e)) emit recheck(QString::fromStdString(e.id));
+    emit handled(QStringLiteral("click"), QString::fromStdString(e.id));
+  });
 }
 
 void InterviewBridge::eventDragStart(const QVariantMap& descriptor) {
   if (!accepting_) return;
-  const InterviewElement e = element(descriptor);
-  forward_.eventDragStart(e);
-  emit handled(QStringLiteral("dragstart"), QString::fromStdString(e.id));
+  later([this, e = element(descriptor)] {
+    forward_.eventDragStart(e);
+    emit handled(QStringLiteral("dragstart"), QString::fromStdString(e.id));
+  });
 }
 
 void InterviewBridge::eventDrop(const QVariantMap& descriptor) {
   if (!accepting_) return;
-  const InterviewElement e = element(descriptor);
-  forward_.eventDrop(e);
-  emit handled(QStringLiteral("drop"), QString::fromStdString(e.id));
+  later([this, e = element(descriptor)] {
+    commitEditor();
+    forward_.eventDrop(e);
+    emit handled(QStringLiteral("drop"), QString::fromStdString(e.id));
+  });
 }
 
 void InterviewBridge::setFocus() {
   if (!accepting_) return;
-  forward_.setFocus();
-  emit handled(QStringLiteral("focus"), QString());
+  later([this] {
+    forward_.setFocus();
+    emit handled(QStringLiteral("focus"), QString());
+  });
 }
 
 }  // namespace qbl

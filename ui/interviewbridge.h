@@ -3,6 +3,8 @@
 // cannot be read back synchronously; the interview's own bridge decides.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -22,6 +24,10 @@ class InterviewBridge : public QObject {
   void setAccepting(bool on) { accepting_ = on; }
   bool accepting() const { return accepting_; }
 
+  // Commits the input being edited in the form editor; run before a click
+  // or a drop is handled.
+  std::function<void()> beforeEvent;
+
  public slots:
   void eventLinkClick(const QVariantMap& element);
   void eventDragStart(const QVariantMap& element);
@@ -35,6 +41,9 @@ class InterviewBridge : public QObject {
   void handled(const QString& event, const QString& id);
 
  private:
+  void later(std::function<void()> work);
+  void commitEditor();
+
   InterviewForward& forward_;
   bool accepting_ = false;
 };

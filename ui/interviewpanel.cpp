@@ -135,6 +135,7 @@ InterviewPanel::InterviewPanel(Engine& engine, MainWindow& window, const QString
                                      resourceText(QStringLiteral(":/interview/interview.js")) + QLatin1Char('\n') +
                                          QString::fromUtf8(fillScript().data(), qsizetype(fillScript().size()))));
   bridge_ = new InterviewBridge(session_->forward, this);
+  bridge_->beforeEvent = [this] { engine_.platform().forceBlur(); };
   channel_ = new QWebChannel(this);
   channel_->registerObject(QStringLiteral("InterviewForward"), bridge_);
   page_->setWebChannel(channel_);
@@ -375,7 +376,15 @@ void InterviewPanel::spouseReturnAdded(const std::string& title) { window_.retur
 
 void InterviewPanel::generateFormList() { window_.generateFormList(); }
 
-void InterviewPanel::loadForm(const std::string& form, int copy, int page) { window_.loadForm(form, copy, page); }
+void InterviewPanel::loadForm(const std::string& form, int copy, int page) {
+  // A page that names no form leaves the editor on the form it shows; after
+  // a switch of the return, that return's form "ID". The editor is not blank.
+  if (form == "BLANK") {
+    if (!window_.keepShownPage()) window_.loadForm("ID", 0, 1);
+    return;
+  }
+  window_.loadForm(form, copy, page);
+}
 
 void InterviewPanel::showBlock(const std::string& form, const std::string& block, bool delayed) {
   if (delayed)
@@ -384,11 +393,9 @@ void InterviewPanel::showBlock(const std::string& form, const std::string& block
     window_.setNamedSpan(q(block));
 }
 
-void InterviewPanel::refocusRefused() {
-  // After the page's event has been answered: the commit it waits for comes
-  // over the editor's own channel.
-  QMetaObject::invokeMethod(this, [this] { window_.refocusRefusedField(); }, Qt::QueuedConnection);
-}
+// The bridge handles the page's events after answering them, so the commit
+// this waits for can come over the editor's own channel.
+void InterviewPanel::refocusRefused() { window_.refocusRefusedField(); }
 
 void InterviewPanel::closeReview() {
   if (ReviewWindow* review = window_.reviewWindow()) review->hide();

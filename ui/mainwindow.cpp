@@ -11,7 +11,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -106,6 +105,11 @@ MainWindow::MainWindow(Engine& engine, QtPlatform& platform, Options options)
   fileCommands_ = new FileCommands(engine_, *book_, this);
   fileCommands_->commitEdit = [this] { return validateField(); };
   connect(fileCommands_, &FileCommands::returnsChanged, this, [this] { returnsReplaced(); });
+  // A save keeps the page, the form list and the interview where they are.
+  connect(fileCommands_, &FileCommands::returnsSaved, this, [this] {
+    updateMenuState();
+    restoreValue();
+  });
   connect(fileCommands_, &FileCommands::titleChanged, this, [this](const QString& t) { setWindowTitle(t); });
   connect(fileCommands_, &FileCommands::showFormRequested, this,
           [this](const QString& f, int c) { loadForm(f.toStdString(), c); });
@@ -153,6 +157,10 @@ void MainWindow::buildWindow() {
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   page_->scripts().insert(webChannelScript());
   bridge_ = new EditForwardBridge(editForward_, this);
+  bridge_->pageIsCurrent = [this] {
+    return shown_.ret == engine_.currTaxpayer && shown_.form == engine_.currForm &&
+           shown_.copyIndex == engine_.currFormIndex;
+  };
   channel_ = new QWebChannel(this);
   channel_->registerObject(QStringLiteral("EditForward"), bridge_);
   page_->setWebChannel(channel_);
@@ -417,9 +425,17 @@ void MainWindow::installPlatformHooks() {
   };
   // A new province of residence moves the interview; after the
   // edit that changed it has been handled.
+  // The form "ID" it asks for is the page the province was typed on: that
+  // page stays, scrolled where it was and with the focus where the user put it.
   platform_.onResidenceChanged = [this] {
     QMetaObject::invokeMethod(
-        interview_, [this] { followResidenceChange(interview_->session().callbacks); }, Qt::QueuedConnection);
+        interview_,
+        [this] {
+          const bool keep = std::exchange(keepShownPage_, true);
+          followResidenceChange(interview_->session().callbacks);
+          keepShownPage_ = keep;
+        },
+        Qt::QueuedConnection);
   };
   // The sheet closes before the print panel opens over the window.
   platform_.onPrintPanel = [this] {
@@ -531,6 +547,10 @@ void MainWindow::info(const QString& text) {
 }
 
 void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
+  if (keepShownPage_ && showsPage(form, copyIndex, page == 0 ? 1 : page)) {
+    restoreValue();
+    return;
+  }
   info(QStringLiteral("Loading form..."));
   engine_.currForm = form;
   engine_.currFormIndex = copyIndex;
@@ -565,6 +585,19 @@ void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
   startLoad(formDir() + q(idFormName(engine_, engine_.currForm, p)) + QStringLiteral(".htm"));
 }
 
+bool MainWindow::keepShownPage() {
+  if (!pageReady_ || loading_ || shown_.ret != engine_.currTaxpayer || shown_.form == "BLANK") return false;
+  engine_.currForm = shown_.form;
+  engine_.currFormIndex = shown_.copyIndex;
+  engine_.currPageIndex = shown_.page;
+  return true;
+}
+
+bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {
+  return pageReady_ && !loading_ && shown_.ret == engine_.currTaxpayer && shown_.form == form &&
+         shown_.copyIndex == copyIndex && shown_.page == page;
+}
+
 void MainWindow::loadID() {
   engine_.currForm = "ID";
   engine_.currFormIndex = 0;
@@ -579,6 +612,11 @@ void MainWindow::loadUrl(const QString& path) {
 }
 
 void MainWindow::startLoad(const QString& path) {
+  // The same copy and page asked for again while its load is under way: that
+  // load shows it. A second load would stop the first under its survey.
+  if (loading_ && !errorPage_ && path == pageFile_ &&
+      shown_ == Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex})
+    return;
   // The page that held a refused field is going away, and its late events
   // must not land on the next one.
   editForward_.clearPending();
@@ -591,6 +629,7 @@ void MainWindow::startLoad(const QString& path) {
   pageInputs_.clear();
   pageSelects_.clear();
   pageFile_ = path;
+  shown_ = Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex};
   review_.shownPage.reset();
   ++loadSerial_;
   page_->load(QUrl::fromLocalFile(path));
@@ -697,31 +736,10 @@ bool MainWindow::validateField() {
 
 void MainWindow::forceBlur() {
   if (!pageReady_) return;
-  struct Wait {
-    QEventLoop* loop = nullptr;
-    bool done = false;
-    void finish() {
-      done = true;
-      if (loop) loop->quit();
-    }
-  };
-  auto wait = std::make_shared<Wait>();
-  const QString token = QString::number(++blurSerial_);
-  QEventLoop loop;
-  wait->loop = &loop;
-  connect(bridge_, &EditForwardBridge::blurFinished, &loop, [wait, token](const QString& t) {
-    if (t == token) wait->finish();
-  });
-  page_->runJavaScript(pageCall(QStringLiteral("forceBlur"), QJsonArray{token}), [wait](const QVariant& called) {
-    if (!called.toBool()) wait->finish();  // the page has no commit: nothing is being edited
-  });
-  QTimer::singleShot(options_.commitTimeoutMs, &loop, [wait] {
-    qWarning() << "the form page did not confirm the commit of its input";
-    wait->finish();
-  });
-  // The entry's own alert runs its event loop with user input; this wait does not.
-  if (!wait->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  wait->loop = nullptr;
+  // The bridge holds every keystroke: the entry is stored now, without
+  // waiting for the page, which then only lets go of the focus.
+  bridge_->commitTyped();
+  runScript(pageCall(QStringLiteral("forceBlur")));
 }
 
 void MainWindow::refocusLater(const std::string& fieldName) {
@@ -1005,6 +1023,9 @@ void MainWindow::chooseReturn(int entry) {
   }
   if (entry <= 0) return;
   const int o = entry - 1;
+  // Whatever else happens, the chart shows the return now current: the
+  // interview's moves and jumps switch the return before they ask for it.
+  refreshChart();
   if (engine_.taxpayerNumber == 2) {
     if (o == engine_.currTaxpayer) return;
     {

@@ -60,7 +60,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
  public:
   struct Options {
     QString formDir;  // empty: the data folder's "config/Forms/"
-    int commitTimeoutMs = 3000;  // how long a commit waits for the page's answer
     // The start-up address check and the update check may reach the network.
     // Off for tests; the environment variable QBL_NO_NETWORK turns them off too.
     bool networkChecks = true;
@@ -80,6 +79,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // Shows a copy and page (0: the first) of a form of the current return.
   void loadForm(const std::string& form, int copyIndex = 0, int page = 0);
   void loadID();
+  // The page shown is a form of the current return: it stays, and the
+  // editor's form, copy and page are its own again. False otherwise.
+  bool keepShownPage();
   // Loads a page file; the caller has set the form, copy and page shown.
   void loadUrl(const QString& path);
   // Redraws the values of the copy shown into the loaded page.
@@ -219,7 +221,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   void layoutTabs();
   void movePageWindow(int delta);
   void runPendingJumps();
-  // Commits the input being edited and waits for the page to confirm.
+  // Stores the entry being typed and takes the focus from its input.
   void forceBlur();
   void refocusLater(const std::string& fieldName) override;
   void chartValues() override;
@@ -265,9 +267,19 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   bool loading_ = false;  // a load this window started has not finished
   bool reloadTried_ = false;
   int loadSerial_ = 0;
-  int blurSerial_ = 0;
   int pageBase_ = 0;
   bool freezePageBase_ = false;
+  // What the page loaded last shows.
+  struct Shown {
+    int ret = 0;
+    std::string form;
+    int copyIndex = 0, page = 1;
+    bool operator==(const Shown&) const = default;
+  } shown_;
+  // While set, a request for the page already shown redraws its values
+  // instead of loading it again.
+  bool keepShownPage_ = false;
+  bool showsPage(const std::string& form, int copyIndex, int page) const;
 
   // Zoom table.
   struct ZoomLine {

@@ -7,7 +7,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPageSize>
@@ -82,10 +84,30 @@ bool printThroughDialog(const PrintPanelRequest& request, QPrinter& printer, QWi
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (dialog.exec() != QDialog::Accepted) return false;
-  return printPdfPages(path, printer, request.autoRotate);
+  return printOrSavePdf(path, printer, request.autoRotate);
 }
 
 }  // namespace
+
+bool printOrSavePdf(const QString& pdfPath, QPrinter& printer, bool autoRotate) {
+  const QString target = printer.outputFileName();
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !target.isEmpty();
+  const bool ranged = printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+  if (!toFile || ranged) return printPdfPages(pdfPath, printer, autoRotate);
+  // The run's own document, text and all: drawn again it would become one
+  // picture a page, ten times the size, with nothing to search or copy.
+  QPdfDocument doc;
+  if (doc.load(pdfPath) != QPdfDocument::Error::None || doc.pageCount() <= 0) return false;
+  doc.close();
+  if (QFileInfo(target) == QFileInfo(pdfPath)) return true;
+  const QString partial = target + QStringLiteral(".part");
+  QFile::remove(partial);
+  if (!QFile::copy(pdfPath, partial)) return false;
+  QFile::remove(target);
+  if (QFile::rename(partial, target)) return true;
+  QFile::remove(partial);
+  return false;
+}
 
 bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate) {
   QPdfDocument doc;

@@ -26,6 +26,10 @@ namespace qbl {
 // printer's page range. False when the document cannot be read or the
 // printer does not start.
 bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate = true);
+// What the print panel does once the user said Print: a printer gets the
+// drawn pages; a PDF file of every page gets the document itself, its text
+// kept (a page range is drawn, as for a printer).
+bool printOrSavePdf(const QString& pdfPath, QPrinter& printer, bool autoRotate = true);
 
 class QtPlatform : public Platform {
  public:

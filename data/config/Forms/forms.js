@@ -7,7 +7,7 @@
   var bridge = null;     // EditForward once the channel is up
   var connecting = false;
   var queued = [];       // calls made before the channel was up, in order
-  var committing = null; // the input forceBlur is taking the focus from
+  var committing = null; // an input losing the focus whose blur the taker reports, or not
   var added = new WeakMap(); // classes applyValues put on an element
   var CUE_CLASSES = ["spouse", "help", "related"];
   var MARKS = ["mark-yellow", "mark-green"];
@@ -58,8 +58,21 @@
     return null;
   }
 
+  // A jump brings its target to the middle of the view.
   function scrollTo(el) {
     if (el) el.scrollIntoView({ block: "center", inline: "nearest" });
+  }
+
+  // Typing moves the page only as far as the field needs to be seen: a field
+  // already in view keeps the page where it is, under the user's pointer.
+  function reveal(el) {
+    if (el) el.scrollIntoView({ block: "nearest", inline: "nearest" });
+  }
+
+  function focusInPlace(el) {
+    el.focus({ preventScroll: true });
+    if (el.tagName === "INPUT" && !isMark(el)) el.select();
+    reveal(el);
   }
 
   function isMark(el) {
@@ -78,12 +91,25 @@
 
   // A box reports on its change; its blur would only repeat it.
   function onBlur(ev) {
-    if (committing === ev.target) committing = null;
+    if (committing === ev.target) {
+      committing = null;
+      return;
+    }
     if (!isMark(ev.target)) reportBlur(ev.target);
   }
 
   function onFocus(ev) {
     before.set(ev.target, ev.target.value);
+  }
+
+  // Every change of an input's text goes to the editor as it is typed, so the
+  // editor can store an unfinished entry at once when an action needs it.
+  function reportInput(el) {
+    if (el.name && !isMark(el)) send("eventInput", [el.name, el.value]);
+  }
+
+  function onInput(ev) {
+    reportInput(ev.target);
   }
 
   // Ticking a box of a group unticks the others on the page at once; the
@@ -140,9 +166,7 @@
   }
 
   function enter(el) {
-    el.focus();
-    if (el.tagName === "INPUT" && !isMark(el)) el.select();
-    scrollTo(el);
+    focusInPlace(el);
   }
 
   // Takes the focus from an input, reporting its value even when the page
@@ -150,8 +174,8 @@
   function commit(el, move) {
     committing = el;
     move();
-    if (committing === el && !isMark(el)) reportBlur(el);
     committing = null;
+    if (!isMark(el)) reportBlur(el);
   }
 
   function onKeydown(ev) {
@@ -172,6 +196,7 @@
       ev.preventDefault();
       field.value = before.get(field);
       field.select();
+      reportInput(field);
     } else if ((ev.key === "PageDown" || ev.key === "PageUp") && ev.ctrlKey && !ev.altKey && !ev.metaKey) {
       ev.preventDefault();
       if (field && field.tagName === "INPUT") commit(field, function () { field.blur(); });
@@ -204,6 +229,7 @@
     each("input", function (el) {
       el.addEventListener("blur", onBlur);
       el.addEventListener("focus", onFocus);
+      el.addEventListener("input", onInput);
       el.addEventListener("dblclick", onDblclick);
       if (isMark(el)) {
         el.addEventListener("change", onMarkChange);
@@ -218,23 +244,19 @@
     document.addEventListener("keydown", onKeydown, true);
   };
 
-  // Commits the input being edited, then tells the editor it has seen the edit.
-  window.forceBlur = function (token) {
+  // The input being edited lets go of the focus. The editor has stored its
+  // text already (it has every keystroke), so the blur is not reported again.
+  window.forceBlur = function () {
     var el = document.activeElement;
-    if (el && el.tagName === "INPUT") {
-      commit(el, function () { el.blur(); });
-    } else if (el && el.tagName === "SELECT") {
-      el.blur();
-    }
-    send("blurDone", [token === undefined || token === null ? "" : String(token)]);
+    if (!el || (el.tagName !== "INPUT" && el.tagName !== "SELECT")) return;
+    committing = el;
+    el.blur();
+    committing = null;
   };
 
   window.setInputElementFocus = function (name) {
     var el = named("input", name, false) || named("select", name, false);
-    if (!el) return;
-    el.focus();
-    if (el.tagName === "INPUT") el.select();
-    scrollTo(el);
+    if (el) focusInPlace(el);
   };
 
   // An element id, or a block name among the words of a cell's id.
@@ -266,6 +288,20 @@
     added.set(el, mine);
   }
 
+  // A redraw leaves the field being typed in alone: the keys already typed
+  // there stay, and a field Tab has just selected stays selected.
+  function putValue(el, value) {
+    if (el.value === value) return;
+    var focused = el === document.activeElement;
+    if (focused && before.has(el) && el.value !== before.get(el)) return;
+    var whole = focused && el.selectionStart === 0 && el.selectionEnd === el.value.length;
+    el.value = value;
+    if (!focused) return;
+    // Escape goes back to what the field shows now.
+    before.set(el, value);
+    if (whole) el.select();
+  }
+
   // data: {fields: [{name, value, readonly, classes, title}], selects: [{name, value}]}.
   // An element whose name has no entry is left as it is; the others go on.
   window.applyValues = function (data) {
@@ -278,9 +314,7 @@
       if (!f) return;
       if (f.value !== undefined && f.value !== null) {
         if (isMark(el)) el.checked = String(f.value).trim() !== "";
-        else el.value = String(f.value);
-        // Escape goes back to what the field shows now.
-        if (el === document.activeElement) before.set(el, el.value);
+        else putValue(el, String(f.value));
       }
       if ("readonly" in f) {
         el.readOnly = !!f.readonly;

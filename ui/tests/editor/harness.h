@@ -19,6 +19,7 @@
 
 #include "engine/engine.h"
 #include "platform/qt/qtplatform.h"
+#include "ui/interviewpanel.h"
 #include "ui/mainwindow.h"
 
 namespace qbl::uitest {
@@ -105,11 +106,21 @@ struct Window {
   MainWindow& w() { return *window; }
   Engine& e() { return *engine; }
 
-  // Starts up and waits for form "ID".
+  // Starts up and waits for form "ID" and the interview's first page, whose
+  // load may still move the editor.
   bool start() {
     QSignalSpy shown(window.get(), &MainWindow::pageShown);
+    QSignalSpy interviewReady(window->interview(), &InterviewPanel::pageReady);
     window->startUp();
-    return shown.wait(20000);
+    return shown.wait(20000) && (!interviewReady.isEmpty() || interviewReady.wait(20000));
+  }
+
+  // Runs the events already posted: the window's follow-ups of changes made
+  // (a new province of residence moves the interview and the editor).
+  void settle() {
+    bool done = false;
+    QTimer::singleShot(0, [&] { done = true; });
+    waitUntil([&] { return done; });
   }
 
   // Runs `action` and waits for the next page to be shown.

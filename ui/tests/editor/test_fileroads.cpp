@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -118,6 +120,30 @@ TEST(FileRoads, ANewReturnIsNeverSavedOverTheFileOpenedBefore) {
     save.reject();
     EXPECT_EQ(bytesOf(a), before);
   }
+}
+
+// Save As writes the file and leaves the editor on the form it showed.
+TEST(FileRoads, SaveAsKeepsTheFormShown) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QStringLiteral("T4")); }));
+  ASSERT_TRUE(typeInto(t, QStringLiteral("box14"), QStringLiteral("41000")));
+
+  QSignalSpy loads(&t.w(), &MainWindow::pageShown);
+  t.w().action(QStringLiteral("Save As..."))->trigger();
+  ReturnListDialog& save = t.w().fileCommands().saveDialog();
+  ASSERT_TRUE(save.isVisible());
+  save.fileNameBox()->setText(QStringLiteral("Keep.X17"));
+  save.mainAction();
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(folders.file("Keep.X17"))));
+  EXPECT_TRUE(t.e().saved);
+  EXPECT_TRUE(loads.isEmpty()) << "the page was loaded again";
+  EXPECT_TRUE(t.w().pageReady());
+  EXPECT_EQ(t.e().currForm, "T4");
+  EXPECT_EQ(t.w().pageLabel()->text(), QStringLiteral("T4 (1)"));
+  EXPECT_EQ(t.inputValue(QStringLiteral("box14")), QStringLiteral("41,000.00"));
 }
 
 TEST(FileRoads, TheQuitQuestionNamesTheFileSaveWrites) {

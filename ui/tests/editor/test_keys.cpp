@@ -207,7 +207,6 @@ struct MarkBoxes : ::testing::Test {
     QFile::copy(QStringLiteral(QBL_BUILD_DATA_DIR "/config/Forms/forms.js"), forms.filePath(QStringLiteral("forms.js")));
     MainWindow::Options options;
     options.formDir = forms.path();
-    options.commitTimeoutMs = 1000;
     t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), options);
     ASSERT_TRUE(t->start());
   }

@@ -28,7 +28,6 @@ struct HandPages : ::testing::Test {
   void SetUp() override {
     MainWindow::Options options;
     options.formDir = pagesFolder(forms);
-    options.commitTimeoutMs = 1000;
     t = std::make_unique<Window>(QStringLiteral(QBL_BUILD_DATA_DIR), options);
     ASSERT_TRUE(t->start());
   }

@@ -3,6 +3,8 @@
 // panel's drawing of a finished document onto a printer.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +15,11 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include "editor/harness.h"
 #include "ui/printing/printrun.h"
@@ -122,6 +126,52 @@ TEST(PrintWindow, PrintForCraRunsThroughTheSheetToThePrintPanelWithEveryPage) {
   EXPECT_EQ(panel.pages, ready.frames());
   EXPECT_NE(QFileInfo(QString::fromStdString(panel.pdfPath)).fileName(), QStringLiteral("ALLPRT.pdf"));
   EXPECT_TRUE(panel.text.contains(QStringLiteral("Tremblay")));
+}
+
+// Print to a PDF file from the print panel writes the run's own document:
+// its pages keep their fonts and text, at a small size.
+TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
+  const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdffonts.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  Window t;
+  ASSERT_TRUE(smallReturn(t));
+  const QString out = t.dir.filePath(QStringLiteral("Tremblay 2017.pdf"));
+  int pages = 0;
+  bool saved = false;
+  // The panel as the user leaves it: "Print to File (PDF)", every page.
+  t.platform->printPanelRunner = [&](const PrintPanelRequest& request, QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    printer.setPrintRange(QPrinter::AllPages);
+    QPdfDocument doc;
+    if (doc.load(QString::fromStdString(request.pdfPath)) == QPdfDocument::Error::None) pages = doc.pageCount();
+    saved = printOrSavePdf(QString::fromStdString(request.pdfPath), printer, request.autoRotate);
+    return saved;
+  };
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
+  t.w().action(QStringLiteral("Print for CRA"))->trigger();
+  ASSERT_TRUE(uitest::waitUntil([&] { return saved; }, 120000));
+
+  const auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  };
+  // pdffonts: two heading lines, then a line per font.
+  const QStringList fonts = run(pdffonts, {out}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_GT(fonts.size(), 2) << fonts.join('\n').toStdString();
+  const QString text = run(pdftotext, {out, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("45,000.00"))) << "T1 line 150";
+  EXPECT_TRUE(text.contains(QStringLiteral("Tremblay")));
+  QPdfDocument written;
+  ASSERT_EQ(written.load(out), QPdfDocument::Error::None);
+  EXPECT_EQ(written.pageCount(), pages);
+  EXPECT_GE(pages, 4);
+  EXPECT_LT(QFileInfo(out).size(), 1024 * 1024) << pages << " pages";
+  std::cout << "[ figures  ] " << pages << " pages, " << QFileInfo(out).size() / 1024 << " KB\n";
 }
 
 TEST(PrintWindow, CancelOnTheSheetPrintsNothingAndTheNextCommandStartsOver) {

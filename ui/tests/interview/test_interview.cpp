@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -23,6 +25,7 @@
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
 #include "interview/session.h"
+#include "ui/chartwidget.h"
 #include "ui/interviewbridge.h"
 #include "ui/interviewpanel.h"
 #include "ui/interviewscheme.h"
@@ -103,6 +106,20 @@ struct Interview : ::testing::Test {
     if (!click(selector)) return false;
     return !handled.isEmpty() || handled.wait(10000);
   }
+  // A mouse click where the element is drawn on the interview page.
+  void realClick(const QString& selector) {
+    const QVariantList r =
+        js(QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];"
+                          "e.scrollIntoView({block:'nearest'});var b=e.getBoundingClientRect();"
+                          "return [b.left+b.width/2,b.top+b.height/2];})()")
+               .arg(jsString(selector)))
+            .toList();
+    ASSERT_EQ(r.size(), 2) << selector.toStdString();
+    const double zoom = panel()->view()->zoomFactor();
+    panel()->view()->setFocus();
+    QTest::mouseClick(panel()->view()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(int(r[0].toDouble() * zoom), int(r[1].toDouble() * zoom)));
+  }
   bool editorOn(const std::string& form, int copy) {
     return waitUntil([&] { return t->w().pageReady() && e().currForm == form && e().currFormIndex == copy; }, 20000);
   }
@@ -166,6 +183,124 @@ TEST_F(Interview, LeavingTheSpousePageAddsTheSpousesReturn) {
             QStringLiteral("rgb(255, 255, 192)"));
   ASSERT_TRUE(waitUntil([&] { return t->w().pageReady() && t->inputValue(QStringLiteral("first_name")) == "Marie"; }));
   EXPECT_EQ(e().currForm, "ID");
+}
+
+// A couple walked through the interview with real clicks: every switch of the
+// return (adding the spouse, the return pop-up, FORWARD into the other
+// person's page) shows that person's figures in the chart, and a step does not
+// wait on the form page.
+TEST_F(Interview, TheChartFollowsEverySwitchOfTheReturnAndAStepTakesNoWait) {
+  // The warnings of the walk, kept until the end of the test whatever happens.
+  static QStringList warnings;
+  warnings.clear();
+  struct Handler {
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type >= QtWarningMsg) warnings << m;
+    });
+    ~Handler() { qInstallMessageHandler(previous); }
+  } handler;
+  const std::pair<const char*, const char*> id[] = {
+      {"first_name", "Marie"}, {"married", "X"},         {"DOB_year", "1970"},
+      {"DOB_month", "5"},      {"DOB_day", "17"},        {"dec31_province", "ON"},
+      {"spouse_first_name", "Paul"}, {"spouse_DOB_year", "1968"}, {"spouse_DOB_month", "2"},
+      {"spouse_DOB_day", "3"},
+  };
+  for (const auto& [field, value] : id) e().setFieldValue(value, field, "ID", 0, 0);
+  // Her T4 of 50,000 and his of 30,000.
+  e().tp(0).addForm("T4");
+  e().setFieldValue("50000", "box14", "T4", 0, 0);
+  e().tp(1).addForm("T4");
+  e().setFieldValue("30000", "box14", "T4", 0, 1);
+  e().setFieldValue("Gagnon", "last_name", "ID", 0, 1);
+  e().setFlag("spouse_together", true);
+  ChartWidget* chart = t->w().chart();
+  auto totalIncome = [&] { return chart->amountTexts().value(0); };
+  ASSERT_TRUE(open("I2mn2"));
+  t->w().restoreValue();
+  ASSERT_TRUE(waitUntil([&] { return totalIncome() == QLatin1String("50,000.00") || (chart->refresh(), false); }));
+
+  // Adding the spouse's return makes it current: his figures.
+  Alerts alerts;  // none expected
+  ASSERT_TRUE(reaching("I2mn1", [&] { realClick(QStringLiteral("img[title=\"FORWARD\"]")); }));
+  ASSERT_EQ(e().currTaxpayer, 1);
+  EXPECT_EQ(totalIncome(), QStringLiteral("30,000.00"));
+  // Back to her through the return pop-up.
+  t->choose(t->w().returnChooser(), QStringLiteral("Taxpayer 1"));
+  ASSERT_EQ(e().currTaxpayer, 0);
+  EXPECT_EQ(totalIncome(), QStringLiteral("50,000.00"));
+
+  // Her identification page, a name being typed into her form "ID".
+  ASSERT_TRUE(open("I2mn1"));
+  ASSERT_TRUE(editorOn("ID", 0));
+  ASSERT_TRUE(t->focus(QStringLiteral("last_name")));
+  t->type(QStringLiteral("Roy"));
+  ASSERT_TRUE(waitUntil([&] { return t->inputValue(QStringLiteral("last_name")) == QLatin1String("Roy"); }));
+
+  // FORWARD goes to his identification page at once.
+  QSignalSpy handled(panel()->bridge(), &InterviewBridge::handled);
+  QElapsedTimer step;
+  ASSERT_TRUE(reaching("I2mn1", [&] {
+    step.start();
+    realClick(QStringLiteral("img[title=\"FORWARD\"]"));
+    ASSERT_TRUE(handled.wait(10000));
+    EXPECT_LE(step.elapsed(), 300) << "the step held the window";
+  }));
+  ASSERT_EQ(e().currTaxpayer, 1);
+  EXPECT_EQ(totalIncome(), QStringLiteral("30,000.00"));
+  EXPECT_EQ(chart->boxColor(), QColor::fromRgbF(1.0f, 1.0f, 192.0f / 255.0f));
+  // The name reached her return, not his, and his page names him.
+  EXPECT_EQ(e().getText("last_name", "ID", 0, 0), "Roy");
+  EXPECT_EQ(e().getText("last_name", "ID", 0, 1), "Gagnon");
+  ASSERT_TRUE(editorOn("ID", 0));
+  ASSERT_TRUE(waitUntil([&] { return t->inputValue(QStringLiteral("first_name")) == QLatin1String("Paul"); }));
+  EXPECT_EQ(js(QStringLiteral("document.getElementById('couple').textContent")).toString(),
+            QStringLiteral("Paul Gagnon"));
+
+  // His FORWARD comes back to her next page, with her figures.
+  ASSERT_TRUE(reaching("I2mn3", [&] { realClick(QStringLiteral("img[title=\"FORWARD\"]")); }));
+  ASSERT_EQ(e().currTaxpayer, 0);
+  EXPECT_EQ(totalIncome(), QStringLiteral("50,000.00"));
+  EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join('|').toStdString();
+  EXPECT_TRUE(warnings.filter(QStringLiteral("commit")).isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A topic page names no form: the editor keeps the form it shows.
+TEST_F(Interview, APageThatNamesNoFormLeavesTheEditorOnItsForm) {
+  t->fillIdentification();
+  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+  QSignalSpy loads(&t->w(), &MainWindow::pageShown);
+  ASSERT_TRUE(open("I3mn001"));
+  ASSERT_TRUE(open("I3mn002"));
+  EXPECT_TRUE(loads.isEmpty()) << "the editor was loaded again";
+  EXPECT_TRUE(t->w().pageReady());
+  EXPECT_EQ(e().currForm, "T4");
+  EXPECT_EQ(t->w().pageLabel()->text(), QStringLiteral("T4 (1)"));
+  // Typing there still reaches the T4.
+  ASSERT_TRUE(t->focus(QStringLiteral("box14")));
+  t->type(QStringLiteral("1200"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  EXPECT_EQ(e().getNum("box14", "T4", 0, 0), 1200);
+}
+
+// The stage tabs' message sends the user to the arrows at the bottom of the
+// page; every page says in a line what to do on it.
+TEST_F(Interview, TheArrowsStandAtTheBottomAndEachPageSaysWhatToDo) {
+  for (const char* page : {"I1mn1", "I2mn1", "I2mn3", "I3mn002", "I3mn001"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(open(page));
+    const QVariantList at = js(QStringLiteral("(function(){var f=document.querySelector('img[title=\"FORWARD\"]')"
+                                              ".getBoundingClientRect();return [f.bottom, window.innerHeight];})()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 2);
+    EXPECT_GT(at[0].toDouble(), at[1].toDouble() - 30) << "FORWARD is not at the bottom of the panel";
+    EXPECT_LE(at[0].toDouble(), at[1].toDouble());
+    const QString line = js(QStringLiteral("(document.querySelector('p.what')||{}).textContent||''")).toString();
+    EXPECT_GT(line.size(), 40) << line.toStdString();
+  }
+  ASSERT_TRUE(open("I2mn1"));
+  EXPECT_TRUE(js(QStringLiteral("document.querySelector('p.what').textContent"))
+                  .toString()
+                  .contains(QStringLiteral("form ID")));
 }
 
 TEST_F(Interview, AStageTabOnlyTellsHowToMove) {

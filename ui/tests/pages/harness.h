@@ -24,7 +24,7 @@ class StubForward : public QObject {
   void eventBlur(const QString& name, const QString& value) { note({"eventBlur", name, value}); }
   void eventSelect(const QString& name, const QString& value) { note({"eventSelect", name, value}); }
   void eventDblclick(const QString& name) { note({"eventDblclick", name}); }
-  void blurDone(const QString& token) { note({"blurDone", token}); }
+  void eventInput(const QString& name, const QString& value) { note({"eventInput", name, value}); }
 
  signals:
   void received();

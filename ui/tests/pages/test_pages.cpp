@@ -157,28 +157,39 @@ TEST_F(FixturePage, TypingThenLeavingAnInputReportsItsNameAndValue) {
   QTest::keyClicks(h.view.focusProxy(), "45916");
   for (int i = 0; i < 100 && value("line101") != "45916"; ++i) h.spin(20);
   ASSERT_EQ(value("line101"), "45916");
+  ASSERT_TRUE(h.waitCalls(5));
+  EXPECT_EQ(h.stub.calls.last(), "eventInput|line101|45916");
   QTest::keyClick(h.view.focusProxy(), Qt::Key_Tab);
-  ASSERT_TRUE(h.waitCalls(1));
-  EXPECT_EQ(h.stub.calls.first(), "eventBlur|line101|45916");
+  ASSERT_TRUE(h.waitCalls(6));
+  EXPECT_EQ(h.stub.calls.last(), "eventBlur|line101|45916");
 
   h.js("document.getElementsByName('line150')[0].dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
-  ASSERT_TRUE(h.waitCalls(2));
+  ASSERT_TRUE(h.waitCalls(7));
   EXPECT_EQ(h.stub.calls.last(), "eventDblclick|line150");
 }
 
-TEST_F(FixturePage, ForceBlurSendsTheEditFirstThenItsToken) {
-  h.js("var e = document.getElementsByName('other')[0]; e.focus(); e.value = 'Tips';");
-  h.callText("forceBlur", "commit-7");
-  ASSERT_TRUE(h.waitCalls(2));
-  EXPECT_EQ(h.stub.calls, (QStringList{"eventBlur|other|Tips", "blurDone|commit-7"}));
-  EXPECT_NE(h.js("document.activeElement && document.activeElement.name").toString(), "other");
-
-  // Nothing being edited: only the token comes back.
-  h.callText("forceBlur", "commit-8");
+// The editor has every keystroke, so a forced blur needs no answer: the page
+// only lets go of the focus and reports nothing more.
+TEST_F(FixturePage, TypingReportsEachChangeAndAForcedBlurLetsGoQuietly) {
+  h.view.activateWindow();
+  h.view.setFocus();
+  h.callText("setInputElementFocus", "other");
+  ASSERT_EQ(h.js("document.activeElement.name").toString(), "other");
+  QTest::keyClicks(h.view.focusProxy(), "Tip");
   ASSERT_TRUE(h.waitCalls(3));
-  EXPECT_EQ(h.stub.calls.last(), "blurDone|commit-8");
+  EXPECT_EQ(h.stub.calls, (QStringList{"eventInput|other|T", "eventInput|other|Ti", "eventInput|other|Tip"}));
+
+  h.js("forceBlur()");
+  EXPECT_NE(h.js("document.activeElement && document.activeElement.name").toString(), "other");
   h.spin(100);
-  EXPECT_EQ(h.stub.calls.size(), 3);
+  EXPECT_EQ(h.stub.calls.size(), 3) << h.stub.calls.join(' ').toStdString();
+
+  // Escape gives the field its text back, and the editor hears of it.
+  h.callText("setInputElementFocus", "other");
+  QTest::keyClicks(h.view.focusProxy(), "s");
+  QTest::keyClick(h.view.focusProxy(), Qt::Key_Escape);
+  ASSERT_TRUE(h.waitCalls(5));
+  EXPECT_EQ(h.stub.calls.mid(3), (QStringList{"eventInput|other|s", "eventInput|other|Tip"}));
 }
 
 TEST_F(FixturePage, ValuesSkipAnInputWithoutAnEntryAndGoOnWithTheRest) {

@@ -40,6 +40,7 @@ struct PlannerMenu : ::testing::Test {
     ASSERT_TRUE(win.start());
     driver = std::make_unique<Driver>(win.e(), scriptAnswers, out, err);
     run(plannertest::kPensionCouple);
+    win.settle();
     win.e().saved = true;
     before = run("dump all\n");
   }

@@ -1,0 +1,107 @@
+// The form page holds still under the user's hands: a commit redraws the
+// values in place, Tab moves the page only as far as the next field needs,
+// and a new province of residence does not load the page again. Real keys
+// and real mouse clicks on the page, in the real web engine.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "editor/harness.h"
+
+namespace qbl {
+namespace {
+
+using uitest::waitUntil;
+using uitest::Window;
+
+struct SteadyPage : ::testing::Test {
+  std::unique_ptr<Window> t;
+  void SetUp() override {
+    t = std::make_unique<Window>();
+    // Short enough that every form page scrolls.
+    t->w().resize(1100, 560);
+    ASSERT_TRUE(t->start());
+  }
+
+  int scrollY() { return t->js(QStringLiteral("Math.round(window.scrollY)")).toInt(); }
+  // Where the input is drawn, in the view's pixels.
+  QPoint centreOf(const QString& name) {
+    const QVariantList r =
+        t->js(QStringLiteral("(function(){var b=document.getElementsByName('%1')[0].getBoundingClientRect();"
+                             "return [b.left+b.width/2,b.top+b.height/2];})()")
+                  .arg(name))
+            .toList();
+    const double zoom = t->w().formView()->zoomFactor();
+    return {static_cast<int>(r.value(0).toDouble() * zoom), static_cast<int>(r.value(1).toDouble() * zoom)};
+  }
+  void clickAt(const QPoint& at) {
+    t->w().activateWindow();
+    t->w().formView()->setFocus();
+    QTest::mouseClick(t->keys(), Qt::LeftButton, {}, at);
+  }
+  // Scrolls so the input sits a few rows above the bottom of the view: in
+  // sight, but far from the middle, where a jump would bring it.
+  void scrollNearBottom(const QString& name) {
+    t->js(QStringLiteral("(function(){var e=document.getElementsByName('%1')[0];var b=e.getBoundingClientRect();"
+                         "window.scrollTo(0,window.scrollY+b.bottom-window.innerHeight+3*b.height);})()")
+              .arg(name));
+  }
+};
+
+TEST_F(SteadyPage, ACommittedAmountLeavesThePageWhereItWasAndAClickLandsInTheBoxAimedAt) {
+  t->fillIdentification();
+  ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+  scrollNearBottom(QStringLiteral("box14"));
+  const int before = scrollY();
+  ASSERT_GT(before, 0) << "the T4 page must scroll in this window";
+  const QPoint box14 = centreOf(QStringLiteral("box14"));
+
+  clickAt(box14);
+  ASSERT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("box14"); }));
+  t->type(QStringLiteral("62000"));
+  ASSERT_TRUE(t->redrawn([&] { ASSERT_TRUE(t->tabOut(QStringLiteral("box14"))); }));
+  EXPECT_EQ(t->e().getNum("box14", "T4"), 62000);
+  EXPECT_EQ(scrollY(), before) << "neither the Tab nor the redraw moves the page";
+  const QString next = t->focusedName();
+  EXPECT_FALSE(next.isEmpty());
+  EXPECT_NE(next, QLatin1String("box14"));
+
+  // A correction: the click where box 14 was lands in box 14.
+  clickAt(box14);
+  ASSERT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("box14"); }))
+      << "the click landed in " << t->focusedName().toStdString();
+  EXPECT_EQ(scrollY(), before);
+  QTest::keyClick(t->keys(), Qt::Key_A, Qt::ControlModifier);
+  t->type(QStringLiteral("61500"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("box14")));
+  EXPECT_EQ(t->e().getNum("box14", "T4"), 61500);
+  EXPECT_EQ(t->e().getNum("box26", "T4"), 0) << "nothing went into a neighbouring box";
+}
+
+TEST_F(SteadyPage, TheProvinceOfResidenceKeepsThePageItsScrollAndTheNextTabsField) {
+  scrollNearBottom(QStringLiteral("dec31_province"));
+  const int before = scrollY();
+  ASSERT_GT(before, 0) << "the ID page must scroll in this window";
+  clickAt(centreOf(QStringLiteral("dec31_province")));
+  ASSERT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("dec31_province"); }));
+
+  QSignalSpy loads(&t->w(), &MainWindow::pageShown);
+  t->type(QStringLiteral("ON"));
+  ASSERT_TRUE(t->tabOut(QStringLiteral("dec31_province")));
+  ASSERT_EQ(t->e().currProvince, "ON");
+  const QString next = t->focusedName();
+  ASSERT_FALSE(next.isEmpty());
+  ASSERT_NE(next, QLatin1String("dec31_province"));
+  // The interview and the editor follow the new province after the edit.
+  t->settle();
+  EXPECT_TRUE(loads.isEmpty()) << "form ID was loaded again";
+  EXPECT_EQ(t->w().pageFile().section(QLatin1Char('/'), -1), QStringLiteral("ID.htm"));
+  EXPECT_EQ(t->focusedName(), next);
+  EXPECT_EQ(scrollY(), before);
+  // The ON forms are on, as the change asks.
+  EXPECT_TRUE(t->e().current().formList.getFormUsed(t->e().current().formList.find("ON428")));
+}
+
+}  // namespace
+}  // namespace qbl
