@@ -315,6 +315,13 @@ class FormMB479 : public FormData {
       claim->setFieldValue("");
       claim->setFieldValue(formatFixed(kBasicCredit, 0));
     }
+    // The seniors' base is stored anew too: line 28 follows it even when no
+    // income ever changes line 27.
+    if (FieldData* base = fieldDatas.find("line26")) {
+      const std::string start = base->value;
+      base->setFieldValue("");
+      base->setFieldValue(start);
+    }
     // An entered zero is told apart from an empty line.
     for (const char* name : {"line6114", "line6145_2"})
       if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
