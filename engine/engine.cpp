@@ -479,9 +479,13 @@ void Engine::stopChain(FieldData& at) {
 void Engine::endChain() {
   if (initDone && !inBatch) info("");
   if (!propagationStopped_) return;
-  info("Calculation stopped: a loop of fields did not settle.");
   // One alert per stopped change; a bulk operation shows only its first.
-  if (quietStop_ || (inBatch && unsettledAtStart_)) return;
+  reportStopped(!(quietStop_ || (inBatch && unsettledAtStart_)));
+}
+
+void Engine::reportStopped(bool alert) {
+  info("Calculation stopped: a loop of fields did not settle.");
+  if (!alert) return;
   MsgBox("Calculation did not settle at " + unsettledPlace() +
          ": its amounts kept changing one another and the calculation was stopped.\n\n"
          "Check the amounts entered and change one to settle the return. Until it settles, the return "

@@ -272,6 +272,7 @@ class Engine {
   bool quietStop_ = false;          // a stop reported by the caller, not by an alert
   void beginChain();
   void endChain();
+  void reportStopped(bool alert);
   void stopChain(FieldData& at);
   void addPending(FieldData* f);
   bool takePending(FieldData* f);

@@ -352,8 +352,13 @@ void Engine::flushDeferred() {
                 << kMaxRounds << " rounds\n";
       propagationStopped_ = true;
       loopField_ = &at;
-      for (FieldData* f : deferred_) f->deferredChanged_ = false;
+      // Held back as a stopped edit's are: print and e-file ask before they act.
+      for (FieldData* f : deferred_) {
+        f->deferredChanged_ = false;
+        addPending(f);
+      }
       deferred_.clear();
+      reportStopped(!quietStop_);
       break;
     }
     changed.swap(deferred_);

@@ -87,6 +87,26 @@ TEST(Unsettled, HeldBackChangesSettleWhenAsked) {
   EXPECT_TRUE(fx.platform.alerts.empty());
 }
 
+// A file's values go in with the recomputation deferred to the end of the
+// read: a loop among them is stopped and reported there, as an edit's is.
+TEST(Unsettled, ALoopMetWhenDeferredStoresAreFlushedIsStoppedAndReported) {
+  FixtureEngine fx;
+  ::testing::internal::CaptureStderr();
+  fx->beginDeferred();
+  fx.field("LOSS", "start").setFieldValue("1");
+  EXPECT_TRUE(fx.platform.alerts.empty()) << "nothing is computed before the flush";
+  fx->flushDeferred();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fx->deferring());
+  EXPECT_EQ(fx.platform.alerts, std::vector<std::string>{kLoopAlert});
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(fx->calculationUnsettled());
+  ::testing::internal::GetCapturedStderr();
+  // A start of 0 settles it, as after an edit.
+  fx.enter("LOSS", "start", "0");
+  EXPECT_FALSE(fx->calculationUnsettled());
+}
+
 TEST(Unsettled, NewForgetsTheMark) {
   LoopEngine l;
   l.fx->newReturn();
