@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "benchkit.h"
@@ -32,21 +33,26 @@ std::string t4File(int copies) {
 
 void BM_OpenT4Copies(benchmark::State& state) {
   const std::string path = t4File(static_cast<int>(state.range(0)));
-  HeadlessPlatform platform;
-  Engine e(config(&platform));
-  e.startUp();
-  e.initDone = true;
-  files::installReturnFileHooks(e);
   std::uint64_t recomputed = 0;
   for (auto _ : state) {
-    // Emptying the last iteration's copies is the previous client's, not this open's.
+    // Each open in a program just started, as a preparer opens a file; the
+    // start and the closing are not the open's.
     state.PauseTiming();
-    e.clearForms();
-    const std::uint64_t before = e.calcCount;
+    auto platform = std::make_unique<HeadlessPlatform>();
+    auto e = std::make_unique<Engine>(config(platform.get()));
+    e->startUp();
+    e->initDone = true;
+    files::installReturnFileHooks(*e);
+    e->clearForms();
+    const std::uint64_t before = e->calcCount;
     state.ResumeTiming();
-    const files::ReadResult r = files::loadXML(e, path);
-    recomputed += e.calcCount - before;
+    const files::ReadResult r = files::loadXML(*e, path);
+    state.PauseTiming();
+    recomputed += e->calcCount - before;
     if (!r.ok) state.SkipWithError("the file did not open");
+    e.reset();
+    platform.reset();
+    state.ResumeTiming();
   }
   // Proportional opening recomputes about as many fields per copy whatever the count.
   state.counters["recomputed_per_copy"] =
