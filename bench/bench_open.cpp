@@ -39,9 +39,7 @@ void BM_OpenT4Copies(benchmark::State& state) {
     // start and the closing are not the open's.
     state.PauseTiming();
     auto platform = std::make_unique<HeadlessPlatform>();
-    auto e = std::make_unique<Engine>(config(platform.get()));
-    e->startUp();
-    e->initDone = true;
+    auto e = startedEngine(platform.get());
     files::installReturnFileHooks(*e);
     e->clearForms();
     const std::uint64_t before = e->calcCount;

@@ -42,6 +42,14 @@ inline void typeAlternately(benchmark::State& state, Engine& e, FieldData& f, co
   state.counters["recomputed_per_changed"] = changed > 0 ? recomputed / changed : 0;
 }
 
+// An engine started over the shipped data, as the program starts it.
+inline std::unique_ptr<Engine> startedEngine(Platform* platform) {
+  auto e = std::make_unique<Engine>(config(platform));
+  e->startUp();
+  e->initDone = true;
+  return e;
+}
+
 // Times the first use of a form: a started engine switches it on with its
 // copy 0 (inner fields, links, starting values); start-up and tear-down run
 // outside the timing.
@@ -49,9 +57,7 @@ inline void switchOn(benchmark::State& state, const char* form) {
   for (auto _ : state) {
     state.PauseTiming();
     auto platform = std::make_unique<NullPlatform>();
-    auto e = std::make_unique<Engine>(config(platform.get()));
-    e->startUp();
-    e->initDone = true;
+    auto e = startedEngine(platform.get());
     state.ResumeTiming();
     e->tp(0).addForm(form);
     state.PauseTiming();

@@ -534,6 +534,13 @@ void Engine::deferChange(FieldData* f) {
   deferred_.push_back(f);
 }
 
+void Engine::stopRounds(FieldData& at, const char* where) {
+  std::cerr << "qbl: calculation stopped at " << at.parent->formName() << "+" << at.fieldName << " after "
+            << kMaxRounds << " rounds" << where << "\n";
+  propagationStopped_ = true;
+  loopField_ = &at;
+}
+
 void Engine::queueOtherReturn(FieldData* f) {
   if (f->queued_) return;  // already waiting: it reads the latest amounts when it runs
   f->queued_ = true;
@@ -546,11 +553,7 @@ void Engine::runQueued() {
   int rounds = 0;
   while (!queued_.empty() && !propagationStopped_) {
     if (++rounds > kMaxRounds) {
-      FieldData& at = *queued_.front();
-      std::cerr << "qbl: calculation stopped at " << at.parent->formName() << "+" << at.fieldName << " after "
-                << kMaxRounds << " rounds between the returns\n";
-      propagationStopped_ = true;
-      loopField_ = &at;
+      stopRounds(*queued_.front(), " between the returns");
       break;
     }
     running_.swap(queued_);

@@ -285,6 +285,8 @@ class Engine {
   void deferChange(FieldData* f);
   void queueOtherReturn(FieldData* f);
   void runQueued();
+  // Rounds that never settled: stopped at the field, traced with where they ran.
+  void stopRounds(FieldData& at, const char* where);
   // Amounts to hold under their limits once the outermost store has settled.
   std::vector<std::pair<FieldData*, std::function<double()>>> holds_;
   struct WaitingCap {

@@ -347,11 +347,7 @@ void Engine::flushDeferred() {
   int rounds = 0;
   while (!deferred_.empty()) {
     if (++rounds > kMaxRounds) {
-      FieldData& at = *deferred_.front();
-      std::cerr << "qbl: calculation stopped at " << at.parent->formName() << "+" << at.fieldName << " after "
-                << kMaxRounds << " rounds\n";
-      propagationStopped_ = true;
-      loopField_ = &at;
+      stopRounds(*deferred_.front(), "");
       // Held back as a stopped edit's are: print and e-file ask before they act.
       for (FieldData* f : deferred_) {
         f->deferredChanged_ = false;

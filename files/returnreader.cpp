@@ -245,16 +245,13 @@ class Reader {
     // was typed (CARRY and T1A are written in use or not): the form is on
     // again, and the claims and settings' values it starts with give way to
     // what the file holds or lacks before any copy is read.
-    bool emptied = false;
-    const std::size_t emptiedBefore = emptied_.size();
+    bool firstHoldsEmptied = false;
     if (!keepEmpty && !copies.empty()) {
       switchOn(t, name);
-      emptyStartingValues(t, name);
-      emptied = true;
+      // The first copy is there already: what it keeps of the emptied
+      // fields is read even when nothing in it was typed.
+      firstHoldsEmptied = emptyStartingValues(t, name);
     }
-    // The first copy is there already: what it keeps of the emptied fields
-    // is read even when nothing in it was typed.
-    const bool firstHoldsEmptied = emptied_.size() > emptiedBefore;
     int counter = -1;
     for (xmlNode* copyEl : copies) {
       if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && counter < 0))
@@ -266,10 +263,6 @@ class Reader {
       // Computed values alone (T1A's name and balances, written for next
       // year's carry-forward) leave the form as the preparer had it.
       if (keepEmpty && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
-      if (!emptied) {
-        emptyStartingValues(t, name);
-        emptied = true;
-      }
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;
       const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
@@ -293,11 +286,14 @@ class Reader {
     }
   }
 
-  void emptyStartingValues(Taxpayer& t, std::string_view name) {
-    auto empty = [this](FieldData* fd) {
+  // True when the form has such fields.
+  bool emptyStartingValues(Taxpayer& t, std::string_view name) {
+    bool any = false;
+    auto empty = [this, &any](FieldData* fd) {
       if (!fd) return;
       fd->setFieldValue("");
       emptied_.insert(fd);
+      any = true;
     };
     for (const Emptied& row : kEmptied) {
       if (name != row.form) continue;
@@ -312,6 +308,7 @@ class Reader {
     for (const Jurisdiction& j : jurisdictions())
       for (const FormField* claim : {&j.coupleClaim, &j.coupleClaimMJ})
         if (!claim->empty() && claim->form == name) empty(t.field(name, claim->field));
+    return any;
   }
 
   FormData* nextCopy(FormBase& f, int counter) {
