@@ -107,6 +107,19 @@ inline Case spouseAmount(const char* spouseIncome, const std::vector<Step>& expe
           steps + expect};
 }
 
+// A parent born in 1940 claimed on "S5A" for the eligible-dependant amount.
+inline std::vector<Step> dependantParent() {
+  return {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
+          typeIn("S5A", "chart2_claim305", "X")};
+}
+
+// 400 of split income ("T1206" line 21) is taxed on line 6151 only for a
+// person under 18 at the end of the year: born in 1999 nothing, in 2000 all.
+inline std::vector<Step> splitIncomeOfAMinor(const char* form428) {
+  return {store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly(form428, "line6151", 0),
+          typeIn("ID", "DOB_year", "2000"), holds(form428, "line6151", 400)};
+}
+
 // Where a 428's bracket chart takes the taxable income and gives the tax.
 struct BracketChart {
   const char* form;

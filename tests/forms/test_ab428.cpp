@@ -39,8 +39,7 @@ Case spouse(const char* spouseIncome, double amount, const std::vector<Step>& th
 
 // A dependant parent claimed for the eligible-dependant amount.
 std::vector<Step> claimedParent(const char* netIncome) {
-  return {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-          typeIn("S5A", "chart2_claim305", "X"), typeIn("S5A", "chart2_net_income", netIncome)};
+  return dependantParent() + std::vector<Step>{typeIn("S5A", "chart2_net_income", netIncome)};
 }
 
 const Case kCases[] = {
@@ -143,11 +142,8 @@ TEST_F(AB428, PoliticalContributionsAndSplitIncome) {
     worksheet += e->getNum(f, "AB(WS)");
   EXPECT_NEAR(line("line52"), worksheet, 0.005);
   run({typeIn("AB428", "line6003", "2300.01"), holds("AB428", "line52", 1000), typeIn("AB428", "line6004", "99999"),
-       holds("AB428", "line54", 1000), holds("AB428", "line55", 2000), holds("AB428", "line56", 1131),
-       // Tax on split income only for a person under 18 at the end of the year.
-       store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly("AB428", "line6151", 0),
-       typeIn("ID", "DOB_year", "2000"), holds("AB428", "line6151", 400), holds("AB428", "line41", 5400),
-       holds("AB428", "line56", 1531)});
+       holds("AB428", "line54", 1000), holds("AB428", "line55", 2000), holds("AB428", "line56", 1131)});
+  run(splitIncomeOfAMinor("AB428") + std::vector<Step>{holds("AB428", "line41", 5400), holds("AB428", "line56", 1531)});
 }
 
 }  // namespace

@@ -121,8 +121,7 @@ const Case kCases[] = {
     // In a year of bankruptcy only the eligible dependant takes the rate, and
     // once: 8,740 x 0.5 = 4,370, not the 2,185 of a cap prorated as well.
     {"bankruptcy rate on the eligible dependant only and once",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"), holds("BC428", "line5816_1", 9614), holds("BC428", "line5816", 8740),
+     dependantParent() + std::vector<Step>{holds("BC428", "line5816_1", 9614), holds("BC428", "line5816", 8740),
       store("APPENDIX", "bankruptRate", "0.5"), store("S1", "line316", "8113"), holds("BC428", "line5816", 4370),
       holds("BC428", "line5804", 10208), holds("BC428", "line5844", 7656), holds("BC428", "line5812", 0),
       // Below the cap the rate also applies once: 9,614 - 3,000 = 6,614 at 0.5.
@@ -145,8 +144,7 @@ const Case kCases[] = {
       holds("BC428", "line5848", 1000), holds("BC428", "line5872", 700), holds("BC428", "line5860", 5000)}},
 
     {"tax on split income only for a minor",
-     {store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly("BC428", "line6151", 0),
-      typeIn("ID", "DOB_year", "2000"), holds("BC428", "line6151", 400), holds("BC428", "line49", 400)}},
+     splitIncomeOfAMinor("BC428") + std::vector<Step>{holds("BC428", "line49", 400)}},
 };
 
 using BC428Cases = Cases<BC428>;

@@ -75,8 +75,7 @@ const Case kCases[] = {
     // The eligible dependant in a year of bankruptcy: the base is prorated by
     // residence only, the amount by the bankruptcy rate once.
     {"eligible dependant prorated by bankruptcy once",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"), holds("MB428", "line5816_1", 9134), holds("MB428", "line5816", 9134),
+     dependantParent() + std::vector<Step>{holds("MB428", "line5816_1", 9134), holds("MB428", "line5816", 9134),
       holds("MB428", "line3", 2065), store("APPENDIX", "bankruptRate", "0.5"), holds("MB428", "line5816_1", 9134),
       holds("MB428", "line5816", 4567),
       // (9,134 - 3,000) x 0.5.

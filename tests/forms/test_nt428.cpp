@@ -88,8 +88,7 @@ const Case kCases[] = {
     // The dependant's income is Schedule 1's; in a year of bankruptcy the
     // amount takes the rate once.
     {"eligible dependant",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"), typeIn("S5A", "chart2_net_income", "5000"),
+     dependantParent() + std::vector<Step>{typeIn("S5A", "chart2_net_income", "5000"),
       holds("NT428", "line5816_2", 5000), holds("NT428", "line5816", 9278), store("S1", "line305_1", "9000"),
       holds("NT428", "line5816", 5278), store("APPENDIX", "bankruptRate", "0.5"), holds("NT428", "line5816_1", 14278),
       holds("NT428", "line5816", 2639)}},
@@ -115,12 +114,10 @@ const Case kCases[] = {
     political("900.01", 500),
     political("1000", 500),
     {"a credit larger than the tax, and tax on split income only for a minor",
-     {wages("50000"), typeIn("NT428", "line6255", "1000"),
-      // A credit larger than the tax leaves no tax, never less.
-      store("NT428", "line49", "300"), holdsExactly("NT428", "line52", 0),
-      // Tax on split income only for a person under 18 at the end of the year.
-      store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly("NT428", "line6151", 0),
-      typeIn("ID", "DOB_year", "2000"), holds("NT428", "line6151", 400), holds("NT428", "line40", 3577.69)}},
+     std::vector<Step>{wages("50000"), typeIn("NT428", "line6255", "1000"),
+                       // A credit larger than the tax leaves no tax, never less.
+                       store("NT428", "line49", "300"), holdsExactly("NT428", "line52", 0)} +
+         splitIncomeOfAMinor("NT428") + std::vector<Step>{holds("NT428", "line40", 3577.69)}},
 };
 
 using NT428Cases = Cases<NT428>;

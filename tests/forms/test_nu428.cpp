@@ -101,8 +101,7 @@ const Case kCases[] = {
 
     // In a year of bankruptcy the dependant amount takes the rate once.
     {"eligible dependant prorated by bankruptcy once",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"), holds("NU428", "line5816_1", 13128), holds("NU428", "line5816", 13128),
+     dependantParent() + std::vector<Step>{holds("NU428", "line5816_1", 13128), holds("NU428", "line5816", 13128),
       store("APPENDIX", "bankruptRate", "0.5"), holds("NU428", "line5816_1", 13128),
       holds("NU428", "line5816", 6564), holds("NU428", "line5804", 6564), store("S1", "line305_1", "3000"),
       holds("NU428", "line5816", 5064)}},  // 10,128 x 0.5
@@ -114,8 +113,7 @@ const Case kCases[] = {
       holds("NU428", "line5848", 500), holds("NU428", "line5860", 1000), holds("NU428", "line5844", 3282)}},
 
     {"tax on split income only for a minor",
-     {store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly("NU428", "line6151", 0),
-      typeIn("ID", "DOB_year", "2000"), holds("NU428", "line6151", 400), holds("NU428", "line41", 400)}},
+     splitIncomeOfAMinor("NU428") + std::vector<Step>{holds("NU428", "line41", 400)}},
 };
 
 using NU428Cases = Cases<NU428>;

@@ -102,19 +102,16 @@ const Case kCases[] = {
 
     // The eligible dependant, in a year of bankruptcy: the capped amount takes
     // the bankruptcy rate once (8,636 x 0.5), not twice as the cap and the
-    // product each applied it.
+    // product each applied it. The claim box alone brings the base.
     {"eligible dependant prorated by bankruptcy once",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"),
-      // The claim box alone brings the base.
+     dependantParent() + std::vector<Step>{
       holds("ON428", "line5816_1", 9500), holds("ON428", "line5816", 8636), store("APPENDIX", "bankruptRate", "0.5"),
       holds("ON428", "line5816", 4318),
       // Below the cap the rate also applies once: 9,500 - 3,000 = 6,500 at 0.5.
       store("S1", "line305_1", "3000"), holds("ON428", "line5816", 3250)}},
 
     {"tax on split income only for a minor",
-     {store("T1206", "line21", "400"), typeIn("ID", "DOB_year", "1999"), holdsExactly("ON428", "line6151", 0),
-      typeIn("ID", "DOB_year", "2000"), holds("ON428", "line6151", 400), holds("ON428", "line50", 400)}},
+     splitIncomeOfAMinor("ON428") + std::vector<Step>{holds("ON428", "line50", 400)}},
     {"split income floor raises line 70",
      {wages("50000"), store("T1206", "line32", "5000"), holds("ON428", "line70", 5000),
       holds("T1", "line428", 5600)}},

@@ -76,8 +76,7 @@ const Case kCases[] = {
     // the bankruptcy rate once (16,065 x 0.5), not twice as the cap and the
     // product each applied it.
     {"eligible dependant prorated by bankruptcy once",
-     {copiesOf("S5A", 1), typeIn("S5A", "chart2_relationship", "parent"), typeIn("S5A", "chart2_year", "1940"),
-      typeIn("S5A", "chart2_claim305", "X"), holds("SK428", "line5816_1", 17672), holds("SK428", "line5816", 16065),
+     dependantParent() + std::vector<Step>{holds("SK428", "line5816_1", 17672), holds("SK428", "line5816", 16065),
       store("APPENDIX", "bankruptRate", "0.5"), holds("SK428", "line5816", 8032.5),
       // Below the cap the rate also applies once: 17,672 - 3,000 = 14,672 at 0.5.
       store("S1", "line305_1", "3000"), holds("SK428", "line5816", 7336),
