@@ -179,6 +179,28 @@ class Form428Test : public T1Test {
     open();
   }
 
+  // The 428 as the return files and the schedules know it: its number, its
+  // one copy's fields and the lines with a method, every computed line among
+  // them. nullptr (a failure recorded) when it has not one copy.
+  FormData* formShape(std::string_view number, size_t fields, int methods) {
+    FormBase* t = e->tp(0).form(form428);
+    if (!t || t->copyCount() != 1) {
+      ADD_FAILURE() << form428 << " is missing or has not one copy";
+      return nullptr;
+    }
+    EXPECT_EQ(t->formNumber, number);
+    FormData* c = t->copy(0);
+    EXPECT_EQ(c->fieldDatas.size(), fields);
+    int withMethod = 0;
+    for (const FieldData* f : c->fieldDatas) {
+      const bool hasMethod = c->calcTable().find(f->fieldName + "_cal") != nullptr;
+      withMethod += hasMethod;
+      if (f->isComputed()) EXPECT_TRUE(hasMethod) << f->fieldName;
+    }
+    EXPECT_EQ(withMethod, methods);
+    return c;
+  }
+
   // A line of the province's 428.
   double line(std::string_view field, int ret = 0) { return e->getNum(field, form428, 0, ret); }
   void income(const char* amount, int ret = 0) { run({wages(amount, ret)}); }

@@ -154,19 +154,8 @@ INSTANTIATE_TEST_SUITE_P(BC428, BC428Cases, ::testing::ValuesIn(kCases), caseNam
 // The form as the return files and the schedules know it: its fields, the
 // lines with a method, the pages and the whole-dollar lines.
 TEST_F(BC428, FieldsPagesAndMethods) {
-  FormBase* t = e->tp(0).form("BC428");
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->formNumber, "5010-C");
-  ASSERT_EQ(t->copyCount(), 1);
-  FormData* c = t->copy(0);
-  EXPECT_EQ(c->fieldDatas.size(), 126u);
-  int methods = 0;
-  for (const FieldData* f : c->fieldDatas) {
-    const bool hasMethod = c->calcTable().find(f->fieldName + "_cal") != nullptr;
-    methods += hasMethod;
-    if (f->isComputed()) EXPECT_TRUE(hasMethod) << f->fieldName;
-  }
-  EXPECT_EQ(methods, 103);
+  FormData* c = formShape("5010-C", 126, 103);
+  ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->field("line5880_noSpouse")->pageNum, 0);
   EXPECT_EQ(c->field("line5804")->pageNum, 1);
   EXPECT_EQ(c->field("line5804")->fieldDec, 0);
