@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/foreigncredit.h"
+#include "forms/provincial/splitincome.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -126,6 +128,13 @@ constexpr Rule kRules[] = {
     {"line32", RuleOp::Net, {"line30", "line31"}},
 };
 
+// The 428 lines this form copies.
+FormField foreignCredit(const SplitIncome& j) { return foreignCreditOf(j.code); }
+FormField tax(const SplitIncome& j) { return taxOf(j.code); }
+FormField finalLine(const SplitIncome& j) {
+  return j.withSplitTax.empty() ? taxOf(j.code) : on428(j.code, j.withSplitTax);
+}
+
 class FormT1206 : public FormData {
  public:
   using FormData::FormData;
@@ -162,36 +171,33 @@ class FormT1206 : public FormData {
   void line18_cal() { result(std::max(fv("line14"), fv("line17"))); }
 
   // The province of residence's row; none outside the table (Quebec among them).
-  const Jurisdiction* residence() const {
-    const Jurisdiction* j = jurisdiction(province());
-    return j && !j->form428().empty() ? j : nullptr;
-  }
-  void rate(double Jurisdiction::*column) {
-    const Jurisdiction* j = residence();
+  const SplitIncome* residence() const { return splitIncomeOf(province()); }
+  void rate(double SplitIncome::*column) {
+    const SplitIncome* j = residence();
     if (!j) return resultText("0");
     result(j->*column);  // the percentage itself: the field holds it as a fraction
   }
-  void line20_cal() { rate(&Jurisdiction::splitTopRate); }
-  void line23_cal() { rate(&Jurisdiction::splitEligibleRate); }
-  void line26_cal() { rate(&Jurisdiction::splitOtherRate); }
+  void line20_cal() { rate(&SplitIncome::topRate); }
+  void line23_cal() { rate(&SplitIncome::eligibleRate); }
+  void line26_cal() { rate(&SplitIncome::otherRate); }
   void line27_1_cal() {
     if (province() != "NL") return result(fv("line25") * fv("line26"));
     const double low = fv("line25NL");
     result(std::max(0.0, fv("line25") - low) * fv("line26") + low * kNLLowRate);
   }
-  void copy428(const FormField Jurisdiction::*column) {
-    const Jurisdiction* j = residence();
+  void copy428(FormField (*line)(const SplitIncome&)) {
+    const SplitIncome* j = residence();
     if (!j) return resultText("0");
-    const FormField& f = j->*column;
+    const FormField f = line(*j);
     result(fv(f.field, f.form));
   }
-  void line31_1_cal() { copy428(&Jurisdiction::foreignCredit); }
-  void line33_cal() { copy428(&Jurisdiction::finalLine); }
+  void line31_1_cal() { copy428(&foreignCredit); }
+  void line33_cal() { copy428(&finalLine); }
   void line34_cal() {
-    const Jurisdiction* j = residence();
+    const SplitIncome* j = residence();
     if (!j) return resultText("0");
     // A 428 whose final line already compares with line 32 is taken whole.
-    if (j->finalLineHasSplitTax) return result(fv(j->tax.field, j->tax.form));
+    if (!j->withSplitTax.empty()) return copy428(&tax);
     result(std::max(fv("line32"), fv("line33")));
   }
 };
@@ -216,10 +222,10 @@ class FormT1206s : public FormTypeOf<FormT1206> {
     links("line31", {"line6837_1", "line6838_1", "line31_1"});
     links("line33", {kProvince});
     links("line34", {kProvince, "line32", "line33"});
-    for (const Jurisdiction& j : jurisdictions()) {
-      if (!j.foreignCredit.empty()) add_field_src("line31_1", j.foreignCredit.field, j.foreignCredit.form);
-      if (!j.finalLine.empty()) add_field_src("line33", j.finalLine.field, j.finalLine.form);
-      if (j.finalLineHasSplitTax) add_field_src("line34", j.tax.field, j.tax.form);
+    for (const SplitIncome& j : kSplitIncome) {
+      for (const auto& [line, from] : {std::pair{"line31_1", foreignCredit(j)}, std::pair{"line33", finalLine(j)}})
+        if (!from.empty()) add_field_src(line, from.field, from.form);
+      if (!j.withSplitTax.empty()) add_field_src("line34", tax(j).field, tax(j).form);
     }
     links("line6838", {"T2209+line433", "T2209+line439"});
     links("line6838_1", {"T2209+line433"});

@@ -1,8 +1,9 @@
 // The provincial and multiple-jurisdiction forms whose fields the return reads
 // today (the 428 final tax lines, the refundable credits totals, the Yukon
 // First Nations lines): one form shape, its fields taken from the
-// jurisdiction table. A form named after a jurisdiction and listed there is
-// built here; one named otherwise ("T1129", "T89") has a file of its own.
+// table of what T1 reads (t1feeds.h). A form named after a jurisdiction and
+// listed there is built here; one named otherwise ("T1129", "T89") has a file
+// of its own.
 #include <algorithm>
 #include <deque>
 #include <iterator>
@@ -11,8 +12,7 @@
 #include <vector>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
-#include "forms/provincial/rates428.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -31,23 +31,21 @@ const FieldTables& fieldTables() {
   static const FieldTables tables = [] {
     FieldTables t;
     auto text = [](std::string_view s) { return texts.emplace_back(s).c_str(); };
-    for (const Jurisdiction& j : jurisdictions()) {
-      const std::pair<const FormField*, std::string_view> columns[] = {
-          {&j.tax, "tax"},
-          {&j.credits, "refundable credits"},
-          {&j.creditsMJ, "refundable credits"},
-          {&j.firstNationsAbatement, ""},
-          {&j.firstNationsTax, ""},
+    for (const T1Feeds& j : kT1Feeds) {
+      const std::pair<FormField, std::string_view> columns[] = {
+          {taxOf(j.code), "tax"},
+          {creditsOf(j.code, Variant::Resident), "refundable credits"},
+          {j.firstNationsAbatement, ""},
+          {j.firstNationsTax, ""},
       };
       for (const auto& [f, usual] : columns) {
-        if (f->empty() || !f->form.starts_with(j.code)) continue;
-        // A 428 with a row of rates is built whole on the shared engine.
-        if (rates428(j.code) && f->form == j.tax.form) continue;
-        if (hasOwnFile(f->form)) continue;
-        // The multiple-jurisdiction 428s are built in Form428MJ.cpp.
-        if (f->form == j.foreignCreditMJ.form) continue;
-        t[std::string(f->form)].push_back(
-            {text(f->field), FT_MONEY, text(fieldLabel(j, *f, usual)), text(f->line), 1});
+        if (f.empty() || !f.form.starts_with(j.code)) continue;
+        // A 428 with a row of rates is built whole on the shared engine, the
+        // multiple-jurisdiction 428s in Form428MJ.cpp.
+        if (familyFormOf(f.form)) continue;
+        if (hasOwnFile(f.form)) continue;
+        t[std::string(f.form)].push_back(
+            {text(f.field), FT_MONEY, text(fieldLabel(j.code, f, usual)), text(f.line()), 1});
       }
     }
     return t;
