@@ -12,6 +12,8 @@
 #include "forms/provincial/mintax.h"
 #include "forms/provincial/rates428.h"
 #include "forms/provincial/ratesS2.h"
+#include "forms/provincial/ratesWS.h"
+#include "forms/provincial/splitincome.h"
 #include "forms/provincial/t1feeds.h"
 
 namespace qbl {
@@ -108,6 +110,22 @@ PlacedCreditBase foreignCreditBase(std::string_view code, Variant variant) {
 FormField foreignCreditOf(std::string_view code) {
   const Rates428* r = rates428(code);
   return r ? on428(code, r->foreignLine) : FormField{};
+}
+
+// ---------------------------------------------------------------- split income
+
+SplitRates splitRates(std::string_view code) {
+  const Rates428* r = rates428(code);
+  const RatesWS* ws = ratesWS(code);
+  if (!r || !ws || form428(code).empty()) return {};
+  const SplitIncome* own = splitIncomeOf(code);
+  const double top = own && own->topRate > 0 ? own->topRate : r->rate[static_cast<std::size_t>(r->brackets - 1)];
+  return {top, ws->divEligible * 100, ws->divOther * 100};
+}
+
+FormField splitFinalLine(std::string_view code) {
+  const SplitIncome* own = splitIncomeOf(code);
+  return own && !own->withSplitTax.empty() ? on428(code, own->withSplitTax) : taxOf(code);
 }
 
 // ---------------------------------------------------------------- minimum tax

@@ -16,6 +16,7 @@ struct OwnLayouts {
   bool s5APage = false;       // its first page in the editor
   bool s5AMJPage = false;     // the multiple-jurisdiction worksheet's first page, by its part 3 province
   bool t1Page3 = false;       // T1 page 3
+  bool t1Page4 = false;       // T1 page 4
   bool summaryPage4 = false;  // the family summary's provincial benefits page
 };
 
@@ -24,13 +25,14 @@ inline constexpr OwnLayouts kOwnLayouts[] = {
     {.code = "PE", .returnLayout = true, .s5AMJPage = true},
     {.code = "NS", .returnLayout = true, .summaryPage4 = true},
     {.code = "NB", .summaryPage4 = true},
-    {.code = "QC", .returnLayout = true, .s5APrint = true, .t1Page3 = true},
+    {.code = "QC", .returnLayout = true, .s5APrint = true, .t1Page3 = true, .t1Page4 = true},
     {.code = "ON",
      .returnLayout = true,
      .s5APrint = true,
      .s5APage = true,
      .s5AMJPage = true,
      .t1Page3 = true,
+     .t1Page4 = true,
      .summaryPage4 = true},
     {.code = "MB", .s5APage = true, .s5AMJPage = true},
     {.code = "SK", .returnLayout = true},
@@ -43,6 +45,7 @@ inline constexpr OwnLayouts kOwnLayouts[] = {
      .s5APage = true,
      .s5AMJPage = true,
      .t1Page3 = true,
+     .t1Page4 = true,
      .summaryPage4 = true},
     {.code = "NU", .summaryPage4 = true},
 };

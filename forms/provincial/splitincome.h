@@ -8,35 +8,34 @@
 
 namespace qbl {
 
-// "T1206" for a resident: the top rate and the dividend tax credit rates
-// (percent) on eligible and other dividends. Line 33 copies the 428's final
-// tax line, or `withSplitTax` where the 428 has a line holding the larger of
-// its tax and the tax on split income (line 34 then takes the final tax as
-// it is).
+// "T1206" for a resident of a jurisdiction with a 428. Its rates (percent):
+// the top rate is the 428's top bracket rate (rates428.h), the dividend tax
+// credit rates on eligible and other dividends the worksheet's (ratesWS.h).
+// A row here holds only what differs: a top rate of its own, and the 428's
+// line that already holds the larger of its tax and the tax on split income,
+// which line 33 copies instead of the final tax (line 34 then takes the final
+// tax as it is).
 struct SplitIncome {
   std::string_view code = {};
   double topRate = 0;
-  double eligibleRate = 0;
-  double otherRate = 0;
   std::string_view withSplitTax = {};  // of the 428
 };
 
 inline constexpr SplitIncome kSplitIncome[] = {
-    {.code = "NL", .topRate = 18.3, .eligibleRate = 5.4, .otherRate = 3.5},
-    {.code = "PE", .topRate = 16.7, .eligibleRate = 10.5, .otherRate = 3.05},
-    {.code = "NS", .topRate = 21, .eligibleRate = 8.85, .otherRate = 3.33},
-    {.code = "NB", .topRate = 20.3, .eligibleRate = 14, .otherRate = 3.245},
-    {.code = "ON", .topRate = 20.53, .eligibleRate = 10, .otherRate = 4.2863, .withSplitTax = "line70"},
-    {.code = "MB", .topRate = 17.4, .eligibleRate = 8, .otherRate = 0.7835},
-    {.code = "SK", .topRate = 14.75, .eligibleRate = 10.75, .otherRate = 3.367},
-    {.code = "AB", .topRate = 15, .eligibleRate = 10, .otherRate = 2.19},
-    {.code = "BC", .topRate = 14.7, .eligibleRate = 10, .otherRate = 2.18},
-    {.code = "NT", .topRate = 14.05, .eligibleRate = 11.5, .otherRate = 6},
-    {.code = "YT", .topRate = 15, .eligibleRate = 15, .otherRate = 3.14},
-    {.code = "NU", .topRate = 11.5, .eligibleRate = 5.51, .otherRate = 2.91},
+    // Ontario's top rate includes its surtax.
+    {.code = "ON", .topRate = 20.53, .withSplitTax = "line70"},
 };
 
 constexpr const SplitIncome* splitIncomeOf(std::string_view code) { return rowOf(kSplitIncome, code); }
+
+struct SplitRates {
+  double top = 0, eligible = 0, other = 0;
+};
+// A jurisdiction's rates; all 0 without a 428.
+SplitRates splitRates(std::string_view code);
+// The 428 lines "T1206" copies: the final tax (or the line holding the larger
+// of it and the tax on split income) into line 33; none without a 428.
+FormField splitFinalLine(std::string_view code);
 
 // The rate (percent) of the tax on excess profit-sharing amounts.
 struct ProfitSharing {

@@ -144,22 +144,24 @@ TEST(JurisdictionConcernTables, EveryProvinceWithA428HasEachConcernsRow) {
     SCOPED_TRACE(std::string(j.code));
     const bool has428 = !form428(j.code).empty();
     EXPECT_EQ(rates428(j.code) != nullptr, has428);
-    EXPECT_EQ(splitIncomeOf(j.code) != nullptr, has428);
     EXPECT_EQ(rowOf(kForeignCredit, j.code) != nullptr, has428);
     EXPECT_EQ(facts428MJOf(j.code) != nullptr, has428);
     EXPECT_EQ(foreignCreditOf(j.code).empty(), !has428);
     if (!has428) continue;
     EXPECT_EQ(form428(j.code), familyForm(j.code, Family::Tax428));
-    const SplitIncome& s = *splitIncomeOf(j.code);
-    EXPECT_GT(s.topRate, 0);
-    EXPECT_GT(s.eligibleRate, 0);
-    EXPECT_GT(s.otherRate, 0);
+    const SplitRates s = splitRates(j.code);
+    EXPECT_GT(s.top, 0);
+    EXPECT_GT(s.eligible, 0);
+    EXPECT_GT(s.other, 0);
+    EXPECT_EQ(splitFinalLine(j.code).form, form428(j.code));
     // A 428 takes minimum tax exactly when it has a line for it, and its twin the same way.
     EXPECT_EQ(minTaxOf(j.code) == nullptr, minTaxFrom(j.code) == MinTaxFrom::None);
     EXPECT_EQ(minTaxLineMJ(j.code).empty(), minTaxFrom(j.code) == MinTaxFrom::None);
   }
   EXPECT_EQ(form428("QC"), "");
-  EXPECT_EQ(splitIncomeOf("ON")->withSplitTax, "line70");
+  EXPECT_EQ(splitFinalLine("ON").field, "line70");
+  EXPECT_EQ(splitFinalLine("AB").field, taxOf("AB").field);
+  EXPECT_TRUE(splitFinalLine("QC").empty());
   EXPECT_EQ(minTaxFrom("ON"), MinTaxFrom::None);
   EXPECT_EQ(minTaxFrom("AB"), MinTaxFrom::NetOfSplit);
   EXPECT_EQ(minTaxFrom("BC"), MinTaxFrom::AfterCredits);
@@ -209,6 +211,31 @@ TEST(JurisdictionConcernTables, CreditsAndClaimsArePlacedOnTheirForms) {
   EXPECT_EQ(reset.size(), 11u);
   EXPECT_EQ(std::count(reset.begin(), reset.end(), "YT(S2)"), 0);
   EXPECT_EQ(std::count(reset.begin(), reset.end(), "ON(S2)"), 1);
+}
+
+// The rates of the tax on split income: the 428's top bracket rate (Ontario's
+// with its surtax, 13.16 % x 1.56) and the worksheet's dividend tax credit
+// rates, in percent.
+TEST(SplitIncomeRates, TakenFromThe428AndItsWorksheet) {
+  struct Case {
+    const char* code;
+    double top, eligible, other;
+  };
+  for (const Case& c : {Case{"ON", 20.53, 10, 4.2863}, Case{"NB", 20.3, 14, 3.245}, Case{"NL", 18.3, 5.4, 3.5},
+                        Case{"NS", 21, 8.85, 3.33}, Case{"MB", 17.4, 8, 0.7835}, Case{"YT", 15, 15, 3.14},
+                        Case{"QC", 0, 0, 0}, Case{"", 0, 0, 0}}) {
+    SCOPED_TRACE(c.code);
+    const SplitRates r = splitRates(c.code);
+    EXPECT_NEAR(r.top, c.top, 1e-9);
+    EXPECT_NEAR(r.eligible, c.eligible, 1e-9);
+    EXPECT_NEAR(r.other, c.other, 1e-9);
+  }
+  // A top rate of its own only where it is not the 428's.
+  for (const SplitIncome& s : kSplitIncome) {
+    if (s.topRate == 0) continue;
+    const Rates428& r = *rates428(s.code);
+    EXPECT_NE(s.topRate, r.rate[static_cast<std::size_t>(r.brackets - 1)]) << s.code;
+  }
 }
 
 TEST(ProfitSharingRate, QuebecHasItsOwnAndUnknownCodesTakeTheDefault) {
