@@ -1,5 +1,5 @@
 // The multiple-jurisdiction 428 forms ("ON428MJ" ...), one per row of their
-// table (MJ/facts428mj.h). So far each holds what the provincial
+// table (facts428mj.h). So far each holds what the provincial
 // foreign tax credit needs: the tax lines "T2036" measures the credit on and
 // the form's own foreign tax credit line, which takes the "T2036" credits;
 // and the line that takes minimum tax from "T691" as the province's 428 does;
@@ -15,14 +15,15 @@
 
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
+#include "forms/provincial/facts428mj.h"
 #include "forms/provincial/form428.h"
-#include "MJ/facts428mj.h"
 
 namespace qbl {
 namespace {
 
 const Facts428MJ& jurisdictionOfForm(std::string_view form) {
-  const Facts428MJ* j = facts428MJOf(familyFormOf(form).jurisdiction ? form.substr(0, 2) : std::string_view());
+  const FamilyFormOf f = familyFormOf(form);
+  const Facts428MJ* j = f ? facts428MJOf(f.jurisdiction->code) : nullptr;
   return j ? *j : kFacts428MJ[0];
 }
 

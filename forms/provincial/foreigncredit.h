@@ -1,7 +1,7 @@
 // The provincial tax a foreign tax credit ("T2036" line 4) is measured on,
 // for each jurisdiction with a 428. The credit itself is the 428's line named
 // in its rates row (rates428.h); the 428MJ's own base and line are in
-// MJ/facts428mj.h.
+// facts428mj.h.
 #pragma once
 
 #include <string_view>

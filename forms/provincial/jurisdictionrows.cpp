@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "MJ/facts428mj.h"
 #include "engine/jurisdictionfacts.h"
 #include "forms/provincial/coupleclaims.h"
+#include "forms/provincial/facts428mj.h"
 #include "forms/provincial/foreigncredit.h"
 #include "forms/provincial/mintax.h"
 #include "forms/provincial/rates428.h"

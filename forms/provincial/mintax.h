@@ -1,6 +1,6 @@
 // The line of each jurisdiction's 428 that takes the year's minimum tax from
 // "T691", and how it takes it. The 428MJ takes it the same way on its own
-// line (MJ/facts428mj.h).
+// line (facts428mj.h).
 #pragma once
 
 #include <span>

@@ -4,7 +4,7 @@
 // nothing for Ontario.
 #include <string>
 
-#include "MJ/facts428mj.h"
+#include "forms/provincial/facts428mj.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {

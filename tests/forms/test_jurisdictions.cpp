@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "MJ/facts428mj.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "forms/provincial/coupleclaims.h"
+#include "forms/provincial/facts428mj.h"
 #include "forms/provincial/foreigncredit.h"
 #include "forms/provincial/layouts.h"
 #include "forms/provincial/mintax.h"
