@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/coupleclaims.h"
 
 namespace qbl {
 
@@ -218,10 +218,9 @@ void joinSpouseReturn(Engine& e, int code) {
   }
 
   // One claim per couple.
-  if (const Jurisdiction* j = jurisdiction(e.currProvince); j && !j->coupleClaim.empty()) {
-    const FormField& c = j->coupleClaim;
-    if (e.getNum(c.field, c.form, 0, 0) != 0) e.setFieldValue("0", c.field, c.form, 0, 1);
-  }
+  for (const PlacedClaim& c : coupleClaims())
+    if (c.code == e.currProvince && c.claim.oneOfCouple && e.getNum(c.claim.at.field, c.claim.at.form, 0, 0) != 0)
+      e.setFieldValue("0", c.claim.at.field, c.claim.at.form, 0, 1);
 
   e.recal_spouse();
   for (int r = 0; r < 2; ++r) {

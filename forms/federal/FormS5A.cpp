@@ -10,6 +10,7 @@
 #include "engine/validate.h"
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
+#include "forms/provincial/t1feeds.h"
 #include "interview/flags.h"
 
 namespace qbl {
@@ -90,10 +91,6 @@ const ProvinceCharts& chartsOf(std::string_view p) {
     if (p == c.code) return c;
   return kNoCharts;
 }
-
-// The provinces whose 428 form charts 5820 and 5840 read.
-constexpr const char* kOther428[] = {"AB428", "BC428", "MB428", "NB428", "NL428", "NS428",
-                                     "NT428", "NU428", "PE428", "SK428", "YT428"};
 
 // Row kinds of the field table.
 constexpr FieldDef hidden(FieldDef d) { return noRow(d); }
@@ -445,9 +442,8 @@ class FormS5A : public FormData {
   double other428Line5816() const {
     const std::string p = province();
     if (!ticked("chart2_claim305") || p == "ON") return 0;
-    for (const char* form : kOther428)
-      if (std::string_view(form).substr(0, 2) == p) return fv("line5816", form);
-    return 0;
+    const std::string_view form = form428(p);
+    return form.empty() ? 0 : fv("line5816", form);
   }
 
   void chart5819_line1_cal() {
@@ -699,7 +695,10 @@ class FormS5As : public FormTypeOf<FormS5A> {
     links("chart5840_line5", {"chart5840_line3", "chart5840_line4", "chart5840_line5_1"});
     for (const char* dest : {"chart5820_line4", "chart5840_line4"}) {
       links(dest, {"chart2_claim305", kProvince});
-      for (const char* form : kOther428) {
+      // Every 428 but Ontario's, whose amounts are chart 5819's.
+      for (const T1Feeds& j : kT1Feeds) {
+        const std::string_view form = form428(j.code);
+        if (j.code == "ON" || form.empty()) continue;
         if (std::string_view(dest) == "chart5820_line4") add_field_src(dest, "line5812", form);
         add_field_src(dest, "line5816", form);
       }

@@ -2,7 +2,7 @@
 #include "forms/provincial/form428.h"
 
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 
@@ -125,9 +125,9 @@ void Form428::foreign_cal() {
 }
 
 std::string_view minTaxLine(const Rates428& r) {
-  const Jurisdiction* j = jurisdiction(r.code);
+  const MinTax* m = minTaxOf(r.code);
   // A name no field has, for a form that takes none.
-  return j && !j->minTax.empty() ? j->minTax.field : std::string_view("minTax");
+  return m ? m->line : std::string_view("minTax");
 }
 
 void takeMinTax(const FormData& c, MinTaxFrom from) {
@@ -143,14 +143,11 @@ void declareMinTax(FormBase& t, std::string_view field, MinTaxFrom from) {
 }
 
 void Form428::minTax_cal() {
-  const Jurisdiction* j = jurisdiction(r_.code);
-  takeMinTax(*this, j ? j->minTaxFrom : MinTaxFrom::None);
+  takeMinTax(*this, minTaxFrom(r_.code));
 }
 
 void declareMinTax428(FormBase& t, const Rates428& r) {
-  const Jurisdiction* j = jurisdiction(r.code);
-  if (!j || j->minTax.empty()) return;
-  declareMinTax(t, j->minTax.field, j->minTaxFrom);
+  if (const MinTax* m = minTaxOf(r.code)) declareMinTax(t, m->line, m->from);
 }
 
 void declare428(FormBase& t, const Rates428& r) {

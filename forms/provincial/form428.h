@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/mintax.h"
 #include "forms/provincial/rates428.h"
 
 namespace qbl {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 
@@ -187,7 +187,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     t.push_back(d);
   };
   auto always = [&t](FieldDef d) { t.push_back(d); };
-  const Jurisdiction* j = jurisdiction(r.code);
+  const JurisdictionId* j = jurisdictionId(r.code);
   const std::string place = j ? std::string(j->name) : std::string(r.code);
 
   if (r.ageMax != 0) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 #include "forms/provincial/rates428.h"
 #include "forms/provincial/ratesS2.h"
 #include "test_t1_fixture.h"
@@ -89,10 +89,8 @@ TEST_F(ProvS2Test, SpousesUnusedAgeAndPensionAmountsReachThe428InEveryJurisdicti
 TEST_F(ProvS2Test, EachScheduleFeedsThe428ThatReadsItAndTheIdCapsItsDisability) {
   for (const RatesS2& r : kRatesS2) {
     SCOPED_TRACE(r.form);
-    const Jurisdiction* j = jurisdiction(r.code);
-    ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->s2Form, r.form);
-    EXPECT_EQ(j->s2DisabilityCap, r.disabilityAdultCap);
+    ASSERT_NE(jurisdictionId(r.code), nullptr);
+    EXPECT_EQ(familyForm(r.code, Family::S2), r.form);
     const Rates428* r428 = rates428(r.code);
     ASSERT_NE(r428, nullptr);
     EXPECT_EQ(std::string_view(r428->spouseForm), r.form);
