@@ -4,6 +4,7 @@
 #include "forms/provincial/formS11.h"
 
 #include <map>
+#include <tuple>
 
 #include "engine/numtext.h"
 #include "forms/provincial/rates428.h"
@@ -106,7 +107,11 @@ S11Reads s11Reads(const RatesS11& r, Variant v) {
 }
 
 const FamilyLines& s11Lines(const RatesS11& r, Variant v, S11OwnLines own) {
-  return perRow<FamilyLines>(r, v, [&] { return buildLines(r, v, own); });
+  // Kept per row, variant and own lines: a copy class's lines never stand in for the shared ones.
+  static std::map<std::tuple<std::string_view, Variant, S11OwnLines>, FamilyLines> tables;
+  auto it = tables.find({r.code, v, own});
+  if (it == tables.end()) it = tables.emplace(std::tuple{r.code, v, own}, buildLines(r, v, own)).first;
+  return it->second;
 }
 
 // ---------------------------------------------------------------- the copy
@@ -145,7 +150,11 @@ bool FormS11::form_validate(FieldData& f) {
   return true;
 }
 
-int FormS11::printNum() { return stored(r_.printLine) != 0 ? 0 : -1; }
+// The schedule prints with amounts available, or, where it has no such line,
+// with an amount claimed.
+int FormS11::printNum() {
+  return stored(*names_.available ? names_.available : names_.claim) != 0 ? 0 : -1;
+}
 
 void FormS11::compute(const FamilyLine& l) {
   switch (l.op) {

@@ -60,8 +60,6 @@ struct RatesS11 {
   // The schedule has a copy class of its own (a file named after the form).
   bool ownCopyClass = false;
   LinesS11 lines = {};
-  // The line that decides printing: the schedule prints when it is not 0.
-  const char* printLine = "line6";
   // The twin's line of the amount claimed, where "T2203" reads another
   // line than the 428 reads of the resident's schedule.
   const char* mjClaim = nullptr;
@@ -151,8 +149,7 @@ inline constexpr RatesS11 kRatesS11[] = {
                .limit = "line21",
                .currentUsedCopy = "line22",
                .maxTransfer = "line23",
-               .carriedForward = "line25"},
-     .printLine = "line10"},
+               .carriedForward = "line25"}},
     // Yukon: tuition only; this year's amount is the fees line itself.
     {.code = "YT",
      .credits = {"line5804", "line5808", "line5812", "line5814", "line5816", "line5818", "line5825",
@@ -179,9 +176,9 @@ inline constexpr RatesS11 kRatesS11[] = {
                .limit = "line14",
                .currentUsedCopy = "line15",
                .maxTransfer = "line16",
-               .carriedForward = "line18"},
-     .printLine = "line3"},
-    // New Brunswick: the brought-forward amounts only, no transfer.
+               .carriedForward = "line18"}},
+    // New Brunswick: the brought-forward amounts only, no transfer; its
+    // claim (the 428's tuition line) is what it uses of them.
     {.code = "NB",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5836", "line5840", "line5844", "line5848"},
@@ -198,7 +195,7 @@ inline constexpr RatesS11 kRatesS11[] = {
                .others = "line3",
                .roomLeft = "line4",
                .carryUsedWork = "",
-               .carryUsed = "line5",
+               .carryUsed = "",
                .afterCarry = "",
                .currentUsed = "",
                .availableCopy = "",
@@ -209,8 +206,7 @@ inline constexpr RatesS11 kRatesS11[] = {
                .maxTransfer = "",
                .transfer = "",
                .transferMark = "",
-               .carriedForward = "line8"},
-     .printLine = "line5"},
+               .carriedForward = "line8"}},
 };
 
 // The row of a code, none for a jurisdiction without a schedule of its own.

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "engine/numtext.h"
 #include "forms/provincial/rates428.h"
@@ -97,13 +98,14 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
 }  // namespace
 
 const FamilyLines& wsLines(const RatesWS& r, Variant v, WsOwnLines own) {
-  static std::map<std::pair<std::string_view, Variant>, FamilyLines> tables;
-  auto it = tables.find({r.code, v});
+  // Kept per row, variant and own lines: a copy class's lines never stand in for the shared ones.
+  static std::map<std::tuple<std::string_view, Variant, WsOwnLines>, FamilyLines> tables;
+  auto it = tables.find({r.code, v, own});
   if (it == tables.end()) {
     std::vector<FamilyLine> lines = buildLines(r, v);
     if (own)
       for (FamilyLine& l : own()) lines.push_back(std::move(l));
-    it = tables.emplace(std::pair{r.code, v}, FamilyLines(std::move(lines))).first;
+    it = tables.emplace(std::tuple{r.code, v, own}, FamilyLines(std::move(lines))).first;
   }
   return it->second;
 }
