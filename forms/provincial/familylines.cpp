@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <map>
 
 namespace qbl {
 
@@ -78,6 +79,13 @@ void FamilyCopy::compute(const FamilyLine& l) {
     default:
       return;
   }
+}
+
+const CalcTable& FamilyCopy::calcTable() const {
+  static std::map<const FamilyLines*, CalcTable> tables;
+  auto it = tables.find(lines_);
+  if (it == tables.end()) it = tables.emplace(lines_, familyCalcTable(*lines_)).first;
+  return it->second;
 }
 
 namespace detail {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 
@@ -85,6 +87,8 @@ class FamilyCopy : public FormData {
   std::string keyText(const FamilyLine& l, std::size_t i) const;
   double keysTotal(const FamilyLine& l) const;
 
+  // One method per line, made once per table of lines.
+  const CalcTable& calcTable() const override;
   void computeLine(std::size_t i) { compute(lines()[i]); }
   // The common shapes; a family's own from kFamilyOps, a jurisdiction's from kOwnOps.
   virtual void compute(const FamilyLine& l);
@@ -106,6 +110,16 @@ constexpr std::array<CalcFn, sizeof...(I)> familyLineMethods(std::index_sequence
 inline constexpr auto kFamilyLineMethods = familyLineMethods(std::make_index_sequence<kMostFamilyLines>{});
 const char* familyMethodName(const FamilyLines& lines, std::size_t i);
 }  // namespace detail
+
+// A table of a family form per jurisdiction code and variant, made at first
+// use and kept for the run (each call site keeps its own).
+template <class T, class Make>
+const T& perCodeAndVariant(std::string_view code, Variant v, Make make) {
+  static std::map<std::pair<std::string_view, Variant>, T> tables;
+  auto it = tables.find({code, v});
+  if (it == tables.end()) it = tables.emplace(std::pair{code, v}, make()).first;
+  return it->second;
+}
 
 // The calculation table of a family form: the copy class's own methods
 // first (the first entry of a name wins), then one method per line.

@@ -78,13 +78,6 @@ FamilyLines buildLines(const RatesS11& r, Variant v, S11OwnLines own) {
   return FamilyLines(std::move(lines));
 }
 
-template <class T, class Make>
-const T& perRow(const RatesS11& r, Variant v, Make make) {
-  static std::map<std::pair<std::string_view, Variant>, T> tables;
-  auto it = tables.find({r.code, v});
-  if (it == tables.end()) it = tables.emplace(std::pair{r.code, v}, make()).first;
-  return it->second;
-}
 
 }  // namespace
 
@@ -125,10 +118,6 @@ FormS11::FormS11(FormBase& t)
 std::span<const FieldDef> FormS11::fieldTable() const {
   if (r_.availableAlwaysBuilt) return kFieldsAvailableBuilt;
   return kFields;
-}
-
-const CalcTable& FormS11::calcTable() const {
-  return perRow<CalcTable>(r_, variant_, [&] { return familyCalcTable(lines()); });
 }
 
 void FormS11::init_value() {

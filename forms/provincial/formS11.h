@@ -113,7 +113,6 @@ class FormS11 : public FamilyCopy {
     if (!parent->internalField) add_internal_fields();
   }
   std::span<const FieldDef> fieldTable() const override;
-  const CalcTable& calcTable() const override;
   void init_value() override;
   bool form_validate(FieldData& f) override;
   int printNum() override;

@@ -204,24 +204,15 @@ std::vector<FieldDef> buildTable(const RatesS2& r, Variant v, std::deque<std::st
   return t;
 }
 
-// One table per row and variant, made at first use and kept for the run.
-template <class T, class Make>
-const T& perRow(const RatesS2& r, Variant v, Make make) {
-  static std::map<std::pair<std::string_view, Variant>, T> tables;
-  auto it = tables.find({r.code, v});
-  if (it == tables.end()) it = tables.emplace(std::pair{r.code, v}, make()).first;
-  return it->second;
-}
-
 }  // namespace
 
 const FamilyLines& s2Lines(const RatesS2& r, Variant v) {
-  return perRow<FamilyLines>(r, v, [&] { return buildLines(r, v); });
+  return perCodeAndVariant<FamilyLines>(r.code, v, [&] { return buildLines(r, v); });
 }
 
 std::span<const FieldDef> s2FieldTable(const RatesS2& r, Variant v) {
   static std::deque<std::string> texts;  // labels and line numbers; never moved
-  return perRow<std::vector<FieldDef>>(r, v, [&] { return buildTable(r, v, texts); });
+  return perCodeAndVariant<std::vector<FieldDef>>(r.code, v, [&] { return buildTable(r, v, texts); });
 }
 
 std::string s2CapMessage(std::string_view field, double cap) {
@@ -233,10 +224,6 @@ std::string s2CapMessage(std::string_view field, double cap) {
 
 FormS2Copy::FormS2Copy(FormBase& t, const RatesS2& r, Variant v)
     : FamilyCopy(t, s2Lines(r, v)), r_(r), variant_(v), names_(s2Names(r, v)) {}
-
-const CalcTable& FormS2Copy::calcTable() const {
-  return perRow<CalcTable>(r_, variant_, [&] { return familyCalcTable(lines()); });
-}
 
 void FormS2Copy::add_fields() {
   FormData::add_fields();

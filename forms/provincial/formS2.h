@@ -75,7 +75,6 @@ class FormS2Copy : public FamilyCopy {
   const S2Names& names() const { return names_; }
 
   std::span<const FieldDef> fieldTable() const override { return s2FieldTable(r_, variant_); }
-  const CalcTable& calcTable() const override;
   // A copy made once the form is in use gets every field at once.
   void add_fields() override;
   void init_value() override;

@@ -321,13 +321,6 @@ std::span<const FieldDef> Worksheet::fieldTable() const {
   return it->second;
 }
 
-const CalcTable& Worksheet::calcTable() const {
-  static std::map<std::pair<std::string_view, Variant>, CalcTable> tables;
-  auto it = tables.find({r_.code, variant_});
-  if (it == tables.end()) it = tables.emplace(std::pair{r_.code, variant_}, familyCalcTable(lines())).first;
-  return it->second;
-}
-
 namespace {
 
 std::unique_ptr<FormData> makeWorksheet(FormBase& type) { return std::make_unique<Worksheet>(type); }

@@ -50,7 +50,6 @@ class Worksheet : public FamilyCopy {
   // from a full-year amount take it back, as a new return has it.
   void init_value() override;
   std::span<const FieldDef> fieldTable() const override;
-  const CalcTable& calcTable() const override;
   void compute(const FamilyLine& l) override;
 
  private:

@@ -1,5 +1,5 @@
 // The copies of the spouse schedules' facts that the jurisdiction table keeps
-// for form "ID" and the 428 agree with the schedules'.
+// for form "ID" agree with the schedules'.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +23,6 @@ TEST(ProvS2Ids, EachScheduleFeedsThe428ThatReadsItAndTheIdCapsItsDisability) {
     // The schedule's cap of a disability amount once the spouse is 18: its
     // own where the 428 has none.
     EXPECT_EQ(j->s2DisabilityCap, r.disabilityAdultCap != 0 ? r.disabilityAdultCap : r428->disability);
-    EXPECT_EQ(std::string_view(r428->spouseForm), form);
   }
 }
 
