@@ -196,11 +196,13 @@ std::vector<FieldDef> buildTable(const RatesS2& r, Variant v, std::deque<std::st
                                    num(n.difference), 1, 0, r.decimals, nullptr, flags(false, false)}));
   t.push_back(outerColumn(FieldDef{name(n.differenceCopy), FT_MONEY, text("Amount from line " + difference), "", 1,
                                    0, -1, nullptr, flags(false, true)}));
-  t.push_back(outerColumn(FieldDef{
-      name(n.result), FT_MONEY,
-      text("Line " + std::string(lineNumber(n.total)) + " minus line " + difference +
-           " (if negative, enter \"0\"): enter on line 5864 of " + std::string(familyForm(r.code, Family::Tax428, v))),
-      num(n.result), 1}));
+  // The resident's result goes to its 428; the twin's, to its section of "T2203".
+  const std::string destination =
+      v == Variant::MJ ? "" : ": enter on line 5864 of " + std::string(familyForm(r.code, Family::Tax428));
+  t.push_back(outerColumn(FieldDef{name(n.result), FT_MONEY,
+                                   text("Line " + std::string(lineNumber(n.total)) + " minus line " + difference +
+                                        " (if negative, enter \"0\")" + destination),
+                                   num(n.result), 1}));
   return t;
 }
 

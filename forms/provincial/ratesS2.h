@@ -15,7 +15,7 @@ namespace qbl {
 
 // Where a transferred amount comes from.
 enum class S2From : unsigned char {
-  Spouse428,   // a line of the spouse's 428 (a spouse field)
+  Spouse428,   // a line of the spouse's 428 (a spouse field); the twin's section of "T2203"
   Pension,     // this person's federal "S2" line 355, up to the pension cap
   Children,    // this person's federal "S2" line 361
   Disability,  // the spouse's disability amount, when the spouse has a certificate
@@ -23,7 +23,7 @@ enum class S2From : unsigned char {
 };
 
 struct S2Transfer {
-  const char* field = nullptr;  // "line5902"; none ends the list
+  const char* field = nullptr;  // the resident's "line5902" (the twin numbers from line 1); none ends the list
   S2From from = S2From::Spouse428;
   const char* source = "";  // the spouse's 428 line (Spouse428)
   bool prorated = false;    // multiplied by "rateS2" of "ID" in the total
@@ -33,9 +33,9 @@ struct S2Transfer {
 // A cap of the schedule taken from the federal amount, where the
 // jurisdiction has none of its own.
 namespace s2 {
-inline constexpr double kFederalAge = 7225;               // line 353 of the federal schedule
-inline constexpr double kFederalDisability = 8113;        // line 357, spouse 18 or older
-inline constexpr double kFederalDisabilityMax = 12846;    // line 357, spouse under 18
+inline constexpr double kFederalAge = 7225;             // line 353 of the federal schedule
+inline constexpr double kFederalDisability = 8113;      // line 357, spouse 18 or older
+inline constexpr double kFederalDisabilityMax = 12846;  // line 357, spouse under 18
 }  // namespace s2
 
 struct RatesS2 {

@@ -190,7 +190,8 @@ TEST_F(FamilyFormsTest, EveryRegisteredFamilyFormHasItsRowAndEveryRowItsForm) {
 }
 
 TEST_F(FamilyFormsTest, EveryLineReadsFieldsThatExist) {
-  for (const RatesS2& r : kRatesS2) expectLinesReadWhatExists(familyForm(r.code, Family::S2), s2Lines(r, Variant::Resident));
+  for (const RatesS2& r : kRatesS2)
+    expectLinesReadWhatExists(familyForm(r.code, Family::S2), s2Lines(r, Variant::Resident));
   for (const RatesS11& r : kRatesS11) {
     const std::string_view form = familyForm(r.code, Family::S11);
     expectLinesReadWhatExists(form, static_cast<FormS11TypeBase*>(e->tp(0).form(form))->lines());
