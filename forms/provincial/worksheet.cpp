@@ -19,6 +19,11 @@ std::string wsChartField(const RatesWS& r, int chart, int col, int line) {
   return c.columns == 1 ? c.prefix + tail : c.prefix + ("_col" + std::to_string(col)) + tail;
 }
 
+double wsSupplementBase(const RatesWS& r) {
+  const Rates428& t = *rates428(r.code);
+  return t.disabilityMax - t.disability;
+}
+
 std::array<std::string, 8> wsDividendNames(const RatesWS& r, Variant v) {
   const auto& w = r.divNames;
   const Rates428* t = rates428(r.code);
@@ -58,8 +63,8 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
     lines.push_back(
         {"line5808_line7", kNetTimes, {at("line5808_line1"), at("line5808_line6"), at("APPENDIX+bankruptRate")}});
   }
-  if (r.suppBase != 0) {
-    lines.push_back({"line5844_line1", kWhenGiven, {at("WS+line316_line1"), rate}, r.suppBase});
+  if (const double base = wsSupplementBase(r); base != 0) {
+    lines.push_back({"line5844_line1", kWhenGiven, {at("WS+line316_line1"), rate}, base});
     lines.push_back({"line5844_line2", kSum, {at("WS+line316_line2")}});
     lines.push_back({"line5844_line3", kScaled, {rate}, r.suppThreshold});
     lines.push_back({"line5844_line4_1", kNet, {at("line5844_line2"), at("line5844_line3", -1)}});
@@ -221,7 +226,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     always(outerColumn(
         money("line5808_line7", "Line 1 minus line 6 (if negative, enter \"0\"): enter on line 5808", "7", p)));
   }
-  if (r.suppBase != 0) {
+  if (wsSupplementBase(r) != 0) {
     const int p = r.suppPage;
     inner(headed(keep(place + " disability amount supplement for a person under 18 (line 5844)"),
                  outerColumn(money("line5844_line1", "Maximum supplement", "1", p))));

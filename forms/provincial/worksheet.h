@@ -30,6 +30,10 @@ std::string wsChartField(const RatesWS& r, int chart, int col, int line);
 // the twin, which its 428 reads.
 std::array<std::string, 8> wsDividendNames(const RatesWS& r, Variant v = Variant::Resident);
 
+// The base of the supplement for a disabled person under 18: what the 428's
+// disability maximum adds to its disability amount; 0 where there is none.
+double wsSupplementBase(const RatesWS& r);
+
 // A jurisdiction's own lines of its worksheet, after the shared ones.
 using WsOwnLines = std::vector<FamilyLine> (*)();
 // The lines of a worksheet, each with the keys it reads; kept for the run.
