@@ -2,6 +2,8 @@
 #include "forms/provincial/familylines.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <map>
@@ -15,6 +17,12 @@ LineKey lineKey(std::string_view key, double factor) {
 }
 
 FamilyLines::FamilyLines(std::vector<FamilyLine> lines) : lines_(std::move(lines)) {
+  // A line past the calculation table's last method would never compute:
+  // the program refuses to start rather than leave it empty.
+  if (lines_.size() > detail::kMostFamilyLines) {
+    std::fprintf(stderr, "a family form has %zu lines, more than %zu\n", lines_.size(), detail::kMostFamilyLines);
+    std::abort();
+  }
   for (std::size_t i = 0; i < lines_.size(); ++i) byField_.emplace(lines_[i].field, i);
 }
 

@@ -121,13 +121,10 @@ const T& perCodeAndVariant(std::string_view code, Variant v, Make make) {
   return it->second;
 }
 
-// The calculation table of a family form: the copy class's own methods
-// first (the first entry of a name wins), then one method per line.
-template <class... Own>
-CalcTable familyCalcTable(const FamilyLines& lines, Own... own) {
+// The calculation table of a family form: one method per line.
+inline CalcTable familyCalcTable(const FamilyLines& lines) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return CalcTable{own...,
-                     CalcEntry{detail::familyMethodName(lines, I), detail::kFamilyLineMethods[I], nullptr}...};
+    return CalcTable{CalcEntry{detail::familyMethodName(lines, I), detail::kFamilyLineMethods[I], nullptr}...};
   }(std::make_index_sequence<detail::kMostFamilyLines>{});
 }
 
