@@ -24,10 +24,6 @@ enum S11Op : int {
   kMaxTransfer,              // not below 0; a keyed transfer above it comes down to it
 };
 
-std::string joinKey(std::string_view form, std::string_view field) {
-  return std::string(form) + "+" + std::string(field);
-}
-
 FamilyLines buildLines(const RatesS11& r, Variant v, S11OwnLines own) {
   const S11Names n = s11Names(r, v);
   const S11Reads s = s11Reads(r, v);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/jurisdiction.h"
+#include "engine/numtext.h"
 #include "forms/provincial/formS11.h"
 #include "forms/provincial/formS2.h"
 #include "forms/provincial/rates428.h"
@@ -199,6 +200,24 @@ TEST_F(FamilyFormsTest, EveryLineReadsFieldsThatExist) {
   for (const RatesWS& r : kRatesWS) {
     const std::string_view form = familyForm(r.code, Family::Worksheet);
     expectLinesReadWhatExists(form, static_cast<WorksheetType*>(e->tp(0).form(form))->lines());
+  }
+}
+
+TEST_F(FamilyFormsTest, TheTuitionLimitsLabelShowsTheRowsLimit) {
+  // The label is the page's text; the limit, the row's amount: they must not drift apart.
+  for (const RatesS11& r : kRatesS11) {
+    const S11Names n = s11Names(r, Variant::Resident);
+    if (*n.limit == '\0') continue;
+    const std::string_view form = familyForm(r.code, Family::S11);
+    SCOPED_TRACE(form);
+    const std::string amount = "$" + NumberFormatter(",", ".").format(r.transferLimit, 0);
+    bool found = false;
+    for (const FieldDef& d : e->tp(0).form(form)->copy(0)->fieldTable())
+      if (std::string_view(d.name) == n.limit) {
+        found = true;
+        EXPECT_NE(std::string_view(d.label).find(amount), std::string_view::npos) << d.label << " vs " << amount;
+      }
+    EXPECT_TRUE(found);
   }
 }
 
