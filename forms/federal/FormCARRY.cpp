@@ -7,7 +7,7 @@
 #include "engine/numtext.h"
 #include "engine/jurisdiction.h"
 #include "forms/formkit.h"
-#include "forms/provincial/ratesS11.h"
+#include "forms/provincial/formS11.h"
 
 namespace qbl {
 namespace {
@@ -105,14 +105,15 @@ class FormCARRY : public FormData {
   void Form_Change(FieldData& f) override;
 
   // The province's own tuition schedule; none for Quebec or no province yet.
-  void provincialTuition(const char* LinesS11::*line) {
+  void provincialTuition(const char* (*line)(const RatesS11&)) {
     const RatesS11* r = ratesS11(province());
     if (!r) return resultText("0");
-    result(fv(r->lines.*line, familyForm(r->code, Family::S11)));
+    result(fv(line(*r), familyForm(r->code, Family::S11)));
   }
+  static const char* carriedForward(const RatesS11& r) { return r.lines.carriedForward; }
   // The unused amounts of earlier years used this year, and those left for next year.
-  void provincialTuition2_cal() { provincialTuition(&LinesS11::carryUsed); }
-  void provincialTuition3_cal() { provincialTuition(&LinesS11::carriedForward); }
+  void provincialTuition2_cal() { provincialTuition(&s11CarryUsed); }
+  void provincialTuition3_cal() { provincialTuition(&carriedForward); }
 };
 
 bool FormCARRY::form_validate(FieldData& f) {
@@ -146,7 +147,7 @@ class FormCARRYs : public FormTypeOf<FormCARRY> {
     for (const JurisdictionId& j : kJurisdictionIds)
       if (const RatesS11* r = ratesS11(j.code)) {
         const std::string_view form = familyForm(j.code, Family::S11);
-        add_field_src("provincialTuition2", r->lines.carryUsed, form);
+        add_field_src("provincialTuition2", s11CarryUsed(*r), form);
         add_field_src("provincialTuition3", r->lines.carriedForward, form);
       }
     links("provincialTuition2", {"ID+dec31_province_internal"});

@@ -11,7 +11,7 @@
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"
 #include "forms/provincial/coupleclaims.h"
-#include "forms/provincial/ratesS2.h"
+#include "forms/provincial/formS2.h"
 
 namespace qbl {
 namespace {
@@ -489,8 +489,8 @@ void FormID::spouse_DOB(int year) {
     };
     cap(kS2, "line357", kS2DisabilityCap);
     for (const JurisdictionId& j : kJurisdictionIds)
-      if (const RatesS2* r = ratesS2(j.code); r && r->disabilityAdultCap > 0)
-        cap(familyForm(j.code, Family::S2), "line5907", r->disabilityAdultCap);
+      if (const RatesS2* r = ratesS2(j.code))
+        cap(familyForm(j.code, Family::S2), "line5907", s2DisabilityCap(*r, false));
   }
 }
 
