@@ -11,7 +11,7 @@
 
 #include "engine/formbase.h"
 #include "engine/formlist.h"
-#include "interview/flags.h"
+#include "engine/interviewtree.h"
 
 namespace qbl {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "editor/navigation.h"
+#include "forms/maritalstatus.h"
 #include "engine/validate.h"
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"

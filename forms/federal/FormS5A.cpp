@@ -11,7 +11,6 @@
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
 #include "forms/provincial/t1feeds.h"
-#include "interview/flags.h"
 
 namespace qbl {
 namespace {
@@ -605,8 +604,7 @@ void FormS5A::Form_Change(FieldData& f) {
   Engine& e = eng();
   keepChoice(f);
   if (f.value.empty()) return;
-  const InterviewPages* page = e.current().interviewPages.currPage;
-  const bool outsideInterview = !page || page->formName != "S5A";
+  const bool outsideInterview = e.current().interviewPages.currentPageForm() != "S5A";
   if (f.fieldName == "chart2_claim318" && outsideInterview)
     e.MsgBox("Please also enter chart for line 318 and chart for line 316 (dependent return) on page 2.\nUse chart for "
              "line 5848 on page 3 to calculate provincial credit.");
