@@ -12,23 +12,12 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kAB = *rates428("AB");
+constexpr std::size_t kRow = rowIndex428("AB");
+constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 
 // Each political contribution credit: the worksheet's figure up to this much
 // contributed, a flat amount above it.
-constexpr double kPoliticalTop = 2300;
-constexpr double kPoliticalMax = 1000;
-constexpr double kRoyaltyMax = 60000;
 
-#define QBL_AB_LINE(line, type, label, dec, start)                \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},   \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}, \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kAB.bound[k - 1]>
-#define QBL_RATE(k) amountText<kAB.rate[k - 1]>
-#define QBL_BASE(k) amountText<kAB.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -77,17 +66,9 @@ constexpr FieldDef kOwnRows[] = {
     // Alberta tax.
     headed("Step 2 - Alberta tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $126,625 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $126,625 but not more than $151,950", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $151,950 but not more than $202,600", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $202,600 but not more than $303,900", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $303,900", "1", 2},
-    QBL_AB_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_AB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    QBL_AB_LINE(4, FT_PERCENT, "Rate", 0, QBL_RATE),
-    QBL_AB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_AB_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_AB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Alberta tax", outerColumn(money("line39", "Alberta tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Alberta tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -117,12 +98,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line59", "Alberta royalty tax rebate", "59", 2)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_AB_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -183,7 +159,7 @@ class FormAB428 : public Form428 {
   // Each credit: a flat amount once the contributions pass the top, else the
   // worksheet's chart.
   void political(std::string_view entered, std::string_view chart) {
-    if (fv(entered) > kPoliticalTop) return result(kPoliticalMax);
+    if (fv(entered) > kClose.political.top) return result(kClose.political.max);
     double credit = 0;
     for (int col = 1; col <= 3; ++col)
       credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", "AB(WS)");
@@ -191,7 +167,7 @@ class FormAB428 : public Form428 {
   }
   void line52_cal() { political("line6003", "line52_chart1"); }
   void line54_cal() { political("line6004", "line54_chart2"); }
-  void line59_1_cal() { result(std::min(fv("line6007") + fv("line6008"), kRoyaltyMax)); }
+  void line59_1_cal() { result(std::min(fv("line6007") + fv("line6008"), kClose.royaltyMax)); }
 
   static void declareOwn(FormBase& t);
 };
@@ -216,10 +192,10 @@ void FormAB428::declareOwn(FormBase& t) {
 
 const CalcTable& FormAB428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormAB428, kRows>(
-      kAB, CALC428(FormAB428, line5880_noSpouse), CALC428(FormAB428, line5848_dependent),
-      CALC428(FormAB428, line5816_2), CALC428(FormAB428, line5820), CALC428(FormAB428, line5833),
-      CALC428(FormAB428, line5840), CALC428(FormAB428, line5860), CALC428(FormAB428, line52),
-      CALC428(FormAB428, line54), CALC428(FormAB428, line59_1));
+      roles(), CALC(FormAB428, line5880_noSpouse), CALC(FormAB428, line5848_dependent),
+      CALC(FormAB428, line5816_2), CALC(FormAB428, line5820), CALC(FormAB428, line5833),
+      CALC(FormAB428, line5840), CALC(FormAB428, line5860), CALC(FormAB428, line52),
+      CALC(FormAB428, line54), CALC(FormAB428, line59_1));
   return t;
 }
 

@@ -14,25 +14,10 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kBC = *rates428("BC");
+constexpr std::size_t kRow = rowIndex428("BC");
+constexpr const ClosingBC& kClose = std::get<ClosingBC>(kBC.closing);
 
-constexpr double kCoachingMax = 500;        // line5843
-constexpr double kLine5842Share = 0.5;      // of line5838
-constexpr double kTrainingShare = 0.25;     // line5898 of line5898_1
-constexpr double kReductionBasic = 444;     // line59
-constexpr double kReductionIncomeTop = 32221;  // net income from which nothing is reduced
-constexpr double kReductionThreshold = 19749;  // line61
-constexpr double kLoggingTaxShare = 3;      // line67: a third of the logging tax
-constexpr double kLoggingFederalShare = 2;  // line67: half the federal credit
-constexpr double kPoliticalTop = 1150;
-constexpr double kPoliticalMax = 500;
-constexpr double kInvestmentMax = 2000;  // line75_1
 
-#define QBL_BC_LINE(line, type, label, s1, s2, s3, s4, s5)       \
-  {"col1_line" #line, type, label, #line, 2, 0, -1, s1},         \
-      {"col2_line" #line, type, label, #line, 2, 0, -1, s2},     \
-      {"col3_line" #line, type, label, #line, 2, 0, -1, s3},     \
-      {"col4_line" #line, type, label, #line, 2, 0, -1, s4},     \
-      {"col5_line" #line, type, label, #line, 2, 0, -1, s5}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -90,21 +75,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: British Columbia tax on taxable income.
     headed("Step 2 - British Columbia tax on taxable income",
            outerColumn(money("line39", "Enter your taxable income from line 260 of your return", "39", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $38,898 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $38,898 but not more than $77,797", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $77,797 but not more than $89,320", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $89,320 but not more than $108,460", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $108,460", "1", 2},
-    QBL_BC_LINE(2, FT_MONEY, "Base amount", "0", "38898", "77797", "89320", "108460"),
-    QBL_BC_LINE(3, FT_MONEY, "Line 1 minus line 2", nullptr, nullptr, nullptr, nullptr, nullptr),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, "5.06"},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "7.7"},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "10.5"},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, "12.29"},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "14.7"},
-    QBL_BC_LINE(5, FT_MONEY, "Multiply line 3 by line 4", nullptr, nullptr, nullptr, nullptr, nullptr),
-    QBL_BC_LINE(6, FT_MONEY, "Tax on the base amount", "0", "1968", "4963", "6173", "8525"),
-    QBL_BC_LINE(7, FT_MONEY, "Add lines 5 and 6", nullptr, nullptr, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - British Columbia tax",
            outerColumn(money("line47", "British Columbia tax on taxable income", "47", 2))),
     outerColumn(money("line6151", "British Columbia tax on split income (Form T1206)", "6151", 2)),
@@ -149,8 +122,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line78", "British Columbia tax", "78", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_BC_LINE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 // The credit amounts up to the caregiver amount, and all of them but the
 // spouse's transfer.
@@ -173,12 +145,12 @@ constexpr Rule kRows[] = {
     {"line5830", RuleOp::Sum, {"S1+line362"}},
     {"line5845", RuleOp::Sum, {"S1+line395"}},
     {"line5833", RuleOp::Sum, {"S1+line313"}},
-    {"line5842", RuleOp::Sum, {"line5838"}, kLine5842Share},
+    {"line5842", RuleOp::Sum, {"line5838"}, kClose.line5842Share},
     {"line5880_1", RuleOp::Sum, {"line5880"}},
     {"line33_1", RuleOp::Sum, {"S9+line16"}},
     {"line34_1", RuleOp::Sum, {"S9+line17"}},
     {"line36", RuleOp::Sum, {"line5884", "line5896_1"}},
-    {"line5898", RuleOp::Sum, {"line5898_1"}, kTrainingShare},
+    {"line5898", RuleOp::Sum, {"line5898_1"}, kClose.trainingShare},
     {"line6150", RuleOp::Sum, {"line36", "line5898"}},
     {"line49", RuleOp::Sum, {"line47", "line6151"}},
     {"line53_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
@@ -236,33 +208,33 @@ class FormBC428 : public Form428 {
   void line5844_cal() {
     if (fv("line316", "S1") == 0) return resultText("0");
     const double rate = idRate();
-    result(std::min(kBC.disability * rate + fv("line5844_line5", kBC.worksheet), kBC.disabilityMax * rate));
+    result(std::min(kBC.disability * rate + fv("line5844_line5", kBC.worksheetForm()), kBC.disabilityMax * rate));
   }
   void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate()); }
   void line5864_cal() {
     if (!(filled("married", "ID") || filled("common_law", "ID") || fv("line5773", "APPENDIX") == 1))
       return resultText("0");
-    result(fieldSumValue(kBC.spouseLine, kBC.spouseForm));
+    result(fieldSumValue(kBC.spouseLine, kBC.spouseForm()));
   }
 
   // ---- the tax reduction and the credits after it
-  bool lowIncome() const { return fv("line236", "T1") < kReductionIncomeTop; }
-  void line59_cal() { lowIncome() ? result(kReductionBasic) : resultText("0"); }
+  bool lowIncome() const { return fv("line236", "T1") < kClose.reductionIncomeTop; }
+  void line59_cal() { lowIncome() ? result(kClose.reductionBasic) : resultText("0"); }
   void line60_cal() { lowIncome() ? result(fv("line236", "T1")) : resultText("0"); }
   void line67_cal() {
-    result(std::min(fv("BCLoggingTax", "APPENDIX") / kLoggingTaxShare,
-                    fv("federal_logging_tax_credit", "S1") / kLoggingFederalShare));
+    result(std::min(fv("BCLoggingTax", "APPENDIX") / kClose.loggingTaxShare,
+                    fv("federal_logging_tax_credit", "S1") / kClose.loggingFederalShare));
   }
   void line71_cal() {
-    if (fv("line6040") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line71_col1_line7", kBC.worksheet) + fv("line71_col2_line7", kBC.worksheet) +
-           fv("line71_col3_line7", kBC.worksheet));
+    if (fv("line6040") > kClose.political.top) return result(kClose.political.max);
+    result(fv("line71_col1_line7", kBC.worksheetForm()) + fv("line71_col2_line7", kBC.worksheetForm()) +
+           fv("line71_col3_line7", kBC.worksheetForm()));
   }
-  void line75_1_cal() { result(std::min(fv("line6045") + fv("line6047"), kInvestmentMax)); }
+  void line75_1_cal() { result(std::min(fv("line6045") + fv("line6047"), kClose.investmentMax)); }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    if (f.fieldName == "line5843" && roundTextHalfAway(e.validValue, 2) > kCoachingMax) {
+    if (f.fieldName == "line5843" && roundTextHalfAway(e.validValue, 2) > kClose.coachingMax) {
       e.setMsgBox("Line 5843 can't be greater than 500.");
       return false;
     }
@@ -275,7 +247,7 @@ class FormBC428 : public Form428 {
 void FormBC428::declareOwn(FormBase& t) {
   constexpr std::string_view kRate = "ID+rate";
   constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string ws = kBC.worksheet;
+  const std::string ws(kBC.worksheetForm());
   declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
   declareTerms(t, "line5848_dependent", kDependentLines);
   declareTerms(t, "line5838", kCaregiverLines);
@@ -297,13 +269,13 @@ void FormBC428::declareOwn(FormBase& t) {
 
 const CalcTable& FormBC428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormBC428, kRows>(
-      kBC, CALC428(FormBC428, line5880_noSpouse), CALC428(FormBC428, line5848_dependent),
-      CALC428(FormBC428, line5804), CALC428(FormBC428, line5812), CALC428(FormBC428, line5816_2),
-      CALC428(FormBC428, line5820), CALC428(FormBC428, line5840), CALC428(FormBC428, line5848),
-      CALC428(FormBC428, line5838), CALC428(FormBC428, line5841), CALC428(FormBC428, line5844),
-      CALC428(FormBC428, line5860), CALC428(FormBC428, line5864), CALC428(FormBC428, line59),
-      CALC428(FormBC428, line60), CALC428(FormBC428, line67), CALC428(FormBC428, line71),
-      CALC428(FormBC428, line75_1));
+      roles(), CALC(FormBC428, line5880_noSpouse), CALC(FormBC428, line5848_dependent),
+      CALC(FormBC428, line5804), CALC(FormBC428, line5812), CALC(FormBC428, line5816_2),
+      CALC(FormBC428, line5820), CALC(FormBC428, line5840), CALC(FormBC428, line5848),
+      CALC(FormBC428, line5838), CALC(FormBC428, line5841), CALC(FormBC428, line5844),
+      CALC(FormBC428, line5860), CALC(FormBC428, line5864), CALC(FormBC428, line59),
+      CALC(FormBC428, line60), CALC(FormBC428, line67), CALC(FormBC428, line71),
+      CALC(FormBC428, line75_1));
   return t;
 }
 

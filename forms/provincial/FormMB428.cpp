@@ -14,34 +14,30 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kMB = *rates428("MB");
+constexpr std::size_t kRow = rowIndex428("MB");
+constexpr const ClosingMB& kClose = std::get<ClosingMB>(kMB.closing);
 
 // The political contribution credit: a flat amount above the contributions
 // the worksheet's chart covers.
-constexpr double kPoliticalTop = 1275;
-constexpr double kPoliticalMax = 650;
-constexpr double kLine6080Max = 1800;
 // The family tax benefit.
-constexpr double kBenefitUnit = 2065;
 // Each dependant counted, and the disability amount transferred from the spouse.
-constexpr double kCountedUnit = 2752;
-constexpr double kBenefitIncomeRate = 0.09;
 // A spouse amount of a few cents is no claim.
-constexpr double kSpouseClaimFloor = 0.5;
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-#define QBL_MB_LINE(line, type, label, d1, d2, d3, s1, s2, s3) \
-  {"col1_line" #line, type, label, #line, 2, 0, d1, s1},       \
-      {"col2_line" #line, type, label, #line, 2, 0, d2, s2},   \
-      {"col3_line" #line, type, label, #line, 2, 0, d3, s3}
-#define QBL_MB_CHILD(k, H)                                                                  \
-  H(text("child" #k "_name", "Child's name")), text("child" #k "_relationship", "Relationship to you"), \
-      text("child" #k "_year", "Date of birth: year"), text("child" #k "_month", "Date of birth: month"),  \
-      text("child" #k "_day", "Date of birth: day"), text("child" #k "_SIN", "Social insurance number")
-#define QBL_MB_PLAIN(d) d
-#define QBL_MB_CHILDREN(d) headed("Children", d)
+
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{text(numberedName<"child#_name", K>, "Child's name"),
+           text(numberedName<"child#_relationship", K>, "Relationship to you"),
+           text(numberedName<"child#_year", K>, "Date of birth: year"),
+           text(numberedName<"child#_month", K>, "Date of birth: month"),
+           text(numberedName<"child#_day", K>, "Date of birth: day"),
+           text(numberedName<"child#_SIN", K>, "Social insurance number")}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -94,17 +90,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: the tax on taxable income and the credits against it.
     headed("Step 2 - Manitoba tax on taxable income",
            outerColumn(money("line36", "Enter your taxable income from line 260 of your return", "36", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $31,465 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $31,465 but not more than $68,005", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $68,005", "1", 2},
-    QBL_MB_LINE(2, FT_MONEY, "Base amount", -1, -1, -1, "0", amountText<kMB.bound[1]>, amountText<kMB.bound[2]>),
-    QBL_MB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, -1, -1, nullptr, nullptr, nullptr),
-    QBL_MB_LINE(4, FT_PERCENT, "Rate", 1, 2, 1, amountText<kMB.rate[0]>, amountText<kMB.rate[1]>,
-                amountText<kMB.rate[2]>),
-    QBL_MB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, -1, -1, nullptr, nullptr, nullptr),
-    QBL_MB_LINE(6, FT_MONEY, "Tax on the base amount", -1, -1, -1, "0", amountText<kMB.base[1]>,
-                amountText<kMB.base[2]>),
-    QBL_MB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, -1, -1, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Manitoba tax",
            outerColumn(money("line44", "Manitoba tax on taxable income", "44", 2))),
     outerColumn(money("line6151", "Manitoba tax on split income (Form T1206)", "6151", 2)),
@@ -156,18 +144,12 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line11", "Multiply your net income by 9%", "11", 3)),
     innerColumn(money("line11_1", "Net income (line 236 of your return)", "", 3)),
     outerColumn(money("line12", "Family tax benefit: line 10 minus line 11", "12", 3)),
-    QBL_MB_CHILD(1, QBL_MB_CHILDREN),
-    QBL_MB_CHILD(2, QBL_MB_PLAIN),
-    QBL_MB_CHILD(3, QBL_MB_PLAIN),
-    QBL_MB_CHILD(4, QBL_MB_PLAIN),
-    QBL_MB_CHILD(5, QBL_MB_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_MB_LINE
-#undef QBL_MB_CHILD
-#undef QBL_MB_PLAIN
-#undef QBL_MB_CHILDREN
+constexpr auto kChildRows = numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Children");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -211,10 +193,10 @@ constexpr Rule kRows[] = {
     {"line68", RuleOp::Net, {"line66", "line6083"}},
     {"line6086", RuleOp::Sum, {creditSource<"MB428+line6086">}},
     {"line70", RuleOp::Net, {"line68", "line6086"}},
-    {"line6072_1", RuleOp::Sum, {"line6072"}, kCountedUnit},
-    {"line6074_1", RuleOp::Sum, {"line6074"}, kCountedUnit},
-    {"line6076_1", RuleOp::Sum, {"line6076"}, kCountedUnit},
-    {"line11", RuleOp::Sum, {"line11_1"}, kBenefitIncomeRate},
+    {"line6072_1", RuleOp::Sum, {"line6072"}, kClose.countedUnit},
+    {"line6074_1", RuleOp::Sum, {"line6074"}, kClose.countedUnit},
+    {"line6076_1", RuleOp::Sum, {"line6076"}, kClose.countedUnit},
+    {"line11", RuleOp::Sum, {"line11_1"}, kClose.benefitIncomeRate},
 };
 
 class FormMB428 : public Form428 {
@@ -232,11 +214,11 @@ class FormMB428 : public Form428 {
     // a move.
     FieldData* basic = field("line1");
     basic->setFieldValue("");
-    basic->setFieldValue(amountText<kBenefitUnit>);
+    basic->setFieldValue(amountText<kClose.benefitUnit>);
   }
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  void benefit(bool yes, double amount = kBenefitUnit) const { yes ? result(amount) : resultText("0"); }
+  void benefit(bool yes, double amount = kClose.benefitUnit) const { yes ? result(amount) : resultText("0"); }
 
   // ---- credits (page 1)
   void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
@@ -256,29 +238,29 @@ class FormMB428 : public Form428 {
 
   // ---- tax (page 2)
   void line55_cal() {
-    if (fv("line6140") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line55_col1_line7", kMB.worksheet) + fv("line55_col2_line7", kMB.worksheet) +
-           fv("line55_col3_line7", kMB.worksheet));
+    if (fv("line6140") > kClose.political.top) return result(kClose.political.max);
+    result(fv("line55_col1_line7", kMB.worksheetForm()) + fv("line55_col2_line7", kMB.worksheetForm()) +
+           fv("line55_col3_line7", kMB.worksheetForm()));
   }
   // No foreign tax credit in a year the minimum tax is added.
   void line59_cal() {
     if (fv("line52") != 0) return resultText("0");
-    foreign_cal();
+    shared428::foreign(*this);
   }
 
   // ---- the family tax benefit (page 3)
-  void line2_cal() { benefit(married() && fv("line5812") > kSpouseClaimFloor); }
+  void line2_cal() { benefit(married() && fv("line5812") > kClose.spouseClaimFloor); }
   void line3_cal() { benefit(fv("line5816") != 0); }
   void line4_cal() { benefit(fv("line301_line1", "WS") != 0); }
   void line6070_cal() {
-    const double age = fv("line5902", kMB.spouseForm);
-    benefit(married() && age != 0 && age > fv("line5912_1", kMB.spouseForm) && fv("line9", kMB.spouseForm) != 0);
+    const double age = fv("line5902", kMB.spouseForm());
+    benefit(married() && age != 0 && age > fv("line5912_1", kMB.spouseForm()) && fv("line9", kMB.spouseForm()) != 0);
   }
   void line6071_cal() {
-    const double transfer = fv("line9", kMB.spouseForm);
-    benefit(married() && fv("line5907", kMB.spouseForm) != 0 && transfer > fv("line5909", kMB.spouseForm) &&
+    const double transfer = fv("line9", kMB.spouseForm());
+    benefit(married() && fv("line5907", kMB.spouseForm()) != 0 && transfer > fv("line5909", kMB.spouseForm()) &&
                 transfer != 0,
-            kCountedUnit);
+            kClose.countedUnit);
   }
   void line10_cal() { result(termsTotal(*this, kBenefitLines)); }
   void line11_1_cal() {
@@ -291,7 +273,7 @@ class FormMB428 : public Form428 {
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kLine6080Max) {
+    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kClose.line6080Max) {
       e.setMsgBox("Line 6080 can't be more than $1,800.");
       return false;
     }
@@ -305,8 +287,8 @@ void FormMB428::declareOwn(FormBase& t) {
   constexpr std::string_view kRate = "ID+rate";
   constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
   constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string s2 = kMB.spouseForm;
-  const std::string ws = kMB.worksheet;
+  const std::string s2(kMB.spouseForm());
+  const std::string ws(kMB.worksheetForm());
   declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
   declareTerms(t, "line5848_dependent", kDependentLines);
   declareTerms(t, "line10", kBenefitLines);
@@ -335,12 +317,12 @@ void FormMB428::declareOwn(FormBase& t) {
 
 const CalcTable& FormMB428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormMB428, kRows>(
-      kMB, CALC428(FormMB428, line5880_noSpouse), CALC428(FormMB428, line5848_dependent),
-      CALC428(FormMB428, line5820), CALC428(FormMB428, line5840), CALC428(FormMB428, line5841),
-      CALC428(FormMB428, line5833), CALC428(FormMB428, line5860), CALC428(FormMB428, line5880),
-      CALC428(FormMB428, line55), CALC428(FormMB428, line59), CALC428(FormMB428, line2), CALC428(FormMB428, line3),
-      CALC428(FormMB428, line4), CALC428(FormMB428, line6070), CALC428(FormMB428, line6071),
-      CALC428(FormMB428, line10), CALC428(FormMB428, line11_1), CALC428(FormMB428, line12));
+      roles(), CALC(FormMB428, line5880_noSpouse), CALC(FormMB428, line5848_dependent),
+      CALC(FormMB428, line5820), CALC(FormMB428, line5840), CALC(FormMB428, line5841),
+      CALC(FormMB428, line5833), CALC(FormMB428, line5860), CALC(FormMB428, line5880),
+      CALC(FormMB428, line55), CALC(FormMB428, line59), CALC(FormMB428, line2), CALC(FormMB428, line3),
+      CALC(FormMB428, line4), CALC(FormMB428, line6070), CALC(FormMB428, line6071),
+      CALC(FormMB428, line10), CALC(FormMB428, line11_1), CALC(FormMB428, line12));
   return t;
 }
 

@@ -13,25 +13,13 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNB = *rates428("NB");
+constexpr std::size_t kRow = rowIndex428("NB");
+constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 
 // The low-income tax reduction: one amount each for the person, the spouse
 // and an eligible dependant, at most two of them.
-constexpr double kReduction = 641;
-constexpr double kReductionMax = 1282;
-constexpr double kPoliticalCap = 1075;  // contributions above it take the most
-constexpr double kPoliticalMax = 500;
-constexpr double kVentureMax = 2000;
 constexpr double kMinTaxRate = 0.57;
 
-#define QBL_NB_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNB.bound[k - 1]>
-#define QBL_BASE(k) amountText<kNB.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -77,21 +65,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: New Brunswick tax on taxable income.
     headed("Part B - New Brunswick tax on taxable income",
            outerColumn(money("line29", "Enter your taxable income from line 260 of your return", "29", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $41,059 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $41,059 but not more than $82,119", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $82,119 but not more than $133,507", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $133,507 but not more than $152,100", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $152,100", "1", 2},
-    QBL_NB_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_NB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[0]>},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[1]>},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[2]>},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[3]>},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNB.rate[4]>},
-    QBL_NB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NB_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_NB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Part C - New Brunswick tax", outerColumn(money("line37", "New Brunswick tax on taxable income", "37", 2))),
     outerColumn(money("line6151", "New Brunswick tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line39", "Add lines 37 and 6151", "39", 2)),
@@ -156,11 +132,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NB_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -220,7 +192,7 @@ class FormNB428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    field("line6157")->setFieldValue(amountText<kReduction>);
+    field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
@@ -257,18 +229,18 @@ class FormNB428 : public Form428 {
     const bool claims = ftext("spouse_in_prison").empty() && fv("line6157") != 0 &&
                         (married() || (filled("widowed", "ID") && marriedThisYear())) && spouseClaimed() &&
                         !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    claims ? result(kReduction) : resultText("0");
+    claims ? result(kClose.reduction) : resultText("0");
   }
   void line6159_cal() {
-    fv("line305", "S1") != 0 && fv("line6157") != 0 ? result(kReduction) : resultText("0");
+    fv("line305", "S1") != 0 && fv("line6157") != 0 ? result(kClose.reduction) : resultText("0");
   }
   void line62_cal() {
-    result(std::min(fv("line6157") + fv("line6158") + fv("line6159"), kReductionMax));
+    result(std::min(fv("line6157") + fv("line6158") + fv("line6159"), kClose.reductionMax));
   }
   void line71_cal() {
-    if (fv("line6155") > kPoliticalCap) return result(kPoliticalMax);
-    result(fv("line71_col1_line7", kNB.worksheet) + fv("line71_col2_line7", kNB.worksheet) +
-           fv("line71_col3_line7", kNB.worksheet));
+    if (fv("line6155") > kClose.political.top) return result(kClose.political.max);
+    result(fv("line71_col1_line7", kNB.worksheetForm()) + fv("line71_col2_line7", kNB.worksheetForm()) +
+           fv("line71_col3_line7", kNB.worksheetForm()));
   }
 
   static void declareOwn(FormBase& t);
@@ -286,7 +258,7 @@ bool FormNB428::form_validate(FieldData& f) {
   if ((name == "line6156" && field("line6157")->numValue != 0) ||
       (name == "line6157" && field("line6156")->numValue != 0))
     return refuse("You can't claim both line 6156 and 6157.");
-  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kVentureMax)
+  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kClose.ventureMax)
     return refuse("Line 6167 can't be greater than $2000.");
   return true;
 }
@@ -325,10 +297,10 @@ void FormNB428::declareOwn(FormBase& t) {
 
 const CalcTable& FormNB428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNB428, kRows>(
-      kNB, CALC428(FormNB428, line5880_noSpouse), CALC428(FormNB428, line5848_dependent),
-      CALC428(FormNB428, line5820), CALC428(FormNB428, line5840), CALC428(FormNB428, line6156),
-      CALC428(FormNB428, col2_line55), CALC428(FormNB428, line57), CALC428(FormNB428, line6158),
-      CALC428(FormNB428, line6159), CALC428(FormNB428, line62), CALC428(FormNB428, line71));
+      roles(), CALC(FormNB428, line5880_noSpouse), CALC(FormNB428, line5848_dependent),
+      CALC(FormNB428, line5820), CALC(FormNB428, line5840), CALC(FormNB428, line6156),
+      CALC(FormNB428, col2_line55), CALC(FormNB428, line57), CALC(FormNB428, line6158),
+      CALC(FormNB428, line6159), CALC(FormNB428, line62), CALC(FormNB428, line71));
   return t;
 }
 

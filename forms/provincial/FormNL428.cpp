@@ -13,46 +13,25 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNL = *rates428("NL");
+constexpr std::size_t kRow = rowIndex428("NL");
+constexpr const ClosingNL& kClose = std::get<ClosingNL>(kNL.closing);
 
 // The low-income tax reduction.
-constexpr double kReductionBasic = 812;
-constexpr double kReductionExtra = 452;  // for the spouse, for an eligible dependant
-constexpr double kThresholdSingle = 19411;
-constexpr double kThresholdFamily = 32824;
-constexpr double kReductionRate = 16;  // percent of the family income over the threshold
-constexpr double kPoliticalMax = 75000;
 
-// The levy: bands of taxable income, each rising 10 % over its lower bound
-// and at most 100 over the band's base.
-struct LevyBand {
-  double low, high, base;
-};
-constexpr LevyBand kLevy[] = {
-    {50000, 55000, 0},      {55000, 60000, 100},    {60000, 65000, 200},    {65000, 70000, 300},
-    {70000, 75000, 400},    {75000, 80000, 500},    {80000, 100000, 600},   {100000, 125000, 700},
-    {125000, 175000, 800},  {175000, 250000, 900},  {250000, 300000, 1000}, {300000, 350000, 1100},
-    {350000, 400000, 1200}, {400000, 450000, 1300}, {450000, 500000, 1400}, {500000, 550000, 1500},
-    {550000, 600000, 1600}, {600000, 0, 1700},  // the last band has no upper bound
-};
-constexpr int kLevyRows = static_cast<int>(std::size(kLevy));
+constexpr int kLevyBands = static_cast<int>(std::size(kLevyNL));
 
 // The bracket chart, line by line across the five columns.
-#define QBL_NL_LINE(line, type, label, dec, start)                \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},     \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}, \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNL.bound[k - 1]>
-#define QBL_RATE(k) amountText<kNL.rate[k - 1]>
-#define QBL_BASE(k) amountText<kNL.base[k - 1]>
 
-#define QBL_LEVY_ROW(r)                                                                                  \
-  {"NLTDRI_col1_line" #r, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},     \
-      {"NLTDRI_col2_line" #r, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr, FF_CHART}, \
-      {"NLTDRI_col3_line" #r, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},            \
-      {"NLTDRI_col4_line" #r, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}
+
+// A band's rows of the levy chart on page 4.
+template <int K>
+constexpr std::array<FieldDef, 4> levyRows() {
+  return {{{numberedName<"NLTDRI_col1_line#", K>, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},
+           {numberedName<"NLTDRI_col2_line#", K>, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr,
+            FF_CHART},
+           {numberedName<"NLTDRI_col3_line#", K>, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},
+           {numberedName<"NLTDRI_col4_line#", K>, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -102,17 +81,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: tax on taxable income and the credits against it.
     headed("Newfoundland and Labrador tax on taxable income",
            outerColumn(money("line33", "Enter your taxable income from line 260 of your return", "33", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $35,851 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $35,851 but not more than $71,701", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $71,701 but not more than $128,010", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $128,010 but not more than $179,214", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $179,214", "1", 2},
-    QBL_NL_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_NL_LINE(3, FT_MONEY, "Line 1 minus line 2", 2, QBL_NO_START),
-    QBL_NL_LINE(4, FT_PERCENT, "Rate", 1, QBL_RATE),
-    QBL_NL_LINE(5, FT_MONEY, "Multiply line 3 by line 4", 2, QBL_NO_START),
-    QBL_NL_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_NL_LINE(7, FT_MONEY, "Add lines 5 and 6", 2, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Newfoundland and Labrador tax",
            outerColumn(money("line41", "Newfoundland and Labrador tax on taxable income", "41", 2))),
     outerColumn(money("line6151", "Newfoundland and Labrador tax on split income (Form T1206)", "6151", 2)),
@@ -172,7 +143,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line78", "Enter the amount from line 72", "78", 3)),
     innerColumn(money("line79", "Threshold", "79", 3)),
     innerColumn(money("line80", "Line 78 minus line 79", "80", 3)),
-    innerColumn({"line81", FT_PERCENT, "Rate", "81", 3, 0, 0, amountText<kReductionRate>}),
+    innerColumn({"line81", FT_PERCENT, "Rate", "81", 3, 0, 0, amountText<kClose.reductionRate>}),
     noRow(money("line82_1", "Multiply line 80 by line 81", "", 3)),
     innerColumn(money("line82", "Multiply line 80 by line 81", "82", 3)),
     noRow(money("line83_1", "Line 77 minus line 82", "", 3)),
@@ -190,33 +161,13 @@ constexpr FieldDef kOwnRows[] = {
     noRow(money("line91", "", "", 4)),
     noRow(money("line92", "", "", 4)),
     headed("Temporary deficit reduction levy", outerColumn(money("NLTDRI_line1", "Taxable income", "", 4))),
-    QBL_LEVY_ROW(1),
-    QBL_LEVY_ROW(2),
-    QBL_LEVY_ROW(3),
-    QBL_LEVY_ROW(4),
-    QBL_LEVY_ROW(5),
-    QBL_LEVY_ROW(6),
-    QBL_LEVY_ROW(7),
-    QBL_LEVY_ROW(8),
-    QBL_LEVY_ROW(9),
-    QBL_LEVY_ROW(10),
-    QBL_LEVY_ROW(11),
-    QBL_LEVY_ROW(12),
-    QBL_LEVY_ROW(13),
-    QBL_LEVY_ROW(14),
-    QBL_LEVY_ROW(15),
-    QBL_LEVY_ROW(16),
-    QBL_LEVY_ROW(17),
-    QBL_LEVY_ROW(18),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NL_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_LEVY_ROW
+constexpr auto kLevyRows =
+    numberedRows<kLevyBands>([](auto k) { return levyRows<decltype(k)::value>(); });
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kLevyRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -284,8 +235,8 @@ class FormNL428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    field("line79")->setFieldValue(amountText<kThresholdSingle>);
-    field("line6187")->setFieldValue(amountText<kReductionBasic>);
+    field("line79")->setFieldValue(amountText<kClose.thresholdSingle>);
+    field("line6187")->setFieldValue(amountText<kClose.reductionBasic>);
   }
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
@@ -327,22 +278,22 @@ class FormNL428 : public Form428 {
   void line6188_cal() {
     const bool spouse = spouseClaimed() && (spouseIncomeShown() || eng().taxpayerNumber == 2);
     if (!spouse || fv("line6187") == 0) return resultText("0");
-    result(kReductionExtra);
+    result(kClose.reductionExtra);
   }
   void line6189_cal() {
     if (fv("line6187") == 0 || fv("line5816") == 0) return resultText("0");
-    result(kReductionExtra);
+    result(kClose.reductionExtra);
   }
   void line79_cal() {
-    result(fv("line6188") == 0 && fv("line6189") == 0 ? kThresholdSingle : kThresholdFamily);
+    result(fv("line6188") == 0 && fv("line6189") == 0 ? kClose.thresholdSingle : kClose.thresholdFamily);
   }
 
   // ---- the levy chart
   void levy(int col, int row) {
-    const LevyBand& b = kLevy[row - 1];
+    const Band428& b = kClose.levy[row - 1];
     if (col == 1) {
       const double x = fv("line260", "T1");
-      const bool in = x > b.low && (row == kLevyRows || x <= b.high);
+      const bool in = x > b.low && (row == kLevyBands || x <= b.high);
       return in ? result(x) : resultText("0");
     }
     const double income = fv(levyField(1, row));
@@ -351,14 +302,14 @@ class FormNL428 : public Form428 {
       case 2:
         return result(income - b.low);
       case 3:
-        return result(fv(levyField(2, row)) * 0.1);
+        return result(fv(levyField(2, row)) * kClose.levyRate);
       default:
-        return result(std::min(fv(levyField(3, row)) + b.base, b.base + 100));
+        return result(std::min(fv(levyField(3, row)) + b.base, b.base + kClose.levyBandMax));
     }
   }
   void line85_cal() {
     double v = 0;
-    for (int row = 1; row <= kLevyRows; ++row) v += fv(levyField(4, row));
+    for (int row = 1; row <= kLevyBands; ++row) v += fv(levyField(4, row));
     result(v);
   }
 
@@ -398,7 +349,7 @@ bool FormNL428::form_validate(FieldData& f) {
     return refuse("You can't claim both line 6186 and 6187.");
   if (name == "line6187" && field("line6186")->numValue != 0)
     return refuse("You can't claim both line 6186 and 6187.");
-  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kPoliticalMax)
+  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kClose.politicalMax)
     return refuse("Line 6190 can't be greater than $75,000.");
   return true;
 }
@@ -442,7 +393,7 @@ void FormNL428::declareOwn(FormBase& t) {
   t.links("line6188", {"line6187"});
   t.links("line6189", {"line6187", "line5816"});
   t.links("line79", {"line6188", "line6189"});
-  for (int row = 1; row <= kLevyRows; ++row) {
+  for (int row = 1; row <= kLevyBands; ++row) {
     t.links(levyField(1, row), {"T1+line260"});
     t.links(levyField(2, row), {levyField(1, row)});
     t.links(levyField(3, row), {levyField(1, row), levyField(2, row)});
@@ -458,14 +409,14 @@ void levyCalc(FormData& f, int row) {
 
 const CalcTable& FormNL428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNL428, kRows>(
-      kNL, CALC428(FormNL428, line5880_noSpouse), CALC428(FormNL428, line5848_dependent),
-      CALC428(FormNL428, line5820), CALC428(FormNL428, line5840), CALC428(FormNL428, line5833),
-      CALC428(FormNL428, line5860),
-      CALC428(FormNL428, line47_1), CALC428(FormNL428, line52), CALC428(FormNL428, line54),
-      CALC428(FormNL428, line6186), CALC428(FormNL428, col1_line67), CALC428(FormNL428, col1_line68),
-      CALC428(FormNL428, col1_line70), CALC428(FormNL428, col2_line67), CALC428(FormNL428, col2_line68),
-      CALC428(FormNL428, col2_line70), CALC428(FormNL428, line72), CALC428(FormNL428, line6188),
-      CALC428(FormNL428, line6189), CALC428(FormNL428, line79), CALC428(FormNL428, line85),
+      roles(), CALC(FormNL428, line5880_noSpouse), CALC(FormNL428, line5848_dependent),
+      CALC(FormNL428, line5820), CALC(FormNL428, line5840), CALC(FormNL428, line5833),
+      CALC(FormNL428, line5860),
+      CALC(FormNL428, line47_1), CALC(FormNL428, line52), CALC(FormNL428, line54),
+      CALC(FormNL428, line6186), CALC(FormNL428, col1_line67), CALC(FormNL428, col1_line68),
+      CALC(FormNL428, col1_line70), CALC(FormNL428, col2_line67), CALC(FormNL428, col2_line68),
+      CALC(FormNL428, col2_line70), CALC(FormNL428, line72), CALC(FormNL428, line6188),
+      CALC(FormNL428, line6189), CALC(FormNL428, line79), CALC(FormNL428, line85),
       CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>}, CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
       CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>}, CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
   return t;

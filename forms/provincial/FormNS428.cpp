@@ -12,38 +12,22 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNS = *rates428("NS");
+constexpr std::size_t kRow = rowIndex428("NS");
+constexpr const ClosingNS& kClose = std::get<ClosingNS>(kNS.closing);
 
-constexpr double kPerChildMonth = 100;      // line5823
-constexpr double kReductionPerChild = 165;  // line6099
-constexpr double kBasicReduction = 300;     // line6195
-constexpr double kSpouseReduction = 300;    // line6197 and line6199
-constexpr double kLine6210Rate = 0.75;
-constexpr double kLine6210Max = 750;
-constexpr double kLine6098Rate = 0.25;
-constexpr double kLine6238Rate = 0.2;
-constexpr double kLine6238Max = 2000;
-constexpr double kAgeReduction = 1000;
-constexpr double kAgeReductionBelow = 23999.5;  // taxable income, to the cent as rounded
-constexpr int kLine6195MinAge = 14;
 
-#define QBL_NS_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNS.bound[k - 1]>
-#define QBL_RATE(k) amountText<kNS.rate[k - 1]>
-#define QBL_BASE(k) amountText<kNS.base[k - 1]>
 
-#define QBL_NS_CHILD(r)                                                         \
-  {"child" #r "_name", FT_TEXT, "Child's name", "", 3},                         \
-      {"child" #r "_relationship", FT_TEXT, "Relationship to you", "", 3},      \
-      {"child" #r "_year", FT_TEXT, "Year of birth", "", 3},                    \
-      {"child" #r "_month", FT_TEXT, "Month of birth", "", 3},                  \
-      {"child" #r "_day", FT_TEXT, "Day of birth", "", 3},                      \
-      {"child" #r "_month1", FT_MONTH, "Number of months", "", 3}
+
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{{numberedName<"child#_name", K>, FT_TEXT, "Child's name", "", 3},
+           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 3},
+           {numberedName<"child#_year", K>, FT_TEXT, "Year of birth", "", 3},
+           {numberedName<"child#_month", K>, FT_TEXT, "Month of birth", "", 3},
+           {numberedName<"child#_day", K>, FT_TEXT, "Day of birth", "", 3},
+           {numberedName<"child#_month1", K>, FT_MONTH, "Number of months", "", 3}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -92,21 +76,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: Nova Scotia tax on taxable income.
     headed("Step 2 - Nova Scotia tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $29,590 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $29,590 but not more than $59,180", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $59,180 but not more than $93,000", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $93,000 but not more than $150,000", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $150,000", "1", 2},
-    QBL_NS_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_NS_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(1)},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(2)},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(3)},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, QBL_RATE(4)},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, QBL_RATE(5)},
-    QBL_NS_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NS_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_NS_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Nova Scotia tax", outerColumn(money("line39", "Nova Scotia tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Nova Scotia tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -174,26 +146,17 @@ constexpr FieldDef kOwnRows[] = {
                       "6228", 3, 0)),
 
     // The young children: months each child counts.
-    headed("Amount for young children", {"child1_name", FT_TEXT, "Child's name", "", 3}),
-    {"child1_relationship", FT_TEXT, "Relationship to you", "", 3},
-    {"child1_year", FT_TEXT, "Year of birth", "", 3},
-    {"child1_month", FT_TEXT, "Month of birth", "", 3},
-    {"child1_day", FT_TEXT, "Day of birth", "", 3},
-    {"child1_month1", FT_MONTH, "Number of months", "", 3},
-    QBL_NS_CHILD(2),
-    QBL_NS_CHILD(3),
-    QBL_NS_CHILD(4),
-    QBL_NS_CHILD(5),
+};
+
+constexpr auto kChildRows =
+    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Amount for young children");
+
+constexpr FieldDef kTailRows[] = {
     noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NS_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_NS_CHILD
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows, kTailRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -211,7 +174,7 @@ constexpr Term kChildMonths[] = {
 
 constexpr Rule kRows[] = {
     {"line6372", RuleOp::Sum, {"total_month"}},
-    {"line5823", RuleOp::Sum, {"line6372"}, kPerChildMonth},
+    {"line5823", RuleOp::Sum, {"line6372"}, kClose.perChildMonth},
     {"line27_1", RuleOp::Sum, {"S9+line16"}},
     {"line28_1", RuleOp::Sum, {"S9+line17"}},
     {"line41", RuleOp::Sum, {"line39", "line6151"}},
@@ -227,7 +190,7 @@ constexpr Rule kRows[] = {
     {"col2_line55", RuleOp::Net, {"col2_line53", "col2_line54"}},
     {"line57", RuleOp::Sum, {"line50"}},
     {"line61", RuleOp::Sum, {"line6195", "line6197", "line6199"}},
-    {"line6099_1", RuleOp::Sum, {"line6099"}, kReductionPerChild},
+    {"line6099_1", RuleOp::Sum, {"line6099"}, kClose.reductionPerChild},
     {"line63", RuleOp::Sum, {"line61", "line6099_1"}},
     {"line64", RuleOp::Sum, {"line56"}},
     {"line66", RuleOp::Net, {"line64", "line65"}},
@@ -237,7 +200,7 @@ constexpr Rule kRows[] = {
     {"line69", RuleOp::Sum, {"line69_1"}},
     {"line70", RuleOp::Net, {"line57", "line69"}},
     {"line72", RuleOp::Net, {"line70", "line6210_1"}},
-    {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
+    {"line6098_1", RuleOp::Sum, {"line6098"}, kClose.line6098Rate},
     {"line74", RuleOp::Net, {"line72", "line6098_1"}},
     {"line76", RuleOp::Net, {"line74", "line6238"}},
     {"line77", RuleOp::Sum, {creditSource<"NS428+line77">}},
@@ -259,7 +222,7 @@ class FormNS428 : public Form428 {
     // it also when the form is switched back on after a move.
     FieldData* basic = field("line6195");
     basic->setFieldValue("");
-    basic->setFieldValue(amountText<kBasicReduction>);
+    basic->setFieldValue(amountText<kClose.basicReduction>);
   }
 
   int ret() const { return taxpayer().index; }
@@ -302,20 +265,20 @@ class FormNS428 : public Form428 {
   void line6197_cal() {
     const bool ok = !filled("spouse_in_prison") && fv("line6195") != 0 && (married() || newSpouse()) &&
                     spouseClaimed() && !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    result(ok ? kSpouseReduction : 0);
+    result(ok ? kClose.spouseReduction : 0);
   }
-  void line6199_cal() { result(fv("line6195") != 0 && fv("line305", "S1") != 0 ? kSpouseReduction : 0); }
-  void line6210_1_cal() { result(std::min(kLine6210Rate * fv("line6210"), kLine6210Max)); }
-  void line6238_cal() { result(std::min(kLine6238Rate * fv("line6238_1"), kLine6238Max)); }
+  void line6199_cal() { result(fv("line6195") != 0 && fv("line305", "S1") != 0 ? kClose.spouseReduction : 0); }
+  void line6210_1_cal() { result(std::min(kClose.line6210Rate * fv("line6210"), kClose.line6210Max)); }
+  void line6238_cal() { result(std::min(kClose.line6238Rate * fv("line6238_1"), kClose.line6238Max)); }
   void line79_cal() {
-    const bool eligible = fv("line301_line1", "WS") != 0 && fv("line31") < kAgeReductionBelow;
-    result(eligible ? kAgeReduction : 0);
+    const bool eligible = fv("line301_line1", "WS") != 0 && fv("line31") < kClose.ageReductionBelow;
+    result(eligible ? kClose.ageReduction : 0);
   }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     if (f.fieldName != "line6195") return true;
-    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kLine6195MinAge) {
+    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kClose.line6195MinAge) {
       e.setMsgBox("You must be 14 or older to claim line 6195.");
       return false;
     }
@@ -364,13 +327,13 @@ void FormNS428::declareOwn(FormBase& t) {
 
 const CalcTable& FormNS428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNS428, kRows>(
-      kNS, CALC428(FormNS428, line5880_noSpouse), CALC428(FormNS428, line5848_dependent),
-      CALC428(FormNS428, total_month), CALC428(FormNS428, line5820), CALC428(FormNS428, line5840),
-      CALC428(FormNS428, line5860), CALC428(FormNS428, col1_line51), CALC428(FormNS428, col1_line52),
-      CALC428(FormNS428, col1_line54), CALC428(FormNS428, col2_line51), CALC428(FormNS428, col2_line52),
-      CALC428(FormNS428, col2_line54), CALC428(FormNS428, line56), CALC428(FormNS428, line6197),
-      CALC428(FormNS428, line6199), CALC428(FormNS428, line6210_1), CALC428(FormNS428, line6238),
-      CALC428(FormNS428, line79));
+      roles(), CALC(FormNS428, line5880_noSpouse), CALC(FormNS428, line5848_dependent),
+      CALC(FormNS428, total_month), CALC(FormNS428, line5820), CALC(FormNS428, line5840),
+      CALC(FormNS428, line5860), CALC(FormNS428, col1_line51), CALC(FormNS428, col1_line52),
+      CALC(FormNS428, col1_line54), CALC(FormNS428, col2_line51), CALC(FormNS428, col2_line52),
+      CALC(FormNS428, col2_line54), CALC(FormNS428, line56), CALC(FormNS428, line6197),
+      CALC(FormNS428, line6199), CALC(FormNS428, line6210_1), CALC(FormNS428, line6238),
+      CALC(FormNS428, line79));
   return t;
 }
 

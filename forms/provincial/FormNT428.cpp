@@ -10,21 +10,12 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNT = *rates428("NT");
+constexpr std::size_t kRow = rowIndex428("NT");
+constexpr const ClosingNT& kClose = std::get<ClosingNT>(kNT.closing);
 
 // The political contribution credit: all of the first part, the worksheet's
 // figure up to the top, a flat amount above it.
-constexpr double kPoliticalWhole = 100;
-constexpr double kPoliticalTop = 900;
-constexpr double kPoliticalMax = 500;
 
-#define QBL_NT_LINE(line, type, label, dec, start)                 \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},    \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNT.bound[k - 1]>
-#define QBL_BASE(k) amountText<kNT.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -72,19 +63,9 @@ constexpr FieldDef kOwnRows[] = {
     // territorial tax.
     headed("Step 2 - Northwest Territories tax on taxable income",
            outerColumn(money("line30", "Enter your taxable income from line 260 of your return", "30", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $41,585 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $41,585 but not more than $83,172", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $83,172 but not more than $135,219", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $135,219", "1", 2},
-    QBL_NT_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_NT_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[0]>},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[1]>},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[2]>},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNT.rate[3]>},
-    QBL_NT_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NT_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_NT_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Northwest Territories tax",
            outerColumn(money("line38", "Northwest Territories tax on taxable income", "38", 2))),
     outerColumn(money("line6151", "Northwest Territories tax on split income (Form T1206)", "6151", 2)),
@@ -107,11 +88,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line52", "Northwest Territories tax", "52", 2)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NT_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -157,9 +134,9 @@ class FormNT428 : public Form428 {
   void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
   void line51_cal() {
     const double given = fv("line6255");
-    if (given <= kPoliticalWhole) return result(given);
-    if (given <= kPoliticalTop) return result(fv("line51_line7", "NT(WS)"));
-    result(kPoliticalMax);
+    if (given <= kClose.political.whole) return result(given);
+    if (given <= kClose.political.top) return result(fv("line51_line7", "NT(WS)"));
+    result(kClose.political.max);
   }
 
   static void declareOwn(FormBase& t);
@@ -179,9 +156,9 @@ void FormNT428::declareOwn(FormBase& t) {
 
 const CalcTable& FormNT428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNT428, kRows>(
-      kNT, CALC428(FormNT428, line5880_noSpouse), CALC428(FormNT428, line5848_dependent),
-      CALC428(FormNT428, line5820), CALC428(FormNT428, line5840), CALC428(FormNT428, line5860),
-      CALC428(FormNT428, line51));
+      roles(), CALC(FormNT428, line5880_noSpouse), CALC(FormNT428, line5848_dependent),
+      CALC(FormNT428, line5820), CALC(FormNT428, line5840), CALC(FormNT428, line5860),
+      CALC(FormNT428, line51));
   return t;
 }
 

@@ -12,27 +12,24 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNU = *rates428("NU");
+constexpr std::size_t kRow = rowIndex428("NU");
+constexpr const ClosingNU& kClose = std::get<ClosingNU>(kNU.closing);
 
-constexpr double kYoungChildAmount = 1200;  // line5823, per child
-constexpr int kYoungChildAge = 6;           // born in the tax year less 6 or later
-constexpr int kChildRows = 10;
+constexpr int kChildCount = 10;
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 2}; }
 
-#define QBL_NU_LINE(line, type, label, s1, s2, s3, s4)       \
-  {"col1_line" #line, type, label, #line, 2, 0, -1, s1},     \
-      {"col2_line" #line, type, label, #line, 2, 0, -1, s2}, \
-      {"col3_line" #line, type, label, #line, 2, 0, -1, s3}, \
-      {"col4_line" #line, type, label, #line, 2, 0, -1, s4}
-#define QBL_NU_CHILD(k, H)                                                  \
-  H(text("child" #k "_name", "Child's name")),                              \
-      {"child" #k "_relationship", FT_TEXT, "Relationship to you", "", 2},  \
-      {"child" #k "_year", FT_YEAR, "Date of birth: year", "", 2},          \
-      {"child" #k "_month", FT_MONTH, "Date of birth: month", "", 2},       \
-      {"child" #k "_day", FT_DAY, "Date of birth: day", "", 2},             \
-      {"child" #k "_SIN", FT_SIN, "Social insurance number", "", 2}
-#define QBL_NU_PLAIN(d) d
-#define QBL_NU_CHILDREN(d) headed("Amount for young children", d)
+
+// A child's rows on page 2.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{text(numberedName<"child#_name", K>, "Child's name"),
+           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 2},
+           {numberedName<"child#_year", K>, FT_YEAR, "Date of birth: year", "", 2},
+           {numberedName<"child#_month", K>, FT_MONTH, "Date of birth: month", "", 2},
+           {numberedName<"child#_day", K>, FT_DAY, "Date of birth: day", "", 2},
+           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 2}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -81,19 +78,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: Nunavut tax on taxable income, the closing lines and the children.
     headed("Step 2 - Nunavut tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $43,780 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $43,780 but not more than $87,560", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $87,560 but not more than $142,353", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $142,353", "1", 2},
-    QBL_NU_LINE(2, FT_MONEY, "Base amount", "0", "43780", "87560", "142353"),
-    QBL_NU_LINE(3, FT_MONEY, "Line 1 minus line 2", nullptr, nullptr, nullptr, nullptr),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "4"},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "7"},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "9"},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "11.5"},
-    QBL_NU_LINE(5, FT_MONEY, "Multiply line 3 by line 4", nullptr, nullptr, nullptr, nullptr),
-    QBL_NU_LINE(6, FT_MONEY, "Tax on the base amount", "0", "1751", "4816", "9747"),
-    QBL_NU_LINE(7, FT_MONEY, "Add lines 5 and 6", nullptr, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Nunavut tax", outerColumn(money("line39", "Nunavut tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Nunavut tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -111,23 +98,13 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line50", "Line 48 minus line 49", "50", 2)),
     innerColumn(money("line6229", "Nunavut volunteer firefighters tax credit", "6229", 2)),
     outerColumn(money("line52", "Nunavut tax", "52", 2)),
-    QBL_NU_CHILD(1, QBL_NU_CHILDREN),
-    QBL_NU_CHILD(2, QBL_NU_PLAIN),
-    QBL_NU_CHILD(3, QBL_NU_PLAIN),
-    QBL_NU_CHILD(4, QBL_NU_PLAIN),
-    QBL_NU_CHILD(5, QBL_NU_PLAIN),
-    QBL_NU_CHILD(6, QBL_NU_PLAIN),
-    QBL_NU_CHILD(7, QBL_NU_PLAIN),
-    QBL_NU_CHILD(8, QBL_NU_PLAIN),
-    QBL_NU_CHILD(9, QBL_NU_PLAIN),
-    QBL_NU_CHILD(10, QBL_NU_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NU_LINE
-#undef QBL_NU_CHILD
-#undef QBL_NU_PLAIN
-#undef QBL_NU_CHILDREN
+constexpr auto kChildRows =
+    numberedRows<kChildCount>([](auto k) { return childRows<decltype(k)::value>(); }, "Amount for young children");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -182,14 +159,14 @@ class FormNU428 : public Form428 {
   // or without a year does not.
   void line6371_cal() {
     int children = 0;
-    for (int row = 1; row <= kChildRows; ++row) {
+    for (int row = 1; row <= kChildCount; ++row) {
       const double year = fv(childField(row, "_year"));
-      if (!ftext(childField(row, "_name")).empty() && year != 0 && year >= Engine::currTaxYear - kYoungChildAge)
+      if (!ftext(childField(row, "_name")).empty() && year != 0 && year >= Engine::currTaxYear - kClose.youngChildAge)
         ++children;
     }
     resultText(std::to_string(children));
   }
-  void line5823_cal() { result(fv("line6371") * kYoungChildAmount * idRate() * bankruptRate()); }
+  void line5823_cal() { result(fv("line6371") * kClose.youngChildAmount * idRate() * bankruptRate()); }
 
   static void declareOwn(FormBase& t);
 };
@@ -205,7 +182,7 @@ void FormNU428::declareOwn(FormBase& t) {
   t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
   t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
   t.links("line5872", {kProvince, "S1+line331"});
-  for (int row = 1; row <= kChildRows; ++row) {
+  for (int row = 1; row <= kChildCount; ++row) {
     t.add_field_src("line6371", childField(row, "_name"), "");
     t.add_field_src("line6371", childField(row, "_year"), "");
   }
@@ -214,9 +191,9 @@ void FormNU428::declareOwn(FormBase& t) {
 
 const CalcTable& FormNU428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormNU428, kRows>(
-      kNU, CALC428(FormNU428, line5880_noSpouse), CALC428(FormNU428, line5848_dependent),
-      CALC428(FormNU428, line5820), CALC428(FormNU428, line5840), CALC428(FormNU428, line5860),
-      CALC428(FormNU428, line5872), CALC428(FormNU428, line6371), CALC428(FormNU428, line5823));
+      roles(), CALC(FormNU428, line5880_noSpouse), CALC(FormNU428, line5848_dependent),
+      CALC(FormNU428, line5820), CALC(FormNU428, line5840), CALC(FormNU428, line5860),
+      CALC(FormNU428, line5872), CALC(FormNU428, line6371), CALC(FormNU428, line5823));
   return t;
 }
 

@@ -14,34 +14,25 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kSK = *rates428("SK");
+constexpr std::size_t kRow = rowIndex428("SK");
+constexpr const ClosingSK& kClose = std::get<ClosingSK>(kSK.closing);
 
-constexpr double kChildAmount = 6094;
-constexpr double kSeniorAmount = 1292;
-constexpr double kHomeBuyersMax = 10000;
-constexpr double kPoliticalTop = 1275;
-constexpr double kPoliticalMax = 650;
-constexpr double kVentureMax = 1000;
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-#define QBL_SK_LINE(line, type, label, dec, start)                     \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},        \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},    \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kSK.bound[k - 1]>
-#define QBL_RATE(k) amountText<kSK.rate[k - 1]>
-#define QBL_BASE(k) amountText<kSK.base[k - 1]>
-#define QBL_SK_CHILD(k, H)                                                  \
-  H(text("child" #k "_name", "Child's name")), text("child" #k "_relationship", "Relationship to you"), \
-      {"child" #k "_DOB_year", FT_YEAR, "Date of birth: year", "", 3},      \
-      {"child" #k "_DOB_month", FT_MONTH, "Date of birth: month", "", 3},    \
-      {"child" #k "_DOB_day", FT_DAY, "Date of birth: day", "", 3},         \
-      {"child" #k "_SIN", FT_SIN, "Social insurance number", "", 3}
-#define QBL_SK_PLAIN(d) d
-#define QBL_SK_CHILDREN(d) headed("Dependent children born in 1999 or later", d)
+
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{text(numberedName<"child#_name", K>, "Child's name"),
+           text(numberedName<"child#_relationship", K>, "Relationship to you"),
+           {numberedName<"child#_DOB_year", K>, FT_YEAR, "Date of birth: year", "", 3},
+           {numberedName<"child#_DOB_month", K>, FT_MONTH, "Date of birth: month", "", 3},
+           {numberedName<"child#_DOB_day", K>, FT_DAY, "Date of birth: day", "", 3},
+           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 3}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -93,15 +84,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: the tax on taxable income and the credits against it.
     headed("Step 2 - Saskatchewan tax on taxable income",
            outerColumn(money("line33", "Enter your taxable income from line 260 of your return", "33", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $45,225 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $45,225 but not more than $129,214", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $129,214", "1", 2},
-    QBL_SK_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_SK_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    QBL_SK_LINE(4, FT_PERCENT, "Rate", 2, QBL_RATE),
-    QBL_SK_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_SK_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_SK_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Saskatchewan tax",
            outerColumn(money("line41", "Saskatchewan tax on taxable income", "41", 2))),
     outerColumn(money("line6355", "Farm and small business capital gains tax credit (Form T1237)", "6355", 2)),
@@ -150,22 +135,13 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line6361", "Credit applied to an earlier year", "6361", 3)),
     innerColumn(money("line6362", "Credit applied to a second earlier year", "6362", 3)),
     innerColumn(money("line6363", "Credit applied to a third earlier year", "6363", 3)),
-    QBL_SK_CHILD(1, QBL_SK_CHILDREN),
-    QBL_SK_CHILD(2, QBL_SK_PLAIN),
-    QBL_SK_CHILD(3, QBL_SK_PLAIN),
-    QBL_SK_CHILD(4, QBL_SK_PLAIN),
-    QBL_SK_CHILD(5, QBL_SK_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_SK_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_SK_CHILD
-#undef QBL_SK_PLAIN
-#undef QBL_SK_CHILDREN
+constexpr auto kChildRows =
+    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Dependent children born in 1999 or later");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -222,11 +198,11 @@ class FormSK428 : public Form428 {
     auto whole = [this](std::string_view f) { return static_cast<long long>(fv(f, "ID")); };
     if (whole("deceased_year") != 0 && whole("deceased_month") != 0 && whole("deceased_day") != 0)
       return resultText("0");
-    result(fv("line6370") * kChildAmount * idRate() * bankruptRate());
+    result(fv("line6370") * kClose.childAmount * idRate() * bankruptRate());
   }
   void line5822_cal() {
     if (fv("line301_line1", "WS") == 0) return resultText("0");
-    result(kSeniorAmount * idRate() * bankruptRate());
+    result(kClose.seniorAmount * idRate() * bankruptRate());
   }
   void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
   // Medical expenses of other dependants come from Schedule 1 here, unprorated.
@@ -237,11 +213,11 @@ class FormSK428 : public Form428 {
   // Not floored: a credit larger than the tax leaves a negative line.
   void line43_cal() { result(fv("line41") - fv("line6355")); }
   void line56_cal() {
-    if (fv("line6368") > kPoliticalTop) return result(kPoliticalMax);
+    if (fv("line6368") > kClose.political.top) return result(kClose.political.max);
     result(fv("line56_col1_line7", "SK(WS)") + fv("line56_col2_line7", "SK(WS)") +
            fv("line56_col3_line7", "SK(WS)"));
   }
-  void line6374_cal() { result(std::min(fv("line58") + fv("line59"), kVentureMax)); }
+  void line6374_cal() { result(std::min(fv("line58") + fv("line59"), kClose.ventureMax)); }
 
   bool form_validate(FieldData& f) override;
 
@@ -262,10 +238,10 @@ bool FormSK428::form_validate(FieldData& f) {
     return false;
   };
   const std::string& name = f.fieldName;
-  if (name == "line5837" && entered > kHomeBuyersMax)
+  if (name == "line5837" && entered > kClose.homeBuyersMax)
     return refuse("Line 5837 can't be greater than $10,000.");
-  if (name == "line58" && entered > kVentureMax) return refuse("Line 58 can't be greater than $1,000.");
-  if (name == "line59" && entered > kVentureMax) return refuse("Line 59 can't be greater than $1,000.");
+  if (name == "line58" && entered > kClose.ventureMax) return refuse("Line 58 can't be greater than $1,000.");
+  if (name == "line59" && entered > kClose.ventureMax) return refuse("Line 59 can't be greater than $1,000.");
   // Lines 6361 to 6363 together can't use more than the tax the page-3
   // credits reduce (line 72, the amount of line 64).
   constexpr std::string_view kCarried[] = {"line6361", "line6362", "line6363"};
@@ -299,10 +275,10 @@ void FormSK428::declareOwn(FormBase& t) {
 
 const CalcTable& FormSK428::calcTable() const {
   static const CalcTable t = calcTable428WithRows<FormSK428, kRows>(
-      kSK, CALC428(FormSK428, line5880_noSpouse), CALC428(FormSK428, line5848_dependent),
-      CALC428(FormSK428, line5820), CALC428(FormSK428, line5840), CALC428(FormSK428, line5821),
-      CALC428(FormSK428, line5822), CALC428(FormSK428, line5860), CALC428(FormSK428, line5872),
-      CALC428(FormSK428, line43), CALC428(FormSK428, line56), CALC428(FormSK428, line6374));
+      roles(), CALC(FormSK428, line5880_noSpouse), CALC(FormSK428, line5848_dependent),
+      CALC(FormSK428, line5820), CALC(FormSK428, line5840), CALC(FormSK428, line5821),
+      CALC(FormSK428, line5822), CALC(FormSK428, line5860), CALC(FormSK428, line5872),
+      CALC(FormSK428, line43), CALC(FormSK428, line56), CALC(FormSK428, line6374));
   return t;
 }
 

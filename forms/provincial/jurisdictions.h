@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/jurisdiction.h"
+
 namespace qbl {
 
 struct CreditForm;
@@ -169,9 +171,6 @@ const Jurisdiction* jurisdiction(std::string_view code);
 double profitSharingRate(std::string_view code);
 inline constexpr double kDefaultProfitSharingRate = 47;
 
-// The code of income earned outside every province ("T2203" line 5222).
-inline constexpr std::string_view kOutsideCanada = "NR";
-inline constexpr std::string_view kOutsideCanadaLine = "line5222";
 
 // A provincial form is named after its jurisdiction: "ON479", "NB(S12)".
 // Multiple-jurisdiction forms ("AB428MJ") are not counted among them.

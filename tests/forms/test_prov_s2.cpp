@@ -95,7 +95,7 @@ TEST_F(ProvS2Test, EachScheduleFeedsThe428ThatReadsItAndTheIdCapsItsDisability) 
     EXPECT_EQ(j->s2DisabilityCap, r.disabilityAdultCap);
     const Rates428* r428 = rates428(r.code);
     ASSERT_NE(r428, nullptr);
-    EXPECT_EQ(std::string_view(r428->spouseForm), r.form);
+    EXPECT_EQ(r428->spouseForm(), r.form);
     EXPECT_EQ(std::string_view(r428->spouseLine), r.resultLine);
   }
 }
