@@ -18,7 +18,6 @@ constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 
 // The low-income tax reduction: one amount each for the person, the spouse
 // and an eligible dependant, at most two of them.
-constexpr double kMinTaxRate = 0.57;
 
 
 constexpr FieldDef kHeadRows[] = {
@@ -153,7 +152,7 @@ constexpr Rule kRows[] = {
     {"line44_1", RuleOp::Sum, {"line6152", "line6154"}},
     {"line44", RuleOp::Sum, {"line44_1"}},
     {"line45", RuleOp::Net, {"line41", "line44"}},
-    {"line46", RuleOp::Sum, {"line46_1"}, kMinTaxRate},
+    {"line46", RuleOp::Sum, {"line46_1"}, kNB.minTaxFactor, 100},
     {"line47", RuleOp::Sum, {"line45", "line46"}},
     {"line49", RuleOp::Net, {"line47", "line48"}},
     {"line51", RuleOp::Net, {"line49", "line6156"}},

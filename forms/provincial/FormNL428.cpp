@@ -18,7 +18,7 @@ constexpr const ClosingNL& kClose = std::get<ClosingNL>(kNL.closing);
 
 // The low-income tax reduction.
 
-constexpr int kLevyBands = static_cast<int>(std::size(kLevyNL));
+constexpr int kLevyBands = static_cast<int>(kClose.levy.size());
 
 // The bracket chart, line by line across the five columns.
 

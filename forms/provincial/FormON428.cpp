@@ -12,7 +12,7 @@ namespace {
 constexpr const Rates428& kON = *rates428("ON");
 constexpr std::size_t kRow = rowIndex428("ON");
 constexpr const ClosingON& kClose = std::get<ClosingON>(kON.closing);
-constexpr int kPremiumRows = static_cast<int>(std::size(kPremiumON));
+constexpr int kPremiumRows = static_cast<int>(kClose.premium.size());
 
 // A band of the health premium chart: what it takes of taxable income, and
 // the premium of the band (the first band has none of its own).
