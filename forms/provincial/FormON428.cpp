@@ -209,6 +209,50 @@ constexpr Rule kRows[] = {
     {"OHP_line1", RuleOp::Sum, {"T1+line260"}},
 };
 
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line5868", kMedicalLines},
+    {"line64", kReductionLines},
+};
+
+// Ontario's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5819", nullptr,
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5819_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5819_line5", shared428::kBankrupt}},
+    {"line5833", nullptr,
+     [](const Form428& c) {
+       const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
+       c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line5860", nullptr,
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // The dividend tax credit enters twice: line 44 only limits the carryover.
+    {"line44", nullptr, [](const Form428& c) { c.dividendCredit(); },
+     {"S4+line180", Key428(&Roles428::worksheet, &Roles428::dividendWith),
+      Key428(&Roles428::worksheet, &Roles428::dividendWithout)}},
+    {"line6154", nullptr, [](const Form428& c) { c.result(std::min(c.fv("line45"), c.fv("line46"))); },
+     {"line45", "line46"}},
+    {"line67", nullptr,
+     [](const Form428& c) {
+       if (c.fv("line58") != 0) return c.resultText("0");
+       c.result(c.fv("line67_1"));
+     },
+     {"line67_1", "line58"}},
+    {"line70", nullptr,
+     [](const Form428& c) {
+       c.result(std::max(std::max(0.0, c.fv("line68") - c.fv("line69")), c.fv("line32", "T1206")));
+     },
+     {"line68", "line69", "T1206+line32"}},
+};
+
 std::string premiumField(int row, int col) {
   return "OHP_line" + std::to_string(row) + "_col" + std::to_string(col);
 }
@@ -229,26 +273,6 @@ class FormON428 : public Form428 {
     basic->setFieldValue("");
     basic->setFieldValue(amountText<kClose.reductionBasic>);
   }
-
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5819_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5819_line5", "S5A") * bankruptRate());
-  }
-  void line5833_cal() {
-    const bool married = filled("married", "ID") || filled("common_law", "ID");
-    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line5868_cal() { result(termsTotal(*this, kMedicalLines)); }
-  void line64_cal() { result(termsTotal(*this, kReductionLines)); }
-  void line6154_cal() { result(std::min(fv("line45"), fv("line46"))); }
-  void line67_cal() {
-    if (fv("line58") != 0) return resultText("0");
-    result(fv("line67_1"));
-  }
-  void line70_cal() { result(std::max(std::max(0.0, fv("line68") - fv("line69")), fv("line32", "T1206"))); }
 
   // ---- the health premium
   void premium(int row, int col) {
@@ -288,21 +312,10 @@ class FormON428 : public Form428 {
 };
 
 void FormON428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5819", {"ID+dec31_province_internal", "S5A+chart5819_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  declareTerms(t, "line5868", kMedicalLines);
-  declareTerms(t, "line64", kReductionLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kON, roles428(kON));
   declareRows(t, std::span<const Rule>(kRows));
-  // The dividend tax credit enters twice: line 44 only limits the carryover.
-  t.links("line44", {"S4+line180", "ON(WS)+line6152_line6", "ON(WS)+line6152_line0"});
-  t.links("line6154", {"line45", "line46"});
-  t.links("line67", {"line67_1", "line58"});
-  t.links("line70", {"line68", "line69", "T1206+line32"});
+  // The health premium chart: each band reads taxable income, line 73 the band's premium.
   for (int row = 1; row <= kPremiumRows; ++row) t.add_field_src(premiumField(row, 1), "OHP_line1");
   for (int row = 1; row <= kPremiumRows; ++row) {
     t.add_field_src(premiumField(row, 2), premiumField(row, 1));
@@ -330,13 +343,8 @@ constexpr auto kPremiumCalcs = premiumCalcs(std::make_index_sequence<kPremiumRow
 
 const CalcTable& FormON428::calcTable() const {
   static const CalcTable t = [this]<std::size_t... I>(std::index_sequence<I...>) {
-    return calcTable428WithRows<FormON428, kRows>(
-        roles(), CALC(FormON428, line5880_noSpouse), CALC(FormON428, line5848_dependent), CALC(FormON428, line5819),
-        CALC(FormON428, line5833), CALC(FormON428, line5860), CALC(FormON428, line5868), CALC(FormON428, line64),
-        CALC(FormON428, line6154), CALC(FormON428, line67), CALC(FormON428, line70), CALC(FormON428, line73),
-        // The dividend tax credit enters twice: line 44 only limits the carryover.
-        CalcEntry{"line44_cal", [](FormData& f) { static_cast<const Form428&>(f).dividendCredit(); }, nullptr},
-        kPremiumCalcs[I]...);
+    return calcTable428WithRows<FormON428, kSums, kLines, kRows>(roles(), CALC(FormON428, line73),
+                                                                   kPremiumCalcs[I]...);
   }(std::make_index_sequence<kPremiumCalcs.size()>{});
   return t;
 }

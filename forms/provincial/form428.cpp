@@ -224,10 +224,11 @@ void declareMinTax(FormBase& t, const Rates428& r, const Roles428& k) {
 
 }  // namespace shared428
 
-void declareShared428(FormBase& t, const Rates428& r, const Roles428& k, std::span<const std::string_view> own) {
+void declareLines428(FormBase& t, std::span<const Line428> lines, const Rates428& r, const Roles428& k,
+                     std::span<const std::string_view> own) {
   const FormData* copy = t.copy(t.eng().calculationFormIndex);
   if (!copy) return;
-  for (const Line428& l : kShared428) {
+  for (const Line428& l : lines) {
     if (l.unless && r.*(l.unless)) continue;
     const std::string_view dest = lineField(l, k);
     if (!copy->fieldDatas.find(dest) || std::find(own.begin(), own.end(), dest) != own.end()) continue;

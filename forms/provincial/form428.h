@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "engine/jurisdiction.h"
@@ -266,10 +267,19 @@ constexpr std::string_view lineField(const Line428& l, const Roles428& k) {
   return l.role ? k.*(l.role) : std::string_view(l.field);
 }
 
-// Declares every shared line's sources (the chart's with taxable income) for
+// Declares the sources of lines (the shared ones or a province's own) for
 // the copy being declared, but for the lines the form lacks and those it
 // computes from sources of its own.
-void declareShared428(FormBase& t, const Rates428& r, const Roles428& k, std::span<const std::string_view> own = {});
+void declareLines428(FormBase& t, std::span<const Line428> lines, const Rates428& r, const Roles428& k,
+                     std::span<const std::string_view> own = {});
+// The shared lines (the chart's with taxable income).
+inline void declareShared428(FormBase& t, const Rates428& r, const Roles428& k,
+                             std::span<const std::string_view> own = {}) {
+  declareLines428(t, kShared428, r, k, own);
+}
+
+// A row of a province's own lines computes like a shared one.
+inline void computeRow(const Form428& c, const Line428& l) { l.compute(c); }
 
 // ---------------------------------------------------------------- numbered names
 
@@ -444,6 +454,14 @@ void chartTax(FormData& f);
 
 // ---------------------------------------------------------------- calculation tables
 
+template <std::size_t... N>
+std::array<CalcEntry, (N + ... + 0)> joinCalcs428(const std::array<CalcEntry, N>&... parts) {
+  std::array<CalcEntry, (N + ... + 0)> out{};
+  std::size_t at = 0;
+  ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  return out;
+}
+
 template <std::size_t I>
 void sharedCalc428(FormData& f) {
   kShared428[I].compute(static_cast<const Form428&>(f));
@@ -470,12 +488,23 @@ CalcTable calcTable428(const Roles428& k, Own... own) {
   }(std::make_index_sequence<std::size(kShared428)>{}, std::make_index_sequence<20>{});
 }
 
-// The same with a table of rows (Rule, SumLine) of the province's own lines.
-template <class Copy, const auto& Rows, class... Own>
-CalcTable calcTable428WithRows(const Roles428& k, Own... own) {
+// The calculations of a table of rows (Rule, SumLine, Line428), by field.
+template <class Copy, const auto& Rows>
+std::array<CalcEntry, std::size(Rows)> rowCalcs428() {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return calcTable428(k, own..., CalcEntry{calcMethodName(Rows[I].field), &rowMethod<Copy, Rows, I>, nullptr}...);
+    return std::array<CalcEntry, sizeof...(I)>{
+        CalcEntry{calcMethodName(Rows[I].field), &rowMethod<Copy, Rows, I>, nullptr}...};
   }(std::make_index_sequence<std::size(Rows)>{});
+}
+
+// The same with tables of rows of the province's own lines, ahead of the
+// shared ones.
+template <class Copy, const auto&... Tables, class... Own>
+CalcTable calcTable428WithRows(const Roles428& k, Own... own) {
+  const auto rows = joinCalcs428(rowCalcs428<Copy, Tables>()...);
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return calcTable428(k, own..., rows[I]...);
+  }(std::make_index_sequence<std::tuple_size_v<decltype(rows)>>{});
 }
 
 // The form type of a province's copy class Copy (constructed from the type).
