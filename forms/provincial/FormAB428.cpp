@@ -18,7 +18,6 @@ constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 // Each political contribution credit: the worksheet's figure up to this much
 // contributed, a flat amount above it.
 
-
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
@@ -136,66 +135,79 @@ class FormAB428 : public Form428 {
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  // The dependant's income is the largest on the dependant charts, not line 305's.
-  void line5816_2_cal() {
-    if (fieldCountValue("chart2_claim305", "S5A") == 0) return resultText("0");
-    result(fieldMaxValue("chart2_net_income_2", "S5A"));
-  }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5833_cal() {
-    result(fieldSumValue(married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
   // Each credit: a flat amount once the contributions pass the top, else the
   // worksheet's chart.
-  void political(std::string_view entered, std::string_view chart) {
+  void political(std::string_view entered, std::string_view chart) const {
     if (fv(entered) > kClose.political.top) return result(kClose.political.max);
     double credit = 0;
     for (int col = 1; col <= 3; ++col)
       credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", "AB(WS)");
     result(credit);
   }
-  void line52_cal() { political("line6003", "line52_chart1"); }
-  void line54_cal() { political("line6004", "line54_chart2"); }
-  void line59_1_cal() { result(std::min(fv("line6007") + fv("line6008"), kClose.royaltyMax)); }
 
   static void declareOwn(FormBase& t);
 };
 
+const FormAB428& self(const Form428& c) { return static_cast<const FormAB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The dependant's income is the largest on the dependant charts, not line 305's.
+    {"line5816_2",
+     [](const Form428& c) {
+       if (c.fieldCountValue("chart2_claim305", "S5A") == 0) return c.resultText("0");
+       c.result(c.fieldMaxValue("chart2_net_income_2", "S5A"));
+     },
+     {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"}},
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5833",
+     [](const Form428& c) {
+       c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    {"line52",
+     [](const Form428& c) { self(c).political("line6003", "line52_chart1"); },
+     {"line6003", Key428(&Roles428::worksheet, "line52_chart1_col1_line7"),
+      Key428(&Roles428::worksheet, "line52_chart1_col2_line7"),
+      Key428(&Roles428::worksheet, "line52_chart1_col3_line7")}},
+    {"line54",
+     [](const Form428& c) { self(c).political("line6004", "line54_chart2"); },
+     {"line6004", Key428(&Roles428::worksheet, "line54_chart2_col1_line7"),
+      Key428(&Roles428::worksheet, "line54_chart2_col2_line7"),
+      Key428(&Roles428::worksheet, "line54_chart2_col3_line7")}},
+    {"line59_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6007") + c.fv("line6008"), kClose.royaltyMax)); },
+     {"line6007", "line6008"}},
+};
+
 void FormAB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kAB, roles428(kAB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5816_2", {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
-  t.links("line52", {"line6003", "AB(WS)+line52_chart1_col1_line7", "AB(WS)+line52_chart1_col2_line7",
-                     "AB(WS)+line52_chart1_col3_line7"});
-  t.links("line54", {"line6004", "AB(WS)+line54_chart2_col1_line7", "AB(WS)+line54_chart2_col2_line7",
-                     "AB(WS)+line54_chart2_col3_line7"});
-  t.links("line59_1", {"line6007", "line6008"});
 }
 
 const CalcTable& FormAB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormAB428, kRows>(
-      roles(), CALC(FormAB428, line5880_noSpouse), CALC(FormAB428, line5848_dependent),
-      CALC(FormAB428, line5816_2), CALC(FormAB428, line5820), CALC(FormAB428, line5833),
-      CALC(FormAB428, line5840), CALC(FormAB428, line5860), CALC(FormAB428, line52),
-      CALC(FormAB428, line54), CALC(FormAB428, line59_1));
+  static const CalcTable t = calcTable428WithRows<FormAB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

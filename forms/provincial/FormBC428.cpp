@@ -17,8 +17,6 @@ constexpr const Rates428& kBC = *rates428("BC");
 constexpr std::size_t kRow = rowIndex428("BC");
 constexpr const ClosingBC& kClose = std::get<ClosingBC>(kBC.closing);
 
-
-
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
@@ -181,9 +179,6 @@ class FormBC428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-
   // British Columbia prorates its credit lines by residence only; of the
   // credit block just the eligible dependant takes the bankruptcy rate.
   void line5804_cal() { result(kBC.basic * idRate()); }
@@ -191,26 +186,16 @@ class FormBC428 : public Form428 {
     if (ftext("claim303", "S1").empty() || !spouseIncomeKnown()) return resultText("0");
     result(fv("line5812_3"));
   }
-  // The dependant's net income is the largest over the claimed dependants.
-  void line5816_2_cal() {
-    if (fieldCountValue("chart2_claim305", "S5A") == 0) return resultText("0");
-    result(std::max(0.0, fieldMaxValue("chart2_net_income_2", "S5A")));
-  }
-  void residentSum(const char* chartField) {
+  void residentSum(const char* chartField) const {
     if (!resident()) return resultText("0");
     result(fieldSumValue(chartField, "S5A"));
   }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
   void line5848_cal() { residentSum("chart5848_line7_2"); }
-  void line5838_cal() { result(termsTotal(*this, kCaregiverLines)); }
-  void line5841_cal() { result(termsTotal(*this, kInfirmLines)); }
   void line5844_cal() {
     if (fv("line316", "S1") == 0) return resultText("0");
     const double rate = idRate();
     result(std::min(kBC.disability * rate + fv("line5844_line5", kBC.worksheetForm()), kBC.disabilityMax * rate));
   }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate()); }
   void line5864_cal() {
     if (!(filled("married", "ID") || filled("common_law", "ID") || fv("line5773", "APPENDIX") == 1))
       return resultText("0");
@@ -219,18 +204,6 @@ class FormBC428 : public Form428 {
 
   // ---- the tax reduction and the credits after it
   bool lowIncome() const { return fv("line236", "T1") < kClose.reductionIncomeTop; }
-  void line59_cal() { lowIncome() ? result(kClose.reductionBasic) : resultText("0"); }
-  void line60_cal() { lowIncome() ? result(fv("line236", "T1")) : resultText("0"); }
-  void line67_cal() {
-    result(std::min(fv("BCLoggingTax", "APPENDIX") / kClose.loggingTaxShare,
-                    fv("federal_logging_tax_credit", "S1") / kClose.loggingFederalShare));
-  }
-  void line71_cal() {
-    if (fv("line6040") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line71_col1_line7", kBC.worksheetForm()) + fv("line71_col2_line7", kBC.worksheetForm()) +
-           fv("line71_col3_line7", kBC.worksheetForm()));
-  }
-  void line75_1_cal() { result(std::min(fv("line6045") + fv("line6047"), kClose.investmentMax)); }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
@@ -244,38 +217,70 @@ class FormBC428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
+const FormBC428& self(const Form428& c) { return static_cast<const FormBC428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line5838", kCaregiverLines},
+    {"line5841", kInfirmLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The dependant's net income is the largest over the claimed dependants.
+    // The claim box alone recomputes the dependant's income.
+    {"line5816_2",
+     [](const Form428& c) {
+       if (c.fieldCountValue("chart2_claim305", "S5A") == 0) return c.resultText("0");
+       c.result(std::max(0.0, c.fieldMaxValue("chart2_net_income_2", "S5A")));
+     },
+     {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"}},
+    {"line5820",
+     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5"}},
+    {"line5840",
+     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5"}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate}},
+    {"line59",
+     [](const Form428& c) { self(c).lowIncome() ? c.result(kClose.reductionBasic) : c.resultText("0"); },
+     {"T1+line236"}},
+    {"line60",
+     [](const Form428& c) { self(c).lowIncome() ? c.result(c.fv("line236", "T1")) : c.resultText("0"); },
+     {"T1+line236"}},
+    {"line67",
+     [](const Form428& c) {
+       c.result(std::min(c.fv("BCLoggingTax", "APPENDIX") / kClose.loggingTaxShare,
+                         c.fv("federal_logging_tax_credit", "S1") / kClose.loggingFederalShare));
+     },
+     {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"}},
+    {"line71",
+     [](const Form428& c) {
+       if (c.fv("line6040") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
+                c.fv("line71_col3_line7", c.roles().worksheet));
+     },
+     {"line6040", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
+      Key428(&Roles428::worksheet, "line71_col3_line7")}},
+    {"line75_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6045") + c.fv("line6047"), kClose.investmentMax)); },
+     {"line6045", "line6047"}},
+};
+
 void FormBC428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string ws(kBC.worksheetForm());
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "line5838", kCaregiverLines);
-  declareTerms(t, "line5841", kInfirmLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kBC, roles428(kBC));
   declareRows(t, std::span<const Rule>(kRows));
-  // The claim box alone recomputes the dependant's income.
-  t.links("line5816_2", {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5"});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate});
-  t.links("line59", {"T1+line236"});
-  t.links("line60", {"T1+line236"});
-  t.links("line67", {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"});
-  t.links("line71", {"line6040"});
-  for (const char* col : {"line71_col1_line7", "line71_col2_line7", "line71_col3_line7"})
-    t.add_field_src("line71", col, ws);
-  t.links("line75_1", {"line6045", "line6047"});
 }
 
 const CalcTable& FormBC428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormBC428, kRows>(
-      roles(), CALC(FormBC428, line5880_noSpouse), CALC(FormBC428, line5848_dependent),
-      CALC(FormBC428, line5804), CALC(FormBC428, line5812), CALC(FormBC428, line5816_2),
-      CALC(FormBC428, line5820), CALC(FormBC428, line5840), CALC(FormBC428, line5848),
-      CALC(FormBC428, line5838), CALC(FormBC428, line5841), CALC(FormBC428, line5844),
-      CALC(FormBC428, line5860), CALC(FormBC428, line5864), CALC(FormBC428, line59),
-      CALC(FormBC428, line60), CALC(FormBC428, line67), CALC(FormBC428, line71),
-      CALC(FormBC428, line75_1));
+  static const CalcTable t = calcTable428WithRows<FormBC428, kSums, kLines, kRows>(
+      roles(), CALC(FormBC428, line5804), CALC(FormBC428, line5812), CALC(FormBC428, line5848),
+      CALC(FormBC428, line5844), CALC(FormBC428, line5864));
   return t;
 }
 

@@ -220,57 +220,6 @@ class FormMB428 : public Form428 {
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
   void benefit(bool yes, double amount = kClose.benefitUnit) const { yes ? result(amount) : resultText("0"); }
 
-  // ---- credits (page 1)
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5841_cal() { result(fieldSumValue("chart2_amount5841", "S5A")); }
-  void line5833_cal() { result(fieldSumValue(married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A")); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line5880_cal() { result(fv("line5880_noSpouse") + fv("line5864") + fv("line6147")); }
-
-  // ---- tax (page 2)
-  void line55_cal() {
-    if (fv("line6140") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line55_col1_line7", kMB.worksheetForm()) + fv("line55_col2_line7", kMB.worksheetForm()) +
-           fv("line55_col3_line7", kMB.worksheetForm()));
-  }
-  // No foreign tax credit in a year the minimum tax is added.
-  void line59_cal() {
-    if (fv("line52") != 0) return resultText("0");
-    shared428::foreign(*this);
-  }
-
-  // ---- the family tax benefit (page 3)
-  void line2_cal() { benefit(married() && fv("line5812") > kClose.spouseClaimFloor); }
-  void line3_cal() { benefit(fv("line5816") != 0); }
-  void line4_cal() { benefit(fv("line301_line1", "WS") != 0); }
-  void line6070_cal() {
-    const double age = fv("line5902", kMB.spouseForm());
-    benefit(married() && age != 0 && age > fv("line5912_1", kMB.spouseForm()) && fv("line9", kMB.spouseForm()) != 0);
-  }
-  void line6071_cal() {
-    const double transfer = fv("line9", kMB.spouseForm());
-    benefit(married() && fv("line5907", kMB.spouseForm()) != 0 && transfer > fv("line5909", kMB.spouseForm()) &&
-                transfer != 0,
-            kClose.countedUnit);
-  }
-  void line10_cal() { result(termsTotal(*this, kBenefitLines)); }
-  void line11_1_cal() {
-    double income = fv("line236", "T1");
-    if (filled("preBankrupt", "APPENDIX"))
-      income += fv("inBankruptcyNetIncome", "APPENDIX") + fv("postBankruptcyNetIncome", "APPENDIX");
-    result(std::max(0.0, income));
-  }
-  void line12_cal() { result(std::max(0.0, fv("line10") - fv("line11")) * bankruptRate()); }
-
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kClose.line6080Max) {
@@ -283,46 +232,103 @@ class FormMB428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
+const FormMB428& self(const Form428& c) { return static_cast<const FormMB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line10", kBenefitLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5841",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
+     {"S5A+chart2_amount5841"}},
+    {"line5833",
+     [](const Form428& c) {
+       c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    {"line5880",
+     [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864") + c.fv("line6147")); },
+     {"line6147"}},
+    // ---- tax (page 2)
+    {"line55",
+     [](const Form428& c) {
+       if (c.fv("line6140") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line55_col1_line7", c.roles().worksheet) + c.fv("line55_col2_line7", c.roles().worksheet) +
+                c.fv("line55_col3_line7", c.roles().worksheet));
+     },
+     {"line6140", Key428(&Roles428::worksheet, "line55_col1_line7"), Key428(&Roles428::worksheet, "line55_col2_line7"),
+      Key428(&Roles428::worksheet, "line55_col3_line7")}},
+    // No foreign tax credit in a year the minimum tax is added.
+    {"line59",
+     [](const Form428& c) {
+       if (c.fv("line52") != 0) return c.resultText("0");
+       shared428::foreign(c);
+     },
+     {"line52"}},
+    // ---- the family tax benefit (page 3)
+    {"line2",
+     [](const Form428& c) { self(c).benefit(self(c).married() && c.fv("line5812") > kClose.spouseClaimFloor); },
+     {"ID+married", "ID+common_law", "line5812"}},
+    {"line3", [](const Form428& c) { self(c).benefit(c.fv("line5816") != 0); }, {"line5816"}},
+    {"line4", [](const Form428& c) { self(c).benefit(c.fv("line301_line1", "WS") != 0); }, {"WS+line301_line1"}},
+    {"line6070",
+     [](const Form428& c) {
+       const double age = c.fv("line5902", c.roles().spouseForm);
+       self(c).benefit(self(c).married() && age != 0 && age > c.fv("line5912_1", c.roles().spouseForm) &&
+                       c.fv("line9", c.roles().spouseForm) != 0);
+     },
+     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5902"),
+      Key428(&Roles428::spouseForm, "line5912_1"), Key428(&Roles428::spouseForm, "line9")}},
+    {"line6071",
+     [](const Form428& c) {
+       const double transfer = c.fv("line9", c.roles().spouseForm);
+       self(c).benefit(self(c).married() && c.fv("line5907", c.roles().spouseForm) != 0 &&
+                           transfer > c.fv("line5909", c.roles().spouseForm) && transfer != 0,
+                       kClose.countedUnit);
+     },
+     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5907"),
+      Key428(&Roles428::spouseForm, "line5909"), Key428(&Roles428::spouseForm, "line9")}},
+    {"line11_1",
+     [](const Form428& c) {
+       double income = c.fv("line236", "T1");
+       if (c.filled("preBankrupt", "APPENDIX"))
+         income += c.fv("inBankruptcyNetIncome", "APPENDIX") + c.fv("postBankruptcyNetIncome", "APPENDIX");
+       c.result(std::max(0.0, income));
+     },
+     {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome", "APPENDIX+postBankruptcyNetIncome"}},
+    {"line12",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line10") - c.fv("line11")) * c.bankruptRate()); },
+     {"line10", "line11", shared428::kBankrupt}},
+};
+
 void FormMB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string s2(kMB.spouseForm());
-  const std::string ws(kMB.worksheetForm());
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "line10", kBenefitLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kMB, roles428(kMB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5841", {"S5A+chart2_amount5841"});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5880", {"line6147"});
-  t.links("line55", {"line6140"});
-  for (const char* f : {"line55_col1_line7", "line55_col2_line7", "line55_col3_line7"})
-    t.add_field_src("line55", f, ws);
-  t.links("line59", {"line52"});
-  t.links("line2", {"ID+married", "ID+common_law", "line5812"});
-  t.links("line3", {"line5816"});
-  t.links("line4", {"WS+line301_line1"});
-  t.links("line6070", {"ID+married", "ID+common_law"});
-  for (const char* f : {"line5902", "line5912_1", "line9"}) t.add_field_src("line6070", f, s2);
-  t.links("line6071", {"ID+married", "ID+common_law"});
-  for (const char* f : {"line5907", "line5909", "line9"}) t.add_field_src("line6071", f, s2);
-  t.links("line11_1", {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome",
-                       "APPENDIX+postBankruptcyNetIncome"});
-  t.links("line12", {"line10", "line11", kBankrupt});
 }
 
 const CalcTable& FormMB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormMB428, kRows>(
-      roles(), CALC(FormMB428, line5880_noSpouse), CALC(FormMB428, line5848_dependent),
-      CALC(FormMB428, line5820), CALC(FormMB428, line5840), CALC(FormMB428, line5841),
-      CALC(FormMB428, line5833), CALC(FormMB428, line5860), CALC(FormMB428, line5880),
-      CALC(FormMB428, line55), CALC(FormMB428, line59), CALC(FormMB428, line2), CALC(FormMB428, line3),
-      CALC(FormMB428, line4), CALC(FormMB428, line6070), CALC(FormMB428, line6071),
-      CALC(FormMB428, line10), CALC(FormMB428, line11_1), CALC(FormMB428, line12));
+  static const CalcTable t = calcTable428WithRows<FormMB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

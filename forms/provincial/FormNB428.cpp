@@ -19,7 +19,6 @@ constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 // The low-income tax reduction: one amount each for the person, the spouse
 // and an eligible dependant, at most two of them.
 
-
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
@@ -196,53 +195,85 @@ class FormNB428 : public Form428 {
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  // The spouse's return's own line 79 (a spouse field: its source is the other return).
-  void line6156_cal() { result(fv("line79")); }
-
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  bool marriedThisYear() const { return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"); }
+  bool marriedThisYear() const {
+    return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX");
+  }
   bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
 
-  void col2_line55_cal() {
-    const double uccb = fv("spouse_UCCB", "ID");
-    const double income = fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID");
-    result(std::min(uccb, income) + fv("line5537", "APPENDIX"));
-  }
-  void line57_cal() {
-    const double own = fv("col1_line56");
-    if (filled("spouseNonResident", "APPENDIX")) return result(own);
-    const bool couple = married() || (filled("widowed", "ID") && marriedThisYear() && spouseClaimed());
-    result(couple ? own + fv("col2_line56") : own);
-  }
-  void line6158_cal() {
-    const bool claims = ftext("spouse_in_prison").empty() && fv("line6157") != 0 &&
-                        (married() || (filled("widowed", "ID") && marriedThisYear())) && spouseClaimed() &&
-                        !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    claims ? result(kClose.reduction) : resultText("0");
-  }
-  void line6159_cal() {
-    fv("line305", "S1") != 0 && fv("line6157") != 0 ? result(kClose.reduction) : resultText("0");
-  }
-  void line62_cal() {
-    result(std::min(fv("line6157") + fv("line6158") + fv("line6159"), kClose.reductionMax));
-  }
-  void line71_cal() {
-    if (fv("line6155") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line71_col1_line7", kNB.worksheetForm()) + fv("line71_col2_line7", kNB.worksheetForm()) +
-           fv("line71_col3_line7", kNB.worksheetForm()));
-  }
-
   static void declareOwn(FormBase& t);
+};
+
+const FormNB428& self(const Form428& c) { return static_cast<const FormNB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    // The spouse's return's own line 79 (a spouse field: its source is the other return).
+    {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
+    {"col2_line55",
+     [](const Form428& c) {
+       const double uccb = c.fv("spouse_UCCB", "ID");
+       const double income = c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID");
+       c.result(std::min(uccb, income) + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line57",
+     [](const Form428& c) {
+       const double own = c.fv("col1_line56");
+       if (c.filled("spouseNonResident", "APPENDIX")) return c.result(own);
+       const bool couple =
+           self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear() && self(c).spouseClaimed());
+       c.result(couple ? own + c.fv("col2_line56") : own);
+     },
+     {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    {"line6158",
+     [](const Form428& c) {
+       const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 &&
+                           (self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear())) &&
+                           self(c).spouseClaimed() && !c.filled("spouseNonResident", "APPENDIX") &&
+                           c.spouseIncomeKnown();
+       claims ? c.result(kClose.reduction) : c.resultText("0");
+     },
+     {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
+      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6159",
+     [](const Form428& c) {
+       c.fv("line305", "S1") != 0 && c.fv("line6157") != 0 ? c.result(kClose.reduction) : c.resultText("0");
+     },
+     {"line6157", "S1+line305"}},
+    {"line62",
+     [](const Form428& c) {
+       c.result(std::min(c.fv("line6157") + c.fv("line6158") + c.fv("line6159"), kClose.reductionMax));
+     },
+     {"line6157", "line6158", "line6159"}},
+    {"line71",
+     [](const Form428& c) {
+       if (c.fv("line6155") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
+                c.fv("line71_col3_line7", c.roles().worksheet));
+     },
+     {"line6155", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
+      Key428(&Roles428::worksheet, "line71_col3_line7")}},
 };
 
 bool FormNB428::form_validate(FieldData& f) {
@@ -272,34 +303,13 @@ void FormNB428::Form_Change(FieldData& f) {
 }
 
 void FormNB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNB, roles428(kNB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line6156", {"line79"});
-  t.links("col2_line55", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment",
-                          "APPENDIX+line5537"});
-  t.links("line57", {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6158", {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed",
-                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                       "S1+spouse_claim303", "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
-  t.links("line6159", {"line6157", "S1+line305"});
-  t.links("line62", {"line6157", "line6158", "line6159"});
-  t.links("line71", {"line6155", "NB(WS)+line71_col1_line7", "NB(WS)+line71_col2_line7",
-                     "NB(WS)+line71_col3_line7"});
 }
 
 const CalcTable& FormNB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNB428, kRows>(
-      roles(), CALC(FormNB428, line5880_noSpouse), CALC(FormNB428, line5848_dependent),
-      CALC(FormNB428, line5820), CALC(FormNB428, line5840), CALC(FormNB428, line6156),
-      CALC(FormNB428, col2_line55), CALC(FormNB428, line57), CALC(FormNB428, line6158),
-      CALC(FormNB428, line6159), CALC(FormNB428, line62), CALC(FormNB428, line71));
+  static const CalcTable t = calcTable428WithRows<FormNB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

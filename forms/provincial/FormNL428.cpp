@@ -22,15 +22,15 @@ constexpr int kLevyBands = static_cast<int>(kClose.levy.size());
 
 // The bracket chart, line by line across the five columns.
 
-
 // A band's rows of the levy chart on page 4.
 template <int K>
 constexpr std::array<FieldDef, 4> levyRows() {
-  return {{{numberedName<"NLTDRI_col1_line#", K>, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},
-           {numberedName<"NLTDRI_col2_line#", K>, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr,
-            FF_CHART},
-           {numberedName<"NLTDRI_col3_line#", K>, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},
-           {numberedName<"NLTDRI_col4_line#", K>, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}}};
+  return {
+      {{numberedName<"NLTDRI_col1_line#", K>, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},
+       {numberedName<"NLTDRI_col2_line#", K>, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr,
+        FF_CHART},
+       {numberedName<"NLTDRI_col3_line#", K>, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},
+       {numberedName<"NLTDRI_col4_line#", K>, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}}};
 }
 
 constexpr FieldDef kHeadRows[] = {
@@ -241,53 +241,6 @@ class FormNL428 : public Form428 {
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5833_cal() {
-    const bool married = filled("married", "ID") || filled("common_law", "ID");
-    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // Line 6153 is only declared, so that a change of it recomputes the total.
-  void line47_1_cal() { result(fv("line6150_1") + fv("line6152") + fv("line6154")); }
-  void line52_cal() { result(fv("line50") - fv("line51")); }
-  void line54_cal() {
-    if (fv("line6175") > 1150) return result(500);
-    result(fv("line54_col1_line7", "NL(WS)") + fv("line54_col2_line7", "NL(WS)") +
-           fv("line54_col3_line7", "NL(WS)"));
-  }
-
-  // ---- the low-income tax reduction
-  void line6186_cal() { result(fv("line89", "NL428")); }
-  void col1_line67_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
-  void col1_line68_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
-  void col1_line70_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
-  void col2_line67_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
-  void col2_line68_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
-  void col2_line70_cal() {
-    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
-  }
-  void line72_cal() {
-    const bool spouse = !filled("spouseNonResident", "APPENDIX") && spouseClaimed() && spouseIncomeShown();
-    result(fv("col1_line71") + (spouse ? fv("col2_line71") : 0.0));
-  }
-  void line6188_cal() {
-    const bool spouse = spouseClaimed() && (spouseIncomeShown() || eng().taxpayerNumber == 2);
-    if (!spouse || fv("line6187") == 0) return resultText("0");
-    result(kClose.reductionExtra);
-  }
-  void line6189_cal() {
-    if (fv("line6187") == 0 || fv("line5816") == 0) return resultText("0");
-    result(kClose.reductionExtra);
-  }
-  void line79_cal() {
-    result(fv("line6188") == 0 && fv("line6189") == 0 ? kClose.thresholdSingle : kClose.thresholdFamily);
-  }
-
   // ---- the levy chart
   void levy(int col, int row) {
     const Band428& b = kClose.levy[row - 1];
@@ -315,8 +268,7 @@ class FormNL428 : public Form428 {
 
   static void declareOwn(FormBase& t);
 
- private:
-  void residentSum(std::string_view field) {
+  void residentSum(std::string_view field) const {
     if (!resident()) return resultText("0");
     result(fieldSumValue(field, "S5A") * bankruptRate());
   }
@@ -336,6 +288,103 @@ class FormNL428 : public Form428 {
     const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
     return f && !f->dispValue.empty();
   }
+};
+
+const FormNL428& self(const Form428& c) { return static_cast<const FormNL428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// What spouseClaimed and spouseIncomeShown read.
+void declareSpouseClaim(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
+  t.links(field, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear",
+                  "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
+}
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5833",
+     [](const Form428& c) {
+       const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
+       c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // Line 6153 is only declared, so that a change of it recomputes the total.
+    {"line47_1",
+     [](const Form428& c) { c.result(c.fv("line6150_1") + c.fv("line6152") + c.fv("line6154")); },
+     {"line6150_1", "line6152", "line6154", "line6153"}},
+    {"line52", [](const Form428& c) { c.result(c.fv("line50") - c.fv("line51")); }, {"line50", "line51"}},
+    {"line54",
+     [](const Form428& c) {
+       if (c.fv("line6175") > 1150) return c.result(500);
+       c.result(c.fv("line54_col1_line7", c.roles().worksheet) + c.fv("line54_col2_line7", c.roles().worksheet) +
+                c.fv("line54_col3_line7", c.roles().worksheet));
+     },
+     {"line6175", Key428(&Roles428::worksheet, "line54_col1_line7"), Key428(&Roles428::worksheet, "line54_col2_line7"),
+      Key428(&Roles428::worksheet, "line54_col3_line7")}},
+    // ---- the low-income tax reduction
+    {"line6186", [](const Form428& c) { c.result(c.fv("line89", "NL428")); }, {"NL428+line89"}},
+    {"col1_line67",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
+     {"T1+line236", "S3+line5230"}},
+    {"col1_line68",
+     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
+     {"T1+line213", "APPENDIX+line232_23"}},
+    {"col1_line70",
+     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
+     {"T1+adjusted_line117", "T1+line125"}},
+    {"col2_line67",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
+     {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line68",
+     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
+     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
+    {"col2_line70",
+     [](const Form428& c) {
+       const double uccb =
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
+       c.result(uccb + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line72",
+     [](const Form428& c) {
+       const bool spouse =
+           !c.filled("spouseNonResident", "APPENDIX") && self(c).spouseClaimed() && self(c).spouseIncomeShown();
+       c.result(c.fv("col1_line71") + (spouse ? c.fv("col2_line71") : 0.0));
+     },
+     {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"},
+     declareSpouseClaim},
+    {"line6188",
+     [](const Form428& c) {
+       const bool spouse = self(c).spouseClaimed() && (self(c).spouseIncomeShown() || c.eng().taxpayerNumber == 2);
+       if (!spouse || c.fv("line6187") == 0) return c.resultText("0");
+       c.result(kClose.reductionExtra);
+     },
+     {"line6187"},
+     declareSpouseClaim},
+    {"line6189",
+     [](const Form428& c) {
+       if (c.fv("line6187") == 0 || c.fv("line5816") == 0) return c.resultText("0");
+       c.result(kClose.reductionExtra);
+     },
+     {"line6187", "line5816"}},
+    {"line79",
+     [](const Form428& c) {
+       c.result(c.fv("line6188") == 0 && c.fv("line6189") == 0 ? kClose.thresholdSingle : kClose.thresholdFamily);
+     },
+     {"line6188", "line6189"}},
 };
 
 bool FormNL428::form_validate(FieldData& f) {
@@ -366,33 +415,9 @@ void FormNL428::Form_Change(FieldData& f) {
 }
 
 void FormNL428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNL, roles428(kNL));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line47_1", {"line6150_1", "line6152", "line6154", "line6153"});
-  t.links("line52", {"line50", "line51"});
-  t.links("line54", {"line6175", "NL(WS)+line54_col1_line7", "NL(WS)+line54_col2_line7", "NL(WS)+line54_col3_line7"});
-  t.links("line6186", {"NL428+line89"});
-  t.links("col1_line67", {"T1+line236", "S3+line5230"});
-  t.links("col1_line68", {"T1+line213", "APPENDIX+line232_23"});
-  t.links("col1_line70", {"T1+adjusted_line117", "T1+line125"});
-  t.links("col2_line67", {"ID+spouse_net_income", "APPENDIX+line5230"});
-  t.links("col2_line68", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
-  t.links("col2_line70", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
-  for (const char* dest : {"line72", "line6188"})
-    t.links(dest, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
-                   "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
-  t.links("line72", {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"});
-  t.links("line6188", {"line6187"});
-  t.links("line6189", {"line6187", "line5816"});
-  t.links("line79", {"line6188", "line6189"});
   for (int row = 1; row <= kLevyBands; ++row) {
     t.links(levyField(1, row), {"T1+line260"});
     t.links(levyField(2, row), {levyField(1, row)});
@@ -408,17 +433,11 @@ void levyCalc(FormData& f, int row) {
 }
 
 const CalcTable& FormNL428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNL428, kRows>(
-      roles(), CALC(FormNL428, line5880_noSpouse), CALC(FormNL428, line5848_dependent),
-      CALC(FormNL428, line5820), CALC(FormNL428, line5840), CALC(FormNL428, line5833),
-      CALC(FormNL428, line5860),
-      CALC(FormNL428, line47_1), CALC(FormNL428, line52), CALC(FormNL428, line54),
-      CALC(FormNL428, line6186), CALC(FormNL428, col1_line67), CALC(FormNL428, col1_line68),
-      CALC(FormNL428, col1_line70), CALC(FormNL428, col2_line67), CALC(FormNL428, col2_line68),
-      CALC(FormNL428, col2_line70), CALC(FormNL428, line72), CALC(FormNL428, line6188),
-      CALC(FormNL428, line6189), CALC(FormNL428, line79), CALC(FormNL428, line85),
-      CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>}, CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
-      CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>}, CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
+  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kRows>(
+      roles(), CALC(FormNL428, line85), CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>},
+      CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
+      CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>},
+      CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
   return t;
 }
 

@@ -15,9 +15,6 @@ constexpr const Rates428& kNS = *rates428("NS");
 constexpr std::size_t kRow = rowIndex428("NS");
 constexpr const ClosingNS& kClose = std::get<ClosingNS>(kNS.closing);
 
-
-
-
 // A child's rows on page 3.
 template <int K>
 constexpr std::array<FieldDef, 6> childRows() {
@@ -229,50 +226,8 @@ class FormNS428 : public Form428 {
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
   bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
   bool newSpouse() const {
-    return filled("widowed", "ID") && (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
-  }
-
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void total_month_cal() { result(termsTotal(*this, kChildMonths)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // ---- family net income
-  void col1_line51_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
-  void col1_line52_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
-  void col1_line54_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
-  void col2_line51_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
-  void col2_line52_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
-  void col2_line54_cal() {
-    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
-  }
-  void line56_cal() {
-    const bool withSpouse = !filled("spouseNonResident", "APPENDIX") &&
-                            (married() || (newSpouse() && spouseClaimed()));
-    result(fv("col1_line55") + (withSpouse ? fv("col2_line55") : 0));
-  }
-
-  // ---- the low-income tax reduction and the credits after it
-  void line6197_cal() {
-    const bool ok = !filled("spouse_in_prison") && fv("line6195") != 0 && (married() || newSpouse()) &&
-                    spouseClaimed() && !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    result(ok ? kClose.spouseReduction : 0);
-  }
-  void line6199_cal() { result(fv("line6195") != 0 && fv("line305", "S1") != 0 ? kClose.spouseReduction : 0); }
-  void line6210_1_cal() { result(std::min(kClose.line6210Rate * fv("line6210"), kClose.line6210Max)); }
-  void line6238_cal() { result(std::min(kClose.line6238Rate * fv("line6238_1"), kClose.line6238Max)); }
-  void line79_cal() {
-    const bool eligible = fv("line301_line1", "WS") != 0 && fv("line31") < kClose.ageReductionBelow;
-    result(eligible ? kClose.ageReduction : 0);
+    return filled("widowed", "ID") &&
+           (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
   }
 
   bool form_validate(FieldData& f) override {
@@ -297,43 +252,101 @@ class FormNS428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
+const FormNS428& self(const Form428& c) { return static_cast<const FormNS428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"total_month", kChildMonths},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // ---- family net income
+    {"col1_line51",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
+     {"T1+line236", "S3+line5230"}},
+    {"col1_line52",
+     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
+     {"T1+line213", "APPENDIX+line232_23"}},
+    {"col1_line54",
+     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
+     {"T1+adjusted_line117", "T1+line125"}},
+    {"col2_line51",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
+     {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line52",
+     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
+     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
+    {"col2_line54",
+     [](const Form428& c) {
+       const double uccb =
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
+       c.result(uccb + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line56",
+     [](const Form428& c) {
+       const bool withSpouse = !c.filled("spouseNonResident", "APPENDIX") &&
+                               (self(c).married() || (self(c).newSpouse() && self(c).spouseClaimed()));
+       c.result(c.fv("col1_line55") + (withSpouse ? c.fv("col2_line55") : 0));
+     },
+     {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    // ---- the low-income tax reduction and the credits after it
+    {"line6197",
+     [](const Form428& c) {
+       const bool ok = !c.filled("spouse_in_prison") && c.fv("line6195") != 0 &&
+                       (self(c).married() || self(c).newSpouse()) && self(c).spouseClaimed() &&
+                       !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+       c.result(ok ? kClose.spouseReduction : 0);
+     },
+     {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
+      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6199",
+     [](const Form428& c) {
+       c.result(c.fv("line6195") != 0 && c.fv("line305", "S1") != 0 ? kClose.spouseReduction : 0);
+     },
+     {"line6195", "S1+line305"}},
+    {"line6210_1",
+     [](const Form428& c) { c.result(std::min(kClose.line6210Rate * c.fv("line6210"), kClose.line6210Max)); },
+     {"line6210"}},
+    {"line6238",
+     [](const Form428& c) { c.result(std::min(kClose.line6238Rate * c.fv("line6238_1"), kClose.line6238Max)); },
+     {"line6238_1"}},
+    {"line79",
+     [](const Form428& c) {
+       const bool eligible = c.fv("line301_line1", "WS") != 0 && c.fv("line31") < kClose.ageReductionBelow;
+       c.result(eligible ? kClose.ageReduction : 0);
+     },
+     {"WS+line301_line1", "line31"}},
+};
+
 void FormNS428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "total_month", kChildMonths);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNS, roles428(kNS));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("col1_line51", {"T1+line236", "S3+line5230"});
-  t.links("col1_line52", {"T1+line213", "APPENDIX+line232_23"});
-  t.links("col1_line54", {"T1+adjusted_line117", "T1+line125"});
-  t.links("col2_line51", {"ID+spouse_net_income", "APPENDIX+line5230"});
-  t.links("col2_line52", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
-  t.links("col2_line54", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
-  t.links("line56", {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6197", {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed",
-                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303",
-                       "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
-  t.links("line6199", {"line6195", "S1+line305"});
-  t.links("line6210_1", {"line6210"});
-  t.links("line6238", {"line6238_1"});
-  t.links("line79", {"WS+line301_line1", "line31"});
 }
 
 const CalcTable& FormNS428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNS428, kRows>(
-      roles(), CALC(FormNS428, line5880_noSpouse), CALC(FormNS428, line5848_dependent),
-      CALC(FormNS428, total_month), CALC(FormNS428, line5820), CALC(FormNS428, line5840),
-      CALC(FormNS428, line5860), CALC(FormNS428, col1_line51), CALC(FormNS428, col1_line52),
-      CALC(FormNS428, col1_line54), CALC(FormNS428, col2_line51), CALC(FormNS428, col2_line52),
-      CALC(FormNS428, col2_line54), CALC(FormNS428, line56), CALC(FormNS428, line6197),
-      CALC(FormNS428, line6199), CALC(FormNS428, line6210_1), CALC(FormNS428, line6238),
-      CALC(FormNS428, line79));
+  static const CalcTable t = calcTable428WithRows<FormNS428, kSums, kLines, kRows>(roles());
   return t;
 }
 

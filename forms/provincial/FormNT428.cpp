@@ -16,7 +16,6 @@ constexpr const ClosingNT& kClose = std::get<ClosingNT>(kNT.closing);
 // The political contribution credit: all of the first part, the worksheet's
 // figure up to the top, a flat amount above it.
 
-
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
@@ -121,44 +120,50 @@ class FormNT428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line51_cal() {
-    const double given = fv("line6255");
-    if (given <= kClose.political.whole) return result(given);
-    if (given <= kClose.political.top) return result(fv("line51_line7", "NT(WS)"));
-    result(kClose.political.max);
-  }
-
   static void declareOwn(FormBase& t);
 };
 
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    {"line51",
+     [](const Form428& c) {
+       const double given = c.fv("line6255");
+       if (given <= kClose.political.whole) return c.result(given);
+       if (given <= kClose.political.top) return c.result(c.fv("line51_line7", c.roles().worksheet));
+       c.result(kClose.political.max);
+     },
+     {"line6255", Key428(&Roles428::worksheet, "line51_line7")}},
+};
+
 void FormNT428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNT, roles428(kNT));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
-  t.links("line51", {"line6255", "NT(WS)+line51_line7"});
 }
 
 const CalcTable& FormNT428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNT428, kRows>(
-      roles(), CALC(FormNT428, line5880_noSpouse), CALC(FormNT428, line5848_dependent),
-      CALC(FormNT428, line5820), CALC(FormNT428, line5840), CALC(FormNT428, line5860),
-      CALC(FormNT428, line51));
+  static const CalcTable t = calcTable428WithRows<FormNT428, kSums, kLines, kRows>(roles());
   return t;
 }
 

@@ -19,7 +19,6 @@ constexpr int kChildCount = 10;
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 2}; }
 
-
 // A child's rows on page 2.
 template <int K>
 constexpr std::array<FieldDef, 6> childRows() {
@@ -140,19 +139,9 @@ class FormNU428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void residentSum(const char* chartField) {
+  void residentSum(const char* chartField) const {
     if (!resident()) return resultText("0");
     result(fieldSumValue(chartField, "S5A") * bankruptRate());
-  }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  // The federal amount as it stands: no territorial chart for it.
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fv("line331", "S1"));
   }
 
   // A named child born in the last six years counts; a row without a name
@@ -166,34 +155,54 @@ class FormNU428 : public Form428 {
     }
     resultText(std::to_string(children));
   }
-  void line5823_cal() { result(fv("line6371") * kClose.youngChildAmount * idRate() * bankruptRate()); }
 
   static void declareOwn(FormBase& t);
 };
 
+const FormNU428& self(const Form428& c) { return static_cast<const FormNU428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // The federal amount as it stands: no territorial chart for it.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fv("line331", "S1"));
+     },
+     {shared428::kProvince, "S1+line331"}},
+    {"line5823",
+     [](const Form428& c) { c.result(c.fv("line6371") * kClose.youngChildAmount * c.idRate() * c.bankruptRate()); },
+     {"line6371", shared428::kRate, shared428::kBankrupt}},
+};
+
 void FormNU428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNU, roles428(kNU));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5872", {kProvince, "S1+line331"});
   for (int row = 1; row <= kChildCount; ++row) {
     t.add_field_src("line6371", childField(row, "_name"), "");
     t.add_field_src("line6371", childField(row, "_year"), "");
   }
-  t.links("line5823", {"line6371", kRate, kBankrupt});
 }
 
 const CalcTable& FormNU428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNU428, kRows>(
-      roles(), CALC(FormNU428, line5880_noSpouse), CALC(FormNU428, line5848_dependent),
-      CALC(FormNU428, line5820), CALC(FormNU428, line5840), CALC(FormNU428, line5860),
-      CALC(FormNU428, line5872), CALC(FormNU428, line6371), CALC(FormNU428, line5823));
+  static const CalcTable t = calcTable428WithRows<FormNU428, kSums, kLines, kRows>(
+      roles(), CALC(FormNU428, line6371));
   return t;
 }
 

@@ -219,34 +219,34 @@ constexpr SumLine kSums[] = {
 
 // Ontario's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5819", nullptr,
+    {"line5819",
      [](const Form428& c) {
        if (!c.resident()) return c.resultText("0");
        c.result(c.fieldSumValue("chart5819_line5", "S5A") * c.bankruptRate());
      },
      {shared428::kProvince, "S5A+chart5819_line5", shared428::kBankrupt}},
-    {"line5833", nullptr,
+    {"line5833",
      [](const Form428& c) {
        const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
        c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line5860", nullptr,
+    {"line5860",
      [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
      {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // The dividend tax credit enters twice: line 44 only limits the carryover.
-    {"line44", nullptr, [](const Form428& c) { c.dividendCredit(); },
+    {"line44",
+     [](const Form428& c) { c.dividendCredit(); },
      {"S4+line180", Key428(&Roles428::worksheet, &Roles428::dividendWith),
       Key428(&Roles428::worksheet, &Roles428::dividendWithout)}},
-    {"line6154", nullptr, [](const Form428& c) { c.result(std::min(c.fv("line45"), c.fv("line46"))); },
-     {"line45", "line46"}},
-    {"line67", nullptr,
+    {"line6154", [](const Form428& c) { c.result(std::min(c.fv("line45"), c.fv("line46"))); }, {"line45", "line46"}},
+    {"line67",
      [](const Form428& c) {
        if (c.fv("line58") != 0) return c.resultText("0");
        c.result(c.fv("line67_1"));
      },
      {"line67_1", "line58"}},
-    {"line70", nullptr,
+    {"line70",
      [](const Form428& c) {
        c.result(std::max(std::max(0.0, c.fv("line68") - c.fv("line69")), c.fv("line32", "T1206")));
      },

@@ -23,7 +23,6 @@ constexpr FieldDef text(const char* name, const char* label) { return {name, FT_
 // The chart and the income columns are declared line by line, each line
 // across its columns, so that the page shows them as the printed grid.
 
-
 // A child's rows on page 3.
 template <int K>
 constexpr std::array<FieldDef, 6> childRows() {
@@ -119,8 +118,9 @@ constexpr FieldDef kTaxRows[] = {
     money("col2_line54", "Net income less the UCCB and RDSP amounts", "54", 2),
 };
 
-constexpr auto kIncomeRows = joinFields(incomeRows<55>("UCCB and RDSP repayments"), incomeRows<56>("Add lines 54 and 55"),
-                                        incomeRows<57>("UCCB and RDSP income"), incomeRows<58>("Line 56 minus line 57"));
+constexpr auto kIncomeRows =
+    joinFields(incomeRows<55>("UCCB and RDSP repayments"), incomeRows<56>("Add lines 54 and 55"),
+               incomeRows<57>("UCCB and RDSP income"), incomeRows<58>("Line 56 minus line 57"));
 
 constexpr FieldDef kReductionRows[] = {
     outerColumn(money("line59", "Adjusted family net income", "59", 2)),
@@ -243,67 +243,112 @@ class FormPE428 : public Form428 {
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void total_children_months_cal() { result(termsTotal(*this, kChildMonths)); }
-  // Held at the cap before the floor, so the line never shows more than the cap.
-  void line5816_3_cal() {
-    result(std::max(0.0, std::min(fv("line5816_1") - fv("line5816_2"), kPE.spouseMax * idRate())));
-  }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // ---- the spouse's left-over reduction and the family income
-  void line6342_cal() { result(fv("line87")); }
-  void col2_line57_cal() {
-    result(std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID")));
-  }
-  void line59_cal() {
-    const bool spouseCounts =
-        !filled("spouseNonResident", "APPENDIX") &&
-        (married() || (filled("widowed", "ID") &&
-                       (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX")) &&
-                       (filled("claim303", "S1") || filled("spouse_claim303", "S1"))));
-    result(fv("col1_line58") + (spouseCounts ? fv("col2_line58") : 0));
-  }
-
   // ---- the low-income tax reduction's claims
   bool claiming() const { return fv("line6339") != 0; }
-  void line6336_cal() { claiming() && fv("line301_line1", "WS") != 0 ? result(kClose.ageClaim) : resultText("0"); }
-  void line6340_cal() {
-    const bool yes = ftext("spouse_in_prison").empty() && claiming() && married() &&
-                     !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    yes ? result(kClose.spouseClaim) : resultText("0");
-  }
-  void line6337_cal() {
-    const double year = fv("spouse_DOB_year", "ID");
-    fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? result(kClose.spouseAgeClaim)
-                                                                         : resultText("0");
-  }
-  void line6341_cal() {
-    claiming() && fv("line6340") == 0 && fv("line305", "S1") != 0 ? result(kClose.dependantClaim) : resultText("0");
-  }
-  void line6099_1_cal() { claiming() ? result(fv("line6099") * kClose.childClaim) : resultText("0"); }
-  void line67_cal() { result(termsTotal(*this, kClaimLines)); }
-  void line72_1_cal() { result(fv("line70") * fv("line71")); }
-  void line78_cal() {
-    if (fv("line6338") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line78_col1_line7", "PE(WS)") + fv("line78_col2_line7", "PE(WS)") + fv("line78_col3_line7", "PE(WS)"));
-  }
-  void line82_1_cal() { result(std::min(fv("line6350") + fv("line81"), kClose.line82Cap)); }
-  void line6351_cal() { fv("line362", "S1") != 0 ? result(kClose.refundable) : resultText("0"); }
 
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
+};
+
+const FormPE428& self(const Form428& c) { return static_cast<const FormPE428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"total_children_months", kChildMonths},
+    {"line67", kClaimLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // Held at the cap before the floor, so the line never shows more than the cap.
+    {"line5816_3",
+     [](const Form428& c) {
+       c.result(std::max(0.0, std::min(c.fv("line5816_1") - c.fv("line5816_2"), kPE.spouseMax * c.idRate())));
+     },
+     {shared428::kRate}},
+    {"line5820",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // ---- the spouse's left-over reduction and the family income
+    {"line6342", [](const Form428& c) { c.result(c.fv("line87")); }, {"line87"}},
+    {"col2_line57",
+     [](const Form428& c) {
+       c.result(
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID")));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"}},
+    {"line59",
+     [](const Form428& c) {
+       const bool spouseCounts =
+           !c.filled("spouseNonResident", "APPENDIX") &&
+           (self(c).married() ||
+            (c.filled("widowed", "ID") &&
+             (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX")) &&
+             (c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"))));
+       c.result(c.fv("col1_line58") + (spouseCounts ? c.fv("col2_line58") : 0));
+     },
+     {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    {"line6336",
+     [](const Form428& c) {
+       self(c).claiming() && c.fv("line301_line1", "WS") != 0 ? c.result(kClose.ageClaim) : c.resultText("0");
+     },
+     {"line6339", "WS+line301_line1"}},
+    {"line6340",
+     [](const Form428& c) {
+       const bool yes = c.ftext("spouse_in_prison").empty() && self(c).claiming() && self(c).married() &&
+                        !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+       yes ? c.result(kClose.spouseClaim) : c.resultText("0");
+     },
+     {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6337",
+     [](const Form428& c) {
+       const double year = c.fv("spouse_DOB_year", "ID");
+       c.fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? c.result(kClose.spouseAgeClaim)
+                                                                              : c.resultText("0");
+     },
+     {"line6340", "ID+spouse_DOB_year"}},
+    {"line6341",
+     [](const Form428& c) {
+       self(c).claiming() && c.fv("line6340") == 0 && c.fv("line305", "S1") != 0 ? c.result(kClose.dependantClaim)
+                                                                                 : c.resultText("0");
+     },
+     {"line6339", "line6340", "S1+line305"}},
+    {"line6099_1",
+     [](const Form428& c) { self(c).claiming() ? c.result(c.fv("line6099") * kClose.childClaim) : c.resultText("0"); },
+     {"line6339", "line6099"}},
+    {"line72_1", [](const Form428& c) { c.result(c.fv("line70") * c.fv("line71")); }, {"line70", "line71"}},
+    {"line78",
+     [](const Form428& c) {
+       if (c.fv("line6338") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line78_col1_line7", c.roles().worksheet) + c.fv("line78_col2_line7", c.roles().worksheet) +
+                c.fv("line78_col3_line7", c.roles().worksheet));
+     },
+     {"line6338", Key428(&Roles428::worksheet, "line78_col1_line7"), Key428(&Roles428::worksheet, "line78_col2_line7"),
+      Key428(&Roles428::worksheet, "line78_col3_line7")}},
+    {"line82_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6350") + c.fv("line81"), kClose.line82Cap)); },
+     {"line6350", "line81"}},
+    {"line6351",
+     [](const Form428& c) { c.fv("line362", "S1") != 0 ? c.result(kClose.refundable) : c.resultText("0"); },
+     {"S1+line362"}},
 };
 
 bool FormPE428::form_validate(FieldData& f) {
@@ -336,44 +381,13 @@ void FormPE428::Form_Change(FieldData& f) {
 }
 
 void FormPE428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "total_children_months", kChildMonths);
-  declareTerms(t, "line67", kClaimLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kPE, roles428(kPE));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5816_3", {kRate});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line6342", {"line87"});
-  t.links("col2_line57", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"});
-  t.links("line59", {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6336", {"line6339", "WS+line301_line1"});
-  t.links("line6340", {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
-                       "ID+spouse_net_income"});
-  t.links("line6337", {"line6340", "ID+spouse_DOB_year"});
-  t.links("line6341", {"line6339", "line6340", "S1+line305"});
-  t.links("line6099_1", {"line6339", "line6099"});
-  t.links("line72_1", {"line70", "line71"});
-  t.links("line78", {"line6338", "PE(WS)+line78_col1_line7", "PE(WS)+line78_col2_line7", "PE(WS)+line78_col3_line7"});
-  t.links("line82_1", {"line6350", "line81"});
-  t.links("line6351", {"S1+line362"});
 }
 
 const CalcTable& FormPE428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormPE428, kRows>(
-      roles(), CALC(FormPE428, line5880_noSpouse), CALC(FormPE428, line5848_dependent),
-      CALC(FormPE428, total_children_months), CALC(FormPE428, line5816_3), CALC(FormPE428, line5820),
-      CALC(FormPE428, line5840), CALC(FormPE428, line5860), CALC(FormPE428, line6342),
-      CALC(FormPE428, col2_line57), CALC(FormPE428, line59), CALC(FormPE428, line6336),
-      CALC(FormPE428, line6340), CALC(FormPE428, line6337), CALC(FormPE428, line6341),
-      CALC(FormPE428, line6099_1), CALC(FormPE428, line67), CALC(FormPE428, line72_1),
-      CALC(FormPE428, line78), CALC(FormPE428, line82_1), CALC(FormPE428, line6351));
+  static const CalcTable t = calcTable428WithRows<FormPE428, kSums, kLines, kRows>(roles());
   return t;
 }
 

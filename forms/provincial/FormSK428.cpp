@@ -17,7 +17,6 @@ constexpr const Rates428& kSK = *rates428("SK");
 constexpr std::size_t kRow = rowIndex428("SK");
 constexpr const ClosingSK& kClose = std::get<ClosingSK>(kSK.closing);
 
-
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart is declared line by line, each line across the three columns, so
@@ -190,44 +189,69 @@ class FormSK428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5821_cal() {
-    auto whole = [this](std::string_view f) { return static_cast<long long>(fv(f, "ID")); };
-    if (whole("deceased_year") != 0 && whole("deceased_month") != 0 && whole("deceased_day") != 0)
-      return resultText("0");
-    result(fv("line6370") * kClose.childAmount * idRate() * bankruptRate());
-  }
-  void line5822_cal() {
-    if (fv("line301_line1", "WS") == 0) return resultText("0");
-    result(kClose.seniorAmount * idRate() * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  // Medical expenses of other dependants come from Schedule 1 here, unprorated.
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("line331", "S1"));
-  }
-  // Not floored: a credit larger than the tax leaves a negative line.
-  void line43_cal() { result(fv("line41") - fv("line6355")); }
-  void line56_cal() {
-    if (fv("line6368") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line56_col1_line7", "SK(WS)") + fv("line56_col2_line7", "SK(WS)") +
-           fv("line56_col3_line7", "SK(WS)"));
-  }
-  void line6374_cal() { result(std::min(fv("line58") + fv("line59"), kClose.ventureMax)); }
-
   bool form_validate(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
 
- private:
-  void residentSum(std::string_view chart) {
+  void residentSum(std::string_view chart) const {
     if (!resident()) return resultText("0");
     result(fieldSumValue(chart, "S5A") * bankruptRate());
   }
+};
+
+const FormSK428& self(const Form428& c) { return static_cast<const FormSK428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5820",
+     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840",
+     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
+    {"line5821",
+     [](const Form428& c) {
+       auto whole = [&c](std::string_view f) { return static_cast<long long>(c.fv(f, "ID")); };
+       if (whole("deceased_year") != 0 && whole("deceased_month") != 0 && whole("deceased_day") != 0)
+         return c.resultText("0");
+       c.result(c.fv("line6370") * kClose.childAmount * c.idRate() * c.bankruptRate());
+     },
+     {"ID+deceased_year", "ID+deceased_month", "ID+deceased_day", shared428::kRate, "line6370", shared428::kBankrupt}},
+    {"line5822",
+     [](const Form428& c) {
+       if (c.fv("line301_line1", "WS") == 0) return c.resultText("0");
+       c.result(kClose.seniorAmount * c.idRate() * c.bankruptRate());
+     },
+     {"WS+line301_line1", shared428::kRate, shared428::kBankrupt}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // Medical expenses of other dependants come from Schedule 1 here, unprorated.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("line331", "S1"));
+     },
+     {"S1+line331"}},
+    // Not floored: a credit larger than the tax leaves a negative line.
+    {"line43", [](const Form428& c) { c.result(c.fv("line41") - c.fv("line6355")); }, {"line41", "line6355"}},
+    {"line56",
+     [](const Form428& c) {
+       if (c.fv("line6368") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
+                c.fv("line56_col3_line7", c.roles().worksheet));
+     },
+     {"line6368", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
+      Key428(&Roles428::worksheet, "line56_col3_line7")}},
+    {"line6374",
+     [](const Form428& c) { c.result(std::min(c.fv("line58") + c.fv("line59"), kClose.ventureMax)); },
+     {"line58", "line59"}},
 };
 
 bool FormSK428::form_validate(FieldData& f) {
@@ -256,29 +280,13 @@ bool FormSK428::form_validate(FieldData& f) {
 }
 
 void FormSK428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kSK, roles428(kSK));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5821", {"ID+deceased_year", "ID+deceased_month", "ID+deceased_day", kRate, "line6370", kBankrupt});
-  t.links("line5822", {"WS+line301_line1", kRate, kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5872", {"S1+line331"});
-  t.links("line43", {"line41", "line6355"});
-  t.links("line56", {"line6368", "SK(WS)+line56_col1_line7", "SK(WS)+line56_col2_line7", "SK(WS)+line56_col3_line7"});
-  t.links("line6374", {"line58", "line59"});
 }
 
 const CalcTable& FormSK428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormSK428, kRows>(
-      roles(), CALC(FormSK428, line5880_noSpouse), CALC(FormSK428, line5848_dependent),
-      CALC(FormSK428, line5820), CALC(FormSK428, line5840), CALC(FormSK428, line5821),
-      CALC(FormSK428, line5822), CALC(FormSK428, line5860), CALC(FormSK428, line5872),
-      CALC(FormSK428, line43), CALC(FormSK428, line56), CALC(FormSK428, line6374));
+  static const CalcTable t = calcTable428WithRows<FormSK428, kSums, kLines, kRows>(roles());
   return t;
 }
 

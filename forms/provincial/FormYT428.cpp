@@ -146,19 +146,7 @@ class FormYT428 : public Form428 {
   // Only the basic amount starts filled: Yukon has no spouse base line.
   void init_value() override { field("line5804")->setFieldValue(amountText<kYT.basic>); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5841_cal() { result(fieldSumValue("chart2_amount5841", "S5A")); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
   void line5868_cal() { result(fv("line330", "S1")); }
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("line331", "S1"));
-  }
-  void line56_cal() {
-    if (fv("line6385") > kClose.political.top) return result(kClose.political.max);
-    result(fv("line56_col1_line7", "YT(WS)") + fv("line56_col2_line7", "YT(WS)") + fv("line56_col3_line7", "YT(WS)"));
-  }
 
   static void declareOwn(FormBase& t);
   // Lines Yukon computes from sources of its own: its rows and line 5872.
@@ -170,24 +158,46 @@ class FormYT428 : public Form428 {
   }();
 };
 
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5841",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
+     {"S5A+chart2_amount5841"}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
+    // The province only makes a move recompute the line, which tests it itself.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("line331", "S1"));
+     },
+     {"ID+dec31_province_internal", "S1+line331"}},
+    {"line56",
+     [](const Form428& c) {
+       if (c.fv("line6385") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
+                c.fv("line56_col3_line7", c.roles().worksheet));
+     },
+     {"line6385", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
+      Key428(&Roles428::worksheet, "line56_col3_line7")}},
+};
+
 void FormYT428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kYT, roles428(kYT));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5841", {"S5A+chart2_amount5841"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  // The province only makes a move recompute the line, which tests it itself.
-  t.links("line5872", {"ID+dec31_province_internal", "S1+line331"});
-  t.links("line56", {"line6385", "YT(WS)+line56_col1_line7", "YT(WS)+line56_col2_line7", "YT(WS)+line56_col3_line7"});
 }
 
 const CalcTable& FormYT428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormYT428, kRows>(
-      roles(), CALC(FormYT428, line5880_noSpouse), CALC(FormYT428, line5848_dependent),
-      CALC(FormYT428, line5841), CALC(FormYT428, line5860), CALC(FormYT428, line5868),
-      CALC(FormYT428, line5872), CALC(FormYT428, line56));
+  static const CalcTable t = calcTable428WithRows<FormYT428, kSums, kLines, kRows>(
+      roles(), CALC(FormYT428, line5868));
   return t;
 }
 

@@ -201,7 +201,7 @@ void minTax(const Form428& c) {
   takeMinTax(c, j ? j->minTaxFrom : MinTaxFrom::None);
 }
 
-void declareChart(FormBase& t, const Rates428& r, const Roles428& k) {
+void declareChart(FormBase& t, std::string_view, const Rates428& r, const Roles428& k) {
   for (int col = 1; col <= r.brackets; ++col) {
     auto f = [col](int line) { return chartField(col, line); };
     t.links(f(1), {k.taxable});
@@ -212,14 +212,14 @@ void declareChart(FormBase& t, const Rates428& r, const Roles428& k) {
   }
 }
 
-void declareForeign(FormBase& t, const Rates428&, const Roles428& k) {
-  for (int n = 0; n < 5; ++n) t.add_field_src(k.foreign, "amountCountry" + std::to_string(n), "T2036");
+void declareForeign(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
+  for (int n = 0; n < 5; ++n) t.add_field_src(field, "amountCountry" + std::to_string(n), "T2036");
 }
 
-void declareMinTax(FormBase& t, const Rates428& r, const Roles428& k) {
+void declareMinTax(FormBase& t, std::string_view field, const Rates428& r, const Roles428&) {
   const Jurisdiction* j = jurisdiction(r.code);
   if (!j || j->minTax.empty()) return;
-  qbl::declareMinTax(t, k.minTax, j->minTaxFrom);
+  qbl::declareMinTax(t, field, j->minTaxFrom);
 }
 
 }  // namespace shared428
@@ -237,7 +237,7 @@ void declareLines428(FormBase& t, std::span<const Line428> lines, const Rates428
       const auto [form, field] = resolve(s, k);
       t.add_field_src(dest, field, form);
     }
-    if (l.more) l.more(t, r, k);
+    if (l.more) l.more(t, dest, r, k);
   }
 }
 

@@ -133,11 +133,11 @@ class Form428 : public FormData {
 // declares the line itself.
 struct Line428 {
   const char* field = nullptr;
-  Role428 role = nullptr;
   void (*compute)(const Form428&) = nullptr;
   std::array<Key428, 12> src{};
-  void (*more)(FormBase&, const Rates428&, const Roles428&) = nullptr;
+  void (*more)(FormBase&, std::string_view field, const Rates428&, const Roles428&) = nullptr;
   bool Rates428::*unless = nullptr;
+  Role428 role = nullptr;  // the field by role, when it has no one name
 };
 
 // "col3_line5" and the like.
@@ -152,9 +152,9 @@ void declareMinTax(FormBase& type, std::string_view field, MinTaxFrom from);
 namespace shared428 {
 // Lines whose sources follow from other tables: the chart, the foreign tax
 // credit's country slots and the minimum tax terms.
-void declareChart(FormBase& t, const Rates428& r, const Roles428& k);
-void declareForeign(FormBase& t, const Rates428& r, const Roles428& k);
-void declareMinTax(FormBase& t, const Rates428& r, const Roles428& k);
+void declareChart(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k);
+void declareForeign(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k);
+void declareMinTax(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k);
 void line5812(const Form428& c);
 void line5816(const Form428& c);
 void line5844(const Form428& c);
@@ -172,94 +172,96 @@ inline constexpr const char* kProvince = "ID+dec31_province_internal";
 // The lines every resident 428 computes alike, in the order their links are
 // declared.
 inline constexpr Line428 kShared428[] = {
-    {"line5804", nullptr, [](const Form428& c) { c.result(c.rates().basic * c.idRate() * c.bankruptRate()); },
+    {"line5804", [](const Form428& c) { c.result(c.rates().basic * c.idRate() * c.bankruptRate()); },
      {shared428::kRate, shared428::kBankrupt}},
-    {"line5808", nullptr, [](const Form428& c) { c.result(c.fv("line5808_line7", c.roles().worksheet)); },
+    {"line5808", [](const Form428& c) { c.result(c.fv("line5808_line7", c.roles().worksheet)); },
      {Key428(&Roles428::worksheet, "line5808_line7")}},
-    {"line5812_1", nullptr, [](const Form428& c) { c.result(c.rates().spouseBase * c.idRate()); }, {shared428::kRate}},
-    {"line5812_2", nullptr,
+    {"line5812_1", [](const Form428& c) { c.result(c.rates().spouseBase * c.idRate()); }, {shared428::kRate}},
+    {"line5812_2",
      [](const Form428& c) {
        c.result(c.idRate() == 1 ? c.fv("spouse_net_income", "ID") : c.fv("line5263", "APPENDIX"));
      },
      {"ID+spouse_net_income", shared428::kRate, "APPENDIX+line5263"}},
-    {"line5812_3", nullptr,
+    {"line5812_3",
      [](const Form428& c) {
        c.result(std::min(std::max(0.0, c.fv("line5812_1") - c.fv("line5812_2")), c.rates().spouseMax * c.idRate()));
      },
      {"line5812_1", "line5812_2", shared428::kRate}},
-    {"line5812", nullptr, shared428::line5812,
+    {"line5812", shared428::line5812,
      {"line5812_3", shared428::kBankrupt, "S1+claim303", "ID+spouse_net_income"}},
     // The claim box alone recomputes the base: it is declared with the amount.
-    {"line5816_1", nullptr,
+    {"line5816_1",
      [](const Form428& c) {
        if (c.fieldCountValue("chart2_claim305", "S5A") == 0) return c.resultText("0");
        c.result(c.rates().spouseBase * c.idRate());
      },
      {shared428::kRate, "S5A+chart2_amount305", shared428::kBankrupt, "S5A+chart2_claim305"}},
-    {"line5816_2", nullptr, [](const Form428& c) { c.result(c.fv("line305_1", "S1")); }, {"S1+line305_1"}},
-    {"line5816_3", nullptr,
+    {"line5816_2", [](const Form428& c) { c.result(c.fv("line305_1", "S1")); }, {"S1+line305_1"}},
+    {"line5816_3",
      [](const Form428& c) { c.result(std::max(0.0, c.fv("line5816_1") - c.fv("line5816_2"))); },
      {"line5816_1", "line5816_2"}},
-    {"line5816", nullptr, shared428::line5816,
+    {"line5816", shared428::line5816,
      {"line5812", "ID+married", "ID+common_law", "APPENDIX+marriageChange", "APPENDIX+marriedLastYear",
       "APPENDIX+commonLawLastYear", "line5816_3", shared428::kRate, shared428::kBankrupt,
       "APPENDIX+currYearSeparation", "S5A+line305_line1", "S5A+line5529"}},
-    {"line5824", nullptr, [](const Form428& c) { c.result(c.fv("line308", "S1")); }, {"S1+line308"}},
-    {"line5828", nullptr, [](const Form428& c) { c.result(c.fv("line310", "S1")); }, {"S1+line310"}},
-    {"line5832", nullptr, [](const Form428& c) { c.result(c.fv("line312", "S1")); }, {"S1+line312"}},
-    {"line5829", nullptr, [](const Form428& c) { c.result(c.fv("line317", "S1")); }, {"S1+line317"}},
-    {"line5836", nullptr, [](const Form428& c) { c.result(std::min(c.fv("line314", "S1"), c.rates().pensionCap)); },
+    {"line5824", [](const Form428& c) { c.result(c.fv("line308", "S1")); }, {"S1+line308"}},
+    {"line5828", [](const Form428& c) { c.result(c.fv("line310", "S1")); }, {"S1+line310"}},
+    {"line5832", [](const Form428& c) { c.result(c.fv("line312", "S1")); }, {"S1+line312"}},
+    {"line5829", [](const Form428& c) { c.result(c.fv("line317", "S1")); }, {"S1+line317"}},
+    {"line5836", [](const Form428& c) { c.result(std::min(c.fv("line314", "S1"), c.rates().pensionCap)); },
      {"S1+line314"}},
-    {"line5844", nullptr, shared428::line5844,
+    {"line5844", shared428::line5844,
      {"S1+line316", shared428::kRate, shared428::kBankrupt, Key428(&Roles428::worksheet, "line5844_line5")}},
-    {"line5848", nullptr, shared428::line5848, {shared428::kProvince, "S5A+chart5848_line7_2", shared428::kBankrupt}},
-    {"line5852", nullptr, [](const Form428& c) { c.result(c.fv("line319", "S1")); }, {"S1+line319"}},
-    {"line5856", nullptr,
+    {"line5848", shared428::line5848, {shared428::kProvince, "S5A+chart5848_line7_2", shared428::kBankrupt}},
+    {"line5852", [](const Form428& c) { c.result(c.fv("line319", "S1")); }, {"S1+line319"}},
+    {"line5856",
      [](const Form428& c) { c.result(c.fv(c.roles().tuitionLine, c.roles().tuitionForm)); },
      {Key428(&Roles428::tuitionForm, &Roles428::tuitionLine)}},
-    {"line5864", nullptr, shared428::line5864,
+    {"line5864", shared428::line5864,
      {"ID+married", "ID+common_law", "APPENDIX+line5773", shared428::kBankrupt,
       Key428(&Roles428::spouseForm, &Roles428::spouseLine)}},
-    {"line5868", nullptr, [](const Form428& c) { c.result(c.fieldSumValue("line330", "S1")); }, {"S1+line330"}},
-    {"line5868_1", nullptr,
+    {"line5868", [](const Form428& c) { c.result(c.fieldSumValue("line330", "S1")); }, {"S1+line330"}},
+    {"line5868_1",
      [](const Form428& c) { c.result(std::min(0.03 * c.fv("line236", "T1"), c.rates().medicalCap)); },
      {"T1+line236"}},
-    {"line5868_2", nullptr, [](const Form428& c) { c.result(std::max(0.0, c.fv("line5868") - c.fv("line5868_1"))); },
+    {"line5868_2", [](const Form428& c) { c.result(std::max(0.0, c.fv("line5868") - c.fv("line5868_1"))); },
      {"line5868", "line5868_1"}},
-    {"line5872", nullptr, shared428::line5872, {shared428::kProvince, "S5A+chart5872_line3"}},
-    {"line5876", nullptr, [](const Form428& c) { c.result(c.fv("line5868_2") + c.fv("line5872")); },
+    {"line5872", shared428::line5872, {shared428::kProvince, "S5A+chart5872_line3"}},
+    {"line5876", [](const Form428& c) { c.result(c.fv("line5868_2") + c.fv("line5872")); },
      {"line5868_2", "line5872"}},
-    {"line5876_1", nullptr, [](const Form428& c) { c.result(c.fv("line5876")); }, {"line5876"}},
-    {"line5880", nullptr, [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864")); },
+    {"line5876_1", [](const Form428& c) { c.result(c.fv("line5876")); }, {"line5876"}},
+    {"line5880", [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864")); },
      {"line5880_noSpouse", "line5864"}},
-    {"line5884", nullptr, [](const Form428& c) { c.result(c.fv(c.roles().creditBase) * c.fv(c.roles().rateField)); },
+    {"line5884", [](const Form428& c) { c.result(c.fv(c.roles().creditBase) * c.fv(c.roles().rateField)); },
      {&Roles428::creditBase, &Roles428::rateField}},
-    {nullptr, &Roles428::donationLow,
-     [](const Form428& c) { c.result(c.key(c.roles().donationLowFrom) * c.rates().creditRate / 100); },
-     {&Roles428::donationLowFrom}},
-    {nullptr, &Roles428::donationHigh,
-     [](const Form428& c) { c.result(c.key(c.roles().donationHighFrom) * c.rates().topDonationRate / 100); },
-     {&Roles428::donationHighFrom}},
-    {"line5896", nullptr,
+    {.compute = [](const Form428& c) { c.result(c.key(c.roles().donationLowFrom) * c.rates().creditRate / 100); },
+     .src = {&Roles428::donationLowFrom},
+     .role = &Roles428::donationLow},
+    {.compute = [](const Form428& c) { c.result(c.key(c.roles().donationHighFrom) * c.rates().topDonationRate / 100); },
+     .src = {&Roles428::donationHighFrom},
+     .role = &Roles428::donationHigh},
+    {"line5896",
      [](const Form428& c) { c.result(c.fv(c.roles().donationLow) + c.fv(c.roles().donationHigh)); },
      {&Roles428::donationLow, &Roles428::donationHigh}},
-    {"line5896_1", nullptr, [](const Form428& c) { c.result(c.fv("line5896")); }, {"line5896"}},
-    {"line6150", nullptr, [](const Form428& c) { c.result(c.fv("line5884") + c.fv("line5896_1")); },
+    {"line5896_1", [](const Form428& c) { c.result(c.fv("line5896")); }, {"line5896"}},
+    {"line6150", [](const Form428& c) { c.result(c.fv("line5884") + c.fv("line5896_1")); },
      {"line5884", "line5896_1"}},
     // Taxable income, then the bracket chart that reads it.
-    {nullptr, &Roles428::taxable, [](const Form428& c) { c.result(c.fv("line260", "T1")); }, {"T1+line260"},
-     shared428::declareChart},
-    {"line6150_1", nullptr, [](const Form428& c) { c.result(c.fv("line6150")); }, {"line6150"}},
-    {"line6151", nullptr, shared428::line6151, {"ID+DOB_year", "T1206+line21"}},
-    {"line6152", nullptr, [](const Form428& c) { c.dividendCredit(); },
+    {.compute = [](const Form428& c) { c.result(c.fv("line260", "T1")); },
+     .src = {"T1+line260"},
+     .more = shared428::declareChart,
+     .role = &Roles428::taxable},
+    {"line6150_1", [](const Form428& c) { c.result(c.fv("line6150")); }, {"line6150"}},
+    {"line6151", shared428::line6151, {"ID+DOB_year", "T1206+line21"}},
+    {"line6152", [](const Form428& c) { c.dividendCredit(); },
      {"S4+line180", Key428(&Roles428::worksheet, &Roles428::dividendWith),
       Key428(&Roles428::worksheet, &Roles428::dividendWithout)}},
-    {"line6154_1", nullptr, [](const Form428& c) { c.result(c.fv("line427", "S1")); }, {"S1+line427"}, nullptr,
+    {"line6154_1", [](const Form428& c) { c.result(c.fv("line427", "S1")); }, {"S1+line427"}, nullptr,
      &Rates428::ownMinTax},
-    {"line6154", nullptr, [](const Form428& c) { c.result(c.fv("line6154_1") * c.rates().minTaxFactor / 100); },
+    {"line6154", [](const Form428& c) { c.result(c.fv("line6154_1") * c.rates().minTaxFactor / 100); },
      {"line6154_1"}, nullptr, &Rates428::ownMinTax},
-    {nullptr, &Roles428::foreign, shared428::foreign, {}, shared428::declareForeign},
-    {nullptr, &Roles428::minTax, shared428::minTax, {}, shared428::declareMinTax},
+    {.compute = shared428::foreign, .more = shared428::declareForeign, .role = &Roles428::foreign},
+    {.compute = shared428::minTax, .more = shared428::declareMinTax, .role = &Roles428::minTax},
 };
 
 // The field of a shared line in a form of these roles.
