@@ -141,7 +141,7 @@ class FormAB428 : public Form428 {
     if (fv(entered) > kClose.political.top) return result(kClose.political.max);
     double credit = 0;
     for (int col = 1; col <= 3; ++col)
-      credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", "AB(WS)");
+      credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", roles().worksheet);
     result(credit);
   }
 
@@ -165,26 +165,11 @@ constexpr Line428 kLines[] = {
        c.result(c.fieldMaxValue("chart2_net_income_2", "S5A"));
      },
      {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"}},
-    {"line5820",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
     {"line5833",
      [](const Form428& c) {
        c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line5840",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     {"line52",
      [](const Form428& c) { self(c).political("line6003", "line52_chart1"); },
      {"line6003", Key428(&Roles428::worksheet, "line52_chart1_col1_line7"),

@@ -194,12 +194,12 @@ class FormBC428 : public Form428 {
   void line5844_cal() {
     if (fv("line316", "S1") == 0) return resultText("0");
     const double rate = idRate();
-    result(std::min(kBC.disability * rate + fv("line5844_line5", kBC.worksheetForm()), kBC.disabilityMax * rate));
+    result(std::min(kBC.disability * rate + fv("line5844_line5", roles().worksheet), kBC.disabilityMax * rate));
   }
   void line5864_cal() {
     if (!(filled("married", "ID") || filled("common_law", "ID") || fv("line5773", "APPENDIX") == 1))
       return resultText("0");
-    result(fieldSumValue(kBC.spouseLine, kBC.spouseForm()));
+    result(fieldSumValue(roles().spouseLine, roles().spouseForm));
   }
 
   // ---- the tax reduction and the credits after it
@@ -215,6 +215,8 @@ class FormBC428 : public Form428 {
   }
 
   static void declareOwn(FormBase& t);
+  // Lines British Columbia computes without the bankruptcy rate, from sources of its own.
+  static constexpr std::string_view kOwnShared[] = {"line5820", "line5840", "line5860"};
 };
 
 const FormBC428& self(const Form428& c) { return static_cast<const FormBC428&>(c); }

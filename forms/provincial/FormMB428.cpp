@@ -243,18 +243,6 @@ constexpr SumLine kSums[] = {
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
     {"line5841",
      [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
      {"S5A+chart2_amount5841"}},
@@ -263,9 +251,6 @@ constexpr Line428 kLines[] = {
        c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     {"line5880",
      [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864") + c.fv("line6147")); },
      {"line6147"}},

@@ -214,18 +214,6 @@ constexpr SumLine kSums[] = {
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
     // The spouse's return's own line 79 (a spouse field: its source is the other return).
     {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
     {"col2_line55",

@@ -268,10 +268,6 @@ class FormNL428 : public Form428 {
 
   static void declareOwn(FormBase& t);
 
-  void residentSum(std::string_view field) const {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(field, "S5A") * bankruptRate());
-  }
   // The person is married or in a union (or widowed after one begun this
   // year) and one of the spouse amount boxes is ticked.
   bool spouseClaimed() const {
@@ -306,21 +302,12 @@ void declareSpouseClaim(FormBase& t, std::string_view field, const Rates428&, co
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
     {"line5833",
      [](const Form428& c) {
        const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
        c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // Line 6153 is only declared, so that a change of it recomputes the total.
     {"line47_1",
      [](const Form428& c) { c.result(c.fv("line6150_1") + c.fv("line6152") + c.fv("line6154")); },

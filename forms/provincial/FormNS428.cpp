@@ -263,21 +263,6 @@ constexpr SumLine kSums[] = {
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // ---- family net income
     {"col1_line51",
      [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },

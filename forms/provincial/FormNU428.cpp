@@ -139,11 +139,6 @@ class FormNU428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void residentSum(const char* chartField) const {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(chartField, "S5A") * bankruptRate());
-  }
-
   // A named child born in the last six years counts; a row without a name
   // or without a year does not.
   void line6371_cal() {
@@ -159,8 +154,6 @@ class FormNU428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
-const FormNU428& self(const Form428& c) { return static_cast<const FormNU428&>(c); }
-
 // Sums of lines.
 constexpr SumLine kSums[] = {
     {"line5880_noSpouse", kNoSpouseLines},
@@ -169,15 +162,6 @@ constexpr SumLine kSums[] = {
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // The federal amount as it stands: no territorial chart for it.
     {"line5872",
      [](const Form428& c) {

@@ -193,7 +193,6 @@ constexpr Rule kRows[] = {
     {"line54", RuleOp::Sum, {"line54_1"}},
     {"line55", RuleOp::Sum, {"line48", "line54"}},
     {"line57", RuleOp::Net, {"line55", "line6152"}},
-    {"line58", RuleOp::Sum, {"ON(WS)+line58_line10"}},
     {"line59", RuleOp::Sum, {"line57", "line58"}},
     {"line60", RuleOp::Sum, {"line59"}},
     {"line6269_1", RuleOp::Sum, {"line6269"}, kClose.reductionPerUnit},
@@ -231,14 +230,13 @@ constexpr Line428 kLines[] = {
        c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // The dividend tax credit enters twice: line 44 only limits the carryover.
     {"line44",
      [](const Form428& c) { c.dividendCredit(); },
      {"S4+line180", Key428(&Roles428::worksheet, &Roles428::dividendWith),
       Key428(&Roles428::worksheet, &Roles428::dividendWithout)}},
+    {"line58", [](const Form428& c) { c.result(c.fv("line58_line10", c.roles().worksheet)); },
+     {Key428(&Roles428::worksheet, "line58_line10")}},
     {"line6154", [](const Form428& c) { c.result(std::min(c.fv("line45"), c.fv("line46"))); }, {"line45", "line46"}},
     {"line67",
      [](const Form428& c) {

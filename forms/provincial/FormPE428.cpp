@@ -270,21 +270,6 @@ constexpr Line428 kLines[] = {
        c.result(std::max(0.0, std::min(c.fv("line5816_1") - c.fv("line5816_2"), kPE.spouseMax * c.idRate())));
      },
      {shared428::kRate}},
-    {"line5820",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5820_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) {
-       if (!c.resident()) return c.resultText("0");
-       c.result(c.fieldSumValue("chart5840_line5", "S5A") * c.bankruptRate());
-     },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // ---- the spouse's left-over reduction and the family income
     {"line6342", [](const Form428& c) { c.result(c.fv("line87")); }, {"line87"}},
     {"col2_line57",

@@ -192,14 +192,7 @@ class FormSK428 : public Form428 {
   bool form_validate(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
-
-  void residentSum(std::string_view chart) const {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(chart, "S5A") * bankruptRate());
-  }
 };
-
-const FormSK428& self(const Form428& c) { return static_cast<const FormSK428&>(c); }
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
@@ -209,12 +202,6 @@ constexpr SumLine kSums[] = {
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    {"line5820",
-     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
-     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
-    {"line5840",
-     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
-     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
     {"line5821",
      [](const Form428& c) {
        auto whole = [&c](std::string_view f) { return static_cast<long long>(c.fv(f, "ID")); };
@@ -229,9 +216,6 @@ constexpr Line428 kLines[] = {
        c.result(kClose.seniorAmount * c.idRate() * c.bankruptRate());
      },
      {"WS+line301_line1", shared428::kRate, shared428::kBankrupt}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // Medical expenses of other dependants come from Schedule 1 here, unprorated.
     {"line5872",
      [](const Form428& c) {

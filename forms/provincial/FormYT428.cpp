@@ -169,9 +169,6 @@ constexpr Line428 kLines[] = {
     {"line5841",
      [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
      {"S5A+chart2_amount5841"}},
-    {"line5860",
-     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
-     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     // The province only makes a move recompute the line, which tests it itself.
     {"line5872",
      [](const Form428& c) {

@@ -179,6 +179,11 @@ void line5864(const Form428& c) {
   c.result(c.fieldSumValue(c.roles().spouseLine, c.roles().spouseForm) * c.bankruptRate());
 }
 
+void residentChart(const Form428& c, std::string_view chart) {
+  if (!c.resident()) return c.resultText("0");
+  c.result(c.fieldSumValue(chart, "S5A") * c.bankruptRate());
+}
+
 void line5872(const Form428& c) {
   if (!c.resident()) return c.resultText("0");
   c.result(c.fieldSumValue("chart5872_line3", "S5A"));

@@ -1,11 +1,12 @@
 // The family of tax forms 428: one engine for every province's form, resident
 // or multiple-jurisdiction twin. The province's row (rates428.h) holds its
 // figures; the variant names the lines by role and says where each input is
-// read from (Roles428). The lines every 428 computes alike are rows
-// (kShared428) that compute a line and declare its sources at once; the
-// bracket chart's fields, calculations and links follow from the row. A
-// province's file gives its field table and its own lines, listed ahead of
-// the shared ones in calcTable428 so that they win.
+// read from (Roles428), the twin's share step among them. The lines every
+// 428 computes alike are rows (kShared428) that compute a line and declare
+// its sources at once; the bracket chart's fields, calculations and links
+// follow from the row. A province's file gives its field table and its own
+// lines as rows of the same kind, listed ahead of the shared ones in
+// calcTable428 so that they win.
 #pragma once
 
 #include <algorithm>
@@ -127,10 +128,12 @@ class Form428 : public FormData {
   const Roles428& roles_;
 };
 
-// A shared line: its field (a name or a role), how it is computed and the
-// sources it reads. `more` declares sources that follow from other tables;
-// `unless` names a flag of the row under which the province computes and
-// declares the line itself.
+// A line of a 428, shared or a province's own: its field (a name, or a role
+// where the variants name it apart), how it is computed and the sources it
+// reads. `more` declares sources that follow from other tables; `unless`
+// names a flag of the row under which the province computes and declares the
+// line itself. A province's own row under a shared line's name computes the
+// line in its place; its sources add to the shared row's.
 struct Line428 {
   const char* field = nullptr;
   void (*compute)(const Form428&) = nullptr;
@@ -161,6 +164,8 @@ void line5844(const Form428& c);
 void line5848(const Form428& c);
 void line5864(const Form428& c);
 void line5872(const Form428& c);
+// A chart of "S5A" summed for a resident of the province only.
+void residentChart(const Form428& c, std::string_view chart);
 void line6151(const Form428& c);
 void foreign(const Form428& c);
 void minTax(const Form428& c);
@@ -204,6 +209,11 @@ inline constexpr Line428 kShared428[] = {
      {"line5812", "ID+married", "ID+common_law", "APPENDIX+marriageChange", "APPENDIX+marriedLastYear",
       "APPENDIX+commonLawLastYear", "line5816_3", shared428::kRate, shared428::kBankrupt,
       "APPENDIX+currYearSeparation", "S5A+line305_line1", "S5A+line5529"}},
+    // The infirm dependant's and the caregiver amounts of a form that has them.
+    {"line5820", [](const Form428& c) { shared428::residentChart(c, "chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5", shared428::kBankrupt}},
+    {"line5840", [](const Form428& c) { shared428::residentChart(c, "chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5", shared428::kBankrupt}},
     {"line5824", [](const Form428& c) { c.result(c.fv("line308", "S1")); }, {"S1+line308"}},
     {"line5828", [](const Form428& c) { c.result(c.fv("line310", "S1")); }, {"S1+line310"}},
     {"line5832", [](const Form428& c) { c.result(c.fv("line312", "S1")); }, {"S1+line312"}},
@@ -217,6 +227,10 @@ inline constexpr Line428 kShared428[] = {
     {"line5856",
      [](const Form428& c) { c.result(c.fv(c.roles().tuitionLine, c.roles().tuitionForm)); },
      {Key428(&Roles428::tuitionForm, &Roles428::tuitionLine)}},
+    // Tuition amounts transferred from a child, on a form that has the line.
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate() * c.bankruptRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate, shared428::kBankrupt}},
     {"line5864", shared428::line5864,
      {"ID+married", "ID+common_law", "APPENDIX+line5773", shared428::kBankrupt,
       Key428(&Roles428::spouseForm, &Roles428::spouseLine)}},
