@@ -384,6 +384,36 @@ constexpr int shownDecimals() {
 }
 }  // namespace chart428
 
+// Labels that name a row's amounts, built from the row so that no label
+// retypes an amount: "3% of net income or $2,302, whichever is less".
+template <std::size_t Row>
+inline constexpr std::array<char, 96> kMedicalLabel428 = [] {
+  std::array<char, 96> out{};
+  std::size_t n = 0;
+  chart428::append(out, n, "3% of net income or ");
+  chart428::appendDollars(out, n, kRates428[Row].medicalCap);
+  chart428::append(out, n, ", whichever is less");
+  return out;
+}();
+template <std::size_t Row>
+inline constexpr std::array<char, 96> kDonationLowLabel428 = [] {
+  std::array<char, 96> out{};
+  std::size_t n = 0;
+  chart428::append(out, n, "Donations and gifts: first $200 at ");
+  chart428::append(out, n, amountText<kRates428[Row].creditRate>);
+  chart428::append(out, n, "%");
+  return out;
+}();
+template <std::size_t Row>
+inline constexpr std::array<char, 96> kDonationHighLabel428 = [] {
+  std::array<char, 96> out{};
+  std::size_t n = 0;
+  chart428::append(out, n, "Donations and gifts over $200 at ");
+  chart428::append(out, n, amountText<kRates428[Row].topDonationRate>);
+  chart428::append(out, n, "%");
+  return out;
+}();
+
 // Line 1's label of a column: the band of taxable income it holds.
 template <std::size_t Row, int Col>
 inline constexpr std::array<char, 96> kChartIncomeLabel = [] {
