@@ -17,17 +17,10 @@ constexpr const ClosingNU& kClose = std::get<ClosingNU>(kNU.closing);
 
 constexpr int kChildCount = 10;
 
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 2}; }
-
 // A child's rows on page 2.
 template <int K>
 constexpr std::array<FieldDef, 6> childRows() {
-  return {{text(numberedName<"child#_name", K>, "Child's name"),
-           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 2},
-           {numberedName<"child#_year", K>, FT_YEAR, "Date of birth: year", "", 2},
-           {numberedName<"child#_month", K>, FT_MONTH, "Date of birth: month", "", 2},
-           {numberedName<"child#_day", K>, FT_DAY, "Date of birth: day", "", 2},
-           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 2}}};
+  return childRows428<K>(2, {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 2});
 }
 
 constexpr FieldDef kHeadRows[] = {
@@ -57,7 +50,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NU(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", kMedicalLabel428<kRow>.data(), "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -66,9 +59,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line25", FT_PERCENT, "Nunavut non-refundable tax credit rate", "25", 1, 0, 0,
                  amountText<kNU.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line27", kDonationLowLabel428<kRow>.data(), "27", 1)),
+    innerColumn(money("line27", kDonationLowLabel428<kRow>, "27", 1)),
     noRow(money("line27_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line28", kDonationHighLabel428<kRow>.data(), "28", 1)),
+    innerColumn(money("line28", kDonationHighLabel428<kRow>, "28", 1)),
     noRow(money("line28_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),

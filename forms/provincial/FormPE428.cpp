@@ -18,20 +18,13 @@ constexpr const ClosingPE& kClose = std::get<ClosingPE>(kPE.closing);
 
 // The low-income tax reduction's claim amounts.
 
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
-
 // The chart and the income columns are declared line by line, each line
 // across its columns, so that the page shows them as the printed grid.
 
 // A child's rows on page 3.
 template <int K>
 constexpr std::array<FieldDef, 6> childRows() {
-  return {{text(numberedName<"child#_name", K>, "Child's name"),
-           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 3},
-           {numberedName<"child#_year", K>, FT_YEAR, "Date of birth: year", "", 3},
-           {numberedName<"child#_month", K>, FT_MONTH, "Date of birth: month", "", 3},
-           {numberedName<"child#_day", K>, FT_DAY, "Date of birth: day", "", 3},
-           {numberedName<"child#_months", K>, FT_MONTH, "Number of months the child was under 6", "", 3}}};
+  return childRows428<K>(3, {numberedName<"child#_months", K>, FT_MONTH, "Number of months the child was under 6", "", 3});
 }
 
 // A line of the income columns: yours, then your spouse's.
@@ -69,7 +62,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule PE(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", kMedicalLabel428<kRow>.data(), "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -78,9 +71,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line26", FT_PERCENT, "Prince Edward Island non-refundable tax credit rate", "26", 1, 0, 1,
                  amountText<kPE.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line28", kDonationLowLabel428<kRow>.data(), "28", 1)),
+    innerColumn(money("line28", kDonationLowLabel428<kRow>, "28", 1)),
     noRow(money("line28_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line29", kDonationHighLabel428<kRow>.data(), "29", 1)),
+    innerColumn(money("line29", kDonationHighLabel428<kRow>, "29", 1)),
     noRow(money("line29_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),

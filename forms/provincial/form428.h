@@ -344,6 +344,18 @@ constexpr auto numberedRows(Make make, const char* heading = nullptr) {
   }(std::make_integer_sequence<int, Count>{});
 }
 
+// A child's name, relationship and date of birth on a page of a 428, then
+// the row the province asks of each child.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows428(int page, FieldDef last) {
+  return {{{numberedName<"child#_name", K>, FT_TEXT, "Child's name", "", page},
+           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", page},
+           {numberedName<"child#_year", K>, FT_YEAR, "Date of birth: year", "", page},
+           {numberedName<"child#_month", K>, FT_MONTH, "Date of birth: month", "", page},
+           {numberedName<"child#_day", K>, FT_DAY, "Date of birth: day", "", page},
+           last}};
+}
+
 // ---------------------------------------------------------------- the bracket chart
 
 // The chart's field of a column and line: "col2_line4".
@@ -384,35 +396,30 @@ constexpr int shownDecimals() {
 }
 }  // namespace chart428
 
-// Labels that name a row's amounts, built from the row so that no label
-// retypes an amount: "3% of net income or $2,302, whichever is less".
-template <std::size_t Row>
-inline constexpr std::array<char, 96> kMedicalLabel428 = [] {
+// A label that names an amount, built from the amount so that no label
+// retypes it: "3% of net income or $2,302, whichever is less" (dollars) or
+// "Donations and gifts: first $200 at 5.05%" (a rate).
+template <NameText Before, double Amount, NameText After, bool Dollars>
+inline constexpr std::array<char, 96> kAmountLabel = [] {
   std::array<char, 96> out{};
   std::size_t n = 0;
-  chart428::append(out, n, "3% of net income or ");
-  chart428::appendDollars(out, n, kRates428[Row].medicalCap);
-  chart428::append(out, n, ", whichever is less");
+  chart428::append(out, n, Before.text);
+  if (Dollars)
+    chart428::appendDollars(out, n, Amount);
+  else
+    chart428::append(out, n, amountText<Amount>);
+  chart428::append(out, n, After.text);
   return out;
 }();
 template <std::size_t Row>
-inline constexpr std::array<char, 96> kDonationLowLabel428 = [] {
-  std::array<char, 96> out{};
-  std::size_t n = 0;
-  chart428::append(out, n, "Donations and gifts: first $200 at ");
-  chart428::append(out, n, amountText<kRates428[Row].creditRate>);
-  chart428::append(out, n, "%");
-  return out;
-}();
+inline constexpr const char* kMedicalLabel428 =
+    kAmountLabel<"3% of net income or ", kRates428[Row].medicalCap, ", whichever is less", true>.data();
 template <std::size_t Row>
-inline constexpr std::array<char, 96> kDonationHighLabel428 = [] {
-  std::array<char, 96> out{};
-  std::size_t n = 0;
-  chart428::append(out, n, "Donations and gifts over $200 at ");
-  chart428::append(out, n, amountText<kRates428[Row].topDonationRate>);
-  chart428::append(out, n, "%");
-  return out;
-}();
+inline constexpr const char* kDonationLowLabel428 =
+    kAmountLabel<"Donations and gifts: first $200 at ", kRates428[Row].creditRate, "%", false>.data();
+template <std::size_t Row>
+inline constexpr const char* kDonationHighLabel428 =
+    kAmountLabel<"Donations and gifts over $200 at ", kRates428[Row].topDonationRate, "%", false>.data();
 
 // Line 1's label of a column: the band of taxable income it holds.
 template <std::size_t Row, int Col>
