@@ -82,7 +82,7 @@ S2Reads s2Reads(const RatesS2& r, Variant v) {
     s.amounts = s.form428;
     s.subtotal = joinKey(s.form428, "line5880_noSpouse");
     s.rate = joinKey(s.form428, "col1_line4");
-    s.testTax = joinKey(s.form428, r.testLine);
+    s.testTax = joinKey(s.form428, s2Rates428(r).coupleTestLine);
     return s;
   }
   const std::string twin428(familyForm(r.code, Family::Tax428, Variant::MJ));
@@ -90,9 +90,9 @@ S2Reads s2Reads(const RatesS2& r, Variant v) {
   s.prefix = std::string(r.code) + "_";
   s.subtotal = joinKey("T2203", s.prefix + "subtotal_noSpouse");
   s.rate = joinKey(twin428, "col1_line4");
-  s.testTax = joinKey(twin428, r.mjTestLine);
+  s.testTax = joinKey(twin428, s2Rates428(r).mj.lines->coupleTest);
   s.residenceSubtotal = joinKey(s.form428, "line5880_noSpouse");
-  s.residenceTestTax = joinKey(s.form428, r.testLine);
+  s.residenceTestTax = joinKey(s.form428, s2Rates428(r).coupleTestLine);
   return s;
 }
 

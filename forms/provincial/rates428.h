@@ -4,7 +4,7 @@
 // constants of its own closing lines, and what its multiple-jurisdiction
 // twin names differently. The family engine (form428.h) computes every
 // province's common lines from its row; a province with a row here has its
-// 428 built on that engine, the others keep the stub of provincialforms.cpp.
+// 428 built on that engine.
 #pragma once
 
 #include <array>
@@ -35,15 +35,20 @@ struct LinesMJ428 {
   const char* minTaxCarry;
   const char* share;       // the jurisdiction's share of income, in percent
   const char* complement;  // 100 less the share
+  const char* coupleTest;  // the tax plus the tax on split income
 };
 inline constexpr LinesMJ428 kLinesMJ428 = {"line10",   "line13", "line13_line6", "line13_line0",
-                                           "line14_1", "line14", "line19",       "line24"};
+                                           "line14_1", "line14", "line19",       "line24",
+                                           "line11"};
 inline constexpr LinesMJ428 kLinesMJ428NL = {"line10",   "line13", "line13_2_line6", "line13_1_line2",
-                                             "line14_1", "line14", "line19",         "line24"};
+                                             "line14_1", "line14", "line19",         "line24",
+                                             "line11"};
 inline constexpr LinesMJ428 kLinesMJ428SK = {"line12",   "line15", "line15_line6", "line15_line0",
-                                             "line16_1", "line16", "line21",       "line26"};
+                                             "line16_1", "line16", "line21",       "line26",
+                                             "line13"};
 inline constexpr LinesMJ428 kLinesMJ428ON = {"line24",   "line13", "line13_line6", "line13_line0",
-                                             "line15_1", "line15", "line18",       "line21"};
+                                             "line15_1", "line15", "line18",       "line21",
+                                             "line11"};
 
 // The twin of a province's form: its numbering and its last tax line, which
 // "T2203" adds into the return's provincial tax.
@@ -82,6 +87,9 @@ struct Rates428 {
   const char* creditBase = "line5880";  // what the credit rate multiplies
   bool ownMinTax = false;  // the province computes line6154 its own way
   const char* taxLine = "";       // the chart's total: tax on taxable income
+  // The tax plus the tax on split income: what the spouse schedule's couple
+  // test compares.
+  const char* coupleTestLine = "";
   const char* foreignLine = "";   // the provincial foreign tax credit (the jurisdiction's foreignCredit)
   const char* tuitionLine = "line13";  // of the province's tuition schedule
   const char* spouseLine = "line9";    // of the province's spouse schedule
@@ -126,6 +134,7 @@ inline constexpr Rates428 kRates428[] = {
      .creditBase = "line5880_1",
      .ownMinTax = true,
      .taxLine = "line38",
+     .coupleTestLine = "line40",
      .foreignLine = "line69",
      .printCount = 2,
      .chart = {.amountDec = 2},
@@ -160,6 +169,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line25_1",
      .donationHighFrom = "line26_1",
      .taxLine = "line37",
+     .coupleTestLine = "line39",
      .foreignLine = "line48",
      .tuitionLine = "line5",
      .spouseLine = "line8",
@@ -192,6 +202,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line28_1",
      .donationHighFrom = "line29_1",
      .taxLine = "line40",
+     .coupleTestLine = "line42",
      .foreignLine = "line75",
      .closing = ClosingPE{.childMonthAmount = 100,
                           .surtaxThreshold = 12500,
@@ -230,6 +241,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line27_1",
      .donationHighFrom = "line28_1",
      .taxLine = "line39",
+     .coupleTestLine = "line41",
      .foreignLine = "line49",
      .closing = ClosingNS{.perChildMonth = 100,
                           .reductionPerChild = 165,
@@ -265,6 +277,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line29_1",
      .donationHighFrom = "line30_1",
      .taxLine = "line41",
+     .coupleTestLine = "line43",
      .foreignLine = "line51",
      .dividendWith = "line6152_2_line6",
      .dividendWithout = "line6152_1_line2",
@@ -301,6 +314,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line27_1",
      .donationHighFrom = "line28_1",
      .taxLine = "line39",
+     .coupleTestLine = "line41",
      .foreignLine = "line49",
      .closing = ClosingAB{.political = {.top = 2300, .max = 1000}, .royaltyMax = 60000},
      .mj = {.finalLine = "line39"}},
@@ -326,6 +340,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line34_1",
      .creditBase = "line5880_1",
      .taxLine = "line47",
+     .coupleTestLine = "line49",
      .foreignLine = "line57",
      .printCount = 0,
      .closing = ClosingBC{.coachingMax = 500,
@@ -361,6 +376,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line32_1",
      .donationHighFrom = "line33_1",
      .taxLine = "line44",
+     .coupleTestLine = "line46",
      .foreignLine = "line59",
      .closing = ClosingMB{.political = {.top = 1275, .max = 650},
                           .line6080Max = 1800,
@@ -392,6 +408,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line30_1",
      .creditBase = "line5880_1",
      .taxLine = "line41",
+     .coupleTestLine = "line45",
      .foreignLine = "line53",
      .spouseLine = "line11",
      .chart = {.amountDec = 2},
@@ -423,6 +440,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line26_1",
      .donationHighFrom = "line27_1",
      .taxLine = "line38",
+     .coupleTestLine = "line40",
      .foreignLine = "line48",
      .closing = ClosingNT{.political = {.top = 900, .max = 500, .whole = 100}},
      .mj = {.finalLine = "line31"}},
@@ -448,6 +466,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationLowFrom = "line27_1",
      .donationHighFrom = "line28_1",
      .taxLine = "line39",
+     .coupleTestLine = "line41",
      .foreignLine = "line49",
      .tuitionLine = "line17",
      .spouseLine = "line10",
@@ -473,6 +492,7 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line32_1",
      .creditBase = "line5880_1",
      .taxLine = "line43",
+     .coupleTestLine = "line45",
      .foreignLine = "line53",
      .tuitionLine = "line10",
      .spouseLine = "line10",

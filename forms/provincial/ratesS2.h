@@ -3,13 +3,16 @@
 // schedule takes and from where, the 428 lines its credits line adds, and
 // what only the schedule knows of the caps of what may be typed on a single
 // return. Form names follow from the code; the 428's lines and amounts
-// (taxable income, tax, the result line it reads, the pension cap, the
-// disability amounts) are read from the 428's row, never typed here. The
-// shared engine (formS2.h) computes every schedule from its row.
+// (taxable income, tax, the couple test's tax, the result line it reads, the
+// pension cap, the disability amounts) are read from the 428's row, never
+// typed here. The shared engine (formS2.h) computes every schedule from its
+// row.
 #pragma once
 
 #include <array>
 #include <string_view>
+
+#include "forms/federal/federalamounts.h"
 
 namespace qbl {
 
@@ -30,21 +33,11 @@ struct S2Transfer {
   const char* label = "";
 };
 
-// A cap of the schedule taken from the federal amount, where the
-// jurisdiction has none of its own.
-namespace s2 {
-inline constexpr double kFederalAge = 7225;             // line 353 of the federal schedule
-inline constexpr double kFederalDisability = 8113;      // line 357, spouse 18 or older
-inline constexpr double kFederalDisabilityMax = 12846;  // line 357, spouse under 18
-}  // namespace s2
-
 struct RatesS2 {
   std::string_view code = {};  // "ON"
   // The spouse's amounts in the order of the schedule; the total, income,
   // credits, difference and result lines follow them in its numbering.
   std::array<S2Transfer, 6> transfers = {};
-  // The 428's tax line of the couple test: the tax plus the tax on split income.
-  const char* testLine = "";
   std::array<const char*, 13> credits = {};  // the spouse's 428 lines the credits line adds
   // Caps of typed amounts, inclusive; 0 takes the jurisdiction's own amount
   // (the worksheet's age maximum, the 428's disability amount and maximum).
@@ -63,8 +56,6 @@ struct RatesS2 {
   const char* residenceMark = nullptr;
   const char* residenceLabel = "";
   bool ownForm = false;  // its own file registers its copy class
-  // The twin's tax line of the couple test ("line11"; SK "line13").
-  const char* mjTestLine = "line11";
 };
 
 namespace s2 {
@@ -81,12 +72,10 @@ inline constexpr std::array<const char*, 13> kBaseCredits = {"line5804", "line58
 inline constexpr RatesS2 kRatesS2[] = {
     {.code = "NL",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line43",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5830", "line5831", "line5833",
                  "line5856"}},
     {.code = "PE",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line42",
      .credits = s2::kBaseCredits,
      .decimals = 2,
      .residenceMark = "spouse_not_PE",
@@ -94,19 +83,15 @@ inline constexpr RatesS2 kRatesS2[] = {
      .ownForm = true},
     {.code = "NS",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line41",
      .credits = s2::kBaseCredits},
     {.code = "NB",
      .transfers = {s2::age, s2::pension, s2::disability},
-     .testLine = "line39",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829"}},
     {.code = "ON",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line40",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5833", "line5856"}},
     {.code = "MB",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line46",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5830", "line5845", "line5833",
                  "line5839", "line5841", "line5856"},
      .earlyLines = true},
@@ -115,41 +100,34 @@ inline constexpr RatesS2 kRatesS2[] = {
                    s2::age,
                    S2Transfer{"line5903", S2From::Spouse428, "line5822", true, "Senior supplementary amount"},
                    s2::pension, s2::disability, s2::tuition},
-     .testLine = "line45",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5837", "line5856"},
-     .ownForm = true,
-     .mjTestLine = "line13"},
+     .ownForm = true},
     {.code = "AB",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line41",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5833", "line5856"},
      .pensionEntryChecked = true,
      .keepZeroIncome = false},
     {.code = "BC",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line49",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5830", "line5845", "line5833",
                  "line5838", "line5842", "line5841", "line5843", "line5856"}},
     {.code = "NT",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line40",
      .credits = s2::kBaseCredits},
     {.code = "NU",
      .transfers = {S2Transfer{"line5900", S2From::Spouse428, "line5823", true, "Amount for young children"},
                    s2::age, s2::pension, s2::disability, s2::tuition},
-     .testLine = "line41",
      .credits = s2::kBaseCredits,
      .ownForm = true},
     {.code = "YT",
      .transfers = {s2::age,
                    S2Transfer{"line5904", S2From::Children, "", true, "Amount for children born in 2000 or later"},
                    s2::pension, s2::disability, s2::tuition},
-     .testLine = "line45",
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5834", "line5835", "line5841",
                  "line5833", "line5856"},
-     .ageCap = s2::kFederalAge,
-     .disabilityAdultCap = s2::kFederalDisability,
-     .disabilityMinorCap = s2::kFederalDisabilityMax},
+     .ageCap = federal::kAgeAmount,
+     .disabilityAdultCap = federal::kDisabilityAmount,
+     .disabilityMinorCap = federal::kDisabilityWithSupplement},
 };
 
 // The row of a code ("ON"); none for any other.

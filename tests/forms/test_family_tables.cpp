@@ -53,7 +53,6 @@ RowTexts textsOf(const RatesS2& r) {
     add(t.of428, x.source);
   }
   for (const char* c : r.credits) add(t.of428, c);
-  add(t.of428, r.testLine);
   add(t.own, r.residenceMark);
   return t;
 }
@@ -101,7 +100,7 @@ void expectNothingOf428Retyped(std::string_view code, const RowTexts& t, std::st
       EXPECT_EQ(s.find(form), std::string_view::npos) << s << " types the form name " << form;
   for (std::string_view s : t.of428)
     for (const char* named : {r428->taxableLine, r428->taxLine, r428->foreignLine, r428->rateField,
-                              r428->donationLow, r428->donationHigh})
+                              r428->donationLow, r428->donationHigh, r428->coupleTestLine})
       EXPECT_NE(s, std::string_view(named)) << s << " retypes a line of the 428's row";
   for (std::string_view s : t.own)
     EXPECT_NE(s, lineThe428Reads) << s << " retypes the line the 428 reads";
