@@ -10,12 +10,9 @@ namespace {
 
 constexpr const RatesWS& kON = *ratesWS("ON");
 
-// The surtax on Ontario tax, as ON428 computes it. Ontario's share of the
-// federal additional tax is the 428's minimum tax factor.
-constexpr double kSurtax1Threshold = 4556;
-constexpr double kSurtax1Rate = 0.20;
-constexpr double kSurtax2Threshold = 5831;
-constexpr double kSurtax2Rate = 0.36;
+// The surtax on Ontario tax, as ON428 computes it from its row. Ontario's
+// share of the federal additional tax is the 428's minimum tax factor.
+constexpr const ClosingON& kSurtax428 = std::get<ClosingON>(rates428("ON")->closing);
 
 constexpr FieldDef money(const char* name, const char* label, const char* line) {
   return {name, FT_MONEY, label, line, 3, 0, -1, nullptr, FF_INTERNAL};
@@ -63,9 +60,9 @@ class FormON_WS_ : public Worksheet {
         {"line58_line3", kWhenGiven, {at("line58_line1_1"), {on428, "line51"}}, 1},
         {"line58_line4", kSum, {at("line58_line2"), at("line58_line3")}},
         {"line58_line5_1", kSum, {at("line58_line4")}},
-        {"line58_line5", kSurtax, {at("line58_line5_1")}, kSurtax1Threshold, kSurtax1Rate},
+        {"line58_line5", kSurtax, {at("line58_line5_1")}, kSurtax428.surtax1Threshold, kSurtax428.surtax1Rate},
         {"line58_line6_1", kSum, {at("line58_line4")}},
-        {"line58_line6", kSurtax, {at("line58_line6_1")}, kSurtax2Threshold, kSurtax2Rate},
+        {"line58_line6", kSurtax, {at("line58_line6_1")}, kSurtax428.surtax2Threshold, kSurtax428.surtax2Rate},
         {"line58_line7", kSum, {at("line58_line5"), at("line58_line6")}},
         {"line58_line8", kWhenGiven, {at("line58_line1_1"), {on428, "line54"}}, 1},
         {"line58_line9_1", kNet, {at("line58_line7"), at("line58_line8", -1)}},
