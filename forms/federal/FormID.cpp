@@ -8,6 +8,7 @@
 
 #include "forms/maritalstatus.h"
 #include "engine/validate.h"
+#include "forms/federal/federalamounts.h"
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"
 #include "forms/provincial/coupleclaims.h"
@@ -134,7 +135,7 @@ constexpr std::string_view kMarried = "married";
 constexpr int kYear = Engine::currTaxYear;
 constexpr int kSpouseSeniorAge = 65;        // the spouse's age amounts of Schedule 2 (lines 353, 5902)
 constexpr int kSpouseAdultAge = 18;         // the disability amounts transferred are capped from this age
-constexpr double kS2DisabilityCap = 8113;   // Schedule 2 line 357 at most once the spouse is 18
+constexpr double kS2DisabilityCap = federal::kDisabilityAmount;  // Schedule 2 line 357 at most once the spouse is 18
 constexpr int kT1272MinAge = 18;            // T1272 line 6177 needs the person this old
 constexpr std::string_view kS2 = "S2";
 

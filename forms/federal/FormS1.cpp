@@ -6,6 +6,7 @@
 
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "forms/federal/federalamounts.h"
 #include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
 
@@ -165,8 +166,8 @@ constexpr double kInfirmChildAmount = 2150;         // line 367, per infirm chil
 constexpr double kCanadaEmploymentAmount = 1178;    // line 363 at most
 constexpr double kPPIPMax = 397.3;                  // lines 375, 376 and 378 at most
 constexpr double kPensionIncomeMax = 2000;          // line 314 at most
-constexpr double kDisabilitySupplement = 8113;      // added to the WS amount on line 316
-constexpr double kDisabilityMax = 12846;            // line 316 at most, before proration
+constexpr double kDisabilitySupplement = federal::kDisabilityAmount;  // added to the WS amount on line 316
+constexpr double kDisabilityMax = federal::kDisabilityWithSupplement;  // line 316 at most, before proration
 constexpr double kMedicalThresholdRate = 0.03;      // line 330_1: the share of net income
 constexpr double kMedicalThresholdMax = 2268;       // line 330_1 at most
 constexpr double kEligibleDividendRate = 0.150198;  // line 425, on eligible dividends

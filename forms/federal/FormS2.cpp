@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/numtext.h"
+#include "forms/federal/federalamounts.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -12,11 +13,11 @@ namespace {
 
 // ---------------------------------------------------------------- 2017 amounts
 
-constexpr double kAgeAmountMax = 7225;           // line 353
+constexpr double kAgeAmountMax = federal::kAgeAmount;  // line 353
 constexpr double kChildAmountMax = 47300;        // line 361: 22 children at 2,150
 constexpr double kPensionAmountMax = 2000;       // line 355
-constexpr double kDisabilityMax = 8113;          // line 357, spouse 18 or older
-constexpr double kDisabilityWithSupplement = 12846;  // line 357, spouse under 18
+constexpr double kDisabilityMax = federal::kDisabilityAmount;  // line 357, spouse 18 or older
+constexpr double kDisabilityWithSupplement = federal::kDisabilityWithSupplement;  // line 357, under 18
 constexpr double kTuitionMax = 5000;             // line 360
 constexpr int kSeniorAge = 65;
 constexpr int kAdultAge = 18;

@@ -9,6 +9,7 @@
 #include "engine/numtext.h"
 #include "engine/validate.h"
 #include "engine/taxpayer.h"
+#include "forms/federal/federalamounts.h"
 #include "forms/formkit.h"
 #include "forms/provincial/t1feeds.h"
 
@@ -23,7 +24,7 @@ constexpr double kFamilyCaregiver = 2150;      // lines 5110 and 367
 constexpr double kCaregiverBase = 23046;       // lines 304 and 307
 constexpr double kCaregiverThreshold = 6902;   // line 304 needs at least this net income
 constexpr double kCaregiverMax = 6883;         // lines 304 and 307 at most
-constexpr double kDisabilityBase = 8113;       // line 318
+constexpr double kDisabilityBase = federal::kDisabilityAmount;  // line 318
 constexpr double kDisabilitySupplement = 4733; // line 316, under 18
 constexpr double kSupplementThreshold = 2772;  // line 316 line 3
 constexpr double kAttendantCareCap = 10000;

@@ -4,6 +4,7 @@
 // and Schedule 1 take over; line301_line1 is also everyone's "65 or older" test.
 #include <algorithm>
 
+#include "forms/federal/federalamounts.h"
 #include "forms/formkit.h"
 #include "forms/provincial/t1feeds.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr double kOasRepaymentThreshold = 74788;      // line 235, line 16
 constexpr double kOasRepaymentRate = 0.15;            // line 235, line 18
 constexpr int kAgeAmountAge = 65;                     // line 301 from the year a person turns this
-constexpr double kAgeAmount = 7225;                   // line 301, largest amount
+constexpr double kAgeAmount = federal::kAgeAmount;    // line 301, largest amount
 constexpr double kAgeThreshold = 36430;               // line 301, income where it starts to shrink
 constexpr double kAgeReductionRate = 0.15;            // line 301, line 5
 constexpr double kForeignPension15Percent = 15;       // line 314, line 2: the deductible part

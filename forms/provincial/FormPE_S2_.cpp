@@ -38,7 +38,7 @@ bool FormPE_S2_::form_validate(FieldData& f) {
   const double v = leadingNumber(removeAll(e.validValue, "$"));
   if (v == 0) return true;
   if (name == "line5902")
-    return spouseAgeKnown(true) && withinCap(name, v, elsewhere() ? s2::kFederalAge : s2AgeCap(kPE)) && married();
+    return spouseAgeKnown(true) && withinCap(name, v, elsewhere() ? federal::kAgeAmount : s2AgeCap(kPE)) && married();
   if (name == "line5907") {
     if (!spouseAgeKnown(false)) return false;
     if (!elsewhere()) {
