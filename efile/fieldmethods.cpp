@@ -6,13 +6,12 @@
 
 #include "efile/fieldmaps.h"
 #include "engine/engine.h"
+#include "engine/jurisdictionorder.h"
 
 namespace qbl::efile {
 namespace {
 
 using M = MapCopy;
-constexpr std::array<std::string_view, 12> kProvinces = {"AB", "BC", "MB", "NB", "NL", "NS",
-                                                         "NT", "NU", "ON", "PE", "SK", "YT"};
 
 std::string A(double v) { return amountText(v); }
 
@@ -254,7 +253,9 @@ const ValueMethod kFieldMethods[] = {
 
 }  // namespace
 
-bool isJurisdiction(std::string_view p) { return std::ranges::find(kProvinces, p) != kProvinces.end(); }
+bool isJurisdiction(std::string_view p) {
+  return std::ranges::find(kTax428CodesInOrder, p) != kTax428CodesInOrder.end();
+}
 
 std::string s2CheckLine(std::string_view p) {
   return p == "NB" ? "line8" : p == "SK" ? "line11" : (p == "NU" || p == "YT") ? "line10" : "line9";

@@ -2,11 +2,15 @@
 // then, and then its allocation must be complete and agree with the return
 // and with the addresses of the business statements; each dependant on S5A
 // needs an S5AMJ for every jurisdiction that takes one.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "engine/jurisdictionorder.h"
 #include "engine/taxpayer.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
@@ -15,7 +19,17 @@ namespace qbl::review {
 
 namespace {
 
-constexpr const char* kCodes[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "SK", "YT"};
+constexpr const auto& kCodes = kTax428CodesInOrder;
+
+// The columns the check without an allocation looks at, first found first
+// reported: the codes in order but Quebec's ahead of Prince Edward Island's,
+// then the column of income outside Canada.
+constexpr std::array<std::string_view, kCodesInOrder.size()> kUnallocatedOrder = [] {
+  std::array<std::string_view, kCodesInOrder.size()> a = kCodesInOrder;
+  auto pe = std::ranges::find(a, "PE"), qc = std::ranges::find(a, kQuebec);
+  std::rotate(pe, qc, qc + 1);
+  return a;
+}();
 
 bool multipleJurisdictions(const Reader& r) { return r.text("self_employ_province", "ID") == "MJ"; }
 
@@ -23,9 +37,9 @@ bool multipleJurisdictions(const Reader& r) { return r.text("self_employ_provinc
 // none does (or no placing table is installed).
 std::string provinceOfPostalCode(std::string_view postal) {
   if (postal.size() < 3 || !postalCodeProvinceFound) return {};
-  for (const char* code : kCodes)
-    if (postalCodeProvinceFound(postal.substr(0, 3), code)) return code;
-  if (postalCodeProvinceFound(postal.substr(0, 3), "QC")) return "QC";
+  for (std::string_view code : kCodes)
+    if (postalCodeProvinceFound(postal.substr(0, 3), code)) return std::string(code);
+  if (postalCodeProvinceFound(postal.substr(0, 3), kQuebec)) return std::string(kQuebec);
   return {};
 }
 
@@ -39,8 +53,11 @@ bool EPST2203(ReviewBook& b) {
   const Reader r(b);
   const char* T = "T2203";
   if (!multipleJurisdictions(r)) {
-    for (const char* code : {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "QC", "PE", "SK", "YT", "other"}) {
-      const std::string c2 = std::string("column2_") + code, c3 = std::string("column3_") + code;
+    std::array<std::string_view, kUnallocatedOrder.size() + 1> columns{};
+    std::ranges::copy(kUnallocatedOrder, columns.begin());
+    columns.back() = "other";
+    for (std::string_view code : columns) {
+      const std::string c2 = "column2_" + std::string(code), c3 = "column3_" + std::string(code);
       const double amount = r.num(c2, T);
       const char* found = amount != 0 && amount != 0.01 ? "2" : r.num(c3, T) != 0 ? "3" : nullptr;
       if (found) {
@@ -53,18 +70,19 @@ bool EPST2203(ReviewBook& b) {
   }
   const std::string& p = b.engine().currProvince;
   bool entry = false;
-  for (int line = 5210; line <= 5223; ++line) entry = entry || r.num("line" + std::to_string(line), T) != 0;
-  for (const char* code : kCodes) entry = entry || !r.disp(std::string("column2_") + code, T).empty();
+  for (const JurisdictionId& j : kJurisdictionIds) entry = entry || r.num(std::string(j.t2203Line), T) != 0;
+  entry = entry || r.num(std::string(kOutsideCanadaLine), T) != 0;
+  for (std::string_view code : kCodes) entry = entry || !r.disp("column2_" + std::string(code), T).empty();
   if (!entry)
     b.add_review_list(
         "When the province or territory of self-employment (form ID) is MJ, an entry is required in at least one of "
         "the lines at column 4 of T2203.",
-        true, "line5210", T);
-  if (p == "QC" && r.num("line5222", T) != 0)
+        true, std::string(kJurisdictionIds.front().t2203Line), T);
+  if (p == kQuebec && r.num(std::string(kOutsideCanadaLine), T) != 0)
     b.add_review_list(
         "When the province of residence on December 31 is Quebec (form ID), field 5222 of T2203 cannot have an entry "
         "as any business income earned outside Canada must be allocated to Quebec.",
-        true, "line5222", T);
+        true, std::string(kOutsideCanadaLine), T);
   bool business = false;
   for (const char* line : {"line122", "line162", "line164", "line166", "line168", "line170", "line135", "line137",
                            "line139", "line141", "line143"})
@@ -90,8 +108,7 @@ bool EPST2203(ReviewBook& b) {
     }
   }
   // A province of residence T2203 has no column for is left alone.
-  bool known = p == "QC";
-  for (const char* code : kCodes) known = known || p == code;
+  bool known = jurisdictionId(p) != nullptr;
   if (known && r.disp("column2_" + p, T).empty())
     b.add_review_list("Your province of resident on Dec. 31 on form ID is " + p +
                           ".\nYou need to enter self-employment income allocated to " + p +
@@ -119,7 +136,7 @@ bool EPSS5AMJ(ReviewBook& b) {
                         "chart2_first_name", "S5A", n);
       continue;
     }
-    for (const char* code : kCodes) {
+    for (std::string_view code : kCodes) {
       const std::string line = Engine::lineFromProv(code);
       if (!(r.num(line, "T2203") != 0 || e.if_self_employ_province(code) || p == code)) continue;
       bool found = false;
@@ -128,7 +145,7 @@ bool EPSS5AMJ(ReviewBook& b) {
                 r.text("part3_province", "S5AMJ", k) == code;
       if (!found)
         b.add_review_list("Please add form S5AMJ for dependent " + first + " " + last + " for province/territory " +
-                              code + ".",
+                              std::string(code) + ".",
                           true, "part3_province", "S5AMJ");
     }
   }

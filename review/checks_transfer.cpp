@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/jurisdictionorder.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -171,9 +172,9 @@ void EPSS2MJProv(ReviewBook& b, const Reader& r, const std::string& j) {
 bool EPSS2MJ(ReviewBook& b) {
   const Reader r(b);
   if (!multipleJurisdictions(r)) return true;
-  for (const char* j : {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "SK", "YT"}) {
+  for (std::string_view j : kTax428CodesInOrder) {
     const std::string line = Engine::lineFromProv(j);
-    if (!line.empty() && r.num(line, "T2203") != 0) EPSS2MJProv(b, r, j);
+    if (!line.empty() && r.num(line, "T2203") != 0) EPSS2MJProv(b, r, std::string(j));
   }
   return true;
 }
