@@ -67,6 +67,8 @@ struct CreditForm {
   bool multiCopy = false;   // copies beyond the first (the worksheets)
   int page = 1;             // the copy's first page
   bool idFields = false;    // "name" and "SIN" copied from "ID"
+  // What T1 line 479 takes (T89 line 3, T1129 line 6) is the T1 feeds
+  // table's (t1feeds.h), never a feed here.
   std::array<CreditFeed, kCreditFeeds> feeds{};
   // Printed when any of these stored amounts is not zero.
   std::array<const char*, kCreditPrinted> printed{};
@@ -160,7 +162,6 @@ inline constexpr CreditForm kCreditForms[] = {
      .printed = {"line1", "line2"}},
     // Alberta and Yukon.
     {.name = "T89", .code = "AB", .title = "Alberta Stock Savings Plan Tax Credit",
-     .feeds = {{{"line3", "T1+line479", true}}},
      .printed = {"line1"}},
     {.name = "T1232", .code = "YT", .title = "Yukon Research and Development Tax Credit (Individuals)",
      .idFields = true,
@@ -181,7 +182,6 @@ inline constexpr CreditForm kCreditForms[] = {
      .printed = {"line11"}},
     {.name = "T1129", .code = "NL",
      .title = "Newfoundland and Labrador Research and Development Tax Credit (Individuals)",
-     .feeds = {{{"line6", "T1+line479", true}}},
      .printed = {"line6"}},
     // Manitoba equity and share purchase credits, tuition rebate.
     {.name = "T1256", .code = "MB", .title = "Manitoba Community Enterprise Development Tax Credit",

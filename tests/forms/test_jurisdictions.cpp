@@ -13,6 +13,7 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "forms/provincial/coupleclaims.h"
+#include "forms/provincial/creditforms.h"
 #include "forms/provincial/facts428mj.h"
 #include "forms/provincial/foreigncredit.h"
 #include "forms/provincial/layouts.h"
@@ -65,6 +66,10 @@ std::vector<Fact> allFacts() {
     add(out, "428MJ minimum tax", r.code, {.field = minTaxLineMJ(r.code)}, Variant::MJ);
     add(out, "428MJ credits", r.code, r.credits, Variant::MJ);
   }
+  // A credit form's line that T1 reads, were the credit form table to name it too.
+  for (const CreditForm& f : creditForms())
+    for (const CreditFeed& d : f.feeds)
+      if (!d.empty() && keyForm(d.to) == "T1") add(out, "credit form feeding T1", f.code, {f.name, d.from});
   return out;
 }
 

@@ -103,17 +103,18 @@ TEST(CreditFormTable, JurisdictionsListTheirCreditForms) {
   std::size_t total = 0;
   for (const JurisdictionId& j : kJurisdictionIds) total += creditFormsOf(j.code).size();
   EXPECT_EQ(total, creditForms().size());
-  // The refundable credits T1 line 479 takes from a credit form are the
-  // table's: the jurisdiction's credits line or the amount it adds.
-  const auto t1 = creditLinesOf("T1");
-  ASSERT_EQ(t1.size(), 2u);
-  for (const CreditReading& r : t1) {
-    SCOPED_TRACE(r.form->name);
-    const T1Feeds& j = *t1FeedsOf(r.form->code);
-    auto is = [&](const FormField& f) { return f.form == r.form->name && f.field == r.feed->from; };
-    EXPECT_TRUE(is(j.credits) || is(j.creditsAddOn));
-    EXPECT_TRUE(r.feed->residentOnly);
-  }
+  // The refundable credits T1 line 479 takes from a credit form are named
+  // once, by the T1 feeds: the jurisdiction's credits line or the amount it
+  // adds, a line of a credit form of that jurisdiction.
+  EXPECT_TRUE(creditLinesOf("T1").empty());
+  std::vector<std::string> fromCreditForms;
+  for (const T1Feeds& j : kT1Feeds)
+    for (const FormField& f : {j.credits, j.creditsAddOn})
+      if (const CreditForm* c = creditForm(f.form)) {
+        EXPECT_EQ(std::string_view(c->code), j.code) << c->name;
+        fromCreditForms.push_back(std::string(f.form) + " " + std::string(f.field));
+      }
+  EXPECT_EQ(fromCreditForms, (std::vector<std::string>{"T1129 line6", "T89 line3"}));
 }
 
 // Every line the table names as a reader is a field of its form.
