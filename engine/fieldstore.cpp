@@ -151,9 +151,10 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
       const bool plain =
           text.find('$') == std::string_view::npos && (g.empty() || text.find(g) == std::string_view::npos);
       out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
-      const double v = leadingNumber(out.value);
+      const double v = plain && in.textNumber ? *in.textNumber : leadingNumber(out.value);
       out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);
-      out.roundValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
+      // Two decimals, as most amounts have, round as the number just did.
+      out.roundValue = dec == 2 ? out.numValue : in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
       out.dispValue = in.subType == ST_OWN_DECIMALS ? fmt.format(out.roundValue, dec)
                                                     : fmt.format(out.numValue, 2);
       if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
