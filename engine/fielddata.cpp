@@ -17,21 +17,32 @@ namespace qbl {
 // ---- LinkMap
 
 namespace {
-// Keys of one length often share their start ("line150", "line236"): the
-// last character tells most of them apart before the whole key is compared.
-bool sameKey(std::string_view k, std::string_view key) {
-  if (k.size() != key.size()) return false;
-  if (key.empty()) return true;
-  if (k.back() != key.back()) return false;
-  for (std::size_t i = 0; i + 1 < key.size(); ++i)
-    if (k[i] != key[i]) return false;
+// Short keys: a loop beats a call to the library's compare.
+bool sameChars(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
   return true;
 }
 
-// A field's links are mostly a handful: room for four from the first.
-template <class Entries>
-void roomForFirst(Entries& entries) {
+// Keys of one length often share their start ("line150", "line236"): the
+// last character tells most of them apart before the whole key is compared.
+bool sameKey(std::string_view k, std::string_view key) {
+  return k.size() == key.size() &&
+         (key.empty() || (k.back() == key.back() && sameChars(k.data(), key.data(), key.size() - 1)));
+}
+
+// Replaces the entry of that key, or appends one with the key (moved in when given so).
+template <class Key>
+void putEntry(std::vector<LinkMap::Entry>& entries, Key&& key, FieldData* f) {
+  for (auto& e : entries) {
+    if (sameKey(e.first, key)) {
+      e.second = f;
+      return;
+    }
+  }
+  // A field's links are mostly a handful: room for four from the first.
   if (entries.capacity() == 0) entries.reserve(4);
+  entries.emplace_back(std::forward<Key>(key), f);
 }
 }  // namespace
 
@@ -40,15 +51,6 @@ FieldData* LinkMap::find(std::string_view key) const {
     if (sameKey(k, key)) return f;
   return nullptr;
 }
-
-namespace {
-// Short keys: a loop beats a call to the library's compare.
-bool sameChars(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
 
 FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   if (form.empty()) return find(field);
@@ -63,27 +65,9 @@ FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   return nullptr;
 }
 
-void LinkMap::put(std::string_view key, FieldData* f) {
-  for (auto& e : entries_) {
-    if (sameKey(e.first, key)) {
-      e.second = f;
-      return;
-    }
-  }
-  roomForFirst(entries_);
-  entries_.emplace_back(key, f);
-}
+void LinkMap::put(std::string_view key, FieldData* f) { putEntry(entries_, key, f); }
 
-void LinkMap::put(std::string&& key, FieldData* f) {
-  for (auto& e : entries_) {
-    if (sameKey(e.first, key)) {
-      e.second = f;
-      return;
-    }
-  }
-  roomForFirst(entries_);
-  entries_.emplace_back(std::move(key), f);
-}
+void LinkMap::put(std::string&& key, FieldData* f) { putEntry(entries_, std::move(key), f); }
 
 bool LinkMap::remove(std::string_view key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -100,7 +84,8 @@ bool LinkMap::remove(std::string_view key) {
 FieldData::FieldData(FormData* parentCopy, std::string name, int type, int subType)
     : fieldName(std::move(name)), fieldType(type), fieldSubType(subType), parent(parentCopy) {}
 
-Engine& FieldData::engine() const { return parent->eng(); }
+// Read on every store and every recomputation: spelled out so it inlines here.
+Engine& FieldData::engine() const { return *parent->parent->parent->engine; }
 
 std::string FieldData::formFieldKey() const { return parent->formName() + "+" + fieldName; }
 
@@ -283,6 +268,11 @@ bool readsOtherParentOnly(const FieldData& f, const FieldData& changed) {
   return otherParent;
 }
 
+// "MJ", the multiple-jurisdiction code and the twins' suffix, without a
+// call to measure the literal for every destination.
+bool isMJ(std::string_view s) { return s.size() == 2 && s[0] == 'M' && s[1] == 'J'; }
+bool endsInMJ(std::string_view s) { return s.size() >= 2 && isMJ(s.substr(s.size() - 2)); }
+
 // Whether a provincial destination is computed now, as the engine judges it,
 // with the two "ID" fields the answer mostly rests on found once per
 // propagation: a change reaches many provinces' forms, and each would look
@@ -300,7 +290,7 @@ class ProvinceTest {
     if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return e_.provincialFormActive(form);
     const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
     if (prefix == f.province->value) return true;
-    if (f.selfEmploy->value != "MJ") return false;
+    if (!isMJ(f.selfEmploy->value)) return false;
     return e_.provincialFormActive(form);
   }
 
@@ -345,7 +335,7 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
     FormBase& t = *d->parent->parent;
     const bool otherReturn = t.parent != own;
     const bool provincial = t.formType.size() == 1 && t.formType[0] == 'P' &&
-                            !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
+                            !endsInMJ(t.formName);
     if (!provincial) {
       if (t.formMultiFormData) {
         const std::string& name = d->fieldName;

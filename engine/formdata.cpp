@@ -69,7 +69,8 @@ const CalcTable& FormData::calcTable() const {
 
 const std::string& FormData::formName() const { return parent->formName; }
 Taxpayer& FormData::taxpayer() const { return *parent->parent; }
-Engine& FormData::eng() const { return parent->eng(); }
+// Read by every calculation reader: spelled out so it inlines here.
+Engine& FormData::eng() const { return *parent->parent->engine; }
 int FormData::copyIndex() const { return parent->indexOf(this); }
 
 void FormData::add_fields() {

@@ -347,9 +347,9 @@ std::string NumberFormatter::format(double v, int decimals) const {
   const std::size_t groups = (len - 1) / 3;
   std::string out(static_cast<std::size_t>(negative) + len + groups * group.size() + mark.size() + frac.size(), '\0');
   char* at = out.data();
+  // Parts of one to a few characters: copied in place, not by a library call.
   const auto put = [&at](std::string_view part) {
-    if (!part.empty()) std::memcpy(at, part.data(), part.size());
-    at += part.size();
+    for (const char c : part) *at++ = c;
   };
   if (negative) *at++ = '-';
   // A group of one to three digits, then groups of three.
