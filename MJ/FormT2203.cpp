@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 namespace {
@@ -32,16 +32,16 @@ const std::vector<FieldDef>& t2203Fields() {
       std::string_view line, place;
     };
     std::vector<Allocated> lines = {{kOutsideCanadaLine, "Outside Canada"}};
-    for (const Jurisdiction& j : jurisdictions()) lines.push_back({j.t2203Line, j.name});
+    for (const JurisdictionId& j : kJurisdictionIds) lines.push_back({j.t2203Line, j.name});
     std::sort(lines.begin(), lines.end(), [](const Allocated& a, const Allocated& b) { return a.line < b.line; });
     std::vector<FieldDef> t;
     for (const Allocated& a : lines)
       t.push_back({text(std::string(a.line)), FT_MONEY, text(std::string(a.place) + ": income allocated"),
                    text(std::string(a.line.substr(4))), 1});
-    std::vector<const Jurisdiction*> byCode;
-    for (const Jurisdiction& j : jurisdictions()) byCode.push_back(&j);
+    std::vector<const JurisdictionId*> byCode;
+    for (const JurisdictionId& j : kJurisdictionIds) byCode.push_back(&j);
     std::sort(byCode.begin(), byCode.end(), [](auto* a, auto* b) { return a->code < b->code; });
-    for (const Jurisdiction* j : byCode)
+    for (const JurisdictionId* j : byCode)
       t.push_back({text("column2_" + std::string(j->code)), FT_MONEY,
                    text(std::string(j->name) + ": business income allocated"), "", 1});
     t.insert(t.end(), std::begin(kTotals), std::end(kTotals));

@@ -4,14 +4,11 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/coupleclaims.h"
 
 namespace qbl {
 
 namespace {
-
-constexpr std::array<std::string_view, 6> kStatusBoxes = {"married",  "common_law", "widowed",
-                                                          "divorced", "separated",  "single"};
 
 bool ticked(const Engine& e, std::string_view field, std::string_view form, int ret) {
   return !e.getText(field, form, 0, ret).empty();
@@ -41,13 +38,6 @@ bool isSlip(std::string_view n) {
   static constexpr std::string_view kOthers[] = {"PRPP(R)", "RC210",  "RC62", "RENTASST", "RL-1",
                                                  "RRSP(R)", "T101",   "T1204", "T2202A"};
   return std::find(std::begin(kOthers), std::end(kOthers), n) != std::end(kOthers);
-}
-
-std::string returnTitle(const Engine& e, int ret) {
-  if (ret == 1 && e.taxpayerNumber != 2) return "Add spouse return";
-  const std::string name = e.getText("first_name", "ID", 0, ret) + " " + e.getText("last_name", "ID", 0, ret);
-  if (name.find_first_not_of(" \t\r\n") == std::string::npos) return "Taxpayer " + std::to_string(ret + 1);
-  return name;
 }
 
 std::vector<std::string> formListLabels(const Engine& e) {
@@ -114,22 +104,8 @@ OptionalForms optionalForms(const Engine& e) {
   return out;
 }
 
-int maritalStatusCode(const Engine& e, int ret) {
-  int tens = 0;
-  for (std::size_t i = 0; i < kStatusBoxes.size(); ++i) {
-    if (ticked(e, kStatusBoxes[i], "ID", ret)) {
-      tens = static_cast<int>(i) + 1;
-      break;
-    }
-  }
-  const int units = ticked(e, "marriedThisYear", "APPENDIX", ret)     ? 1
-                    : ticked(e, "commonLawThisYear", "APPENDIX", ret) ? 2
-                                                                      : 0;
-  return tens * 10 + units;
-}
-
 std::string spouseReturnRefusal(const Engine& e) {
-  const bool anyStatus = std::any_of(kStatusBoxes.begin(), kStatusBoxes.end(),
+  const bool anyStatus = std::any_of(kMaritalStatusBoxes.begin(), kMaritalStatusBoxes.end(),
                                      [&](std::string_view b) { return ticked(e, b, "ID", 0); });
   if (!anyStatus) return "Enter your marital status on form ID.";
   const bool couple = ticked(e, "married", "ID", 0) || ticked(e, "common_law", "ID", 0);
@@ -204,7 +180,7 @@ void joinSpouseReturn(Engine& e, int code) {
     if (candidate && f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
   }
 
-  if (tens >= 1 && tens <= 6) e.setFieldValue("X", kStatusBoxes[static_cast<std::size_t>(tens - 1)], "ID", 0, 1);
+  if (tens >= 1 && tens <= 6) e.setFieldValue("X", kMaritalStatusBoxes[static_cast<std::size_t>(tens - 1)], "ID", 0, 1);
   if (units == 1 || units == 2) {
     spouse.addForm("APPENDIX");
     e.setFieldValue("X", "marriageChange", "APPENDIX", 0, 1);
@@ -218,10 +194,9 @@ void joinSpouseReturn(Engine& e, int code) {
   }
 
   // One claim per couple.
-  if (const Jurisdiction* j = jurisdiction(e.currProvince); j && !j->coupleClaim.empty()) {
-    const FormField& c = j->coupleClaim;
-    if (e.getNum(c.field, c.form, 0, 0) != 0) e.setFieldValue("0", c.field, c.form, 0, 1);
-  }
+  for (const PlacedClaim& c : coupleClaims())
+    if (c.code == e.currProvince && c.claim.oneOfCouple && e.getNum(c.claim.at.field, c.claim.at.form, 0, 0) != 0)
+      e.setFieldValue("0", c.claim.at.field, c.claim.at.form, 0, 1);
 
   e.recal_spouse();
   for (int r = 0; r < 2; ++r) {

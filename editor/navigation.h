@@ -1,12 +1,13 @@
 // The rules behind the navigation pane and the Form menu that need no window:
-// the form-list labels, the return pop-up's titles, slips, the spouse's return
-// joining the taxpayer's, which copies may be deleted, and splitting a slip
-// with the spouse.
+// the form-list labels, slips, the spouse's return joining the taxpayer's,
+// which copies may be deleted, and splitting a slip with the spouse.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "forms/maritalstatus.h"
 
 namespace qbl {
 
@@ -41,16 +42,6 @@ struct OptionalForms {
   std::vector<std::string> slips;
 };
 OptionalForms optionalForms(const Engine& e);
-
-// The return pop-up's title of return `ret` (entry ret + 1): first_name, a
-// blank and last_name of its "ID", untrimmed; "Taxpayer 1" or "Taxpayer 2"
-// when that is blank; the spouse's entry of a single return reads
-// "Add spouse return".
-std::string returnTitle(const Engine& e, int ret);
-
-// Marital status code of the taxpayer: tens digit the status box ticked on
-// "ID" (1 married … 6 single), units 1 married this year, 2 common-law this year.
-int maritalStatusCode(const Engine& e, int ret = 0);
 
 // Why the spouse's return cannot be added now ("" when it can).
 std::string spouseReturnRefusal(const Engine& e);

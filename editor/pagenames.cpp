@@ -5,7 +5,9 @@
 
 #include "engine/engine.h"
 #include "engine/formdata.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/layouts.h"
+#include "forms/provincial/witb.h"
 
 namespace qbl {
 namespace {
@@ -14,11 +16,8 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
   return std::find(set.begin(), set.end(), s) != set.end();
 }
 
-// Whether the jurisdiction of a code has its own version of a page.
-bool own(std::string_view code, bool Jurisdiction::*layout) {
-  const Jurisdiction* j = jurisdiction(code);
-  return j && j->*layout;
-}
+// Schedule 6's pages go with the jurisdiction's own working income tax benefit.
+bool ownS6(std::string_view code) { return ownWitb(code) != nullptr; }
 
 bool filled(const Engine& e, std::string_view field, std::string_view form, int copy = 0) {
   const FieldData* f = e.findField(field, form, copy);
@@ -34,26 +33,26 @@ std::string idFormName(std::string_view form, int page, const PageNameState& s) 
   const std::string& prov = s.province;
   std::string name = p == 0 ? n : n + "-" + std::to_string(p);
 
-  if (n == "ID" && own(prov, &Jurisdiction::ownReturnLayout)) name = "ID-" + prov;
+  if (n == "ID" && ownLayout(prov, &OwnLayouts::returnLayout)) name = "ID-" + prov;
   if (n == "T1" && p == 2 && prov == "QC") name = "T1-2-QC";
-  if (n == "T1" && p == 3 && own(prov, &Jurisdiction::ownT1Page3)) name = "T1-3-" + prov;
+  if (n == "T1" && p == 3 && ownLayout(prov, &OwnLayouts::t1Page3)) name = "T1-3-" + prov;
   // The refund page holds the Quebec lines 438 to 451 only in its Quebec
   // layout, the Ontario opportunities fund (465, 466) only in its Ontario one,
   // the Yukon First Nations lines (432, 441) only in its Yukon one.
-  if (n == "T1" && p == 4 && oneOf(prov, {"ON", "QC", "YT"})) name = "T1-4-" + prov;
+  if (n == "T1" && p == 4 && ownLayout(prov, &OwnLayouts::t1Page4)) name = "T1-4-" + prov;
   if (oneOf(n, {"S1", "S8", "S11", "S13"}) && prov == "QC") name += "-QC";
   if (n == "S3" && p == 2 && s.copyIndex == 1) name = "S3-21";
   if (n == "S5A" && p == 2 && prov == "QC") name = "S5A-2-QC";
   if (n == "S5A" && p == 3 && prov == "ON") name = "S5A-3-ON";
   if (n == "S5AMJ" && p == 2 && s.s5amjProvince == "ON") name = "S5AMJ-2ON";
   if (n == "SUM" && p == 4)
-    name = own(prov, &Jurisdiction::ownSummaryPage4) ? "SUM-4-" + prov : "SUM-4";
+    name = ownLayout(prov, &OwnLayouts::summaryPage4) ? "SUM-4-" + prov : "SUM-4";
   if (n == "WS" && p == 0 && prov == "QC") name = "WS-QC";
   if (n == "DONATION" && (p == 2 || p == 3)) name = "DONATE-" + std::to_string(p);
-  if (n == "S6" && p == 0) name = own(prov, &Jurisdiction::ownS6Layout) ? "S6-" + prov : "S6";
-  if (n == "S6" && p == 2) name = own(prov, &Jurisdiction::ownS6Layout) ? "S6-2-" + prov : "S6-2";
-  if (n == "S5A" && p == 0 && own(prov, &Jurisdiction::ownS5APage)) name = "S5A-" + prov;
-  if (n == "S5AMJ" && p == 0 && own(s.s5amjProvince, &Jurisdiction::ownS5AMJPage))
+  if (n == "S6" && p == 0) name = ownS6(prov) ? "S6-" + prov : "S6";
+  if (n == "S6" && p == 2) name = ownS6(prov) ? "S6-2-" + prov : "S6-2";
+  if (n == "S5A" && p == 0 && ownLayout(prov, &OwnLayouts::s5APage)) name = "S5A-" + prov;
+  if (n == "S5AMJ" && p == 0 && ownLayout(s.s5amjProvince, &OwnLayouts::s5AMJPage))
     name = "S5AMJ-" + s.s5amjProvince;
   if (n == "T1135" && p == 2) {
     if (s.t1135Simplified && s.t1135PartA) name = "T1135-2A";
@@ -71,7 +70,7 @@ std::string pageJurisdiction(std::string_view form, std::string_view name) {
   const std::string_view code = rest.substr(rest.size() - 2);
   const char before = rest[rest.size() - 3];
   if (before != '-' && (before < '0' || before > '9')) return {};
-  return jurisdiction(code) ? std::string(code) : std::string();
+  return jurisdictionId(code) ? std::string(code) : std::string();
 }
 
 PageNameState pageNameState(const Engine& e) {
@@ -104,7 +103,7 @@ std::vector<std::string> pageNameVariants(std::string_view form, int page) {
     if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
   };
   std::vector<std::string_view> provinces;
-  for (const Jurisdiction& j : jurisdictions()) provinces.push_back(j.code);
+  for (const JurisdictionId& j : kJurisdictionIds) provinces.push_back(j.code);
   std::sort(provinces.begin(), provinces.end());
   provinces.insert(provinces.begin(), "");
   // Only the forms whose names read their own fields walk those states.

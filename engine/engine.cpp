@@ -13,7 +13,7 @@
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
-#include "engine/jurisdictionfacts.h"
+#include "engine/jurisdiction.h"
 #include "engine/typedover.h"
 #include "engine/validate.h"
 
@@ -267,7 +267,8 @@ std::string Engine::getReturnFolderPrior() const {
 }
 
 std::string Engine::lineFromProv(std::string_view code) {
-  const JurisdictionFacts* j = jurisdictionFactsOf(code);
+  if (code == kOutsideCanada) return std::string(kOutsideCanadaLine);
+  const JurisdictionId* j = jurisdictionId(code);
   return j ? std::string(j->t2203Line) : std::string();
 }
 

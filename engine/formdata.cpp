@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/taxpayer.h"
 
@@ -360,12 +361,6 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
 // ---- province switch
 
 void FormData::adjustSheets(std::string_view province) {
-  // The codes, and the credits forms an allocation switches on, are the forms' jurisdiction table's.
-  auto allocatedForm = [](std::string_view name) {
-    for (const JurisdictionFacts& j : jurisdictionFacts())
-      if (j.allocatedForm == name) return true;
-    return false;
-  };
   Engine& e = eng();
   Taxpayer& t = e.current();
   formlist& list = t.formList;
@@ -386,7 +381,7 @@ void FormData::adjustSheets(std::string_view province) {
         list.setFormUsed(i, false);
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
-    } else if (mj && !name.empty() && allocatedForm(name)) {
+    } else if (mj && isAllocatedCreditsForm(name)) {
       if (x == e.currProvince) continue;
       const std::string line = Engine::lineFromProv(x);
       const bool allocated = (!line.empty() && e.getNum(line, "T2203", 0) != 0) ||
@@ -395,7 +390,7 @@ void FormData::adjustSheets(std::string_view province) {
         switchOn(i);
       else
         list.setFormUsed(i, false);
-    } else if (jurisdictionFactsOf(x) && !endsMJ && !exempt) {
+    } else if (jurisdictionId(x) && !endsMJ && !exempt) {
       const bool wasUsed = list.getFormUsed(i);
       list.setFormUsed(i, false);
       // Its figures no longer count: it keeps what was entered and starts

@@ -1,22 +1,22 @@
 #include "engine/jurisdictionfacts.h"
 
+#include <algorithm>
+
 namespace qbl {
 namespace {
 // Constant-initialized: the forms install theirs during static initialisation.
-std::span<const JurisdictionFacts> gFacts;
+std::span<const std::string_view> gForms;
 }  // namespace
 
-std::span<const JurisdictionFacts> jurisdictionFacts() { return gFacts; }
+std::span<const std::string_view> allocatedCreditsForms() { return gForms; }
 
-bool installJurisdictionFacts(std::span<const JurisdictionFacts> facts) {
-  gFacts = facts;
+bool installAllocatedCreditsForms(std::span<const std::string_view> forms) {
+  gForms = forms;
   return true;
 }
 
-const JurisdictionFacts* jurisdictionFactsOf(std::string_view code) {
-  for (const JurisdictionFacts& f : gFacts)
-    if (f.code == code) return &f;
-  return nullptr;
+bool isAllocatedCreditsForm(std::string_view form) {
+  return !form.empty() && std::find(gForms.begin(), gForms.end(), form) != gForms.end();
 }
 
 }  // namespace qbl

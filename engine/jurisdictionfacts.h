@@ -1,7 +1,7 @@
-// What the engine knows of the jurisdictions: their codes, the line of
-// "T2203" that allocates income to each, and the credits form such an
-// allocation switches on. The forms' jurisdiction table installs them at
-// start-up; the engine reads no form of its own accord.
+// The one thing the engine knows of the jurisdictions beyond who they are
+// (engine/jurisdiction.h): the credits form of each that an allocation of
+// income under "MJ" switches on ("ON479"). The forms install them at start-up;
+// the engine reads no form of its own accord.
 #pragma once
 
 #include <span>
@@ -9,16 +9,10 @@
 
 namespace qbl {
 
-struct JurisdictionFacts {
-  std::string_view code;           // "ON"; "NR" for income outside Canada
-  std::string_view t2203Line;      // "line5215"
-  std::string_view allocatedForm;  // "ON479": switched on by an allocation under "MJ"; "" none
-};
-
 // Empty until the forms install them.
-std::span<const JurisdictionFacts> jurisdictionFacts();
-bool installJurisdictionFacts(std::span<const JurisdictionFacts> facts);
-// The row of a code, none for any other text.
-const JurisdictionFacts* jurisdictionFactsOf(std::string_view code);
+std::span<const std::string_view> allocatedCreditsForms();
+bool installAllocatedCreditsForms(std::span<const std::string_view> forms);
+// Whether a form is one of them.
+bool isAllocatedCreditsForm(std::string_view form);
 
 }  // namespace qbl

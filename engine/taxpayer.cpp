@@ -24,8 +24,7 @@ void FormTypes::add(std::unique_ptr<FormBase> f) {
 // ---- Taxpayer
 
 Taxpayer::Taxpayer(Engine& e, int i) : engine(&e), index(i) {
-  interviewFlagsTree.init_flags();
-  interviewPages.init_pages();
+  buildInterviewTrees(interviewFlagsTree, interviewPages);
 }
 
 Taxpayer::~Taxpayer() = default;
@@ -46,10 +45,10 @@ void Taxpayer::init_taxpayer() {
 
 void Taxpayer::init_forms() {
   allForms = FormTypes();
-  for (const FormRegistration& reg : formRegistry()) {
+  for (const FormRegistration& reg : installedFormRegistry()) {
     std::unique_ptr<FormBase> f;
     if (engine->config().formFactory) f = engine->config().formFactory(*this, reg.name);
-    if (!f) f = makeFormType(*this, reg);
+    if (!f) f = makeInstalledFormType(*this, reg);
     f->init();
     allForms.add(std::move(f));
   }
@@ -112,17 +111,7 @@ void Taxpayer::addForm(std::string_view name) {
   if (&e.current() == this) e.platform().formListChanged();
 }
 
-InterviewFlags* Taxpayer::interviewFlags(std::string_view name) {
-  for (const auto& a : interviewFlagsTree.children) {
-    if (a->flagName == name) return a.get();
-    for (const auto& b : a->children) {
-      if (b->flagName == name) return b.get();
-      for (const auto& c : b->children)
-        if (c->flagName == name) return c.get();
-    }
-  }
-  return nullptr;
-}
+InterviewFlags* Taxpayer::interviewFlags(std::string_view name) { return interviewFlagsTree.find(name); }
 
 namespace {
 struct HelpLink {

@@ -11,8 +11,8 @@
 
 #include "engine/formbase.h"
 #include "engine/formlist.h"
+#include "engine/interviewtree.h"
 #include "engine/nametable.h"
-#include "interview/flags.h"
 
 namespace qbl {
 

@@ -55,7 +55,10 @@ bool atStartingValue(const Engine& e, const FieldData& f);
 // Makes the engine write its ReFILE deletion notes with xmlByFormData.
 void installReturnFileHooks(Engine& e);
 
-// The taxpayer pop-up's title of a return: "first last", or "Taxpayer N".
+// The return pop-up's title of return `ret` (entry ret + 1): first_name, a
+// blank and last_name of its "ID", untrimmed; "Taxpayer 1" or "Taxpayer 2"
+// when that is blank; the spouse's entry of a single return reads
+// "Add spouse return".
 std::string returnTitle(const Engine& e, int ret);
 
 }  // namespace qbl::files

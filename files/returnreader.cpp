@@ -10,7 +10,9 @@
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "engine/jurisdictionfacts.h"
+#include "forms/provincial/coupleclaims.h"
 
 namespace qbl::files {
 
@@ -305,9 +307,9 @@ class Reader {
       }
     }
     // The claims one person of a couple makes: only the file says who made them.
-    for (const Jurisdiction& j : jurisdictions())
-      for (const FormField* claim : {&j.coupleClaim, &j.coupleClaimMJ})
-        if (!claim->empty() && claim->form == name) empty(t.field(name, claim->field));
+    for (const JurisdictionId& j : kJurisdictionIds)
+      for (const FormField& claim : oneOfCoupleFields(j.code))
+        if (claim.form == name) empty(t.field(name, claim.field));
     return any;
   }
 
@@ -443,13 +445,6 @@ class Reader {
   }
 };
 
-// A jurisdiction's credits form that an allocation under "MJ" switches on.
-bool switchedOnByAllocation(std::string_view name) {
-  for (const Jurisdiction& j : jurisdictions())
-    if (!name.empty() && j.allocatedCreditsForm() == name) return true;
-  return false;
-}
-
 // Switches on and recomputes the provincial and multiple-jurisdiction forms
 // of one return after its values are in.
 void switchProvincialForms(Engine& e, int r) {
@@ -467,7 +462,7 @@ void switchProvincialForms(Engine& e, int r) {
     const bool endsMJ = name.ends_with("MJ");
     if (p == e.currProvince && !endsMJ && name != "ABIL" && name != "ON-WSA") {
       on(i);
-    } else if (mj && switchedOnByAllocation(name)) {
+    } else if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
       const std::string line = Engine::lineFromProv(p);
       if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
         on(i);

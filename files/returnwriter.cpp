@@ -14,7 +14,6 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
-#include "editor/navigation.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
@@ -361,6 +360,11 @@ bool atStartingValue(const Engine& e, const FieldData& f) {
 
 void installReturnFileHooks(Engine& e) { e.xmlByFormData = xmlByFormData; }
 
-std::string returnTitle(const Engine& e, int ret) { return qbl::returnTitle(e, ret); }
+std::string returnTitle(const Engine& e, int ret) {
+  if (ret == 1 && e.taxpayerNumber != 2) return "Add spouse return";
+  const std::string name = e.getText("first_name", "ID", 0, ret) + " " + e.getText("last_name", "ID", 0, ret);
+  if (name.find_first_not_of(" \t\r\n") == std::string::npos) return "Taxpayer " + std::to_string(ret + 1);
+  return name;
+}
 
 }  // namespace qbl::files

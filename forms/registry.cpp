@@ -73,4 +73,9 @@ std::unique_ptr<FormBase> makeFormType(Taxpayer& t, const FormRegistration& reg)
   return std::make_unique<FormBase>(t, std::string(reg.name), std::string(reg.number));
 }
 
+namespace {
+// The engine builds every return from this registry.
+const bool kInstalled = (installFormRegistry(formRegistry, makeFormType), true);
+}  // namespace
+
 }  // namespace qbl

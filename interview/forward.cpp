@@ -176,7 +176,7 @@ void InterviewForward::returnChanged() {
 void InterviewForward::moveForward() {
   const int before = eng().currTaxpayer;
   host().panel.pageIndexChanged = false;
-  const std::string next = eng().current().interviewPages.nextPage(cb_, pageShown());
+  const std::string next = nextPage(eng().current().interviewPages, cb_, pageShown());
   const bool changed = eng().currTaxpayer != before;
   if (changed) returnChanged();
   if (next.empty()) return;
@@ -193,7 +193,7 @@ void InterviewForward::moveBack() {
   const int before = eng().currTaxpayer;
   host().panel.pageIndexChanged = false;
   const std::string shown = pageShown();
-  std::string prior = eng().current().interviewPages.priorPage(cb_, shown);
+  std::string prior = priorPage(eng().current().interviewPages, cb_, shown);
   const std::string& prov = eng().currProvince;
   if (shown == "I5mn1" && (prior.size() < 2 || prior.substr(prior.size() - 2) != prov)) {
     // The province changed since its pages were linked: link the new ones

@@ -107,19 +107,7 @@ void addSpouseReturn(Interview_callbacks& cb) {
 
 }  // namespace
 
-bool InterviewPages::setShowed(std::string_view name) {
-  InterviewPages* p = findPage2(name);
-  if (!p) return false;
-  p->showed = true;
-  return true;
-}
-
-bool InterviewPages::getShowed(std::string_view name) const {
-  const InterviewPages* p = findPage2(name);
-  return p && p->showed;
-}
-
-InterviewPages* InterviewPages::decidePage(Interview_callbacks& cb, InterviewPages& node) {
+InterviewPages* decidePage(Interview_callbacks& cb, InterviewPages& node) {
   InterviewPages* parentNode = node.parent;
   if (!parentNode) return nullptr;  // the root: nothing comes after the last page
   Engine& e = cb.eng;
@@ -146,7 +134,7 @@ InterviewPages* InterviewPages::decidePage(Interview_callbacks& cb, InterviewPag
   return next;
 }
 
-InterviewPages* InterviewPages::lastChild(Interview_callbacks& cb, InterviewPages& node) {
+InterviewPages* lastChild(Interview_callbacks& cb, InterviewPages& node) {
   if (node.children.empty() || node.multiCopy) return &node;
   InterviewPages* last = lastChild(cb, *node.children.back());
   Engine& e = cb.eng;
@@ -154,7 +142,7 @@ InterviewPages* InterviewPages::lastChild(Interview_callbacks& cb, InterviewPage
   return last;
 }
 
-InterviewPages* InterviewPages::stepBefore(Interview_callbacks& cb, InterviewPages& node) {
+InterviewPages* stepBefore(Interview_callbacks& cb, InterviewPages& node) {
   InterviewPages* parentNode = node.parent;
   if (!parentNode) return nullptr;
   Engine& e = cb.eng;
@@ -177,7 +165,7 @@ InterviewPages* InterviewPages::stepBefore(Interview_callbacks& cb, InterviewPag
   return lastChild(cb, before);
 }
 
-InterviewPages* InterviewPages::check_condition(Interview_callbacks& cb, InterviewPages& node, bool forward) {
+InterviewPages* check_condition(InterviewPages& root, Interview_callbacks& cb, InterviewPages& node, bool forward) {
   if (!node.condition_show) return &node;
   // The province slot's placeholder has no name and so no condition: it is
   // passed over like a page whose condition answers NO.
@@ -187,46 +175,46 @@ InterviewPages* InterviewPages::check_condition(Interview_callbacks& cb, Intervi
   if (forward) {
     if (node.spousePage && joint(e) && e.currTaxpayer == 0) {
       e.currTaxpayer = 1;  // the spouse's turn of the same page
-      return check_condition(cb, node, true);
+      return check_condition(root, cb, node, true);
     }
     if (node.spousePage && !joint(e)) e.currTaxpayer = 0;
     InterviewPages* last = lastChild(cb, node);
     if (last->pageName.empty()) {
       // No name to move on from: step past the node itself.
       InterviewPages* after = decidePage(cb, *last);
-      return after ? check_condition(cb, *after, true) : last;
+      return after ? check_condition(root, cb, *after, true) : last;
     }
-    return findPage2(nextPage(cb, last->pageName));
+    return root.findPage2(nextPage(root, cb, last->pageName));
   }
   if (node.spousePage && joint(e) && e.currTaxpayer == 1) {
     e.currTaxpayer = 0;  // the taxpayer's turn comes first
-    return check_condition(cb, node.children.empty() ? node : *lastChild(cb, node), false);
+    return check_condition(root, cb, node.children.empty() ? node : *lastChild(cb, node), false);
   }
   if (node.spousePage) e.currTaxpayer = 0;
   if (node.pageName.empty()) {
     InterviewPages* before = stepBefore(cb, node);
-    return before && before->parent ? check_condition(cb, *before, false) : &node;
+    return before && before->parent ? check_condition(root, cb, *before, false) : &node;
   }
-  return findPage2(priorPage(cb, node.pageName));
+  return root.findPage2(priorPage(root, cb, node.pageName));
 }
 
-InterviewPages* InterviewPages::findPage(Interview_callbacks& cb, std::string_view name) {
-  InterviewPages* node = findPage2(name);
+InterviewPages* findPage(InterviewPages& root, Interview_callbacks& cb, std::string_view name) {
+  InterviewPages* node = root.findPage2(name);
   if (!node) return nullptr;
   InterviewPages* candidate =
       !node->children.empty() && !node->multiCopy ? node->children.front().get() : decidePage(cb, *node);
   // Past the last page the walk stays where it is.
   if (!candidate) return node;
-  return check_condition(cb, *candidate, true);
+  return check_condition(root, cb, *candidate, true);
 }
 
-InterviewPages* InterviewPages::findPage1(Interview_callbacks& cb, std::string_view name) {
-  InterviewPages* node = findPage2(name);
+InterviewPages* findPage1(InterviewPages& root, Interview_callbacks& cb, std::string_view name) {
+  InterviewPages* node = root.findPage2(name);
   if (!node) return nullptr;
   InterviewPages* before = stepBefore(cb, *node);
   // Before the first page the walk stays where it is.
   if (!before || !before->parent) return node;
-  return check_condition(cb, *before, false);
+  return check_condition(root, cb, *before, false);
 }
 
 namespace {
@@ -243,7 +231,7 @@ void recordPage(Engine& e, InterviewPages& root, InterviewPages* page) {
 
 }  // namespace
 
-std::string InterviewPages::nextPage(Interview_callbacks& cb, std::string_view name) {
+std::string nextPage(InterviewPages& root, Interview_callbacks& cb, std::string_view name) {
   Engine& e = cb.eng;
   if (name != "I1mn1" && name != "I1mn2" && !checkID(e)) return "I2mn1";
 
@@ -274,13 +262,13 @@ std::string InterviewPages::nextPage(Interview_callbacks& cb, std::string_view n
     }
   }
 
-  InterviewPages* page = chosen.empty() ? findPage(cb, name) : findPage2(chosen);
+  InterviewPages* page = chosen.empty() ? findPage(root, cb, name) : root.findPage2(chosen);
   if (!page) {
     e.currForm = "BLANK";
     resetEditor(cb);
     return {};
   }
-  recordPage(e, *this, page);
+  recordPage(e, root, page);
   if (page->formName.empty()) {
     e.currForm = "BLANK";
     resetEditor(cb);
@@ -290,27 +278,27 @@ std::string InterviewPages::nextPage(Interview_callbacks& cb, std::string_view n
   return page->pageName;
 }
 
-std::string InterviewPages::priorPage(Interview_callbacks& cb, std::string_view name) {
+std::string priorPage(InterviewPages& root, Interview_callbacks& cb, std::string_view name) {
   Engine& e = cb.eng;
   InterviewPages* page = nullptr;
   if (name == "I2mn3") {
     if (joint(e)) {
       const bool spouseTurn = e.currTaxpayer == 1;
       e.currTaxpayer = spouseTurn ? 0 : 1;
-      page = findPage2(spouseTurn ? "I2mn3" : "I2mn1");
-    } else if (InterviewPages* spousePageNode = findPage2("I2mn5")) {
-      page = check_condition(cb, *spousePageNode, false);
+      page = root.findPage2(spouseTurn ? "I2mn3" : "I2mn1");
+    } else if (InterviewPages* spousePageNode = root.findPage2("I2mn5")) {
+      page = check_condition(root, cb, *spousePageNode, false);
     }
   } else if (name == "I2mn1" && e.currTaxpayer == 1) {
     e.currTaxpayer = 0;
-    page = findPage2("I2mn1");
+    page = root.findPage2("I2mn1");
   } else if (name == "I2mn1") {
-    page = findPage2("I1mn2");
+    page = root.findPage2("I1mn2");
   } else {
-    page = findPage1(cb, name);
+    page = findPage1(root, cb, name);
   }
   if (!page) return {};
-  recordPage(e, *this, page);
+  recordPage(e, root, page);
   return page->pageName;
 }
 

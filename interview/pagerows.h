@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/interviewtree.h"
+
 namespace qbl {
 
 // How a page takes part in the walk.
@@ -38,10 +40,6 @@ struct GoPage {
   std::string_view form = {};
   std::string_view page = {};
 };
-
-// The slot of the root's children that holds the person's province topic page.
-inline constexpr std::string_view kProvinceSlotKey = "I4mn40";
-inline constexpr std::string_view kProvinceSlotTitle = "Empty";
 
 // clang-format off
 inline constexpr PageRow kFederalPages[] = {

@@ -18,7 +18,7 @@ std::string followResidenceChange(Interview_callbacks& cb) {
   InterviewPages& root = e.current().interviewPages;
   std::string loaded;
   if (root.currPage && leavesOnResidenceChange(root.currPage->pageName, e.currProvince)) {
-    loaded = root.nextPage(cb, "I4mn30");
+    loaded = nextPage(root, cb, "I4mn30");
     host.panel.noEditReload = false;
     host.loadPage(loaded);
     host.panel.loadByNavigate = true;

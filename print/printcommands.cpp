@@ -10,7 +10,8 @@
 #include "engine/engine.h"
 #include "engine/validate.h"
 #include "files/returnfile.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/layouts.h"
+#include "forms/provincial/witb.h"
 #include "print/printlists.h"
 #include "review/reviewbook.h"
 
@@ -39,12 +40,11 @@ std::optional<std::string> readFile(const fs::path& p) {
 std::string printLayoutName(const Engine& e, std::string_view form, int copyIndex) {
   // Layouts follow the province of the return shown.
   const std::string& prov = e.currProvince;
-  const Jurisdiction* j = jurisdiction(prov);
   const std::string name(form);
   if (form == "T1" || form == "ID") return t1PageName(prov, T1Layout::Full);
   if (oneOf(form, {"S1", "S2", "S8", "S11", "S13", "WS"})) return prov == "QC" ? name + "-QC" : name;
-  if (form == "S5A") return j && j->ownS5APrint ? "S5A-" + prov : name;
-  if (form == "S6") return j && j->ownS6Layout ? "S6-" + prov : name;
+  if (form == "S5A") return ownLayout(prov, &OwnLayouts::s5APrint) ? "S5A-" + prov : name;
+  if (form == "S6") return ownWitb(prov) ? "S6-" + prov : name;
   if (form == "SUM") return prov.empty() ? name : "SUM-" + prov;
   if (form == "GST370") return "GST370-2";
   if (form == "T183") {

@@ -5,7 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/layouts.h"
 
 namespace qbl::print {
 
@@ -63,8 +64,8 @@ bool applyBarcodeRule(Engine& e, BarcodeTexts& b, const BarcodeBuilders& build, 
 }
 
 std::string t1PageName(std::string_view province, T1Layout layout) {
-  const Jurisdiction* j = jurisdiction(province);
-  std::string name = j && j->ownReturnLayout ? "T1-" + std::string(province) : std::string("T1");
+  std::string name =
+      ownLayout(province, &OwnLayouts::returnLayout) ? "T1-" + std::string(province) : std::string("T1");
   switch (layout) {
     case T1Layout::CondensedOne: return name + "-C4";
     case T1Layout::CondensedTwo: return name + "-C5";
@@ -163,7 +164,7 @@ std::string provinceName(std::string_view code) {
   if (code == "MJ") return "Multiple Jurisdiction";
   // The pages print the territory's older full name.
   if (code == "YT") return "Yukon Territory";
-  if (const Jurisdiction* j = jurisdiction(code)) return std::string(j->name);
+  if (const JurisdictionId* j = jurisdictionId(code)) return std::string(j->name);
   return std::string(code);
 }
 

@@ -40,6 +40,7 @@
 #include "engine/engine.h"
 #include "ui/craservices.h"
 #include "editor/navigation.h"
+#include "files/returnfile.h"
 #include "editor/pagenames.h"
 #include "engine/validate.h"
 #include "platform/qt/qtplatform.h"
@@ -421,7 +422,7 @@ void MainWindow::installPlatformHooks() {
       jumpToBlock("ID", block);
   };
   platform_.onReturnTitleChanged = [this](int ret) {
-    if (ret == 0 || ret == 1) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
+    if (ret == 0 || ret == 1) cmbTaxpayer_->setItemText(ret + 1, q(files::returnTitle(engine_, ret)));
   };
   // A new province of residence moves the interview; after the
   // edit that changed it has been handled.
@@ -1342,7 +1343,7 @@ void MainWindow::pageSetup() {
 }
 
 void MainWindow::retitleReturns() {
-  for (int ret = 0; ret < 2; ++ret) cmbTaxpayer_->setItemText(ret + 1, q(returnTitle(engine_, ret)));
+  for (int ret = 0; ret < 2; ++ret) cmbTaxpayer_->setItemText(ret + 1, q(files::returnTitle(engine_, ret)));
 }
 
 // The workbook has set the marital-status code (New, Open) or left it (Carry Forward).

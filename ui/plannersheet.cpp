@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "editor/navigation.h"
+#include "files/returnfile.h"
 #include "engine/engine.h"
 #include "ui/plannerchart.h"
 
@@ -170,8 +171,8 @@ void PlannerSheet::build() {
   const int current = e_.currTaxpayer;
   if (layout.columns) {
     // The returns as the return pop-up names them.
-    const QString heads[3] = {QStringLiteral("Family"), q(returnTitle(e_, current)),
-                              e_.taxpayerNumber > 1 ? q(returnTitle(e_, 1 - current)) : QString()};
+    const QString heads[3] = {QStringLiteral("Family"), q(files::returnTitle(e_, current)),
+                              e_.taxpayerNumber > 1 ? q(files::returnTitle(e_, 1 - current)) : QString()};
     for (int c = 0; c < 3; ++c) {
       auto* head = new QLabel(heads[c], this);
       head->setObjectName(QStringLiteral("columnHead%1").arg(c + 1));

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "editor/navigation.h"
+#include "forms/maritalstatus.h"
 #include "engine/validate.h"
 #include "forms/formkit.h"
 

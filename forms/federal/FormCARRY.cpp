@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/numtext.h"
+#include "engine/jurisdiction.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/formS11.h"
 
 namespace qbl {
 namespace {
@@ -104,14 +105,15 @@ class FormCARRY : public FormData {
   void Form_Change(FieldData& f) override;
 
   // The province's own tuition schedule; none for Quebec or no province yet.
-  void provincialTuition(FormField Jurisdiction::*line) {
-    const Jurisdiction* j = jurisdiction(province());
-    const FormField& at = j ? j->*line : FormField{};
-    if (at.empty()) return resultText("0");
-    result(fv(at.field, at.form));
+  void provincialTuition(const char* (*line)(const RatesS11&)) {
+    const RatesS11* r = ratesS11(province());
+    if (!r) return resultText("0");
+    result(fv(line(*r), familyForm(r->code, Family::S11)));
   }
-  void provincialTuition2_cal() { provincialTuition(&Jurisdiction::tuitionUsed); }
-  void provincialTuition3_cal() { provincialTuition(&Jurisdiction::tuitionLeft); }
+  static const char* carriedForward(const RatesS11& r) { return r.lines.carriedForward; }
+  // The unused amounts of earlier years used this year, and those left for next year.
+  void provincialTuition2_cal() { provincialTuition(&s11CarryUsed); }
+  void provincialTuition3_cal() { provincialTuition(&carriedForward); }
 };
 
 bool FormCARRY::form_validate(FieldData& f) {
@@ -142,10 +144,12 @@ class FormCARRYs : public FormTypeOf<FormCARRY> {
   void add_cal_srcs() override {
     declareRows<SumLine>(*this, kSumLines);
     // Every jurisdiction's schedule, so that a move reads the new one.
-    for (const Jurisdiction& j : jurisdictions()) {
-      if (!j.tuitionUsed.empty()) add_field_src("provincialTuition2", j.tuitionUsed.field, j.tuitionUsed.form);
-      if (!j.tuitionLeft.empty()) add_field_src("provincialTuition3", j.tuitionLeft.field, j.tuitionLeft.form);
-    }
+    for (const JurisdictionId& j : kJurisdictionIds)
+      if (const RatesS11* r = ratesS11(j.code)) {
+        const std::string_view form = familyForm(j.code, Family::S11);
+        add_field_src("provincialTuition2", s11CarryUsed(*r), form);
+        add_field_src("provincialTuition3", r->lines.carriedForward, form);
+      }
     links("provincialTuition2", {"ID+dec31_province_internal"});
     links("provincialTuition3", {"ID+dec31_province_internal"});
   }

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <vector>
 
-#include "editor/navigation.h"
+#include "forms/maritalstatus.h"
 #include "engine/validate.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/coupleclaims.h"
+#include "forms/provincial/formS2.h"
 
 namespace qbl {
 namespace {
@@ -160,7 +162,7 @@ constexpr std::string_view kEmailConsent =
     "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.\n\n"
     "Yes: I agree. No: I don't agree.";
 
-bool isJurisdiction(std::string_view code) { return jurisdiction(code) != nullptr; }
+bool isJurisdiction(std::string_view code) { return jurisdictionId(code) != nullptr; }
 
 // The province code every reader follows: a jurisdiction code, or "" for any
 // other text (a file or an import may hold one that the editor would refuse).
@@ -359,8 +361,8 @@ void FormID::Form_Change(FieldData& f) {
 
   if ((name == "married" || name == "common_law") && !f.value.empty()) {
     if (field("spouse_net_income")->numValue != 0 && !e.inBatch) put("X", "claim303", "S1");
-    for (const Jurisdiction& j : jurisdictions())
-      if (!j.marriedEntry.empty()) put(formatFixed(j.marriedAmount, 0), j.marriedEntry.field, j.marriedEntry.form);
+    for (const PlacedClaim& c : coupleClaims())
+      if (c.claim.marriedAmount > 0) put(formatFixed(c.claim.marriedAmount, 0), c.claim.at.field, c.claim.at.form);
     clearSpouseIndicators();
   }
   if (statusBox && name != "married" && name != "common_law" && !f.value.empty()) {
@@ -373,10 +375,9 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "DOB_year") {
     const double v = f.numValue;
     if (v > kYear - kT1272MinAge || v == 0) put("0", "line6177", "T1272");
-    for (const Jurisdiction& j : jurisdictions()) {
-      if (j.youngClaim.empty()) continue;
-      if (v > kYear - j.youngClaimAge || (j.youngClaimNoYear && v == 0))
-        put("0", j.youngClaim.field, j.youngClaim.form);
+    for (const PlacedClaim& c : coupleClaims()) {
+      if (c.claim.youngAge == 0) continue;
+      if (v > kYear - c.claim.youngAge || (c.claim.youngNoYear && v == 0)) put("0", c.claim.at.field, c.claim.at.form);
     }
   }
 
@@ -446,15 +447,14 @@ void FormID::clearSpouseIndicators() {
 }
 
 void FormID::clearSpouseFields() {
-  for (const Jurisdiction& j : jurisdictions())
-    if (!j.spouseClaimCleared.empty()) put("0", j.spouseClaimCleared.field, j.spouseClaimCleared.form);
+  for (const PlacedClaim& c : coupleClaims())
+    if (c.claim.clearedWithoutSpouse) put("0", c.claim.at.field, c.claim.at.form);
 }
 
 // Schedule 2 and the provincial schedules a change of spouse resets ("YT(S2)" is not among them).
 std::vector<std::string_view> resetS2Forms() {
   std::vector<std::string_view> forms{kS2};
-  for (const Jurisdiction& j : jurisdictions())
-    if (j.s2ResetWithSpouse) forms.push_back(j.s2Form);
+  for (std::string_view f : s2FormsResetWithSpouse()) forms.push_back(f);
   return forms;
 }
 
@@ -476,8 +476,8 @@ void FormID::spouse_DOB(int year) {
   Engine& e = eng();
   if (year == 0 || year > kYear - kSpouseSeniorAge) {
     put("0", "line353", kS2);
-    for (const Jurisdiction& j : jurisdictions())
-      if (!j.s2SeniorLine.empty()) put("0", j.s2SeniorLine, j.s2Form);
+    for (const CoupleFacts& j : kCoupleFacts)
+      if (!j.s2SeniorLine.empty()) put("0", j.s2SeniorLine, familyForm(j.code, Family::S2));
     // The provincial schedules' age amount; Schedule 2 has its own on line 353.
     for (std::string_view name : resetS2Forms())
       if (name != kS2) put("0", "line5902", name);
@@ -488,8 +488,9 @@ void FormID::spouse_DOB(int year) {
       if (e.getNum(field, form, 0, ret()) > most) put(formatFixed(most, 0), field, form);
     };
     cap(kS2, "line357", kS2DisabilityCap);
-    for (const Jurisdiction& j : jurisdictions())
-      if (j.s2DisabilityCap > 0) cap(j.s2Form, "line5907", j.s2DisabilityCap);
+    for (const JurisdictionId& j : kJurisdictionIds)
+      if (const RatesS2* r = ratesS2(j.code))
+        cap(familyForm(j.code, Family::S2), "line5907", s2DisabilityCap(*r, false));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/splitincome.h"
 
 namespace qbl {
 namespace {

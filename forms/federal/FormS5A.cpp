@@ -10,7 +10,7 @@
 #include "engine/validate.h"
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
-#include "interview/flags.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -90,10 +90,6 @@ const ProvinceCharts& chartsOf(std::string_view p) {
     if (p == c.code) return c;
   return kNoCharts;
 }
-
-// The provinces whose 428 form charts 5820 and 5840 read.
-constexpr const char* kOther428[] = {"AB428", "BC428", "MB428", "NB428", "NL428", "NS428",
-                                     "NT428", "NU428", "PE428", "SK428", "YT428"};
 
 // Row kinds of the field table.
 constexpr FieldDef hidden(FieldDef d) { return noRow(d); }
@@ -445,9 +441,8 @@ class FormS5A : public FormData {
   double other428Line5816() const {
     const std::string p = province();
     if (!ticked("chart2_claim305") || p == "ON") return 0;
-    for (const char* form : kOther428)
-      if (std::string_view(form).substr(0, 2) == p) return fv("line5816", form);
-    return 0;
+    const std::string_view form = form428(p);
+    return form.empty() ? 0 : fv("line5816", form);
   }
 
   void chart5819_line1_cal() {
@@ -609,8 +604,7 @@ void FormS5A::Form_Change(FieldData& f) {
   Engine& e = eng();
   keepChoice(f);
   if (f.value.empty()) return;
-  const InterviewPages* page = e.current().interviewPages.currPage;
-  const bool outsideInterview = !page || page->formName != "S5A";
+  const bool outsideInterview = e.current().interviewPages.currentPageForm() != "S5A";
   if (f.fieldName == "chart2_claim318" && outsideInterview)
     e.MsgBox("Please also enter chart for line 318 and chart for line 316 (dependent return) on page 2.\nUse chart for "
              "line 5848 on page 3 to calculate provincial credit.");
@@ -699,7 +693,10 @@ class FormS5As : public FormTypeOf<FormS5A> {
     links("chart5840_line5", {"chart5840_line3", "chart5840_line4", "chart5840_line5_1"});
     for (const char* dest : {"chart5820_line4", "chart5840_line4"}) {
       links(dest, {"chart2_claim305", kProvince});
-      for (const char* form : kOther428) {
+      // Every 428 but Ontario's, whose amounts are chart 5819's.
+      for (const T1Feeds& j : kT1Feeds) {
+        const std::string_view form = form428(j.code);
+        if (j.code == "ON" || form.empty()) continue;
         if (std::string_view(dest) == "chart5820_line4") add_field_src(dest, "line5812", form);
         add_field_src(dest, "line5816", form);
       }

@@ -9,7 +9,7 @@
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/witb.h"
 
 namespace qbl {
 namespace {
@@ -230,8 +230,8 @@ class FormS6 : public FormData {
   bool eligibleSpouse() const { return ticked("line382_yes") && ftext("spouseNonEligible").empty(); }
   // The province's own parameters, or the federal set.
   const WitbParameters& parameters() const {
-    const Jurisdiction* j = jurisdiction(province());
-    return j && j->witb ? *j->witb : kFederal;
+    const WitbParameters* own = ownWitb(province());
+    return own ? *own : kFederal;
   }
   double byFamily(WitbByFamily WitbParameters::*p) const {
     return (parameters().*p).pick(ticked("line382_yes"), ticked("line381_yes"));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -610,9 +610,9 @@ class FormSUM : public FormData {
     const std::string_view name = item.name;
     // The spouse's column reads the spouse's province: its sources are the spouse's.
     if (name == "provincial_credits") {
-      const Jurisdiction* j = jurisdiction(province());
-      if (!j || j->form428().empty()) return resultText("0");
-      return result(fv("line6150", j->form428()));
+      const std::string_view f428 = form428(province());
+      if (f428.empty()) return resultText("0");
+      return result(fv("line6150", f428));
     }
     double v = 0;
     for (const char* s : item.src) {
@@ -873,8 +873,8 @@ class FormSUMs : public FormTypeOf<FormSUM> {
       for (int col = 1; col <= 2; ++col) {
         const std::string dest = it.name + std::to_string(col);
         if (std::string_view(it.name) == "provincial_credits") {
-          for (const Jurisdiction& j : jurisdictions())
-            if (!j.form428().empty()) add_field_src(dest, "line6150", j.form428());
+          for (const T1Feeds& j : kT1Feeds)
+            if (const std::string_view f428 = form428(j.code); !f428.empty()) add_field_src(dest, "line6150", f428);
           // A new province must not leave the old province's credits behind.
           links(dest, {kProvinceSource});
           continue;

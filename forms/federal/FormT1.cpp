@@ -9,7 +9,7 @@
 
 #include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -460,16 +460,18 @@ class FormT1 : public FormData {
   double total(std::span<const Term> terms) const { return termsTotal(*this, terms); }
   double sum(std::string_view form, std::string_view field) const { return fieldSumValue(field, form); }
   bool ticked(std::string_view field, std::string_view form) const { return !ftext(field, form).empty(); }
-  // The jurisdiction of residence of this copy's own return (none for no province).
-  const Jurisdiction* residence() const { return jurisdiction(province()); }
+  // What T1 reads of the jurisdiction of residence of this copy's own return
+  // (none for no province, or Quebec).
+  const T1Feeds* residence() const { return t1FeedsOf(province()); }
   // A First Nations line of the jurisdiction of residence (Yukon); 0 elsewhere.
-  double firstNations(FormField Jurisdiction::*column) const {
-    const Jurisdiction* j = residence();
+  double firstNations(FormField T1Feeds::*column) const {
+    const T1Feeds* j = residence();
     if (!j || (j->*column).empty()) return 0;
-    return fv((j->*column).field, (j->*column).form);
+    const FormField f = placed(j->code, j->*column);
+    return fv(f.field, f.form);
   }
   bool firstNationsTaxed() const {
-    const Jurisdiction* j = residence();
+    const T1Feeds* j = residence();
     return j && !j->firstNationsTax.empty();
   }
   bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
@@ -633,7 +635,7 @@ class FormT1 : public FormData {
   }
   void line428_cal() { result(provincialTax()); }
   void line428_QC_cal() { result(provincialTax()); }
-  void line432_cal() { storeOrZero(firstNations(&Jurisdiction::firstNationsTax)); }
+  void line432_cal() { storeOrZero(firstNations(&T1Feeds::firstNationsTax)); }
   void line435_cal() {
     result(fv("line420") + fv("line421") + fv("line430") + fv("line422") +
            (quebec() ? fv("line428_QC") : fv("line428")) + (firstNationsTaxed() ? fv("line432") : 0.0));
@@ -655,9 +657,9 @@ class FormT1 : public FormData {
     result(kQuebecAbatement * base);
   }
   void line441_cal() {
-    const Jurisdiction* j = residence();
+    const T1Feeds* j = residence();
     if (j && !j->firstNationsAbatement.empty())
-      result(firstNations(&Jurisdiction::firstNationsAbatement));
+      result(firstNations(&T1Feeds::firstNationsAbatement));
     else
       resultText("0");
   }
@@ -809,23 +811,23 @@ void FormT1::line452_internal_cal() {
 }
 
 void FormT1::line479_cal() {
-  const Jurisdiction* home = residence();
+  const T1Feeds* home = residence();
   const bool mj = multiJurisdiction();
   auto read = [this](const FormField& f) { return f.empty() ? 0.0 : fv(f.field, f.form); };
   double v = 0;
   if (home) {
-    v = read(mj ? home->creditsUnderMJ() : home->credits);
-    if (!home->creditsAddOn.empty()) v += read(home->creditsAddOn);
+    v = read(creditsOf(home->code, mj ? Variant::MJ : Variant::Resident));
+    v += read(placed(home->code, home->creditsAddOn));
   }
   if (mj) {
     // The column 2 entries count when their display is not empty (an entry of
     // 0 counts); read from this copy's own return, whichever return is shown.
     const int ret = taxpayer().index;
-    for (const Jurisdiction& j : jurisdictions()) {
+    for (const T1Feeds& j : kT1Feeds) {
       if (&j == home || !j.creditsIfAllocated) continue;
-      const bool allocated = fv(j.t2203Line, "T2203") != 0 ||
+      const bool allocated = fv(jurisdictionId(j.code)->t2203Line, "T2203") != 0 ||
                              !eng().getDisp("column2_" + std::string(j.code), "T2203", 0, ret).empty();
-      if (allocated) v += read(j.creditsUnderMJ());
+      if (allocated) v += read(creditsOf(j.code, Variant::MJ));
     }
   }
   result(v);
@@ -991,8 +993,8 @@ void FormT1s::add_cal_srcs() {
   for (const char* line : {"line428", "line428_QC"}) {
     links(line, {"T2203+part5_line13", "ID+self_employ_province", "T1206+line34", kProvince});
     // The 428 forms' final tax lines only make the line recompute.
-    for (const Jurisdiction& j : jurisdictions())
-      if (!j.tax.empty()) add_field_src(line, j.tax.field, j.tax.form);
+    for (const T1Feeds& j : kT1Feeds)
+      if (const FormField tax = taxOf(j.code); !tax.empty()) add_field_src(line, tax.field, tax.form);
   }
   links("line432", {kProvince});
   links("line435", {"line420", "line421", "line430", "line422", "line428_QC", "line428", "line432", kProvince});
@@ -1005,7 +1007,7 @@ void FormT1s::add_cal_srcs() {
   links("line439_1_QC", {"line437_QC", "line438_QC"});
   links("line440_QC", {"T691+line102", "T691+line95", "S1+line429", "T1206+line12"});
   links("line441", {kProvince});
-  for (const Jurisdiction& j : jurisdictions()) {
+  for (const T1Feeds& j : kT1Feeds) {
     if (!j.firstNationsTax.empty()) add_field_src("line432", j.firstNationsTax.field, j.firstNationsTax.form);
     if (!j.firstNationsAbatement.empty())
       add_field_src("line441", j.firstNationsAbatement.field, j.firstNationsAbatement.form);
@@ -1025,12 +1027,13 @@ void FormT1s::add_cal_srcs() {
   links("line453", {"S6+line42", "APPENDIX+preBankrupt", "ID+deceased_year", "ID+deceased_month"});
   links("line469", {"line468"});
   links("line479", {kProvince, "ID+self_employ_province"});
-  for (const Jurisdiction& j : jurisdictions()) {
-    for (const FormField* f : {&j.credits, &j.creditsMJ, &j.creditsAddOn})
-      if (!f->empty()) add_field_src("line479", f->field, f->form);
+  for (const T1Feeds& j : kT1Feeds) {
+    const FormField resident = creditsOf(j.code, Variant::Resident), mj = creditsOf(j.code, Variant::MJ);
+    for (const FormField& f : {resident, mj.form != resident.form ? mj : FormField{}, placed(j.code, j.creditsAddOn)})
+      if (!f.empty()) add_field_src("line479", f.field, f.form);
     // The allocation on "T2203" decides what a jurisdiction's credits give under "MJ".
-    if (j.creditsIfAllocated || !j.creditsMJ.empty()) {
-      add_field_src("line479", j.t2203Line, "T2203");
+    if (j.creditsIfAllocated || mj.form != resident.form) {
+      add_field_src("line479", jurisdictionId(j.code)->t2203Line, "T2203");
       add_field_src("line479", "column2_" + std::string(j.code), "T2203");
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "efile/settings.h"
+#include "engine/preparer.h"
 #include "forms/formkit.h"
 
 namespace qbl {

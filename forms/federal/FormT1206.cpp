@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/foreigncredit.h"
+#include "forms/provincial/splitincome.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -161,37 +163,37 @@ class FormT1206 : public FormData {
   void line6838_1_cal() { result(fieldSumValue("line433", "T2209")); }
   void line18_cal() { result(std::max(fv("line14"), fv("line17"))); }
 
-  // The province of residence's row; none outside the table (Quebec among them).
-  const Jurisdiction* residence() const {
-    const Jurisdiction* j = jurisdiction(province());
-    return j && !j->form428().empty() ? j : nullptr;
+  // The province of residence's code; none without a 428 (Quebec among them).
+  std::string residence() const {
+    std::string p = province();
+    return form428(p).empty() ? std::string() : p;
   }
-  void rate(double Jurisdiction::*column) {
-    const Jurisdiction* j = residence();
-    if (!j) return resultText("0");
-    result(j->*column);  // the percentage itself: the field holds it as a fraction
+  void rate(double SplitRates::*column) {
+    const std::string j = residence();
+    if (j.empty()) return resultText("0");
+    result(splitRates(j).*column);  // the percentage itself: the field holds it as a fraction
   }
-  void line20_cal() { rate(&Jurisdiction::splitTopRate); }
-  void line23_cal() { rate(&Jurisdiction::splitEligibleRate); }
-  void line26_cal() { rate(&Jurisdiction::splitOtherRate); }
+  void line20_cal() { rate(&SplitRates::top); }
+  void line23_cal() { rate(&SplitRates::eligible); }
+  void line26_cal() { rate(&SplitRates::other); }
   void line27_1_cal() {
     if (province() != "NL") return result(fv("line25") * fv("line26"));
     const double low = fv("line25NL");
     result(std::max(0.0, fv("line25") - low) * fv("line26") + low * kNLLowRate);
   }
-  void copy428(const FormField Jurisdiction::*column) {
-    const Jurisdiction* j = residence();
-    if (!j) return resultText("0");
-    const FormField& f = j->*column;
+  void copy428(FormField (*line)(std::string_view)) {
+    const std::string j = residence();
+    if (j.empty()) return resultText("0");
+    const FormField f = line(j);
     result(fv(f.field, f.form));
   }
-  void line31_1_cal() { copy428(&Jurisdiction::foreignCredit); }
-  void line33_cal() { copy428(&Jurisdiction::finalLine); }
+  void line31_1_cal() { copy428(&foreignCreditOf); }
+  void line33_cal() { copy428(&splitFinalLine); }
   void line34_cal() {
-    const Jurisdiction* j = residence();
-    if (!j) return resultText("0");
+    const std::string j = residence();
+    if (j.empty()) return resultText("0");
     // A 428 whose final line already compares with line 32 is taken whole.
-    if (j->finalLineHasSplitTax) return result(fv(j->tax.field, j->tax.form));
+    if (splitFinalLine(j).field != taxOf(j).field) return copy428(&taxOf);
     result(std::max(fv("line32"), fv("line33")));
   }
 };
@@ -216,10 +218,11 @@ class FormT1206s : public FormTypeOf<FormT1206> {
     links("line31", {"line6837_1", "line6838_1", "line31_1"});
     links("line33", {kProvince});
     links("line34", {kProvince, "line32", "line33"});
-    for (const Jurisdiction& j : jurisdictions()) {
-      if (!j.foreignCredit.empty()) add_field_src("line31_1", j.foreignCredit.field, j.foreignCredit.form);
-      if (!j.finalLine.empty()) add_field_src("line33", j.finalLine.field, j.finalLine.form);
-      if (j.finalLineHasSplitTax) add_field_src("line34", j.tax.field, j.tax.form);
+    for (const JurisdictionId& j : kJurisdictionIds) {
+      const FormField tax = taxOf(j.code), final = splitFinalLine(j.code);
+      for (const auto& [line, from] : {std::pair{"line31_1", foreignCreditOf(j.code)}, std::pair{"line33", final}})
+        if (!from.empty()) add_field_src(line, from.field, from.form);
+      if (final.field != tax.field) add_field_src("line34", tax.field, tax.form);
     }
     links("line6838", {"T2209+line433", "T2209+line439"});
     links("line6838_1", {"T2209+line433"});

@@ -8,7 +8,7 @@
 
 #include "forms/federal/foreigncountry.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/foreigncredit.h"
 
 namespace qbl {
 namespace {
@@ -55,12 +55,10 @@ class FormT2036 : public FormData {
   void line4_1_cal() { result(fromT2209("line2_1_country")); }
   void line4_2_cal() { result(fv(multipleJurisdictions() ? "line2_2MJ" : "line2_2", "T2209")); }
   void line4_3_cal() {
-    const Jurisdiction* j = jurisdiction(province());
-    if (!j) return result(0);
-    const ForeignCreditBase& b = multipleJurisdictions() ? j->foreignBaseMJ : j->foreignBase;
+    const auto [form, b] = foreignCreditBase(province(), multipleJurisdictions() ? Variant::MJ : Variant::Resident);
     if (b.empty()) return result(0);
-    double v = fv(b.base, b.form);
-    if (!b.other.empty()) v += b.sign * fv(b.other, b.form) * (b.share.empty() ? 1.0 : fv(b.share, b.form));
+    double v = fv(b.base, form);
+    if (!b.other.empty()) v += b.sign * fv(b.other, form) * (b.share.empty() ? 1.0 : fv(b.share, form));
     result(b.notBelow0 ? std::max(0.0, v) : v);
   }
   void line4_cal() {
@@ -95,10 +93,12 @@ class FormT2036s : public FormTypeOf<FormT2036> {
     links("line4_2", {kSelfEmployed, "T2209+line2_2MJ", "T2209+line2_2"});
     // The province is read through the engine: its field only triggers.
     links("line4_3", {kSelfEmployed, "ID+dec31_province_internal"});
-    for (const Jurisdiction& j : jurisdictions())
-      for (const ForeignCreditBase* b : {&j.foreignBase, &j.foreignBaseMJ})
-        for (std::string_view f : {b->base, b->other, b->share})
-          if (!b->empty() && !f.empty()) add_field_src("line4_3", f, b->form);
+    for (const JurisdictionId& j : kJurisdictionIds)
+      for (Variant v : {Variant::Resident, Variant::MJ}) {
+        const auto [form, b] = foreignCreditBase(j.code, v);
+        for (std::string_view f : {b.base, b.other, b.share})
+          if (!b.empty() && !f.empty()) add_field_src("line4_3", f, form);
+      }
     links("line4", {"line4_1", "line4_2", "line4_3"});
     links("line5", {"line3", "line4"});
     for (int k = 0; k < kForeignCountries; ++k) links(countrySlot("amountCountry", k), {"foreign_country", "line5"});

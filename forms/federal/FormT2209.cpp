@@ -15,7 +15,7 @@
 
 #include "forms/federal/foreigncountry.h"
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 namespace {
@@ -250,7 +250,7 @@ class FormT2209 : public FormData {
     result(std::max(0.0, fv("line236", "T1") + fv("line6836", "T1206") - netDeductions()));
   }
   void line2_2MJ_cal() {
-    const Jurisdiction* j = jurisdiction(province());
+    const JurisdictionId* j = jurisdictionId(province());
     if (ftext("self_employ_province", "ID") != "MJ" || !j) return resultText("0");
     result(std::max(0.0, fv(j->t2203Line, "T2203") - netDeductions()));
   }
@@ -290,7 +290,7 @@ class FormT2209s : public FormTypeOf<FormT2209> {
     }
     links("line2_2", {"T1+line236", "T1206+line6836"});
     links("line2_2MJ", {"ID+self_employ_province", kProvinceKey});
-    for (const Jurisdiction& j : jurisdictions()) add_field_src("line2_2MJ", j.t2203Line, "T2203");
+    for (const JurisdictionId& j : kJurisdictionIds) add_field_src("line2_2MJ", j.t2203Line, "T2203");
     links("Mline2_3", {"S1+line425", "S1+line429", kProvinceKey, "ID+YT_first_nation_ID", "T1206+line12",
                        "YT432+line2"});
     for (const Posted& p : kPosted)

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -185,7 +185,7 @@ class FormWS : public FormData {
     const std::string prov = province();
     double v = fv("line420", "T1") + fv("line422", "T1");
     v += prov == "QC" ? fv("line428_QC", "T1") : fv("line428", "T1");
-    if (const Jurisdiction* j = jurisdiction(prov); j && !j->firstNationsTax.empty()) v += fv("line432", "T1");
+    if (const T1Feeds* j = t1FeedsOf(prov); j && !j->firstNationsTax.empty()) v += fv("line432", "T1");
     result(v);
   }
   void instalment_line2_cal() { result(fv("line482", "T1")); }

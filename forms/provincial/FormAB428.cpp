@@ -12,23 +12,11 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kAB = *rates428("AB");
+constexpr std::size_t kRow = rowIndex428("AB");
+constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 
 // Each political contribution credit: the worksheet's figure up to this much
 // contributed, a flat amount above it.
-constexpr double kPoliticalTop = 2300;
-constexpr double kPoliticalMax = 1000;
-constexpr double kRoyaltyMax = 60000;
-
-#define QBL_AB_LINE(line, type, label, dec, start)                \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},   \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}, \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kAB.bound[k - 1]>
-#define QBL_RATE(k) amountText<kAB.rate[k - 1]>
-#define QBL_BASE(k) amountText<kAB.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -56,7 +44,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a dependant", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule AB(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,415, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -66,9 +54,9 @@ constexpr FieldDef kOwnRows[] = {
                  amountText<kAB.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
     noRow(money("line27_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line27", "Donations and gifts: first $200 at 10%", "27", 1)),
+    innerColumn(money("line27", kDonationLowLabel428<kRow>, "27", 1)),
     noRow(money("line28_1", "Donations and gifts over $200", "", 1)),
-    innerColumn(money("line28", "Donations and gifts over $200 at 21%", "28", 1)),
+    innerColumn(money("line28", kDonationHighLabel428<kRow>, "28", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
     outerColumn(money("line6150", "Alberta non-refundable tax credits", "6150", 1)),
@@ -77,17 +65,9 @@ constexpr FieldDef kOwnRows[] = {
     // Alberta tax.
     headed("Step 2 - Alberta tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $126,625 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $126,625 but not more than $151,950", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $151,950 but not more than $202,600", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $202,600 but not more than $303,900", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $303,900", "1", 2},
-    QBL_AB_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_AB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    QBL_AB_LINE(4, FT_PERCENT, "Rate", 0, QBL_RATE),
-    QBL_AB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_AB_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_AB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Alberta tax", outerColumn(money("line39", "Alberta tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Alberta tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -117,12 +97,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line59", "Alberta royalty tax rebate", "59", 2)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_AB_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -160,66 +135,64 @@ class FormAB428 : public Form428 {
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  // The dependant's income is the largest on the dependant charts, not line 305's.
-  void line5816_2_cal() {
-    if (fieldCountValue("chart2_claim305", "S5A") == 0) return resultText("0");
-    result(fieldMaxValue("chart2_net_income_2", "S5A"));
-  }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5833_cal() {
-    result(fieldSumValue(married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
   // Each credit: a flat amount once the contributions pass the top, else the
   // worksheet's chart.
-  void political(std::string_view entered, std::string_view chart) {
-    if (fv(entered) > kPoliticalTop) return result(kPoliticalMax);
+  void political(std::string_view entered, std::string_view chart) const {
+    if (fv(entered) > kClose.political.top) return result(kClose.political.max);
     double credit = 0;
     for (int col = 1; col <= 3; ++col)
-      credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", "AB(WS)");
+      credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", roles().worksheet);
     result(credit);
   }
-  void line52_cal() { political("line6003", "line52_chart1"); }
-  void line54_cal() { political("line6004", "line54_chart2"); }
-  void line59_1_cal() { result(std::min(fv("line6007") + fv("line6008"), kRoyaltyMax)); }
 
   static void declareOwn(FormBase& t);
 };
 
+const FormAB428& self(const Form428& c) { return static_cast<const FormAB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The dependant's income is the largest on the dependant charts, not line 305's.
+    {"line5816_2",
+     [](const Form428& c) {
+       if (c.fieldCountValue("chart2_claim305", "S5A") == 0) return c.resultText("0");
+       c.result(c.fieldMaxValue("chart2_net_income_2", "S5A"));
+     },
+     {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"}},
+    {"line5833",
+     [](const Form428& c) {
+       c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line52",
+     [](const Form428& c) { self(c).political("line6003", "line52_chart1"); },
+     {"line6003", Key428(&Roles428::worksheet, "line52_chart1_col1_line7"),
+      Key428(&Roles428::worksheet, "line52_chart1_col2_line7"),
+      Key428(&Roles428::worksheet, "line52_chart1_col3_line7")}},
+    {"line54",
+     [](const Form428& c) { self(c).political("line6004", "line54_chart2"); },
+     {"line6004", Key428(&Roles428::worksheet, "line54_chart2_col1_line7"),
+      Key428(&Roles428::worksheet, "line54_chart2_col2_line7"),
+      Key428(&Roles428::worksheet, "line54_chart2_col3_line7")}},
+    {"line59_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6007") + c.fv("line6008"), kClose.royaltyMax)); },
+     {"line6007", "line6008"}},
+};
+
 void FormAB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kAB, roles428(kAB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5816_2", {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
-  t.links("line52", {"line6003", "AB(WS)+line52_chart1_col1_line7", "AB(WS)+line52_chart1_col2_line7",
-                     "AB(WS)+line52_chart1_col3_line7"});
-  t.links("line54", {"line6004", "AB(WS)+line54_chart2_col1_line7", "AB(WS)+line54_chart2_col2_line7",
-                     "AB(WS)+line54_chart2_col3_line7"});
-  t.links("line59_1", {"line6007", "line6008"});
 }
 
 const CalcTable& FormAB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormAB428, kRows>(
-      kAB, CALC428(FormAB428, line5880_noSpouse), CALC428(FormAB428, line5848_dependent),
-      CALC428(FormAB428, line5816_2), CALC428(FormAB428, line5820), CALC428(FormAB428, line5833),
-      CALC428(FormAB428, line5840), CALC428(FormAB428, line5860), CALC428(FormAB428, line52),
-      CALC428(FormAB428, line54), CALC428(FormAB428, line59_1));
+  static const CalcTable t = calcTable428WithRows<FormAB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

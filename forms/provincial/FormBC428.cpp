@@ -14,25 +14,8 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kBC = *rates428("BC");
-
-constexpr double kCoachingMax = 500;        // line5843
-constexpr double kLine5842Share = 0.5;      // of line5838
-constexpr double kTrainingShare = 0.25;     // line5898 of line5898_1
-constexpr double kReductionBasic = 444;     // line59
-constexpr double kReductionIncomeTop = 32221;  // net income from which nothing is reduced
-constexpr double kReductionThreshold = 19749;  // line61
-constexpr double kLoggingTaxShare = 3;      // line67: a third of the logging tax
-constexpr double kLoggingFederalShare = 2;  // line67: half the federal credit
-constexpr double kPoliticalTop = 1150;
-constexpr double kPoliticalMax = 500;
-constexpr double kInvestmentMax = 2000;  // line75_1
-
-#define QBL_BC_LINE(line, type, label, s1, s2, s3, s4, s5)       \
-  {"col1_line" #line, type, label, #line, 2, 0, -1, s1},         \
-      {"col2_line" #line, type, label, #line, 2, 0, -1, s2},     \
-      {"col3_line" #line, type, label, #line, 2, 0, -1, s3},     \
-      {"col4_line" #line, type, label, #line, 2, 0, -1, s4},     \
-      {"col5_line" #line, type, label, #line, 2, 0, -1, s5}
+constexpr std::size_t kRow = rowIndex428("BC");
+constexpr const ClosingBC& kClose = std::get<ClosingBC>(kBC.closing);
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -66,7 +49,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule BC(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,122, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -76,9 +59,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line31", FT_PERCENT, "British Columbia non-refundable tax credit rate", "31", 1, 0, 2,
                  amountText<kBC.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line33", "Donations and gifts: first $200 at 5.06%", "33", 1)),
+    innerColumn(money("line33", kDonationLowLabel428<kRow>, "33", 1)),
     noRow(money("line33_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line34", "Donations and gifts over $200 at 14.7%", "34", 1)),
+    innerColumn(money("line34", kDonationHighLabel428<kRow>, "34", 1)),
     noRow(money("line34_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -90,21 +73,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: British Columbia tax on taxable income.
     headed("Step 2 - British Columbia tax on taxable income",
            outerColumn(money("line39", "Enter your taxable income from line 260 of your return", "39", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $38,898 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $38,898 but not more than $77,797", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $77,797 but not more than $89,320", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $89,320 but not more than $108,460", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $108,460", "1", 2},
-    QBL_BC_LINE(2, FT_MONEY, "Base amount", "0", "38898", "77797", "89320", "108460"),
-    QBL_BC_LINE(3, FT_MONEY, "Line 1 minus line 2", nullptr, nullptr, nullptr, nullptr, nullptr),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, "5.06"},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "7.7"},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "10.5"},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, "12.29"},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "14.7"},
-    QBL_BC_LINE(5, FT_MONEY, "Multiply line 3 by line 4", nullptr, nullptr, nullptr, nullptr, nullptr),
-    QBL_BC_LINE(6, FT_MONEY, "Tax on the base amount", "0", "1968", "4963", "6173", "8525"),
-    QBL_BC_LINE(7, FT_MONEY, "Add lines 5 and 6", nullptr, nullptr, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - British Columbia tax",
            outerColumn(money("line47", "British Columbia tax on taxable income", "47", 2))),
     outerColumn(money("line6151", "British Columbia tax on split income (Form T1206)", "6151", 2)),
@@ -149,8 +120,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line78", "British Columbia tax", "78", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_BC_LINE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 // The credit amounts up to the caregiver amount, and all of them but the
 // spouse's transfer.
@@ -173,12 +143,12 @@ constexpr Rule kRows[] = {
     {"line5830", RuleOp::Sum, {"S1+line362"}},
     {"line5845", RuleOp::Sum, {"S1+line395"}},
     {"line5833", RuleOp::Sum, {"S1+line313"}},
-    {"line5842", RuleOp::Sum, {"line5838"}, kLine5842Share},
+    {"line5842", RuleOp::Sum, {"line5838"}, kClose.line5842Share},
     {"line5880_1", RuleOp::Sum, {"line5880"}},
     {"line33_1", RuleOp::Sum, {"S9+line16"}},
     {"line34_1", RuleOp::Sum, {"S9+line17"}},
     {"line36", RuleOp::Sum, {"line5884", "line5896_1"}},
-    {"line5898", RuleOp::Sum, {"line5898_1"}, kTrainingShare},
+    {"line5898", RuleOp::Sum, {"line5898_1"}, kClose.trainingShare},
     {"line6150", RuleOp::Sum, {"line36", "line5898"}},
     {"line49", RuleOp::Sum, {"line47", "line6151"}},
     {"line53_1", RuleOp::Sum, {"line6150_1", "line6152", "line6154"}},
@@ -209,9 +179,6 @@ class FormBC428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-
   // British Columbia prorates its credit lines by residence only; of the
   // credit block just the eligible dependant takes the bankruptcy rate.
   void line5804_cal() { result(kBC.basic * idRate()); }
@@ -219,50 +186,28 @@ class FormBC428 : public Form428 {
     if (ftext("claim303", "S1").empty() || !spouseIncomeKnown()) return resultText("0");
     result(fv("line5812_3"));
   }
-  // The dependant's net income is the largest over the claimed dependants.
-  void line5816_2_cal() {
-    if (fieldCountValue("chart2_claim305", "S5A") == 0) return resultText("0");
-    result(std::max(0.0, fieldMaxValue("chart2_net_income_2", "S5A")));
-  }
-  void residentSum(const char* chartField) {
+  void residentSum(const char* chartField) const {
     if (!resident()) return resultText("0");
     result(fieldSumValue(chartField, "S5A"));
   }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
   void line5848_cal() { residentSum("chart5848_line7_2"); }
-  void line5838_cal() { result(termsTotal(*this, kCaregiverLines)); }
-  void line5841_cal() { result(termsTotal(*this, kInfirmLines)); }
   void line5844_cal() {
     if (fv("line316", "S1") == 0) return resultText("0");
     const double rate = idRate();
-    result(std::min(kBC.disability * rate + fv("line5844_line5", kBC.worksheet), kBC.disabilityMax * rate));
+    result(std::min(kBC.disability * rate + fv("line5844_line5", roles().worksheet), kBC.disabilityMax * rate));
   }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate()); }
   void line5864_cal() {
     if (!(filled("married", "ID") || filled("common_law", "ID") || fv("line5773", "APPENDIX") == 1))
       return resultText("0");
-    result(fieldSumValue(kBC.spouseLine, kBC.spouseForm));
+    result(fieldSumValue(roles().spouseLine, roles().spouseForm));
   }
 
   // ---- the tax reduction and the credits after it
-  bool lowIncome() const { return fv("line236", "T1") < kReductionIncomeTop; }
-  void line59_cal() { lowIncome() ? result(kReductionBasic) : resultText("0"); }
-  void line60_cal() { lowIncome() ? result(fv("line236", "T1")) : resultText("0"); }
-  void line67_cal() {
-    result(std::min(fv("BCLoggingTax", "APPENDIX") / kLoggingTaxShare,
-                    fv("federal_logging_tax_credit", "S1") / kLoggingFederalShare));
-  }
-  void line71_cal() {
-    if (fv("line6040") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line71_col1_line7", kBC.worksheet) + fv("line71_col2_line7", kBC.worksheet) +
-           fv("line71_col3_line7", kBC.worksheet));
-  }
-  void line75_1_cal() { result(std::min(fv("line6045") + fv("line6047"), kInvestmentMax)); }
+  bool lowIncome() const { return fv("line236", "T1") < kClose.reductionIncomeTop; }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    if (f.fieldName == "line5843" && roundTextHalfAway(e.validValue, 2) > kCoachingMax) {
+    if (f.fieldName == "line5843" && roundTextHalfAway(e.validValue, 2) > kClose.coachingMax) {
       e.setMsgBox("Line 5843 can't be greater than 500.");
       return false;
     }
@@ -270,40 +215,74 @@ class FormBC428 : public Form428 {
   }
 
   static void declareOwn(FormBase& t);
+  // Lines British Columbia computes without the bankruptcy rate, from sources of its own.
+  static constexpr std::string_view kOwnShared[] = {"line5820", "line5840", "line5860"};
+};
+
+const FormBC428& self(const Form428& c) { return static_cast<const FormBC428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line5838", kCaregiverLines},
+    {"line5841", kInfirmLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The dependant's net income is the largest over the claimed dependants.
+    // The claim box alone recomputes the dependant's income.
+    {"line5816_2",
+     [](const Form428& c) {
+       if (c.fieldCountValue("chart2_claim305", "S5A") == 0) return c.resultText("0");
+       c.result(std::max(0.0, c.fieldMaxValue("chart2_net_income_2", "S5A")));
+     },
+     {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"}},
+    {"line5820",
+     [](const Form428& c) { self(c).residentSum("chart5820_line5"); },
+     {shared428::kProvince, "S5A+chart5820_line5"}},
+    {"line5840",
+     [](const Form428& c) { self(c).residentSum("chart5840_line5"); },
+     {shared428::kProvince, "S5A+chart5840_line5"}},
+    {"line5860",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5860", "S5A") * c.idRate()); },
+     {"S5A+chart2_amount5860", shared428::kRate}},
+    {"line59",
+     [](const Form428& c) { self(c).lowIncome() ? c.result(kClose.reductionBasic) : c.resultText("0"); },
+     {"T1+line236"}},
+    {"line60",
+     [](const Form428& c) { self(c).lowIncome() ? c.result(c.fv("line236", "T1")) : c.resultText("0"); },
+     {"T1+line236"}},
+    {"line67",
+     [](const Form428& c) {
+       c.result(std::min(c.fv("BCLoggingTax", "APPENDIX") / kClose.loggingTaxShare,
+                         c.fv("federal_logging_tax_credit", "S1") / kClose.loggingFederalShare));
+     },
+     {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"}},
+    {"line71",
+     [](const Form428& c) {
+       if (c.fv("line6040") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
+                c.fv("line71_col3_line7", c.roles().worksheet));
+     },
+     {"line6040", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
+      Key428(&Roles428::worksheet, "line71_col3_line7")}},
+    {"line75_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6045") + c.fv("line6047"), kClose.investmentMax)); },
+     {"line6045", "line6047"}},
 };
 
 void FormBC428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string ws = kBC.worksheet;
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "line5838", kCaregiverLines);
-  declareTerms(t, "line5841", kInfirmLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kBC, roles428(kBC));
   declareRows(t, std::span<const Rule>(kRows));
-  // The claim box alone recomputes the dependant's income.
-  t.links("line5816_2", {"S5A+chart2_amount305", "S5A+chart2_claim305", "S5A+chart2_net_income_2"});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5"});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate});
-  t.links("line59", {"T1+line236"});
-  t.links("line60", {"T1+line236"});
-  t.links("line67", {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"});
-  t.links("line71", {"line6040"});
-  for (const char* col : {"line71_col1_line7", "line71_col2_line7", "line71_col3_line7"})
-    t.add_field_src("line71", col, ws);
-  t.links("line75_1", {"line6045", "line6047"});
 }
 
 const CalcTable& FormBC428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormBC428, kRows>(
-      kBC, CALC428(FormBC428, line5880_noSpouse), CALC428(FormBC428, line5848_dependent),
-      CALC428(FormBC428, line5804), CALC428(FormBC428, line5812), CALC428(FormBC428, line5816_2),
-      CALC428(FormBC428, line5820), CALC428(FormBC428, line5840), CALC428(FormBC428, line5848),
-      CALC428(FormBC428, line5838), CALC428(FormBC428, line5841), CALC428(FormBC428, line5844),
-      CALC428(FormBC428, line5860), CALC428(FormBC428, line5864), CALC428(FormBC428, line59),
-      CALC428(FormBC428, line60), CALC428(FormBC428, line67), CALC428(FormBC428, line71),
-      CALC428(FormBC428, line75_1));
+  static const CalcTable t = calcTable428WithRows<FormBC428, kSums, kLines, kRows>(
+      roles(), CALC(FormBC428, line5804), CALC(FormBC428, line5812), CALC(FormBC428, line5848),
+      CALC(FormBC428, line5844), CALC(FormBC428, line5864));
   return t;
 }
 

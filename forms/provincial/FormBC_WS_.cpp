@@ -2,6 +2,7 @@
 // the worksheet engine with British Columbia's row; here are its own
 // overseas-employment lines: the British Columbia and the federal tax before
 // the overseas employment credit, and the two credits, which nothing computes.
+#include "forms/provincial/rates428.h"
 #include "forms/provincial/worksheet.h"
 
 namespace qbl {
@@ -25,34 +26,28 @@ constexpr FieldDef kOverseasRows[] = {
 
 class FormBC_WS_ : public Worksheet {
  public:
-  static constexpr const RatesWS& kRates = kBC;
-  explicit FormBC_WS_(FormBase& t) : Worksheet(t, kBC) {}
+  using Worksheet::Worksheet;
   std::span<const FieldDef> fieldTable() const override {
     static const std::vector<FieldDef> fields = worksheetFields(kBC, {}, kOverseasRows);
     return fields;
   }
-  const CalcTable& calcTable() const override;
 
-  void BC_tax_before_overseas_employment_credit_cal() {
-    result(std::max(0.0, fv("line47", "BC428") - fv("line6150_1", "BC428") - fv("line6152", "BC428")));
-  }
-  void federal_tax_before_overseas_employment_credit_cal() {
-    result(std::max(0.0, fv("line44", "S1") - fv("line350", "S1") - fv("line425", "S1")));
-  }
-
-  static void declareOwn(FormBase& t) {
-    t.links("BC_tax_before_overseas_employment_credit", {"BC428+line47", "BC428+line6150_1", "BC428+line6152"});
-    t.links("federal_tax_before_overseas_employment_credit", {"S1+line44", "S1+line350", "S1+line425"});
+  // Each tax less the non-refundable and dividend tax credits, not below 0.
+  static std::vector<FamilyLine> ownLines() {
+    const std::string bc428(familyForm("BC", Family::Tax428));
+    return {
+        {"BC_tax_before_overseas_employment_credit",
+         kNet,
+         {{bc428, rates428("BC")->taxLine}, {bc428, "line6150_1", -1}, {bc428, "line6152", -1}}},
+        {"federal_tax_before_overseas_employment_credit",
+         kNet,
+         {lineKey("S1+line44"), lineKey("S1+line350", -1), lineKey("S1+line425", -1)}},
+    };
   }
 };
 
-const CalcTable& FormBC_WS_::calcTable() const {
-  static const CalcTable t = worksheetCalcTable(kBC, WSCALC(FormBC_WS_, BC_tax_before_overseas_employment_credit),
-                                                WSCALC(FormBC_WS_, federal_tax_before_overseas_employment_credit));
-  return t;
-}
-
-[[maybe_unused]] const bool kRegistered = registerFormType("BC(WS)", &makeOwnWorksheetType<FormBC_WS_>);
+[[maybe_unused]] const bool kRegistered =
+    registerFormType(familyForm("BC", Family::Worksheet), &makeOwnWorksheetType<FormBC_WS_>);
 
 }  // namespace
 }  // namespace qbl

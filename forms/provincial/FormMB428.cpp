@@ -14,34 +14,30 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kMB = *rates428("MB");
+constexpr std::size_t kRow = rowIndex428("MB");
+constexpr const ClosingMB& kClose = std::get<ClosingMB>(kMB.closing);
 
 // The political contribution credit: a flat amount above the contributions
 // the worksheet's chart covers.
-constexpr double kPoliticalTop = 1275;
-constexpr double kPoliticalMax = 650;
-constexpr double kLine6080Max = 1800;
 // The family tax benefit.
-constexpr double kBenefitUnit = 2065;
 // Each dependant counted, and the disability amount transferred from the spouse.
-constexpr double kCountedUnit = 2752;
-constexpr double kBenefitIncomeRate = 0.09;
 // A spouse amount of a few cents is no claim.
-constexpr double kSpouseClaimFloor = 0.5;
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-#define QBL_MB_LINE(line, type, label, d1, d2, d3, s1, s2, s3) \
-  {"col1_line" #line, type, label, #line, 2, 0, d1, s1},       \
-      {"col2_line" #line, type, label, #line, 2, 0, d2, s2},   \
-      {"col3_line" #line, type, label, #line, 2, 0, d3, s3}
-#define QBL_MB_CHILD(k, H)                                                                  \
-  H(text("child" #k "_name", "Child's name")), text("child" #k "_relationship", "Relationship to you"), \
-      text("child" #k "_year", "Date of birth: year"), text("child" #k "_month", "Date of birth: month"),  \
-      text("child" #k "_day", "Date of birth: day"), text("child" #k "_SIN", "Social insurance number")
-#define QBL_MB_PLAIN(d) d
-#define QBL_MB_CHILDREN(d) headed("Children", d)
+
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{text(numberedName<"child#_name", K>, "Child's name"),
+           text(numberedName<"child#_relationship", K>, "Relationship to you"),
+           text(numberedName<"child#_year", K>, "Date of birth: year"),
+           text(numberedName<"child#_month", K>, "Date of birth: month"),
+           text(numberedName<"child#_day", K>, "Date of birth: day"),
+           text(numberedName<"child#_SIN", K>, "Social insurance number")}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -74,7 +70,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule MB(S2))", "5864", 1, 0)),
     innerColumn(money("line6147", "Family tax benefit (line 12 on page 3)", "6147", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $1,728, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -83,9 +79,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line30", FT_PERCENT, "Manitoba non-refundable tax credit rate", "30", 1, 0, 1,
                  amountText<kMB.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line32", "Donations and gifts: first $200 at 10.8%", "32", 1)),
+    innerColumn(money("line32", kDonationLowLabel428<kRow>, "32", 1)),
     noRow(money("line32_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line33", "Donations and gifts over $200 at 17.4%", "33", 1)),
+    innerColumn(money("line33", kDonationHighLabel428<kRow>, "33", 1)),
     noRow(money("line33_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -94,17 +90,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: the tax on taxable income and the credits against it.
     headed("Step 2 - Manitoba tax on taxable income",
            outerColumn(money("line36", "Enter your taxable income from line 260 of your return", "36", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $31,465 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $31,465 but not more than $68,005", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $68,005", "1", 2},
-    QBL_MB_LINE(2, FT_MONEY, "Base amount", -1, -1, -1, "0", amountText<kMB.bound[1]>, amountText<kMB.bound[2]>),
-    QBL_MB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, -1, -1, nullptr, nullptr, nullptr),
-    QBL_MB_LINE(4, FT_PERCENT, "Rate", 1, 2, 1, amountText<kMB.rate[0]>, amountText<kMB.rate[1]>,
-                amountText<kMB.rate[2]>),
-    QBL_MB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, -1, -1, nullptr, nullptr, nullptr),
-    QBL_MB_LINE(6, FT_MONEY, "Tax on the base amount", -1, -1, -1, "0", amountText<kMB.base[1]>,
-                amountText<kMB.base[2]>),
-    QBL_MB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, -1, -1, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Manitoba tax",
            outerColumn(money("line44", "Manitoba tax on taxable income", "44", 2))),
     outerColumn(money("line6151", "Manitoba tax on split income (Form T1206)", "6151", 2)),
@@ -156,18 +144,12 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line11", "Multiply your net income by 9%", "11", 3)),
     innerColumn(money("line11_1", "Net income (line 236 of your return)", "", 3)),
     outerColumn(money("line12", "Family tax benefit: line 10 minus line 11", "12", 3)),
-    QBL_MB_CHILD(1, QBL_MB_CHILDREN),
-    QBL_MB_CHILD(2, QBL_MB_PLAIN),
-    QBL_MB_CHILD(3, QBL_MB_PLAIN),
-    QBL_MB_CHILD(4, QBL_MB_PLAIN),
-    QBL_MB_CHILD(5, QBL_MB_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_MB_LINE
-#undef QBL_MB_CHILD
-#undef QBL_MB_PLAIN
-#undef QBL_MB_CHILDREN
+constexpr auto kChildRows = numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Children");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -211,10 +193,10 @@ constexpr Rule kRows[] = {
     {"line68", RuleOp::Net, {"line66", "line6083"}},
     {"line6086", RuleOp::Sum, {creditSource<"MB428+line6086">}},
     {"line70", RuleOp::Net, {"line68", "line6086"}},
-    {"line6072_1", RuleOp::Sum, {"line6072"}, kCountedUnit},
-    {"line6074_1", RuleOp::Sum, {"line6074"}, kCountedUnit},
-    {"line6076_1", RuleOp::Sum, {"line6076"}, kCountedUnit},
-    {"line11", RuleOp::Sum, {"line11_1"}, kBenefitIncomeRate},
+    {"line6072_1", RuleOp::Sum, {"line6072"}, kClose.countedUnit},
+    {"line6074_1", RuleOp::Sum, {"line6074"}, kClose.countedUnit},
+    {"line6076_1", RuleOp::Sum, {"line6076"}, kClose.countedUnit},
+    {"line11", RuleOp::Sum, {"line11_1"}, kClose.benefitIncomeRate},
 };
 
 class FormMB428 : public Form428 {
@@ -232,66 +214,15 @@ class FormMB428 : public Form428 {
     // a move.
     FieldData* basic = field("line1");
     basic->setFieldValue("");
-    basic->setFieldValue(amountText<kBenefitUnit>);
+    basic->setFieldValue(amountText<kClose.benefitUnit>);
   }
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  void benefit(bool yes, double amount = kBenefitUnit) const { yes ? result(amount) : resultText("0"); }
-
-  // ---- credits (page 1)
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5841_cal() { result(fieldSumValue("chart2_amount5841", "S5A")); }
-  void line5833_cal() { result(fieldSumValue(married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A")); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line5880_cal() { result(fv("line5880_noSpouse") + fv("line5864") + fv("line6147")); }
-
-  // ---- tax (page 2)
-  void line55_cal() {
-    if (fv("line6140") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line55_col1_line7", kMB.worksheet) + fv("line55_col2_line7", kMB.worksheet) +
-           fv("line55_col3_line7", kMB.worksheet));
-  }
-  // No foreign tax credit in a year the minimum tax is added.
-  void line59_cal() {
-    if (fv("line52") != 0) return resultText("0");
-    foreign_cal();
-  }
-
-  // ---- the family tax benefit (page 3)
-  void line2_cal() { benefit(married() && fv("line5812") > kSpouseClaimFloor); }
-  void line3_cal() { benefit(fv("line5816") != 0); }
-  void line4_cal() { benefit(fv("line301_line1", "WS") != 0); }
-  void line6070_cal() {
-    const double age = fv("line5902", kMB.spouseForm);
-    benefit(married() && age != 0 && age > fv("line5912_1", kMB.spouseForm) && fv("line9", kMB.spouseForm) != 0);
-  }
-  void line6071_cal() {
-    const double transfer = fv("line9", kMB.spouseForm);
-    benefit(married() && fv("line5907", kMB.spouseForm) != 0 && transfer > fv("line5909", kMB.spouseForm) &&
-                transfer != 0,
-            kCountedUnit);
-  }
-  void line10_cal() { result(termsTotal(*this, kBenefitLines)); }
-  void line11_1_cal() {
-    double income = fv("line236", "T1");
-    if (filled("preBankrupt", "APPENDIX"))
-      income += fv("inBankruptcyNetIncome", "APPENDIX") + fv("postBankruptcyNetIncome", "APPENDIX");
-    result(std::max(0.0, income));
-  }
-  void line12_cal() { result(std::max(0.0, fv("line10") - fv("line11")) * bankruptRate()); }
+  void benefit(bool yes, double amount = kClose.benefitUnit) const { yes ? result(amount) : resultText("0"); }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kLine6080Max) {
+    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kClose.line6080Max) {
       e.setMsgBox("Line 6080 can't be more than $1,800.");
       return false;
     }
@@ -301,46 +232,88 @@ class FormMB428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
+const FormMB428& self(const Form428& c) { return static_cast<const FormMB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line10", kBenefitLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5841",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
+     {"S5A+chart2_amount5841"}},
+    {"line5833",
+     [](const Form428& c) {
+       c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    {"line5880",
+     [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864") + c.fv("line6147")); },
+     {"line6147"}},
+    // ---- tax (page 2)
+    {"line55",
+     [](const Form428& c) {
+       if (c.fv("line6140") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line55_col1_line7", c.roles().worksheet) + c.fv("line55_col2_line7", c.roles().worksheet) +
+                c.fv("line55_col3_line7", c.roles().worksheet));
+     },
+     {"line6140", Key428(&Roles428::worksheet, "line55_col1_line7"), Key428(&Roles428::worksheet, "line55_col2_line7"),
+      Key428(&Roles428::worksheet, "line55_col3_line7")}},
+    // No foreign tax credit in a year the minimum tax is added.
+    {"line59",
+     [](const Form428& c) {
+       if (c.fv("line52") != 0) return c.resultText("0");
+       shared428::foreign(c);
+     },
+     {"line52"}},
+    // ---- the family tax benefit (page 3)
+    {"line2",
+     [](const Form428& c) { self(c).benefit(self(c).married() && c.fv("line5812") > kClose.spouseClaimFloor); },
+     {"ID+married", "ID+common_law", "line5812"}},
+    {"line3", [](const Form428& c) { self(c).benefit(c.fv("line5816") != 0); }, {"line5816"}},
+    {"line4", [](const Form428& c) { self(c).benefit(c.fv("line301_line1", "WS") != 0); }, {"WS+line301_line1"}},
+    {"line6070",
+     [](const Form428& c) {
+       const double age = c.fv("line5902", c.roles().spouseForm);
+       self(c).benefit(self(c).married() && age != 0 && age > c.fv("line5912_1", c.roles().spouseForm) &&
+                       c.fv("line9", c.roles().spouseForm) != 0);
+     },
+     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5902"),
+      Key428(&Roles428::spouseForm, "line5912_1"), Key428(&Roles428::spouseForm, "line9")}},
+    {"line6071",
+     [](const Form428& c) {
+       const double transfer = c.fv("line9", c.roles().spouseForm);
+       self(c).benefit(self(c).married() && c.fv("line5907", c.roles().spouseForm) != 0 &&
+                           transfer > c.fv("line5909", c.roles().spouseForm) && transfer != 0,
+                       kClose.countedUnit);
+     },
+     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5907"),
+      Key428(&Roles428::spouseForm, "line5909"), Key428(&Roles428::spouseForm, "line9")}},
+    {"line11_1",
+     [](const Form428& c) {
+       double income = c.fv("line236", "T1");
+       if (c.filled("preBankrupt", "APPENDIX"))
+         income += c.fv("inBankruptcyNetIncome", "APPENDIX") + c.fv("postBankruptcyNetIncome", "APPENDIX");
+       c.result(std::max(0.0, income));
+     },
+     {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome", "APPENDIX+postBankruptcyNetIncome"}},
+    {"line12",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line10") - c.fv("line11")) * c.bankruptRate()); },
+     {"line10", "line11", shared428::kBankrupt}},
+};
+
 void FormMB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string s2 = kMB.spouseForm;
-  const std::string ws = kMB.worksheet;
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "line10", kBenefitLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kMB, roles428(kMB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5841", {"S5A+chart2_amount5841"});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5880", {"line6147"});
-  t.links("line55", {"line6140"});
-  for (const char* f : {"line55_col1_line7", "line55_col2_line7", "line55_col3_line7"})
-    t.add_field_src("line55", f, ws);
-  t.links("line59", {"line52"});
-  t.links("line2", {"ID+married", "ID+common_law", "line5812"});
-  t.links("line3", {"line5816"});
-  t.links("line4", {"WS+line301_line1"});
-  t.links("line6070", {"ID+married", "ID+common_law"});
-  for (const char* f : {"line5902", "line5912_1", "line9"}) t.add_field_src("line6070", f, s2);
-  t.links("line6071", {"ID+married", "ID+common_law"});
-  for (const char* f : {"line5907", "line5909", "line9"}) t.add_field_src("line6071", f, s2);
-  t.links("line11_1", {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome",
-                       "APPENDIX+postBankruptcyNetIncome"});
-  t.links("line12", {"line10", "line11", kBankrupt});
 }
 
 const CalcTable& FormMB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormMB428, kRows>(
-      kMB, CALC428(FormMB428, line5880_noSpouse), CALC428(FormMB428, line5848_dependent),
-      CALC428(FormMB428, line5820), CALC428(FormMB428, line5840), CALC428(FormMB428, line5841),
-      CALC428(FormMB428, line5833), CALC428(FormMB428, line5860), CALC428(FormMB428, line5880),
-      CALC428(FormMB428, line55), CALC428(FormMB428, line59), CALC428(FormMB428, line2), CALC428(FormMB428, line3),
-      CALC428(FormMB428, line4), CALC428(FormMB428, line6070), CALC428(FormMB428, line6071),
-      CALC428(FormMB428, line10), CALC428(FormMB428, line11_1), CALC428(FormMB428, line12));
+  static const CalcTable t = calcTable428WithRows<FormMB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

@@ -13,25 +13,11 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNB = *rates428("NB");
+constexpr std::size_t kRow = rowIndex428("NB");
+constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 
 // The low-income tax reduction: one amount each for the person, the spouse
 // and an eligible dependant, at most two of them.
-constexpr double kReduction = 641;
-constexpr double kReductionMax = 1282;
-constexpr double kPoliticalCap = 1075;  // contributions above it take the most
-constexpr double kPoliticalMax = 500;
-constexpr double kVentureMax = 2000;
-constexpr double kMinTaxRate = 0.57;
-
-#define QBL_NB_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNB.bound[k - 1]>
-#define QBL_BASE(k) amountText<kNB.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -57,7 +43,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5856", "Your tuition and education amounts (Schedule NB(S11))", "5856", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NB(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,239, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -66,9 +52,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line23", FT_PERCENT, "New Brunswick non-refundable tax credit rate", "23", 1, 0, 2,
                  amountText<kNB.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line25", "Donations and gifts: first $200 at 9.68%", "25", 1)),
+    innerColumn(money("line25", kDonationLowLabel428<kRow>, "25", 1)),
     noRow(money("line25_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line26", "Donations and gifts over $200 at 17.95%", "26", 1)),
+    innerColumn(money("line26", kDonationHighLabel428<kRow>, "26", 1)),
     noRow(money("line26_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -77,21 +63,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: New Brunswick tax on taxable income.
     headed("Part B - New Brunswick tax on taxable income",
            outerColumn(money("line29", "Enter your taxable income from line 260 of your return", "29", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $41,059 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $41,059 but not more than $82,119", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $82,119 but not more than $133,507", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $133,507 but not more than $152,100", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $152,100", "1", 2},
-    QBL_NB_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_NB_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[0]>},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[1]>},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[2]>},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNB.rate[3]>},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNB.rate[4]>},
-    QBL_NB_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NB_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_NB_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Part C - New Brunswick tax", outerColumn(money("line37", "New Brunswick tax on taxable income", "37", 2))),
     outerColumn(money("line6151", "New Brunswick tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line39", "Add lines 37 and 6151", "39", 2)),
@@ -156,11 +130,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NB_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -181,7 +151,7 @@ constexpr Rule kRows[] = {
     {"line44_1", RuleOp::Sum, {"line6152", "line6154"}},
     {"line44", RuleOp::Sum, {"line44_1"}},
     {"line45", RuleOp::Net, {"line41", "line44"}},
-    {"line46", RuleOp::Sum, {"line46_1"}, kMinTaxRate},
+    {"line46", RuleOp::Sum, {"line46_1"}, kNB.minTaxFactor, 100},
     {"line47", RuleOp::Sum, {"line45", "line46"}},
     {"line49", RuleOp::Net, {"line47", "line48"}},
     {"line51", RuleOp::Net, {"line49", "line6156"}},
@@ -220,58 +190,78 @@ class FormNB428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    field("line6157")->setFieldValue(amountText<kReduction>);
+    field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  // The spouse's return's own line 79 (a spouse field: its source is the other return).
-  void line6156_cal() { result(fv("line79")); }
-
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  bool marriedThisYear() const { return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"); }
+  bool marriedThisYear() const {
+    return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX");
+  }
   bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
 
-  void col2_line55_cal() {
-    const double uccb = fv("spouse_UCCB", "ID");
-    const double income = fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID");
-    result(std::min(uccb, income) + fv("line5537", "APPENDIX"));
-  }
-  void line57_cal() {
-    const double own = fv("col1_line56");
-    if (filled("spouseNonResident", "APPENDIX")) return result(own);
-    const bool couple = married() || (filled("widowed", "ID") && marriedThisYear() && spouseClaimed());
-    result(couple ? own + fv("col2_line56") : own);
-  }
-  void line6158_cal() {
-    const bool claims = ftext("spouse_in_prison").empty() && fv("line6157") != 0 &&
-                        (married() || (filled("widowed", "ID") && marriedThisYear())) && spouseClaimed() &&
-                        !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    claims ? result(kReduction) : resultText("0");
-  }
-  void line6159_cal() {
-    fv("line305", "S1") != 0 && fv("line6157") != 0 ? result(kReduction) : resultText("0");
-  }
-  void line62_cal() {
-    result(std::min(fv("line6157") + fv("line6158") + fv("line6159"), kReductionMax));
-  }
-  void line71_cal() {
-    if (fv("line6155") > kPoliticalCap) return result(kPoliticalMax);
-    result(fv("line71_col1_line7", kNB.worksheet) + fv("line71_col2_line7", kNB.worksheet) +
-           fv("line71_col3_line7", kNB.worksheet));
-  }
-
   static void declareOwn(FormBase& t);
+};
+
+const FormNB428& self(const Form428& c) { return static_cast<const FormNB428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The spouse's return's own line 79 (a spouse field: its source is the other return).
+    {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
+    {"col2_line55",
+     [](const Form428& c) {
+       const double uccb = c.fv("spouse_UCCB", "ID");
+       const double income = c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID");
+       c.result(std::min(uccb, income) + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line57",
+     [](const Form428& c) {
+       const double own = c.fv("col1_line56");
+       if (c.filled("spouseNonResident", "APPENDIX")) return c.result(own);
+       const bool couple =
+           self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear() && self(c).spouseClaimed());
+       c.result(couple ? own + c.fv("col2_line56") : own);
+     },
+     {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    {"line6158",
+     [](const Form428& c) {
+       const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 &&
+                           (self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear())) &&
+                           self(c).spouseClaimed() && !c.filled("spouseNonResident", "APPENDIX") &&
+                           c.spouseIncomeKnown();
+       claims ? c.result(kClose.reduction) : c.resultText("0");
+     },
+     {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
+      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6159",
+     [](const Form428& c) {
+       c.fv("line305", "S1") != 0 && c.fv("line6157") != 0 ? c.result(kClose.reduction) : c.resultText("0");
+     },
+     {"line6157", "S1+line305"}},
+    {"line62",
+     [](const Form428& c) {
+       c.result(std::min(c.fv("line6157") + c.fv("line6158") + c.fv("line6159"), kClose.reductionMax));
+     },
+     {"line6157", "line6158", "line6159"}},
+    {"line71",
+     [](const Form428& c) {
+       if (c.fv("line6155") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
+                c.fv("line71_col3_line7", c.roles().worksheet));
+     },
+     {"line6155", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
+      Key428(&Roles428::worksheet, "line71_col3_line7")}},
 };
 
 bool FormNB428::form_validate(FieldData& f) {
@@ -286,7 +276,7 @@ bool FormNB428::form_validate(FieldData& f) {
   if ((name == "line6156" && field("line6157")->numValue != 0) ||
       (name == "line6157" && field("line6156")->numValue != 0))
     return refuse("You can't claim both line 6156 and 6157.");
-  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kVentureMax)
+  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kClose.ventureMax)
     return refuse("Line 6167 can't be greater than $2000.");
   return true;
 }
@@ -301,34 +291,13 @@ void FormNB428::Form_Change(FieldData& f) {
 }
 
 void FormNB428::declareOwn(FormBase& t) {
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNB, roles428(kNB));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line6156", {"line79"});
-  t.links("col2_line55", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment",
-                          "APPENDIX+line5537"});
-  t.links("line57", {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6158", {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed",
-                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                       "S1+spouse_claim303", "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
-  t.links("line6159", {"line6157", "S1+line305"});
-  t.links("line62", {"line6157", "line6158", "line6159"});
-  t.links("line71", {"line6155", "NB(WS)+line71_col1_line7", "NB(WS)+line71_col2_line7",
-                     "NB(WS)+line71_col3_line7"});
 }
 
 const CalcTable& FormNB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNB428, kRows>(
-      kNB, CALC428(FormNB428, line5880_noSpouse), CALC428(FormNB428, line5848_dependent),
-      CALC428(FormNB428, line5820), CALC428(FormNB428, line5840), CALC428(FormNB428, line6156),
-      CALC428(FormNB428, col2_line55), CALC428(FormNB428, line57), CALC428(FormNB428, line6158),
-      CALC428(FormNB428, line6159), CALC428(FormNB428, line62), CALC428(FormNB428, line71));
+  static const CalcTable t = calcTable428WithRows<FormNB428, kSums, kLines, kRows>(roles());
   return t;
 }
 

@@ -2,8 +2,6 @@
 // brought forward from earlier years: they are claimed up to the room the
 // person's income leaves after the other credit amounts, and the rest is
 // carried forward. No amounts of this year, no transfer.
-#include <algorithm>
-
 #include "forms/provincial/formS11.h"
 
 namespace qbl {
@@ -30,30 +28,19 @@ class FormNB_S11_ : public FormS11 {
   using FormS11::FormS11;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 
-  void line5_cal() { result(std::min(fv("line1"), fv("line4"))); }
-  void line6_cal() { result(fv("line1")); }
-  void line7_cal() { result(fv("line5")); }
-  void line8_cal() { result(fv("line6") - fv("line7")); }
-
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTableS11<FormNB_S11_>(rates(), CALCS11(FormNB_S11_, line5),
-                                                         CALCS11(FormNB_S11_, line6), CALCS11(FormNB_S11_, line7),
-                                                         CALCS11(FormNB_S11_, line8));
-    return t;
-  }
-
-  static void declare(FormBase& t, const RatesS11& r) {
-    declareShared(t, r);
-    t.links("line5", {"line1", "line4"});
-    t.links("line6", {"line1"});
-    t.links("line7", {"line5"});
-    t.links("line8", {"line6", "line7"});
+  static std::vector<FamilyLine> ownLines() {
+    return {
+        {"line5", kMin, {lineKey("line1"), lineKey("line4")}},
+        {"line6", kSum, {lineKey("line1")}},
+        {"line7", kSum, {lineKey("line5")}},
+        {"line8", kSum, {lineKey("line6"), lineKey("line7", -1)}},
+    };
   }
 };
 
 }  // namespace
 
 using FormNB_S11_s = FormS11Type<FormNB_S11_>;
-QBL_REGISTER_FORM("NB(S11)", FormNB_S11_s);
+QBL_REGISTER_FORM(familyForm("NB", Family::S11), FormNB_S11_s);
 
 }  // namespace qbl

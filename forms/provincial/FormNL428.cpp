@@ -13,46 +13,25 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNL = *rates428("NL");
+constexpr std::size_t kRow = rowIndex428("NL");
+constexpr const ClosingNL& kClose = std::get<ClosingNL>(kNL.closing);
 
 // The low-income tax reduction.
-constexpr double kReductionBasic = 812;
-constexpr double kReductionExtra = 452;  // for the spouse, for an eligible dependant
-constexpr double kThresholdSingle = 19411;
-constexpr double kThresholdFamily = 32824;
-constexpr double kReductionRate = 16;  // percent of the family income over the threshold
-constexpr double kPoliticalMax = 75000;
 
-// The levy: bands of taxable income, each rising 10 % over its lower bound
-// and at most 100 over the band's base.
-struct LevyBand {
-  double low, high, base;
-};
-constexpr LevyBand kLevy[] = {
-    {50000, 55000, 0},      {55000, 60000, 100},    {60000, 65000, 200},    {65000, 70000, 300},
-    {70000, 75000, 400},    {75000, 80000, 500},    {80000, 100000, 600},   {100000, 125000, 700},
-    {125000, 175000, 800},  {175000, 250000, 900},  {250000, 300000, 1000}, {300000, 350000, 1100},
-    {350000, 400000, 1200}, {400000, 450000, 1300}, {450000, 500000, 1400}, {500000, 550000, 1500},
-    {550000, 600000, 1600}, {600000, 0, 1700},  // the last band has no upper bound
-};
-constexpr int kLevyRows = static_cast<int>(std::size(kLevy));
+constexpr int kLevyBands = static_cast<int>(kClose.levy.size());
 
 // The bracket chart, line by line across the five columns.
-#define QBL_NL_LINE(line, type, label, dec, start)                \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},     \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}, \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNL.bound[k - 1]>
-#define QBL_RATE(k) amountText<kNL.rate[k - 1]>
-#define QBL_BASE(k) amountText<kNL.base[k - 1]>
 
-#define QBL_LEVY_ROW(r)                                                                                  \
-  {"NLTDRI_col1_line" #r, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},     \
-      {"NLTDRI_col2_line" #r, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr, FF_CHART}, \
-      {"NLTDRI_col3_line" #r, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},            \
-      {"NLTDRI_col4_line" #r, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}
+// A band's rows of the levy chart on page 4.
+template <int K>
+constexpr std::array<FieldDef, 4> levyRows() {
+  return {
+      {{numberedName<"NLTDRI_col1_line#", K>, FT_MONEY, "Taxable income in the band", "", 4, 0, -1, nullptr, FF_CHART},
+       {numberedName<"NLTDRI_col2_line#", K>, FT_MONEY, "Minus the band's lower amount", "", 4, 0, -1, nullptr,
+        FF_CHART},
+       {numberedName<"NLTDRI_col3_line#", K>, FT_MONEY, "Multiply by 10%", "", 4, 0, -1, nullptr, FF_CHART},
+       {numberedName<"NLTDRI_col4_line#", K>, FT_MONEY, "Levy of the band", "", 4, 0, -1, nullptr, FF_CHART}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -82,7 +61,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NL(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $1,955, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -91,9 +70,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line27", FT_PERCENT, "Newfoundland and Labrador non-refundable tax credit rate", "27", 1, 0, 1,
                  amountText<kNL.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line29", "Donations and gifts: first $200 at 8.7%", "29", 1)),
+    innerColumn(money("line29", kDonationLowLabel428<kRow>, "29", 1)),
     noRow(money("line29_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line30", "Donations and gifts over $200 at 18.3%", "30", 1)),
+    innerColumn(money("line30", kDonationHighLabel428<kRow>, "30", 1)),
     noRow(money("line30_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -102,17 +81,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: tax on taxable income and the credits against it.
     headed("Newfoundland and Labrador tax on taxable income",
            outerColumn(money("line33", "Enter your taxable income from line 260 of your return", "33", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $35,851 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $35,851 but not more than $71,701", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $71,701 but not more than $128,010", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $128,010 but not more than $179,214", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $179,214", "1", 2},
-    QBL_NL_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_NL_LINE(3, FT_MONEY, "Line 1 minus line 2", 2, QBL_NO_START),
-    QBL_NL_LINE(4, FT_PERCENT, "Rate", 1, QBL_RATE),
-    QBL_NL_LINE(5, FT_MONEY, "Multiply line 3 by line 4", 2, QBL_NO_START),
-    QBL_NL_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_NL_LINE(7, FT_MONEY, "Add lines 5 and 6", 2, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Newfoundland and Labrador tax",
            outerColumn(money("line41", "Newfoundland and Labrador tax on taxable income", "41", 2))),
     outerColumn(money("line6151", "Newfoundland and Labrador tax on split income (Form T1206)", "6151", 2)),
@@ -172,7 +143,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line78", "Enter the amount from line 72", "78", 3)),
     innerColumn(money("line79", "Threshold", "79", 3)),
     innerColumn(money("line80", "Line 78 minus line 79", "80", 3)),
-    innerColumn({"line81", FT_PERCENT, "Rate", "81", 3, 0, 0, amountText<kReductionRate>}),
+    innerColumn({"line81", FT_PERCENT, "Rate", "81", 3, 0, 0, amountText<kClose.reductionRate>}),
     noRow(money("line82_1", "Multiply line 80 by line 81", "", 3)),
     innerColumn(money("line82", "Multiply line 80 by line 81", "82", 3)),
     noRow(money("line83_1", "Line 77 minus line 82", "", 3)),
@@ -190,33 +161,13 @@ constexpr FieldDef kOwnRows[] = {
     noRow(money("line91", "", "", 4)),
     noRow(money("line92", "", "", 4)),
     headed("Temporary deficit reduction levy", outerColumn(money("NLTDRI_line1", "Taxable income", "", 4))),
-    QBL_LEVY_ROW(1),
-    QBL_LEVY_ROW(2),
-    QBL_LEVY_ROW(3),
-    QBL_LEVY_ROW(4),
-    QBL_LEVY_ROW(5),
-    QBL_LEVY_ROW(6),
-    QBL_LEVY_ROW(7),
-    QBL_LEVY_ROW(8),
-    QBL_LEVY_ROW(9),
-    QBL_LEVY_ROW(10),
-    QBL_LEVY_ROW(11),
-    QBL_LEVY_ROW(12),
-    QBL_LEVY_ROW(13),
-    QBL_LEVY_ROW(14),
-    QBL_LEVY_ROW(15),
-    QBL_LEVY_ROW(16),
-    QBL_LEVY_ROW(17),
-    QBL_LEVY_ROW(18),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NL_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_LEVY_ROW
+constexpr auto kLevyRows =
+    numberedRows<kLevyBands>([](auto k) { return levyRows<decltype(k)::value>(); });
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kLevyRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -284,65 +235,18 @@ class FormNL428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    field("line79")->setFieldValue(amountText<kThresholdSingle>);
-    field("line6187")->setFieldValue(amountText<kReductionBasic>);
+    field("line79")->setFieldValue(amountText<kClose.thresholdSingle>);
+    field("line6187")->setFieldValue(amountText<kClose.reductionBasic>);
   }
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5833_cal() {
-    const bool married = filled("married", "ID") || filled("common_law", "ID");
-    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // Line 6153 is only declared, so that a change of it recomputes the total.
-  void line47_1_cal() { result(fv("line6150_1") + fv("line6152") + fv("line6154")); }
-  void line52_cal() { result(fv("line50") - fv("line51")); }
-  void line54_cal() {
-    if (fv("line6175") > 1150) return result(500);
-    result(fv("line54_col1_line7", "NL(WS)") + fv("line54_col2_line7", "NL(WS)") +
-           fv("line54_col3_line7", "NL(WS)"));
-  }
-
-  // ---- the low-income tax reduction
-  void line6186_cal() { result(fv("line89", "NL428")); }
-  void col1_line67_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
-  void col1_line68_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
-  void col1_line70_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
-  void col2_line67_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
-  void col2_line68_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
-  void col2_line70_cal() {
-    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
-  }
-  void line72_cal() {
-    const bool spouse = !filled("spouseNonResident", "APPENDIX") && spouseClaimed() && spouseIncomeShown();
-    result(fv("col1_line71") + (spouse ? fv("col2_line71") : 0.0));
-  }
-  void line6188_cal() {
-    const bool spouse = spouseClaimed() && (spouseIncomeShown() || eng().taxpayerNumber == 2);
-    if (!spouse || fv("line6187") == 0) return resultText("0");
-    result(kReductionExtra);
-  }
-  void line6189_cal() {
-    if (fv("line6187") == 0 || fv("line5816") == 0) return resultText("0");
-    result(kReductionExtra);
-  }
-  void line79_cal() {
-    result(fv("line6188") == 0 && fv("line6189") == 0 ? kThresholdSingle : kThresholdFamily);
-  }
-
   // ---- the levy chart
   void levy(int col, int row) {
-    const LevyBand& b = kLevy[row - 1];
+    const Band428& b = kClose.levy[row - 1];
     if (col == 1) {
       const double x = fv("line260", "T1");
-      const bool in = x > b.low && (row == kLevyRows || x <= b.high);
+      const bool in = x > b.low && (row == kLevyBands || x <= b.high);
       return in ? result(x) : resultText("0");
     }
     const double income = fv(levyField(1, row));
@@ -351,24 +255,19 @@ class FormNL428 : public Form428 {
       case 2:
         return result(income - b.low);
       case 3:
-        return result(fv(levyField(2, row)) * 0.1);
+        return result(fv(levyField(2, row)) * kClose.levyRate);
       default:
-        return result(std::min(fv(levyField(3, row)) + b.base, b.base + 100));
+        return result(std::min(fv(levyField(3, row)) + b.base, b.base + kClose.levyBandMax));
     }
   }
   void line85_cal() {
     double v = 0;
-    for (int row = 1; row <= kLevyRows; ++row) v += fv(levyField(4, row));
+    for (int row = 1; row <= kLevyBands; ++row) v += fv(levyField(4, row));
     result(v);
   }
 
   static void declareOwn(FormBase& t);
 
- private:
-  void residentSum(std::string_view field) {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(field, "S5A") * bankruptRate());
-  }
   // The person is married or in a union (or widowed after one begun this
   // year) and one of the spouse amount boxes is ticked.
   bool spouseClaimed() const {
@@ -387,6 +286,94 @@ class FormNL428 : public Form428 {
   }
 };
 
+const FormNL428& self(const Form428& c) { return static_cast<const FormNL428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// What spouseClaimed and spouseIncomeShown read.
+void declareSpouseClaim(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
+  t.links(field, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear",
+                  "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
+}
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5833",
+     [](const Form428& c) {
+       const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
+       c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    // Line 6153 is only declared, so that a change of it recomputes the total.
+    {"line47_1",
+     [](const Form428& c) { c.result(c.fv("line6150_1") + c.fv("line6152") + c.fv("line6154")); },
+     {"line6150_1", "line6152", "line6154", "line6153"}},
+    {"line52", [](const Form428& c) { c.result(c.fv("line50") - c.fv("line51")); }, {"line50", "line51"}},
+    {"line54",
+     [](const Form428& c) {
+       if (c.fv("line6175") > 1150) return c.result(500);
+       c.result(c.fv("line54_col1_line7", c.roles().worksheet) + c.fv("line54_col2_line7", c.roles().worksheet) +
+                c.fv("line54_col3_line7", c.roles().worksheet));
+     },
+     {"line6175", Key428(&Roles428::worksheet, "line54_col1_line7"), Key428(&Roles428::worksheet, "line54_col2_line7"),
+      Key428(&Roles428::worksheet, "line54_col3_line7")}},
+    // ---- the low-income tax reduction
+    {"line6186", [](const Form428& c) { c.result(c.fv("line89", "NL428")); }, {"NL428+line89"}},
+    {"col1_line67",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
+     {"T1+line236", "S3+line5230"}},
+    {"col1_line68",
+     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
+     {"T1+line213", "APPENDIX+line232_23"}},
+    {"col1_line70",
+     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
+     {"T1+adjusted_line117", "T1+line125"}},
+    {"col2_line67",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
+     {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line68",
+     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
+     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
+    {"col2_line70",
+     [](const Form428& c) {
+       const double uccb =
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
+       c.result(uccb + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line72",
+     [](const Form428& c) {
+       const bool spouse =
+           !c.filled("spouseNonResident", "APPENDIX") && self(c).spouseClaimed() && self(c).spouseIncomeShown();
+       c.result(c.fv("col1_line71") + (spouse ? c.fv("col2_line71") : 0.0));
+     },
+     {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"},
+     declareSpouseClaim},
+    {"line6188",
+     [](const Form428& c) {
+       const bool spouse = self(c).spouseClaimed() && (self(c).spouseIncomeShown() || c.eng().taxpayerNumber == 2);
+       if (!spouse || c.fv("line6187") == 0) return c.resultText("0");
+       c.result(kClose.reductionExtra);
+     },
+     {"line6187"},
+     declareSpouseClaim},
+    {"line6189",
+     [](const Form428& c) {
+       if (c.fv("line6187") == 0 || c.fv("line5816") == 0) return c.resultText("0");
+       c.result(kClose.reductionExtra);
+     },
+     {"line6187", "line5816"}},
+    {"line79",
+     [](const Form428& c) {
+       c.result(c.fv("line6188") == 0 && c.fv("line6189") == 0 ? kClose.thresholdSingle : kClose.thresholdFamily);
+     },
+     {"line6188", "line6189"}},
+};
+
 bool FormNL428::form_validate(FieldData& f) {
   Engine& e = eng();
   auto refuse = [&](std::string_view message) {
@@ -398,7 +385,7 @@ bool FormNL428::form_validate(FieldData& f) {
     return refuse("You can't claim both line 6186 and 6187.");
   if (name == "line6187" && field("line6186")->numValue != 0)
     return refuse("You can't claim both line 6186 and 6187.");
-  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kPoliticalMax)
+  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kClose.politicalMax)
     return refuse("Line 6190 can't be greater than $75,000.");
   return true;
 }
@@ -415,34 +402,10 @@ void FormNL428::Form_Change(FieldData& f) {
 }
 
 void FormNL428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNL, roles428(kNL));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line47_1", {"line6150_1", "line6152", "line6154", "line6153"});
-  t.links("line52", {"line50", "line51"});
-  t.links("line54", {"line6175", "NL(WS)+line54_col1_line7", "NL(WS)+line54_col2_line7", "NL(WS)+line54_col3_line7"});
-  t.links("line6186", {"NL428+line89"});
-  t.links("col1_line67", {"T1+line236", "S3+line5230"});
-  t.links("col1_line68", {"T1+line213", "APPENDIX+line232_23"});
-  t.links("col1_line70", {"T1+adjusted_line117", "T1+line125"});
-  t.links("col2_line67", {"ID+spouse_net_income", "APPENDIX+line5230"});
-  t.links("col2_line68", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
-  t.links("col2_line70", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
-  for (const char* dest : {"line72", "line6188"})
-    t.links(dest, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
-                   "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
-  t.links("line72", {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"});
-  t.links("line6188", {"line6187"});
-  t.links("line6189", {"line6187", "line5816"});
-  t.links("line79", {"line6188", "line6189"});
-  for (int row = 1; row <= kLevyRows; ++row) {
+  for (int row = 1; row <= kLevyBands; ++row) {
     t.links(levyField(1, row), {"T1+line260"});
     t.links(levyField(2, row), {levyField(1, row)});
     t.links(levyField(3, row), {levyField(1, row), levyField(2, row)});
@@ -457,17 +420,11 @@ void levyCalc(FormData& f, int row) {
 }
 
 const CalcTable& FormNL428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNL428, kRows>(
-      kNL, CALC428(FormNL428, line5880_noSpouse), CALC428(FormNL428, line5848_dependent),
-      CALC428(FormNL428, line5820), CALC428(FormNL428, line5840), CALC428(FormNL428, line5833),
-      CALC428(FormNL428, line5860),
-      CALC428(FormNL428, line47_1), CALC428(FormNL428, line52), CALC428(FormNL428, line54),
-      CALC428(FormNL428, line6186), CALC428(FormNL428, col1_line67), CALC428(FormNL428, col1_line68),
-      CALC428(FormNL428, col1_line70), CALC428(FormNL428, col2_line67), CALC428(FormNL428, col2_line68),
-      CALC428(FormNL428, col2_line70), CALC428(FormNL428, line72), CALC428(FormNL428, line6188),
-      CALC428(FormNL428, line6189), CALC428(FormNL428, line79), CALC428(FormNL428, line85),
-      CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>}, CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
-      CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>}, CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
+  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kRows>(
+      roles(), CALC(FormNL428, line85), CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>},
+      CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
+      CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>},
+      CalcEntry{"NLTDRI_col4_line_cal", nullptr, &levyCalc<4>});
   return t;
 }
 

@@ -12,38 +12,19 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNS = *rates428("NS");
+constexpr std::size_t kRow = rowIndex428("NS");
+constexpr const ClosingNS& kClose = std::get<ClosingNS>(kNS.closing);
 
-constexpr double kPerChildMonth = 100;      // line5823
-constexpr double kReductionPerChild = 165;  // line6099
-constexpr double kBasicReduction = 300;     // line6195
-constexpr double kSpouseReduction = 300;    // line6197 and line6199
-constexpr double kLine6210Rate = 0.75;
-constexpr double kLine6210Max = 750;
-constexpr double kLine6098Rate = 0.25;
-constexpr double kLine6238Rate = 0.2;
-constexpr double kLine6238Max = 2000;
-constexpr double kAgeReduction = 1000;
-constexpr double kAgeReductionBelow = 23999.5;  // taxable income, to the cent as rounded
-constexpr int kLine6195MinAge = 14;
-
-#define QBL_NS_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNS.bound[k - 1]>
-#define QBL_RATE(k) amountText<kNS.rate[k - 1]>
-#define QBL_BASE(k) amountText<kNS.base[k - 1]>
-
-#define QBL_NS_CHILD(r)                                                         \
-  {"child" #r "_name", FT_TEXT, "Child's name", "", 3},                         \
-      {"child" #r "_relationship", FT_TEXT, "Relationship to you", "", 3},      \
-      {"child" #r "_year", FT_TEXT, "Year of birth", "", 3},                    \
-      {"child" #r "_month", FT_TEXT, "Month of birth", "", 3},                  \
-      {"child" #r "_day", FT_TEXT, "Day of birth", "", 3},                      \
-      {"child" #r "_month1", FT_MONTH, "Number of months", "", 3}
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{{numberedName<"child#_name", K>, FT_TEXT, "Child's name", "", 3},
+           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 3},
+           {numberedName<"child#_year", K>, FT_TEXT, "Year of birth", "", 3},
+           {numberedName<"child#_month", K>, FT_TEXT, "Month of birth", "", 3},
+           {numberedName<"child#_day", K>, FT_TEXT, "Day of birth", "", 3},
+           {numberedName<"child#_month1", K>, FT_MONTH, "Number of months", "", 3}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -72,7 +53,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NS(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $1,637, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -81,9 +62,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line25", FT_PERCENT, "Nova Scotia non-refundable tax credit rate", "25", 1, 0, 2,
                  amountText<kNS.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line27", "Donations and gifts: first $200 at 8.79%", "27", 1)),
+    innerColumn(money("line27", kDonationLowLabel428<kRow>, "27", 1)),
     noRow(money("line27_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line28", "Donations and gifts over $200 at 21%", "28", 1)),
+    innerColumn(money("line28", kDonationHighLabel428<kRow>, "28", 1)),
     noRow(money("line28_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -92,21 +73,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: Nova Scotia tax on taxable income.
     headed("Step 2 - Nova Scotia tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $29,590 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $29,590 but not more than $59,180", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $59,180 but not more than $93,000", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $93,000 but not more than $150,000", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $150,000", "1", 2},
-    QBL_NS_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_NS_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(1)},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(2)},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, QBL_RATE(3)},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, QBL_RATE(4)},
-    {"col5_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, QBL_RATE(5)},
-    QBL_NS_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NS_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_NS_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Nova Scotia tax", outerColumn(money("line39", "Nova Scotia tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Nova Scotia tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -174,26 +143,17 @@ constexpr FieldDef kOwnRows[] = {
                       "6228", 3, 0)),
 
     // The young children: months each child counts.
-    headed("Amount for young children", {"child1_name", FT_TEXT, "Child's name", "", 3}),
-    {"child1_relationship", FT_TEXT, "Relationship to you", "", 3},
-    {"child1_year", FT_TEXT, "Year of birth", "", 3},
-    {"child1_month", FT_TEXT, "Month of birth", "", 3},
-    {"child1_day", FT_TEXT, "Day of birth", "", 3},
-    {"child1_month1", FT_MONTH, "Number of months", "", 3},
-    QBL_NS_CHILD(2),
-    QBL_NS_CHILD(3),
-    QBL_NS_CHILD(4),
-    QBL_NS_CHILD(5),
+};
+
+constexpr auto kChildRows =
+    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Amount for young children");
+
+constexpr FieldDef kTailRows[] = {
     noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NS_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_NS_CHILD
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows, kTailRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -211,7 +171,7 @@ constexpr Term kChildMonths[] = {
 
 constexpr Rule kRows[] = {
     {"line6372", RuleOp::Sum, {"total_month"}},
-    {"line5823", RuleOp::Sum, {"line6372"}, kPerChildMonth},
+    {"line5823", RuleOp::Sum, {"line6372"}, kClose.perChildMonth},
     {"line27_1", RuleOp::Sum, {"S9+line16"}},
     {"line28_1", RuleOp::Sum, {"S9+line17"}},
     {"line41", RuleOp::Sum, {"line39", "line6151"}},
@@ -227,7 +187,7 @@ constexpr Rule kRows[] = {
     {"col2_line55", RuleOp::Net, {"col2_line53", "col2_line54"}},
     {"line57", RuleOp::Sum, {"line50"}},
     {"line61", RuleOp::Sum, {"line6195", "line6197", "line6199"}},
-    {"line6099_1", RuleOp::Sum, {"line6099"}, kReductionPerChild},
+    {"line6099_1", RuleOp::Sum, {"line6099"}, kClose.reductionPerChild},
     {"line63", RuleOp::Sum, {"line61", "line6099_1"}},
     {"line64", RuleOp::Sum, {"line56"}},
     {"line66", RuleOp::Net, {"line64", "line65"}},
@@ -237,7 +197,7 @@ constexpr Rule kRows[] = {
     {"line69", RuleOp::Sum, {"line69_1"}},
     {"line70", RuleOp::Net, {"line57", "line69"}},
     {"line72", RuleOp::Net, {"line70", "line6210_1"}},
-    {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
+    {"line6098_1", RuleOp::Sum, {"line6098"}, kClose.line6098Rate},
     {"line74", RuleOp::Net, {"line72", "line6098_1"}},
     {"line76", RuleOp::Net, {"line74", "line6238"}},
     {"line77", RuleOp::Sum, {creditSource<"NS428+line77">}},
@@ -259,63 +219,21 @@ class FormNS428 : public Form428 {
     // it also when the form is switched back on after a move.
     FieldData* basic = field("line6195");
     basic->setFieldValue("");
-    basic->setFieldValue(amountText<kBasicReduction>);
+    basic->setFieldValue(amountText<kClose.basicReduction>);
   }
 
   int ret() const { return taxpayer().index; }
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
   bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
   bool newSpouse() const {
-    return filled("widowed", "ID") && (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
-  }
-
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void total_month_cal() { result(termsTotal(*this, kChildMonths)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // ---- family net income
-  void col1_line51_cal() { result(std::max(0.0, fv("line236", "T1") - fv("line5230", "S3"))); }
-  void col1_line52_cal() { result(fv("line213", "T1") + fv("line232_23", "APPENDIX")); }
-  void col1_line54_cal() { result(fv("adjusted_line117", "T1") + fv("line125", "T1")); }
-  void col2_line51_cal() { result(std::max(0.0, fv("spouse_net_income", "ID") - fv("line5230", "APPENDIX"))); }
-  void col2_line52_cal() { result(fv("spouse_UCCB_repayment", "ID") + fv("line5538", "APPENDIX")); }
-  void col2_line54_cal() {
-    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
-  }
-  void line56_cal() {
-    const bool withSpouse = !filled("spouseNonResident", "APPENDIX") &&
-                            (married() || (newSpouse() && spouseClaimed()));
-    result(fv("col1_line55") + (withSpouse ? fv("col2_line55") : 0));
-  }
-
-  // ---- the low-income tax reduction and the credits after it
-  void line6197_cal() {
-    const bool ok = !filled("spouse_in_prison") && fv("line6195") != 0 && (married() || newSpouse()) &&
-                    spouseClaimed() && !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    result(ok ? kSpouseReduction : 0);
-  }
-  void line6199_cal() { result(fv("line6195") != 0 && fv("line305", "S1") != 0 ? kSpouseReduction : 0); }
-  void line6210_1_cal() { result(std::min(kLine6210Rate * fv("line6210"), kLine6210Max)); }
-  void line6238_cal() { result(std::min(kLine6238Rate * fv("line6238_1"), kLine6238Max)); }
-  void line79_cal() {
-    const bool eligible = fv("line301_line1", "WS") != 0 && fv("line31") < kAgeReductionBelow;
-    result(eligible ? kAgeReduction : 0);
+    return filled("widowed", "ID") &&
+           (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
   }
 
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     if (f.fieldName != "line6195") return true;
-    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kLine6195MinAge) {
+    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kClose.line6195MinAge) {
       e.setMsgBox("You must be 14 or older to claim line 6195.");
       return false;
     }
@@ -334,43 +252,86 @@ class FormNS428 : public Form428 {
   static void declareOwn(FormBase& t);
 };
 
+const FormNS428& self(const Form428& c) { return static_cast<const FormNS428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"total_month", kChildMonths},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // ---- family net income
+    {"col1_line51",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
+     {"T1+line236", "S3+line5230"}},
+    {"col1_line52",
+     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
+     {"T1+line213", "APPENDIX+line232_23"}},
+    {"col1_line54",
+     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
+     {"T1+adjusted_line117", "T1+line125"}},
+    {"col2_line51",
+     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
+     {"ID+spouse_net_income", "APPENDIX+line5230"}},
+    {"col2_line52",
+     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
+     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
+    {"col2_line54",
+     [](const Form428& c) {
+       const double uccb =
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
+       c.result(uccb + c.fv("line5537", "APPENDIX"));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
+    {"line56",
+     [](const Form428& c) {
+       const bool withSpouse = !c.filled("spouseNonResident", "APPENDIX") &&
+                               (self(c).married() || (self(c).newSpouse() && self(c).spouseClaimed()));
+       c.result(c.fv("col1_line55") + (withSpouse ? c.fv("col2_line55") : 0));
+     },
+     {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    // ---- the low-income tax reduction and the credits after it
+    {"line6197",
+     [](const Form428& c) {
+       const bool ok = !c.filled("spouse_in_prison") && c.fv("line6195") != 0 &&
+                       (self(c).married() || self(c).newSpouse()) && self(c).spouseClaimed() &&
+                       !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+       c.result(ok ? kClose.spouseReduction : 0);
+     },
+     {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
+      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6199",
+     [](const Form428& c) {
+       c.result(c.fv("line6195") != 0 && c.fv("line305", "S1") != 0 ? kClose.spouseReduction : 0);
+     },
+     {"line6195", "S1+line305"}},
+    {"line6210_1",
+     [](const Form428& c) { c.result(std::min(kClose.line6210Rate * c.fv("line6210"), kClose.line6210Max)); },
+     {"line6210"}},
+    {"line6238",
+     [](const Form428& c) { c.result(std::min(kClose.line6238Rate * c.fv("line6238_1"), kClose.line6238Max)); },
+     {"line6238_1"}},
+    {"line79",
+     [](const Form428& c) {
+       const bool eligible = c.fv("line301_line1", "WS") != 0 && c.fv("line31") < kClose.ageReductionBelow;
+       c.result(eligible ? kClose.ageReduction : 0);
+     },
+     {"WS+line301_line1", "line31"}},
+};
+
 void FormNS428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "total_month", kChildMonths);
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNS, roles428(kNS));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("col1_line51", {"T1+line236", "S3+line5230"});
-  t.links("col1_line52", {"T1+line213", "APPENDIX+line232_23"});
-  t.links("col1_line54", {"T1+adjusted_line117", "T1+line125"});
-  t.links("col2_line51", {"ID+spouse_net_income", "APPENDIX+line5230"});
-  t.links("col2_line52", {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"});
-  t.links("col2_line54", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
-  t.links("line56", {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6197", {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed",
-                       "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303",
-                       "APPENDIX+spouseNonResident", "ID+spouse_net_income"});
-  t.links("line6199", {"line6195", "S1+line305"});
-  t.links("line6210_1", {"line6210"});
-  t.links("line6238", {"line6238_1"});
-  t.links("line79", {"WS+line301_line1", "line31"});
 }
 
 const CalcTable& FormNS428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNS428, kRows>(
-      kNS, CALC428(FormNS428, line5880_noSpouse), CALC428(FormNS428, line5848_dependent),
-      CALC428(FormNS428, total_month), CALC428(FormNS428, line5820), CALC428(FormNS428, line5840),
-      CALC428(FormNS428, line5860), CALC428(FormNS428, col1_line51), CALC428(FormNS428, col1_line52),
-      CALC428(FormNS428, col1_line54), CALC428(FormNS428, col2_line51), CALC428(FormNS428, col2_line52),
-      CALC428(FormNS428, col2_line54), CALC428(FormNS428, line56), CALC428(FormNS428, line6197),
-      CALC428(FormNS428, line6199), CALC428(FormNS428, line6210_1), CALC428(FormNS428, line6238),
-      CALC428(FormNS428, line79));
+  static const CalcTable t = calcTable428WithRows<FormNS428, kSums, kLines, kRows>(roles());
   return t;
 }
 

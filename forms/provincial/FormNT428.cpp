@@ -10,21 +10,11 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNT = *rates428("NT");
+constexpr std::size_t kRow = rowIndex428("NT");
+constexpr const ClosingNT& kClose = std::get<ClosingNT>(kNT.closing);
 
 // The political contribution credit: all of the first part, the worksheet's
 // figure up to the top, a flat amount above it.
-constexpr double kPoliticalWhole = 100;
-constexpr double kPoliticalTop = 900;
-constexpr double kPoliticalMax = 500;
-
-#define QBL_NT_LINE(line, type, label, dec, start)                 \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},    \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)}, \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}, \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kNT.bound[k - 1]>
-#define QBL_BASE(k) amountText<kNT.base[k - 1]>
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -51,7 +41,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NT(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,268, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -60,9 +50,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line24", FT_PERCENT, "Northwest Territories non-refundable tax credit rate", "24", 1, 0, 1,
                  amountText<kNT.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line26", "Donations and gifts: first $200 at 5.9%", "26", 1)),
+    innerColumn(money("line26", kDonationLowLabel428<kRow>, "26", 1)),
     noRow(money("line26_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line27", "Donations and gifts over $200 at 14.05%", "27", 1)),
+    innerColumn(money("line27", kDonationHighLabel428<kRow>, "27", 1)),
     noRow(money("line27_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -72,19 +62,9 @@ constexpr FieldDef kOwnRows[] = {
     // territorial tax.
     headed("Step 2 - Northwest Territories tax on taxable income",
            outerColumn(money("line30", "Enter your taxable income from line 260 of your return", "30", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $41,585 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $41,585 but not more than $83,172", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $83,172 but not more than $135,219", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $135,219", "1", 2},
-    QBL_NT_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_NT_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[0]>},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[1]>},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, amountText<kNT.rate[2]>},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 2, amountText<kNT.rate[3]>},
-    QBL_NT_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_NT_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_NT_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Northwest Territories tax",
            outerColumn(money("line38", "Northwest Territories tax on taxable income", "38", 2))),
     outerColumn(money("line6151", "Northwest Territories tax on split income (Form T1206)", "6151", 2)),
@@ -107,11 +87,7 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line52", "Northwest Territories tax", "52", 2)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NT_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_BASE
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -144,44 +120,35 @@ class FormNT428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line51_cal() {
-    const double given = fv("line6255");
-    if (given <= kPoliticalWhole) return result(given);
-    if (given <= kPoliticalTop) return result(fv("line51_line7", "NT(WS)"));
-    result(kPoliticalMax);
-  }
-
   static void declareOwn(FormBase& t);
 };
 
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line51",
+     [](const Form428& c) {
+       const double given = c.fv("line6255");
+       if (given <= kClose.political.whole) return c.result(given);
+       if (given <= kClose.political.top) return c.result(c.fv("line51_line7", c.roles().worksheet));
+       c.result(kClose.political.max);
+     },
+     {"line6255", Key428(&Roles428::worksheet, "line51_line7")}},
+};
+
 void FormNT428::declareOwn(FormBase& t) {
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNT, roles428(kNT));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", "ID+rate", kBankrupt});
-  t.links("line51", {"line6255", "NT(WS)+line51_line7"});
 }
 
 const CalcTable& FormNT428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNT428, kRows>(
-      kNT, CALC428(FormNT428, line5880_noSpouse), CALC428(FormNT428, line5848_dependent),
-      CALC428(FormNT428, line5820), CALC428(FormNT428, line5840), CALC428(FormNT428, line5860),
-      CALC428(FormNT428, line51));
+  static const CalcTable t = calcTable428WithRows<FormNT428, kSums, kLines, kRows>(roles());
   return t;
 }
 

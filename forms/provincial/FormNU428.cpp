@@ -12,27 +12,16 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kNU = *rates428("NU");
+constexpr std::size_t kRow = rowIndex428("NU");
+constexpr const ClosingNU& kClose = std::get<ClosingNU>(kNU.closing);
 
-constexpr double kYoungChildAmount = 1200;  // line5823, per child
-constexpr int kYoungChildAge = 6;           // born in the tax year less 6 or later
-constexpr int kChildRows = 10;
+constexpr int kChildCount = 10;
 
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 2}; }
-
-#define QBL_NU_LINE(line, type, label, s1, s2, s3, s4)       \
-  {"col1_line" #line, type, label, #line, 2, 0, -1, s1},     \
-      {"col2_line" #line, type, label, #line, 2, 0, -1, s2}, \
-      {"col3_line" #line, type, label, #line, 2, 0, -1, s3}, \
-      {"col4_line" #line, type, label, #line, 2, 0, -1, s4}
-#define QBL_NU_CHILD(k, H)                                                  \
-  H(text("child" #k "_name", "Child's name")),                              \
-      {"child" #k "_relationship", FT_TEXT, "Relationship to you", "", 2},  \
-      {"child" #k "_year", FT_YEAR, "Date of birth: year", "", 2},          \
-      {"child" #k "_month", FT_MONTH, "Date of birth: month", "", 2},       \
-      {"child" #k "_day", FT_DAY, "Date of birth: day", "", 2},             \
-      {"child" #k "_SIN", FT_SIN, "Social insurance number", "", 2}
-#define QBL_NU_PLAIN(d) d
-#define QBL_NU_CHILDREN(d) headed("Amount for young children", d)
+// A child's rows on page 2.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return childRows428<K>(2, {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 2});
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -61,7 +50,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule NU(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,268, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -70,9 +59,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line25", FT_PERCENT, "Nunavut non-refundable tax credit rate", "25", 1, 0, 0,
                  amountText<kNU.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line27", "Donations and gifts: first $200 at 4%", "27", 1)),
+    innerColumn(money("line27", kDonationLowLabel428<kRow>, "27", 1)),
     noRow(money("line27_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line28", "Donations and gifts over $200 at 11.5%", "28", 1)),
+    innerColumn(money("line28", kDonationHighLabel428<kRow>, "28", 1)),
     noRow(money("line28_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -81,19 +70,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: Nunavut tax on taxable income, the closing lines and the children.
     headed("Step 2 - Nunavut tax on taxable income",
            outerColumn(money("line31", "Enter your taxable income from line 260 of your return", "31", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $43,780 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $43,780 but not more than $87,560", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $87,560 but not more than $142,353", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $142,353", "1", 2},
-    QBL_NU_LINE(2, FT_MONEY, "Base amount", "0", "43780", "87560", "142353"),
-    QBL_NU_LINE(3, FT_MONEY, "Line 1 minus line 2", nullptr, nullptr, nullptr, nullptr),
-    {"col1_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "4"},
-    {"col2_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "7"},
-    {"col3_line4", FT_PERCENT, "Rate", "4", 2, 0, 0, "9"},
-    {"col4_line4", FT_PERCENT, "Rate", "4", 2, 0, 1, "11.5"},
-    QBL_NU_LINE(5, FT_MONEY, "Multiply line 3 by line 4", nullptr, nullptr, nullptr, nullptr),
-    QBL_NU_LINE(6, FT_MONEY, "Tax on the base amount", "0", "1751", "4816", "9747"),
-    QBL_NU_LINE(7, FT_MONEY, "Add lines 5 and 6", nullptr, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Nunavut tax", outerColumn(money("line39", "Nunavut tax on taxable income", "39", 2))),
     outerColumn(money("line6151", "Nunavut tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line41", "Add lines 39 and 6151", "41", 2)),
@@ -111,23 +90,13 @@ constexpr FieldDef kOwnRows[] = {
     outerColumn(money("line50", "Line 48 minus line 49", "50", 2)),
     innerColumn(money("line6229", "Nunavut volunteer firefighters tax credit", "6229", 2)),
     outerColumn(money("line52", "Nunavut tax", "52", 2)),
-    QBL_NU_CHILD(1, QBL_NU_CHILDREN),
-    QBL_NU_CHILD(2, QBL_NU_PLAIN),
-    QBL_NU_CHILD(3, QBL_NU_PLAIN),
-    QBL_NU_CHILD(4, QBL_NU_PLAIN),
-    QBL_NU_CHILD(5, QBL_NU_PLAIN),
-    QBL_NU_CHILD(6, QBL_NU_PLAIN),
-    QBL_NU_CHILD(7, QBL_NU_PLAIN),
-    QBL_NU_CHILD(8, QBL_NU_PLAIN),
-    QBL_NU_CHILD(9, QBL_NU_PLAIN),
-    QBL_NU_CHILD(10, QBL_NU_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_NU_LINE
-#undef QBL_NU_CHILD
-#undef QBL_NU_PLAIN
-#undef QBL_NU_CHILDREN
+constexpr auto kChildRows =
+    numberedRows<kChildCount>([](auto k) { return childRows<decltype(k)::value>(); }, "Amount for young children");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -163,60 +132,54 @@ class FormNU428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void residentSum(const char* chartField) {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(chartField, "S5A") * bankruptRate());
-  }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  // The federal amount as it stands: no territorial chart for it.
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fv("line331", "S1"));
-  }
-
   // A named child born in the last six years counts; a row without a name
   // or without a year does not.
   void line6371_cal() {
     int children = 0;
-    for (int row = 1; row <= kChildRows; ++row) {
+    for (int row = 1; row <= kChildCount; ++row) {
       const double year = fv(childField(row, "_year"));
-      if (!ftext(childField(row, "_name")).empty() && year != 0 && year >= Engine::currTaxYear - kYoungChildAge)
+      if (!ftext(childField(row, "_name")).empty() && year != 0 && year >= Engine::currTaxYear - kClose.youngChildAge)
         ++children;
     }
     resultText(std::to_string(children));
   }
-  void line5823_cal() { result(fv("line6371") * kYoungChildAmount * idRate() * bankruptRate()); }
 
   static void declareOwn(FormBase& t);
 };
 
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // The federal amount as it stands: no territorial chart for it.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fv("line331", "S1"));
+     },
+     {shared428::kProvince, "S1+line331"}},
+    {"line5823",
+     [](const Form428& c) { c.result(c.fv("line6371") * kClose.youngChildAmount * c.idRate() * c.bankruptRate()); },
+     {"line6371", shared428::kRate, shared428::kBankrupt}},
+};
+
 void FormNU428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kNU, roles428(kNU));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5872", {kProvince, "S1+line331"});
-  for (int row = 1; row <= kChildRows; ++row) {
+  for (int row = 1; row <= kChildCount; ++row) {
     t.add_field_src("line6371", childField(row, "_name"), "");
     t.add_field_src("line6371", childField(row, "_year"), "");
   }
-  t.links("line5823", {"line6371", kRate, kBankrupt});
 }
 
 const CalcTable& FormNU428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNU428, kRows>(
-      kNU, CALC428(FormNU428, line5880_noSpouse), CALC428(FormNU428, line5848_dependent),
-      CALC428(FormNU428, line5820), CALC428(FormNU428, line5840), CALC428(FormNU428, line5860),
-      CALC428(FormNU428, line5872), CALC428(FormNU428, line6371), CALC428(FormNU428, line5823));
+  static const CalcTable t = calcTable428WithRows<FormNU428, kSums, kLines, kRows>(
+      roles(), CALC(FormNU428, line6371));
   return t;
 }
 

@@ -65,39 +65,23 @@ class FormNU_S11_ : public FormS11 {
   using FormS11::FormS11;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 
-  void line4_1_cal() { result(fv("line3_1")); }
-  void line4_cal() { result(fv("line4_1") * kPartTimeTextbook); }
-  void line5916_1_cal() { result(fv("line3") + fv("line4")); }
-  void line5916_cal() { result(fv("line5916_1")); }
-  void line7_1_cal() { result(fv("line6_1")); }
-  void line7_cal() { result(fv("line7_1") * kFullTimeTextbook); }
-  void line5918_1_cal() { result(fv("line6") + fv("line7")); }
-  void line5918_cal() { result(fv("line5918_1")); }
-
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTableS11<FormNU_S11_>(
-        rates(), CALCS11(FormNU_S11_, line4_1), CALCS11(FormNU_S11_, line4), CALCS11(FormNU_S11_, line5916_1),
-        CALCS11(FormNU_S11_, line5916), CALCS11(FormNU_S11_, line7_1), CALCS11(FormNU_S11_, line7),
-        CALCS11(FormNU_S11_, line5918_1), CALCS11(FormNU_S11_, line5918));
-    return t;
-  }
-
-  static void declare(FormBase& t, const RatesS11& r) {
-    t.links("line4_1", {"line3_1"});
-    t.links("line4", {"line4_1"});
-    t.links("line5916_1", {"line3", "line4"});
-    t.links("line5916", {"line5916_1"});
-    t.links("line7_1", {"line6_1"});
-    t.links("line7", {"line7_1"});
-    t.links("line5918_1", {"line6", "line7"});
-    t.links("line5918", {"line5918_1"});
-    declareShared(t, r);
+  static std::vector<FamilyLine> ownLines() {
+    return {
+        {"line4_1", kSum, {lineKey("line3_1")}},
+        {"line4", kScaled, {lineKey("line4_1")}, kPartTimeTextbook},
+        {"line5916_1", kSum, {lineKey("line3"), lineKey("line4")}},
+        {"line5916", kSum, {lineKey("line5916_1")}},
+        {"line7_1", kSum, {lineKey("line6_1")}},
+        {"line7", kScaled, {lineKey("line7_1")}, kFullTimeTextbook},
+        {"line5918_1", kSum, {lineKey("line6"), lineKey("line7")}},
+        {"line5918", kSum, {lineKey("line5918_1")}},
+    };
   }
 };
 
 }  // namespace
 
 using FormNU_S11_s = FormS11Type<FormNU_S11_>;
-QBL_REGISTER_FORM("NU(S11)", FormNU_S11_s);
+QBL_REGISTER_FORM(familyForm("NU", Family::S11), FormNU_S11_s);
 
 }  // namespace qbl

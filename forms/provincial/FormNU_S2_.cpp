@@ -33,6 +33,6 @@ using FormNU_S2_s = FormS2Type<FormNU_S2_>;
 
 }  // namespace
 
-QBL_REGISTER_FORM("NU(S2)", FormNU_S2_s);
+QBL_REGISTER_FORM(familyForm("NU", Family::S2), FormNU_S2_s);
 
 }  // namespace qbl

@@ -10,49 +10,28 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kON = *rates428("ON");
+constexpr std::size_t kRow = rowIndex428("ON");
+constexpr const ClosingON& kClose = std::get<ClosingON>(kON.closing);
+constexpr int kPremiumRows = static_cast<int>(kClose.premium.size());
 
-// Surtaxes on Ontario tax less the tax on split income.
-constexpr int kSurtax1Threshold = 4556;
-constexpr double kSurtax1Rate = 0.20;
-constexpr int kSurtax2Threshold = 5831;
-constexpr double kSurtax2Rate = 0.36;
-// The tax reduction: a basic amount and one amount per child or dependant.
-constexpr double kReductionBasic = 235;
-constexpr double kReductionPerUnit = 434;
-constexpr double kLine6098Rate = 0.25;
-
-// The health premium: in each band of taxable income it rises by a rate from
-// the band's lower bound over the flat amount (base) of the band below.
-struct PremiumBand {
-  double low, high, rate, base;
-};
-constexpr PremiumBand kPremiumBands[] = {
-    {20000, 25000, 0.06, 0},
-    {36000, 38500, 0.06, 300},
-    {48000, 48600, 0.25, 450},
-    {72000, 72600, 0.25, 600},
-    {200000, 200600, 0.25, 750},
-};
-constexpr double kPremiumTop = 900;
-
-// The chart is declared line by line, each line across the five columns, so
-// that the page shows it as the printed grid.
-#define QBL_ON_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kON.bound[k - 1]>
-#define QBL_RATE(k) amountText<kON.rate[k - 1]>
-#define QBL_BASE(k) amountText<kON.base[k - 1]>
-
-#define QBL_OHP_ROW(r)                                                                              \
-  {"OHP_line" #r "_col1", FT_MONEY, "Taxable income in the band", "", 4},                           \
-      {"OHP_line" #r "_col2", FT_MONEY, "Minus the band's lower amount", "", 4},                    \
-      {"OHP_line" #r "_col3", FT_MONEY, "Multiply by the band's rate", "", 4},                      \
-      {"OHP_line" #r "_col4", FT_MONEY, "Add the band's base premium", "", 4}
+// A band of the health premium chart: what it takes of taxable income, and
+// the premium of the band (the first band has none of its own).
+template <int Row>
+constexpr auto premiumRows() {
+  std::array<FieldDef, 4> rows = {{
+      {numberedName<"OHP_line#_col1", Row>, FT_MONEY, "Taxable income in the band", "", 4},
+      {numberedName<"OHP_line#_col2", Row>, FT_MONEY, "Minus the band's lower amount", "", 4},
+      {numberedName<"OHP_line#_col3", Row>, FT_MONEY, "Multiply by the band's rate", "", 4},
+      {numberedName<"OHP_line#_col4", Row>, FT_MONEY, "Add the band's base premium", "", 4},
+  }};
+  return rows;
+}
+constexpr auto kPremiumFields = [] {
+  const auto first = premiumRows<1>();
+  std::array<FieldDef, 3> head = {first[0], first[1], first[2]};
+  return joinFields(head, premiumRows<2>(), premiumRows<3>(), premiumRows<4>(), premiumRows<5>());
+}();
+static_assert(kPremiumRows == 5, "the premium chart's fields are declared for five bands");
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -90,7 +69,7 @@ constexpr FieldDef kOwnRows[] = {
     noRow(money("van_adapted_for_wheelchair", "Van adapted for a wheelchair", "", 1)),
     noRow(money("moving_expense_for_patient", "Moving expenses for a patient", "", 1)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,302, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -100,9 +79,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line24", FT_PERCENT, "Ontario non-refundable tax credit rate", "24", 1, 0, 2,
                  amountText<kON.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line26", "Donations and gifts: first $200 at 5.05%", "26", 1)),
+    innerColumn(money("line26", kDonationLowLabel428<kRow>, "26", 1)),
     noRow(money("line26_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line27", "Donations and gifts over $200 at 11.16%", "27", 1)),
+    innerColumn(money("line27", kDonationHighLabel428<kRow>, "27", 1)),
     noRow(money("line27_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -111,17 +90,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: Ontario tax on taxable income.
     headed("Step 2 - Ontario tax on taxable income",
            outerColumn(money("line30", "Enter your taxable income from line 260 of your return", "30", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $42,201 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $42,201 but not more than $84,404", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $84,404 but not more than $150,000", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $150,000 but not more than $220,000", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $220,000", "1", 2},
-    QBL_ON_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_ON_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    QBL_ON_LINE(4, FT_PERCENT, "Rate", 2, QBL_RATE),
-    QBL_ON_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_ON_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_ON_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Ontario tax", outerColumn(money("line38", "Ontario tax on taxable income", "38", 2))),
     outerColumn(money("line6151", "Ontario tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line40", "Add lines 38 and 6151", "40", 2)),
@@ -151,7 +122,7 @@ constexpr FieldDef kOwnRows[] = {
 
     // Page 3: the tax reduction and the final lines.
     headed("Step 4 - Ontario tax reduction", outerColumn(money("line60", "Enter the amount from line 59", "60", 3))),
-    innerColumn(money("line61", "Basic reduction", "61", 3, -1, amountText<kReductionBasic>)),
+    innerColumn(money("line61", "Basic reduction", "61", 3, -1, amountText<kClose.reductionBasic>)),
     innerColumn({"line6269", FT_NUMBER, "Number of dependent children born in 1999 or later", "6269", 3}),
     innerColumn(money("line6269_1", "Multiply the number of children by $434", "", 3)),
     innerColumn({"line6097", FT_NUMBER, "Number of dependants with a mental or physical impairment", "6097", 3}),
@@ -173,22 +144,10 @@ constexpr FieldDef kOwnRows[] = {
 
     // Page 4: the health premium chart.
     headed("Ontario health premium", outerColumn(money("OHP_line1", "Taxable income", "", 4))),
-    {"OHP_line1_col1", FT_MONEY, "Taxable income in the band", "", 4},
-    {"OHP_line1_col2", FT_MONEY, "Minus the band's lower amount", "", 4},
-    {"OHP_line1_col3", FT_MONEY, "Multiply by the band's rate", "", 4},
-    QBL_OHP_ROW(2),
-    QBL_OHP_ROW(3),
-    QBL_OHP_ROW(4),
-    QBL_OHP_ROW(5),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_ON_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_OHP_ROW
+constexpr auto kFields =
+    joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows, kPremiumFields);
 
 // The credit amounts up to the disability amount, and all of them but the
 // spouse's transfer.
@@ -227,27 +186,69 @@ constexpr Rule kRows[] = {
     {"line50", RuleOp::Sum, {"line6151"}},
     {"line51", RuleOp::Net, {"line49", "line50"}},
     {"line52_1", RuleOp::Sum, {"line51"}},
-    {"line52", RuleOp::Extra, {"line52_1"}, kSurtax1Rate, 1, kSurtax1Threshold},
+    {"line52", RuleOp::Extra, {"line52_1"}, kClose.surtax1Rate, 1, kClose.surtax1Threshold},
     {"line53_1", RuleOp::Sum, {"line51"}},
-    {"line53", RuleOp::Extra, {"line53_1"}, kSurtax2Rate, 1, kSurtax2Threshold},
+    {"line53", RuleOp::Extra, {"line53_1"}, kClose.surtax2Rate, 1, kClose.surtax2Threshold},
     {"line54_1", RuleOp::Sum, {"line52", "line53"}},
     {"line54", RuleOp::Sum, {"line54_1"}},
     {"line55", RuleOp::Sum, {"line48", "line54"}},
     {"line57", RuleOp::Net, {"line55", "line6152"}},
-    {"line58", RuleOp::Sum, {"ON(WS)+line58_line10"}},
     {"line59", RuleOp::Sum, {"line57", "line58"}},
     {"line60", RuleOp::Sum, {"line59"}},
-    {"line6269_1", RuleOp::Sum, {"line6269"}, kReductionPerUnit},
-    {"line6097_1", RuleOp::Sum, {"line6097"}, kReductionPerUnit},
+    {"line6269_1", RuleOp::Sum, {"line6269"}, kClose.reductionPerUnit},
+    {"line6097_1", RuleOp::Sum, {"line6097"}, kClose.reductionPerUnit},
     {"line65_1", RuleOp::Sum, {"line64"}},
     {"line65", RuleOp::Sum, {"line65_1"}, 2},
     {"line66", RuleOp::Sum, {"line60"}},
     {"line67_1", RuleOp::Net, {"line65", "line66"}},
     {"line68", RuleOp::Net, {"line60", "line67"}},
-    {"line6098_1", RuleOp::Sum, {"line6098"}, kLine6098Rate},
+    {"line6098_1", RuleOp::Sum, {"line6098"}, kClose.line6098Rate},
     {"line72", RuleOp::Net, {"line70", "line6098_1"}},
     {"line74", RuleOp::Sum, {"line72", "line73"}},
     {"OHP_line1", RuleOp::Sum, {"T1+line260"}},
+};
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"line5868", kMedicalLines},
+    {"line64", kReductionLines},
+};
+
+// Ontario's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5819",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("chart5819_line5", "S5A") * c.bankruptRate());
+     },
+     {shared428::kProvince, "S5A+chart5819_line5", shared428::kBankrupt}},
+    {"line5833",
+     [](const Form428& c) {
+       const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
+       c.result(c.fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+     },
+     {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
+    // The dividend tax credit enters twice: line 44 only limits the carryover.
+    {"line44",
+     [](const Form428& c) { c.dividendCredit(); },
+     {"S4+line180", Key428(&Roles428::worksheet, &Roles428::dividendWith),
+      Key428(&Roles428::worksheet, &Roles428::dividendWithout)}},
+    {"line58", [](const Form428& c) { c.result(c.fv("line58_line10", c.roles().worksheet)); },
+     {Key428(&Roles428::worksheet, "line58_line10")}},
+    {"line6154", [](const Form428& c) { c.result(std::min(c.fv("line45"), c.fv("line46"))); }, {"line45", "line46"}},
+    {"line67",
+     [](const Form428& c) {
+       if (c.fv("line58") != 0) return c.resultText("0");
+       c.result(c.fv("line67_1"));
+     },
+     {"line67_1", "line58"}},
+    {"line70",
+     [](const Form428& c) {
+       c.result(std::max(std::max(0.0, c.fv("line68") - c.fv("line69")), c.fv("line32", "T1206")));
+     },
+     {"line68", "line69", "T1206+line32"}},
 };
 
 std::string premiumField(int row, int col) {
@@ -268,32 +269,12 @@ class FormON428 : public Form428 {
     // field's starting value, which a reopened file keeps.
     FieldData* basic = field("line61");
     basic->setFieldValue("");
-    basic->setFieldValue(amountText<kReductionBasic>);
+    basic->setFieldValue(amountText<kClose.reductionBasic>);
   }
-
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5819_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5819_line5", "S5A") * bankruptRate());
-  }
-  void line5833_cal() {
-    const bool married = filled("married", "ID") || filled("common_law", "ID");
-    result(fieldSumValue(married ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  void line5868_cal() { result(termsTotal(*this, kMedicalLines)); }
-  void line64_cal() { result(termsTotal(*this, kReductionLines)); }
-  void line6154_cal() { result(std::min(fv("line45"), fv("line46"))); }
-  void line67_cal() {
-    if (fv("line58") != 0) return resultText("0");
-    result(fv("line67_1"));
-  }
-  void line70_cal() { result(std::max(std::max(0.0, fv("line68") - fv("line69")), fv("line32", "T1206"))); }
 
   // ---- the health premium
   void premium(int row, int col) {
-    const PremiumBand& b = kPremiumBands[row - 1];
+    const Band428& b = kClose.premium[row - 1];
     switch (col) {
       case 1: {
         const double x = fv("OHP_line1");
@@ -310,9 +291,9 @@ class FormON428 : public Form428 {
   }
   void line73_cal() {
     const double x = fv("OHP_line1");
-    double v = kPremiumTop;
-    for (int row = 1; row <= 5; ++row) {
-      const PremiumBand& b = kPremiumBands[row - 1];
+    double v = kClose.premiumTop;
+    for (int row = 1; row <= kPremiumRows; ++row) {
+      const Band428& b = kClose.premium[row - 1];
       if (x <= b.low) {
         v = b.base;  // the flat amount between two bands
         break;
@@ -329,23 +310,12 @@ class FormON428 : public Form428 {
 };
 
 void FormON428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  t.links("line5819", {"ID+dec31_province_internal", "S5A+chart5819_line5", kBankrupt});
-  t.links("line5833", {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  declareTerms(t, "line5868", kMedicalLines);
-  declareTerms(t, "line64", kReductionLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kON, roles428(kON));
   declareRows(t, std::span<const Rule>(kRows));
-  // The dividend tax credit enters twice: line 44 only limits the carryover.
-  t.links("line44", {"S4+line180", "ON(WS)+line6152_line6", "ON(WS)+line6152_line0"});
-  t.links("line6154", {"line45", "line46"});
-  t.links("line67", {"line67_1", "line58"});
-  t.links("line70", {"line68", "line69", "T1206+line32"});
-  for (int row = 1; row <= 5; ++row) t.add_field_src(premiumField(row, 1), "OHP_line1");
-  for (int row = 1; row <= 5; ++row) {
+  // The health premium chart: each band reads taxable income, line 73 the band's premium.
+  for (int row = 1; row <= kPremiumRows; ++row) t.add_field_src(premiumField(row, 1), "OHP_line1");
+  for (int row = 1; row <= kPremiumRows; ++row) {
     t.add_field_src(premiumField(row, 2), premiumField(row, 1));
     t.add_field_src(premiumField(row, 3), premiumField(row, 2));
     if (row == 1) continue;
@@ -358,25 +328,24 @@ void FormON428::declareOwn(FormBase& t) {
 
 template <int Row, int Col>
 void premiumCalc(FormData& f) {
-  auto& c = static_cast<FormON428&>(f);
-  c.premium(Row, Col);
+  static_cast<FormON428&>(f).premium(Row, Col);
 }
-#define QBL_OHP_CALC(r, c) \
-  CalcEntry { "OHP_line" #r "_col" #c "_cal", &premiumCalc<r, c>, nullptr }
+// Every band's four columns; the first band's fourth has no field.
+template <std::size_t... I>
+constexpr auto premiumCalcs(std::index_sequence<I...>) {
+  return std::array<CalcEntry, sizeof...(I)>{
+      CalcEntry{numberedName<"OHP_line#_col#_cal", I / 4 + 1, I % 4 + 1>, &premiumCalc<I / 4 + 1, I % 4 + 1>,
+                nullptr}...};
+}
+constexpr auto kPremiumCalcs = premiumCalcs(std::make_index_sequence<kPremiumRows * 4>{});
 
 const CalcTable& FormON428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormON428, kRows>(
-      kON, CALC428(FormON428, line5880_noSpouse), CALC428(FormON428, line5848_dependent), CALC428(FormON428, line5819),
-      CALC428(FormON428, line5833), CALC428(FormON428, line5860), CALC428(FormON428, line5868), CALC428(FormON428, line64),
-      CALC428(FormON428, line6154), CALC428(FormON428, line67), CALC428(FormON428, line70), CALC428(FormON428, line73),
-      CalcEntry{"line44_cal", &calc428<FormON428, &FormON428::line6152_cal>, nullptr},
-      QBL_OHP_CALC(1, 1), QBL_OHP_CALC(1, 2), QBL_OHP_CALC(1, 3), QBL_OHP_CALC(2, 1), QBL_OHP_CALC(2, 2),
-      QBL_OHP_CALC(2, 3), QBL_OHP_CALC(2, 4), QBL_OHP_CALC(3, 1), QBL_OHP_CALC(3, 2), QBL_OHP_CALC(3, 3),
-      QBL_OHP_CALC(3, 4), QBL_OHP_CALC(4, 1), QBL_OHP_CALC(4, 2), QBL_OHP_CALC(4, 3), QBL_OHP_CALC(4, 4),
-      QBL_OHP_CALC(5, 1), QBL_OHP_CALC(5, 2), QBL_OHP_CALC(5, 3), QBL_OHP_CALC(5, 4));
+  static const CalcTable t = [this]<std::size_t... I>(std::index_sequence<I...>) {
+    return calcTable428WithRows<FormON428, kSums, kLines, kRows>(roles(), CALC(FormON428, line73),
+                                                                   kPremiumCalcs[I]...);
+  }(std::make_index_sequence<kPremiumCalcs.size()>{});
   return t;
 }
-#undef QBL_OHP_CALC
 
 }  // namespace
 

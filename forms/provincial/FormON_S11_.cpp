@@ -38,13 +38,11 @@ class FormON_S11_ : public FormS11 {
     }
     return FormS11::form_validate(f);
   }
-
-  static void declare(FormBase& t, const RatesS11& r) { declareShared(t, r); }
 };
 
 }  // namespace
 
 using FormON_S11_s = FormS11Type<FormON_S11_>;
-QBL_REGISTER_FORM("ON(S11)", FormON_S11_s);
+QBL_REGISTER_FORM(familyForm("ON", Family::S11), FormON_S11_s);
 
 }  // namespace qbl

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/formkit.h"
+#include "forms/provincial/familylines.h"
 
 namespace qbl {
 namespace {
@@ -97,39 +98,57 @@ constexpr FieldDef kFields[] = {
                  1}),
 };
 
-constexpr Rule kRows[] = {
-    {"ATTC_line1", RuleOp::Sum, {"ATTC_lineA"}, kATTCRateA},
-    {"ATTC_line2", RuleOp::Sum, {"ATTC_lineB"}, kATTCRateB},
-    {"ATTC_line3", RuleOp::Sum, {"ATTC_line1", "ATTC_line2"}},
-    {"ATTC_line4_1", RuleOp::Sum, {"ATTC_lineA"}},
-    {"ATTC_line4", RuleOp::Sum, {"ATTC_line4_1"}, kATTCExtraRateA},
-    {"ATTC_line5_1", RuleOp::Sum, {"ATTC_lineB"}},
-    {"ATTC_line5", RuleOp::Sum, {"ATTC_line5_1"}, kATTCExtraRateB},
-    {"ATTC_line6", RuleOp::Sum, {"ATTC_line4", "ATTC_line5"}},
-    {"ATTC_line9", RuleOp::Net, {"ATTC_line7", "ATTC_line8"}},
-    {"ATTC_line13", RuleOp::Sum, {"ATTC_line11"}},
-    {"ATTC_line14_1", RuleOp::Net, {"ATTC_line12", "ATTC_line13"}},
-    {"ATTC_line14", RuleOp::Sum, {"ATTC_line14_1"}},
-    {"ATTC_line15_1", RuleOp::Product, {"ATTC_line6", "ATTC_line14"}},
-    {"ATTC_line15", RuleOp::Sum, {"ATTC_line15_1"}},
-    {"ATTC_line16", RuleOp::Sum, {"ATTC_line3", "ATTC_line15"}},
-    {"CETC_line1", RuleOp::Sum, {"CETC_line1_1"}, kCETCRate},
-    {"CETC_line2_1", RuleOp::Sum, {"CETC_line1_1"}},
-    {"CETC_line2", RuleOp::Sum, {"CETC_line2_1"}, kCETCExtraRate},
-    {"CETC_line5", RuleOp::Net, {"CETC_line3", "CETC_line4"}},
-    {"CETC_line9", RuleOp::Sum, {"CETC_line7"}},
-    {"CETC_line10_1", RuleOp::Net, {"CETC_line8", "CETC_line9"}},
-    {"CETC_line10", RuleOp::Sum, {"CETC_line10_1"}},
-    {"CETC_line11_1", RuleOp::Product, {"CETC_line2", "CETC_line10"}},
-    {"CETC_line11", RuleOp::Sum, {"CETC_line11_1"}},
-    {"CETC_line12", RuleOp::Sum, {"CETC_line1", "CETC_line11"}},
+// The shapes of the form's own lines.
+enum WsaOp : int {
+  kRatio = kOwnOps,  // the first key over the second; no share of an empty band
+  kCapped,           // the first key up to k while the second is not 0, else up to k2
+  kFlag,             // "1" when the key is not 0, else "0"
 };
 
-class FormON_WSA : public FormData {
+const FamilyLines& wsaLines() {
+  static const FamilyLines lines([] {
+    auto at = [](std::string_view k, double factor = 1) { return lineKey(k, factor); };
+    return std::vector<FamilyLine>{
+        {"ATTC_line1", kScaled, {at("ATTC_lineA")}, kATTCRateA},
+        {"ATTC_line2", kScaled, {at("ATTC_lineB")}, kATTCRateB},
+        {"ATTC_line3", kSum, {at("ATTC_line1"), at("ATTC_line2")}},
+        {"ATTC_line4_1", kSum, {at("ATTC_lineA")}},
+        {"ATTC_line4", kScaled, {at("ATTC_line4_1")}, kATTCExtraRateA},
+        {"ATTC_line5_1", kSum, {at("ATTC_lineB")}},
+        {"ATTC_line5", kScaled, {at("ATTC_line5_1")}, kATTCExtraRateB},
+        {"ATTC_line6", kSum, {at("ATTC_line4"), at("ATTC_line5")}},
+        {"ATTC_line9", kNet, {at("ATTC_line7"), at("ATTC_line8", -1)}},
+        {"ATTC_line13", kSum, {at("ATTC_line11")}},
+        {"ATTC_line14_1", kNet, {at("ATTC_line12"), at("ATTC_line13", -1)}},
+        {"ATTC_line14", kSum, {at("ATTC_line14_1")}},
+        {"ATTC_line15_1", kProduct, {at("ATTC_line6"), at("ATTC_line14")}},
+        {"ATTC_line15", kSum, {at("ATTC_line15_1")}},
+        {"ATTC_line16", kSum, {at("ATTC_line3"), at("ATTC_line15")}},
+        {"CETC_line1", kScaled, {at("CETC_line1_1")}, kCETCRate},
+        {"CETC_line2_1", kSum, {at("CETC_line1_1")}},
+        {"CETC_line2", kScaled, {at("CETC_line2_1")}, kCETCExtraRate},
+        {"CETC_line5", kNet, {at("CETC_line3"), at("CETC_line4", -1)}},
+        {"CETC_line9", kSum, {at("CETC_line7")}},
+        {"CETC_line10_1", kNet, {at("CETC_line8"), at("CETC_line9", -1)}},
+        {"CETC_line10", kSum, {at("CETC_line10_1")}},
+        {"CETC_line11_1", kProduct, {at("CETC_line2"), at("CETC_line10")}},
+        {"CETC_line11", kSum, {at("CETC_line11_1")}},
+        {"CETC_line12", kSum, {at("CETC_line1"), at("CETC_line11")}},
+        {"ATTC_line11", kRatio, {at("ATTC_line9"), at("ATTC_line10")}},
+        {"CETC_line7", kRatio, {at("CETC_line5"), at("CETC_line6")}},
+        {"ATTC_line16_1", kCapped, {at("ATTC_line16"), at("ATTC_lineA")}, kATTCCapA, kATTCCapB},
+        {"ATTC_line16_2", kFlag, {at("ATTC_line16")}},
+        {"CETC_line12_1", kMin, {at("CETC_line12")}, kCETCCap},
+        {"CETC_line12_2", kFlag, {at("CETC_line12")}},
+    };
+  }());
+  return lines;
+}
+
+class FormON_WSA : public FamilyCopy {
  public:
-  using FormData::FormData;
+  explicit FormON_WSA(FormBase& t) : FamilyCopy(t, wsaLines()) {}
   std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
 
   // The results first; a copy added once the form is in use gets every line.
   void add_fields() override {
@@ -146,17 +165,21 @@ class FormON_WSA : public FormData {
       if (FieldData* f = fieldDatas.find(name)) f->setFieldValue("1");
   }
 
-  // A band emptied by hand or by a clear gives no share rather than no number.
-  double ratio(const char* part, const char* whole) const {
-    const double w = fv(whole);
-    return w == 0 ? 0.0 : fv(part) / w;
+  void compute(const FamilyLine& l) override {
+    switch (l.op) {
+      case kRatio: {
+        // A band emptied by hand or by a clear gives no share rather than no number.
+        const double whole = key(l, 1);
+        return result(whole == 0 ? 0.0 : key(l, 0) / whole);
+      }
+      case kCapped:
+        return result(std::min(key(l, 0), key(l, 1) != 0 ? l.k : l.k2));
+      case kFlag:
+        return resultText(key(l, 0) != 0 ? "1" : "0");
+      default:
+        return FamilyCopy::compute(l);
+    }
   }
-  void ATTC_line11_cal() { result(ratio("ATTC_line9", "ATTC_line10")); }
-  void CETC_line7_cal() { result(ratio("CETC_line5", "CETC_line6")); }
-  void ATTC_line16_1_cal() { result(std::min(fv("ATTC_line16"), fv("ATTC_lineA") != 0 ? kATTCCapA : kATTCCapB)); }
-  void ATTC_line16_2_cal() { resultText(fv("ATTC_line16") != 0 ? "1" : "0"); }
-  void CETC_line12_1_cal() { result(std::min(fv("CETC_line12"), kCETCCap)); }
-  void CETC_line12_2_cal() { resultText(fv("CETC_line12") != 0 ? "1" : "0"); }
 };
 
 class FormON_WSAs : public FormTypeOf<FormON_WSA> {
@@ -168,23 +191,8 @@ class FormON_WSAs : public FormTypeOf<FormON_WSA> {
   void add_cal_srcs() override {
     if (!internalField) add_internal_srcs();
   }
-  void add_internal_srcs() override {
-    declareRows<Rule>(*this, kRows);
-    links("ATTC_line11", {"ATTC_line9", "ATTC_line10"});
-    links("CETC_line7", {"CETC_line5", "CETC_line6"});
-    links("ATTC_line16_1", {"ATTC_line16", "ATTC_lineA"});
-    links("ATTC_line16_2", {"ATTC_line16"});
-    links("CETC_line12_1", {"CETC_line12"});
-    links("CETC_line12_2", {"CETC_line12"});
-  }
+  void add_internal_srcs() override { wsaLines().declareAll(*this); }
 };
-
-const CalcTable& FormON_WSA::calcTable() const {
-  static const CalcTable t = calcTableWithRows<FormON_WSA, kRows>(
-      CALC(FormON_WSA, ATTC_line11), CALC(FormON_WSA, CETC_line7), CALC(FormON_WSA, ATTC_line16_1),
-      CALC(FormON_WSA, ATTC_line16_2), CALC(FormON_WSA, CETC_line12_1), CALC(FormON_WSA, CETC_line12_2));
-  return t;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // worksheet engine with Ontario's row; here is what only Ontario has: the
 // additional tax for minimum tax purposes, Ontario's share of the federal
 // additional tax with the rise of the surtax that share causes.
+#include "forms/provincial/rates428.h"
 #include "forms/provincial/worksheet.h"
 
 namespace qbl {
@@ -9,9 +10,8 @@ namespace {
 
 constexpr const RatesWS& kON = *ratesWS("ON");
 
-// Ontario's share of the federal additional tax for minimum tax purposes.
-constexpr double kMinTaxShare = 0.3367;
-// The surtax on Ontario tax, as ON428 computes it.
+// The surtax on Ontario tax, as ON428 computes it. Ontario's share of the
+// federal additional tax is the 428's minimum tax factor.
 constexpr double kSurtax1Threshold = 4556;
 constexpr double kSurtax1Rate = 0.20;
 constexpr double kSurtax2Threshold = 5831;
@@ -40,62 +40,48 @@ constexpr FieldDef kMinTaxRows[] = {
      FF_NONE, nullptr, FC_OUTER},
 };
 
+// Rate times the amount above the threshold.
+enum OnOp : int { kSurtax = kOwnOps };
+
 class FormON_WS_ : public Worksheet {
  public:
-  static constexpr const RatesWS& kRates = kON;
-  explicit FormON_WS_(FormBase& t) : Worksheet(t, kON) {}
+  using Worksheet::Worksheet;
   std::span<const FieldDef> fieldTable() const override {
     static const std::vector<FieldDef> fields = worksheetFields(kON, kMinTaxRows);
     return fields;
   }
-  const CalcTable& calcTable() const override;
 
-  // A branch without minimum tax takes nothing from ON428.
-  bool minimumTax() const { return fv("line58_line1_1") != 0; }
-  void line58_line1_1_cal() { result(fv("line95", "T691")); }
-  void line58_line1_cal() { result(fv("line58_line1_1") * kMinTaxShare); }
-  void line58_line2_cal() { result(fv("line58_line1")); }
-  void line58_line3_cal() { minimumTax() ? result(fv("line51", "ON428")) : resultText("0"); }
-  void line58_line4_cal() { result(fv("line58_line2") + fv("line58_line3")); }
-  void line58_line5_1_cal() { result(fv("line58_line4")); }
-  void line58_line5_cal() { result(kSurtax1Rate * std::max(0.0, fv("line58_line5_1") - kSurtax1Threshold)); }
-  void line58_line6_1_cal() { result(fv("line58_line4")); }
-  void line58_line6_cal() { result(kSurtax2Rate * std::max(0.0, fv("line58_line6_1") - kSurtax2Threshold)); }
-  void line58_line7_cal() { result(fv("line58_line5") + fv("line58_line6")); }
-  void line58_line8_cal() { minimumTax() ? result(fv("line54", "ON428")) : resultText("0"); }
-  void line58_line9_1_cal() { result(std::max(0.0, fv("line58_line7") - fv("line58_line8"))); }
-  void line58_line9_cal() { result(fv("line58_line9_1")); }
-  void line58_line10_cal() { result(fv("line58_line1") + fv("line58_line9")); }
+  // A branch without minimum tax (line58_line1_1 at 0) takes nothing from ON428.
+  static std::vector<FamilyLine> ownLines() {
+    const Rates428& t = *rates428("ON");
+    const std::string on428(familyForm("ON", Family::Tax428));
+    auto at = [](std::string_view k, double factor = 1) { return lineKey(k, factor); };
+    return {
+        {"line58_line1_1", kSum, {at("T691+line95")}},
+        {"line58_line1", kScaled, {at("line58_line1_1")}, t.minTaxFactor / 100},
+        {"line58_line2", kSum, {at("line58_line1")}},
+        {"line58_line3", kWhenGiven, {at("line58_line1_1"), {on428, "line51"}}, 1},
+        {"line58_line4", kSum, {at("line58_line2"), at("line58_line3")}},
+        {"line58_line5_1", kSum, {at("line58_line4")}},
+        {"line58_line5", kSurtax, {at("line58_line5_1")}, kSurtax1Threshold, kSurtax1Rate},
+        {"line58_line6_1", kSum, {at("line58_line4")}},
+        {"line58_line6", kSurtax, {at("line58_line6_1")}, kSurtax2Threshold, kSurtax2Rate},
+        {"line58_line7", kSum, {at("line58_line5"), at("line58_line6")}},
+        {"line58_line8", kWhenGiven, {at("line58_line1_1"), {on428, "line54"}}, 1},
+        {"line58_line9_1", kNet, {at("line58_line7"), at("line58_line8", -1)}},
+        {"line58_line9", kSum, {at("line58_line9_1")}},
+        {"line58_line10", kSum, {at("line58_line1"), at("line58_line9")}},
+    };
+  }
 
-  static void declareOwn(FormBase& t) {
-    t.links("line58_line1_1", {"T691+line95"});
-    t.links("line58_line1", {"line58_line1_1"});
-    t.links("line58_line2", {"line58_line1"});
-    t.links("line58_line3", {"line58_line1_1", "ON428+line51"});
-    t.links("line58_line4", {"line58_line2", "line58_line3"});
-    t.links("line58_line5_1", {"line58_line4"});
-    t.links("line58_line5", {"line58_line5_1"});
-    t.links("line58_line6_1", {"line58_line4"});
-    t.links("line58_line6", {"line58_line6_1"});
-    t.links("line58_line7", {"line58_line5", "line58_line6"});
-    t.links("line58_line8", {"line58_line1_1", "ON428+line54"});
-    t.links("line58_line9_1", {"line58_line7", "line58_line8"});
-    t.links("line58_line9", {"line58_line9_1"});
-    t.links("line58_line10", {"line58_line1", "line58_line9"});
+  void compute(const FamilyLine& l) override {
+    if (l.op == kSurtax) return result(l.k2 * std::max(0.0, key(l, 0) - l.k));
+    Worksheet::compute(l);
   }
 };
 
-const CalcTable& FormON_WS_::calcTable() const {
-  static const CalcTable t = worksheetCalcTable(
-      kON, WSCALC(FormON_WS_, line58_line1_1), WSCALC(FormON_WS_, line58_line1), WSCALC(FormON_WS_, line58_line2),
-      WSCALC(FormON_WS_, line58_line3), WSCALC(FormON_WS_, line58_line4), WSCALC(FormON_WS_, line58_line5_1),
-      WSCALC(FormON_WS_, line58_line5), WSCALC(FormON_WS_, line58_line6_1), WSCALC(FormON_WS_, line58_line6),
-      WSCALC(FormON_WS_, line58_line7), WSCALC(FormON_WS_, line58_line8), WSCALC(FormON_WS_, line58_line9_1),
-      WSCALC(FormON_WS_, line58_line9), WSCALC(FormON_WS_, line58_line10));
-  return t;
-}
-
-[[maybe_unused]] const bool kRegistered = registerFormType("ON(WS)", &makeOwnWorksheetType<FormON_WS_>);
+[[maybe_unused]] const bool kRegistered =
+    registerFormType(familyForm("ON", Family::Worksheet), &makeOwnWorksheetType<FormON_WS_>);
 
 }  // namespace
 }  // namespace qbl

@@ -13,45 +13,26 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kPE = *rates428("PE");
+constexpr std::size_t kRow = rowIndex428("PE");
+constexpr const ClosingPE& kClose = std::get<ClosingPE>(kPE.closing);
 
-constexpr double kChildMonthAmount = 100;
-constexpr int kSurtaxThreshold = 12500;
-constexpr double kSurtaxRate = 0.10;
 // The low-income tax reduction's claim amounts.
-constexpr double kBasicClaim = 350;
-constexpr double kAgeClaim = 250;
-constexpr double kSpouseClaim = 350;
-constexpr double kSpouseAgeClaim = 250;
-constexpr double kDependantClaim = 350;
-constexpr double kChildClaim = 300;
-constexpr double kReductionThreshold = 17000;
-constexpr double kReductionRate = 5;  // percent
-constexpr double kPoliticalTop = 1150;
-constexpr double kPoliticalMax = 500;
-constexpr double kLine82Cap = 7000;
-constexpr double kRefundable = 500;
-constexpr double kLine5850Max = 500;
-
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart and the income columns are declared line by line, each line
 // across its columns, so that the page shows them as the printed grid.
-#define QBL_PE_LINE(line, type, label, dec, s1, s2, s3)               \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, s1},             \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, s2},         \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, s3}
-#define QBL_PE_INCOME(line, label)                                    \
-  money("col1_line" #line, label, #line, 2), money("col2_line" #line, label, #line, 2)
-#define QBL_PE_CHILD(k, H)                                                              \
-  H(text("child" #k "_name", "Child's name")),                      \
-      {"child" #k "_relationship", FT_TEXT, "Relationship to you", "", 3},              \
-      {"child" #k "_year", FT_YEAR, "Date of birth: year", "", 3},                      \
-      {"child" #k "_month", FT_MONTH, "Date of birth: month", "", 3},                   \
-      {"child" #k "_day", FT_DAY, "Date of birth: day", "", 3},                         \
-      {"child" #k "_months", FT_MONTH, "Number of months the child was under 6", "", 3}
 
-#define QBL_PE_PLAIN(d) d
-#define QBL_PE_CHILDREN(d) headed("Children under 6", d)
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return childRows428<K>(3, {numberedName<"child#_months", K>, FT_MONTH, "Number of months the child was under 6", "", 3});
+}
+
+// A line of the income columns: yours, then your spouse's.
+template <int Line>
+constexpr std::array<FieldDef, 2> incomeRows(const char* label) {
+  return {{money(numberedName<"col1_line#", Line>, label, numberedName<"#", Line>, 2),
+           money(numberedName<"col2_line#", Line>, label, numberedName<"#", Line>, 2)}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -81,7 +62,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule PE(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $1,678, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -90,9 +71,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line26", FT_PERCENT, "Prince Edward Island non-refundable tax credit rate", "26", 1, 0, 1,
                  amountText<kPE.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line28", "Donations and gifts: first $200 at 9.8%", "28", 1)),
+    innerColumn(money("line28", kDonationLowLabel428<kRow>, "28", 1)),
     noRow(money("line28_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line29", "Donations and gifts over $200 at 16.7%", "29", 1)),
+    innerColumn(money("line29", kDonationHighLabel428<kRow>, "29", 1)),
     noRow(money("line29_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -101,15 +82,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: the tax on taxable income and the credits against it.
     headed("Step 2 - Prince Edward Island tax on taxable income",
            outerColumn(money("line32", "Enter your taxable income from line 260 of your return", "32", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $31,984 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $31,984 but not more than $63,969", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $63,969", "1", 2},
-    QBL_PE_LINE(2, FT_MONEY, "Base amount", -1, "0", "31984", "63969"),
-    QBL_PE_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, nullptr, nullptr, nullptr),
-    QBL_PE_LINE(4, FT_PERCENT, "Rate", 1, "9.8", "13.8", "16.7"),
-    QBL_PE_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, nullptr, nullptr, nullptr),
-    QBL_PE_LINE(6, FT_MONEY, "Tax on the base amount", -1, "0", "3134", "7548"),
-    QBL_PE_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, nullptr, nullptr, nullptr),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Prince Edward Island tax",
            outerColumn(money("line40", "Prince Edward Island tax on taxable income", "40", 2))),
     outerColumn(money("line6151", "Prince Edward Island tax on split income (Form T1206)", "6151", 2)),
@@ -134,10 +109,13 @@ constexpr FieldDef kOwnRows[] = {
     headed("Adjusted family net income (you, your spouse)",
            money("col1_line54", "Net income less the UCCB and RDSP amounts", "54", 2)),
     money("col2_line54", "Net income less the UCCB and RDSP amounts", "54", 2),
-    QBL_PE_INCOME(55, "UCCB and RDSP repayments"),
-    QBL_PE_INCOME(56, "Add lines 54 and 55"),
-    QBL_PE_INCOME(57, "UCCB and RDSP income"),
-    QBL_PE_INCOME(58, "Line 56 minus line 57"),
+};
+
+constexpr auto kIncomeRows =
+    joinFields(incomeRows<55>("UCCB and RDSP repayments"), incomeRows<56>("Add lines 54 and 55"),
+               incomeRows<57>("UCCB and RDSP income"), incomeRows<58>("Line 56 minus line 57"));
+
+constexpr FieldDef kReductionRows[] = {
     outerColumn(money("line59", "Adjusted family net income", "59", 2)),
 
     // Page 3: the low-income tax reduction and the final lines.
@@ -176,20 +154,16 @@ constexpr FieldDef kOwnRows[] = {
            innerColumn(money("line85", "Enter the amount from line 73", "85", 3))),
     innerColumn(money("line86", "Enter the amount from line 51", "86", 3)),
     outerColumn(money("line87", "Line 85 minus line 86: the spouse may claim it", "87", 3)),
-    QBL_PE_CHILD(1, QBL_PE_CHILDREN),
-    QBL_PE_CHILD(2, QBL_PE_PLAIN),
-    QBL_PE_CHILD(3, QBL_PE_PLAIN),
-    QBL_PE_CHILD(4, QBL_PE_PLAIN),
-    QBL_PE_CHILD(5, QBL_PE_PLAIN),
+};
+
+constexpr auto kChildRows = numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Children under 6");
+
+constexpr FieldDef kTailRows[] = {
     {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_PE_LINE
-#undef QBL_PE_INCOME
-#undef QBL_PE_CHILD
-#undef QBL_PE_PLAIN
-#undef QBL_PE_CHILDREN
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kIncomeRows, kReductionRows, kChildRows, kTailRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -210,7 +184,7 @@ constexpr Term kChildMonths[] = {
 
 constexpr Rule kRows[] = {
     {"line6372", RuleOp::Sum, {"total_children_months"}},
-    {"line5823", RuleOp::Sum, {"line6372"}, kChildMonthAmount},
+    {"line5823", RuleOp::Sum, {"line6372"}, kClose.childMonthAmount},
     {"line28_1", RuleOp::Sum, {"S9+line16"}},
     {"line29_1", RuleOp::Sum, {"S9+line17"}},
     {"line42", RuleOp::Sum, {"line40", "line6151"}},
@@ -220,7 +194,7 @@ constexpr Rule kRows[] = {
     {"line48", RuleOp::Sum, {"line48_1"}, kPE.minTaxFactor, 100},
     {"line49", RuleOp::Sum, {"line47", "line48"}},
     {"line50_1", RuleOp::Sum, {"line49"}},
-    {"line50", RuleOp::Extra, {"line50_1"}, kSurtaxRate, 1, kSurtaxThreshold},
+    {"line50", RuleOp::Extra, {"line50_1"}, kClose.surtaxRate, 1, kClose.surtaxThreshold},
     {"line51", RuleOp::Sum, {"line49", "line50"}},
     {"line53", RuleOp::Net, {"line51", "line6342"}},
     {"col1_line54", RuleOp::Net, {"T1+line236", "S3+line5230"}},
@@ -257,72 +231,102 @@ class FormPE428 : public Form428 {
 
   void init_value() override {
     Form428::init_value();
-    field("line6339")->setFieldValue(amountText<kBasicClaim>);
+    field("line6339")->setFieldValue(amountText<kClose.basicClaim>);
   }
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void total_children_months_cal() { result(termsTotal(*this, kChildMonths)); }
-  // Held at the cap before the floor, so the line never shows more than the cap.
-  void line5816_3_cal() {
-    result(std::max(0.0, std::min(fv("line5816_1") - fv("line5816_2"), kPE.spouseMax * idRate())));
-  }
-  void line5820_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5820_line5", "S5A") * bankruptRate());
-  }
-  void line5840_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("chart5840_line5", "S5A") * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-
-  // ---- the spouse's left-over reduction and the family income
-  void line6342_cal() { result(fv("line87")); }
-  void col2_line57_cal() {
-    result(std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID")));
-  }
-  void line59_cal() {
-    const bool spouseCounts =
-        !filled("spouseNonResident", "APPENDIX") &&
-        (married() || (filled("widowed", "ID") &&
-                       (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX")) &&
-                       (filled("claim303", "S1") || filled("spouse_claim303", "S1"))));
-    result(fv("col1_line58") + (spouseCounts ? fv("col2_line58") : 0));
-  }
-
   // ---- the low-income tax reduction's claims
   bool claiming() const { return fv("line6339") != 0; }
-  void line6336_cal() { claiming() && fv("line301_line1", "WS") != 0 ? result(kAgeClaim) : resultText("0"); }
-  void line6340_cal() {
-    const bool yes = ftext("spouse_in_prison").empty() && claiming() && married() &&
-                     !filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown();
-    yes ? result(kSpouseClaim) : resultText("0");
-  }
-  void line6337_cal() {
-    const double year = fv("spouse_DOB_year", "ID");
-    fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? result(kSpouseAgeClaim)
-                                                                         : resultText("0");
-  }
-  void line6341_cal() {
-    claiming() && fv("line6340") == 0 && fv("line305", "S1") != 0 ? result(kDependantClaim) : resultText("0");
-  }
-  void line6099_1_cal() { claiming() ? result(fv("line6099") * kChildClaim) : resultText("0"); }
-  void line67_cal() { result(termsTotal(*this, kClaimLines)); }
-  void line72_1_cal() { result(fv("line70") * fv("line71")); }
-  void line78_cal() {
-    if (fv("line6338") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line78_col1_line7", "PE(WS)") + fv("line78_col2_line7", "PE(WS)") + fv("line78_col3_line7", "PE(WS)"));
-  }
-  void line82_1_cal() { result(std::min(fv("line6350") + fv("line81"), kLine82Cap)); }
-  void line6351_cal() { fv("line362", "S1") != 0 ? result(kRefundable) : resultText("0"); }
 
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
+};
+
+const FormPE428& self(const Form428& c) { return static_cast<const FormPE428&>(c); }
+
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+    {"total_children_months", kChildMonths},
+    {"line67", kClaimLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    // Held at the cap before the floor, so the line never shows more than the cap.
+    {"line5816_3",
+     [](const Form428& c) {
+       c.result(std::max(0.0, std::min(c.fv("line5816_1") - c.fv("line5816_2"), kPE.spouseMax * c.idRate())));
+     },
+     {shared428::kRate}},
+    // ---- the spouse's left-over reduction and the family income
+    {"line6342", [](const Form428& c) { c.result(c.fv("line87")); }, {"line87"}},
+    {"col2_line57",
+     [](const Form428& c) {
+       c.result(
+           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID")));
+     },
+     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"}},
+    {"line59",
+     [](const Form428& c) {
+       const bool spouseCounts =
+           !c.filled("spouseNonResident", "APPENDIX") &&
+           (self(c).married() ||
+            (c.filled("widowed", "ID") &&
+             (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX")) &&
+             (c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"))));
+       c.result(c.fv("col1_line58") + (spouseCounts ? c.fv("col2_line58") : 0));
+     },
+     {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
+      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
+    {"line6336",
+     [](const Form428& c) {
+       self(c).claiming() && c.fv("line301_line1", "WS") != 0 ? c.result(kClose.ageClaim) : c.resultText("0");
+     },
+     {"line6339", "WS+line301_line1"}},
+    {"line6340",
+     [](const Form428& c) {
+       const bool yes = c.ftext("spouse_in_prison").empty() && self(c).claiming() && self(c).married() &&
+                        !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+       yes ? c.result(kClose.spouseClaim) : c.resultText("0");
+     },
+     {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
+      "ID+spouse_net_income"}},
+    {"line6337",
+     [](const Form428& c) {
+       const double year = c.fv("spouse_DOB_year", "ID");
+       c.fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? c.result(kClose.spouseAgeClaim)
+                                                                              : c.resultText("0");
+     },
+     {"line6340", "ID+spouse_DOB_year"}},
+    {"line6341",
+     [](const Form428& c) {
+       self(c).claiming() && c.fv("line6340") == 0 && c.fv("line305", "S1") != 0 ? c.result(kClose.dependantClaim)
+                                                                                 : c.resultText("0");
+     },
+     {"line6339", "line6340", "S1+line305"}},
+    {"line6099_1",
+     [](const Form428& c) { self(c).claiming() ? c.result(c.fv("line6099") * kClose.childClaim) : c.resultText("0"); },
+     {"line6339", "line6099"}},
+    {"line72_1", [](const Form428& c) { c.result(c.fv("line70") * c.fv("line71")); }, {"line70", "line71"}},
+    {"line78",
+     [](const Form428& c) {
+       if (c.fv("line6338") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line78_col1_line7", c.roles().worksheet) + c.fv("line78_col2_line7", c.roles().worksheet) +
+                c.fv("line78_col3_line7", c.roles().worksheet));
+     },
+     {"line6338", Key428(&Roles428::worksheet, "line78_col1_line7"), Key428(&Roles428::worksheet, "line78_col2_line7"),
+      Key428(&Roles428::worksheet, "line78_col3_line7")}},
+    {"line82_1",
+     [](const Form428& c) { c.result(std::min(c.fv("line6350") + c.fv("line81"), kClose.line82Cap)); },
+     {"line6350", "line81"}},
+    {"line6351",
+     [](const Form428& c) { c.fv("line362", "S1") != 0 ? c.result(kClose.refundable) : c.resultText("0"); },
+     {"S1+line362"}},
 };
 
 bool FormPE428::form_validate(FieldData& f) {
@@ -332,7 +336,7 @@ bool FormPE428::form_validate(FieldData& f) {
     e.setMsgBox(message);
     return false;
   };
-  if (f.fieldName == "line5850" && entered > kLine5850Max) return refuse("Line 5850 can't be greater than $500.");
+  if (f.fieldName == "line5850" && entered > kClose.line5850Max) return refuse("Line 5850 can't be greater than $500.");
   if (f.fieldName == "line6342") {
     if (field("line6339")->numValue != 0) return refuse("You can't claim both line 6339 and 6342.");
     // Read straight from ID: a check outside a calculation has no declared sources.
@@ -355,44 +359,13 @@ void FormPE428::Form_Change(FieldData& f) {
 }
 
 void FormPE428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
-  declareTerms(t, "total_children_months", kChildMonths);
-  declareTerms(t, "line67", kClaimLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kPE, roles428(kPE));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5816_3", {kRate});
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line6342", {"line87"});
-  t.links("col2_line57", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"});
-  t.links("line59", {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
-                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-                     "S1+spouse_claim303"});
-  t.links("line6336", {"line6339", "WS+line301_line1"});
-  t.links("line6340", {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
-                       "ID+spouse_net_income"});
-  t.links("line6337", {"line6340", "ID+spouse_DOB_year"});
-  t.links("line6341", {"line6339", "line6340", "S1+line305"});
-  t.links("line6099_1", {"line6339", "line6099"});
-  t.links("line72_1", {"line70", "line71"});
-  t.links("line78", {"line6338", "PE(WS)+line78_col1_line7", "PE(WS)+line78_col2_line7", "PE(WS)+line78_col3_line7"});
-  t.links("line82_1", {"line6350", "line81"});
-  t.links("line6351", {"S1+line362"});
 }
 
 const CalcTable& FormPE428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormPE428, kRows>(
-      kPE, CALC428(FormPE428, line5880_noSpouse), CALC428(FormPE428, line5848_dependent),
-      CALC428(FormPE428, total_children_months), CALC428(FormPE428, line5816_3), CALC428(FormPE428, line5820),
-      CALC428(FormPE428, line5840), CALC428(FormPE428, line5860), CALC428(FormPE428, line6342),
-      CALC428(FormPE428, col2_line57), CALC428(FormPE428, line59), CALC428(FormPE428, line6336),
-      CALC428(FormPE428, line6340), CALC428(FormPE428, line6337), CALC428(FormPE428, line6341),
-      CALC428(FormPE428, line6099_1), CALC428(FormPE428, line67), CALC428(FormPE428, line72_1),
-      CALC428(FormPE428, line78), CALC428(FormPE428, line82_1), CALC428(FormPE428, line6351));
+  static const CalcTable t = calcTable428WithRows<FormPE428, kSums, kLines, kRows>(roles());
   return t;
 }
 

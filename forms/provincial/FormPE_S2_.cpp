@@ -11,14 +11,12 @@ namespace qbl {
 namespace {
 
 constexpr const RatesS2& kPE = *ratesS2("PE");
-constexpr const char* kMark = "spouse_not_PE";
-constexpr double kAgeCapElsewhere = 7225;  // the federal age amount
+constexpr const char* kMark = kPE.residenceMark;
 
 class FormPE_S2_ : public FormS2Copy {
  public:
   explicit FormPE_S2_(FormBase& t) : FormS2Copy(t, kPE) {}
 
-  double pensionCap() const override { return ftext(kMark).empty() ? kPE.pensionCap : 0; }
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
@@ -40,12 +38,12 @@ bool FormPE_S2_::form_validate(FieldData& f) {
   const double v = leadingNumber(removeAll(e.validValue, "$"));
   if (v == 0) return true;
   if (name == "line5902")
-    return spouseAgeKnown(true) && withinCap(name, v, elsewhere() ? kAgeCapElsewhere : kPE.ageCap) && married();
+    return spouseAgeKnown(true) && withinCap(name, v, elsewhere() ? s2::kFederalAge : s2AgeCap(kPE)) && married();
   if (name == "line5907") {
     if (!spouseAgeKnown(false)) return false;
     if (!elsewhere()) {
       const bool minor = spouseBorn() > Engine::currTaxYear - 18;
-      if (!withinCap(name, v, minor ? kPE.disabilityMinorCap : kPE.disabilityAdultCap)) return false;
+      if (!withinCap(name, v, s2DisabilityCap(kPE, minor))) return false;
     }
     return married();
   }
@@ -58,22 +56,14 @@ void FormPE_S2_::Form_Change(FieldData& f) {
     FieldData* fd = field(name);
     if (fd && fd->numValue > cap) fd->setFieldValue(formatFixed(cap, 0));
   };
-  lower("line5902", kPE.ageCap);
-  const bool minor = spouseBorn() > Engine::currTaxYear - 18;
-  lower("line5907", minor ? kPE.disabilityMinorCap : kPE.disabilityAdultCap);
+  lower("line5902", s2AgeCap(kPE));
+  lower("line5907", s2DisabilityCap(kPE, spouseBorn() > Engine::currTaxYear - 18));
 }
 
-class FormPE_S2_s : public FormS2Type<FormPE_S2_> {
- public:
-  using FormS2Type::FormS2Type;
-  void add_internal_srcs() override {
-    FormS2TypeBase::add_internal_srcs();
-    add_field_src("line5905", kMark);
-  }
-};
+using FormPE_S2_s = FormS2Type<FormPE_S2_>;
 
 }  // namespace
 
-QBL_REGISTER_FORM("PE(S2)", FormPE_S2_s);
+QBL_REGISTER_FORM(familyForm("PE", Family::S2), FormPE_S2_s);
 
 }  // namespace qbl

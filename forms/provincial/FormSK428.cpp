@@ -14,34 +14,24 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kSK = *rates428("SK");
-
-constexpr double kChildAmount = 6094;
-constexpr double kSeniorAmount = 1292;
-constexpr double kHomeBuyersMax = 10000;
-constexpr double kPoliticalTop = 1275;
-constexpr double kPoliticalMax = 650;
-constexpr double kVentureMax = 1000;
+constexpr std::size_t kRow = rowIndex428("SK");
+constexpr const ClosingSK& kClose = std::get<ClosingSK>(kSK.closing);
 
 constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
 
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-#define QBL_SK_LINE(line, type, label, dec, start)                     \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},        \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},    \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kSK.bound[k - 1]>
-#define QBL_RATE(k) amountText<kSK.rate[k - 1]>
-#define QBL_BASE(k) amountText<kSK.base[k - 1]>
-#define QBL_SK_CHILD(k, H)                                                  \
-  H(text("child" #k "_name", "Child's name")), text("child" #k "_relationship", "Relationship to you"), \
-      {"child" #k "_DOB_year", FT_YEAR, "Date of birth: year", "", 3},      \
-      {"child" #k "_DOB_month", FT_MONTH, "Date of birth: month", "", 3},    \
-      {"child" #k "_DOB_day", FT_DAY, "Date of birth: day", "", 3},         \
-      {"child" #k "_SIN", FT_SIN, "Social insurance number", "", 3}
-#define QBL_SK_PLAIN(d) d
-#define QBL_SK_CHILDREN(d) headed("Dependent children born in 1999 or later", d)
+
+// A child's rows on page 3.
+template <int K>
+constexpr std::array<FieldDef, 6> childRows() {
+  return {{text(numberedName<"child#_name", K>, "Child's name"),
+           text(numberedName<"child#_relationship", K>, "Relationship to you"),
+           {numberedName<"child#_DOB_year", K>, FT_YEAR, "Date of birth: year", "", 3},
+           {numberedName<"child#_DOB_month", K>, FT_MONTH, "Date of birth: month", "", 3},
+           {numberedName<"child#_DOB_day", K>, FT_DAY, "Date of birth: day", "", 3},
+           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 3}}};
+}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -72,7 +62,7 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule SK(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,268, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -82,9 +72,9 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn({"line27", FT_PERCENT, "Saskatchewan non-refundable tax credit rate", "27", 1, 0, 2,
                  amountText<kSK.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line29", "Donations and gifts: first $200 at 10.75%", "29", 1)),
+    innerColumn(money("line29", kDonationLowLabel428<kRow>, "29", 1)),
     noRow(money("line29_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line30", "Donations and gifts over $200 at 14.75%", "30", 1)),
+    innerColumn(money("line30", kDonationHighLabel428<kRow>, "30", 1)),
     noRow(money("line30_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -93,15 +83,9 @@ constexpr FieldDef kOwnRows[] = {
     // Page 2: the tax on taxable income and the credits against it.
     headed("Step 2 - Saskatchewan tax on taxable income",
            outerColumn(money("line33", "Enter your taxable income from line 260 of your return", "33", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $45,225 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $45,225 but not more than $129,214", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $129,214", "1", 2},
-    QBL_SK_LINE(2, FT_MONEY, "Base amount", 2, QBL_BOUND),
-    QBL_SK_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    QBL_SK_LINE(4, FT_PERCENT, "Rate", 2, QBL_RATE),
-    QBL_SK_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_SK_LINE(6, FT_MONEY, "Tax on the base amount", 2, QBL_BASE),
-    QBL_SK_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Saskatchewan tax",
            outerColumn(money("line41", "Saskatchewan tax on taxable income", "41", 2))),
     outerColumn(money("line6355", "Farm and small business capital gains tax credit (Form T1237)", "6355", 2)),
@@ -150,22 +134,13 @@ constexpr FieldDef kOwnRows[] = {
     innerColumn(money("line6361", "Credit applied to an earlier year", "6361", 3)),
     innerColumn(money("line6362", "Credit applied to a second earlier year", "6362", 3)),
     innerColumn(money("line6363", "Credit applied to a third earlier year", "6363", 3)),
-    QBL_SK_CHILD(1, QBL_SK_CHILDREN),
-    QBL_SK_CHILD(2, QBL_SK_PLAIN),
-    QBL_SK_CHILD(3, QBL_SK_PLAIN),
-    QBL_SK_CHILD(4, QBL_SK_PLAIN),
-    QBL_SK_CHILD(5, QBL_SK_PLAIN),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows);
-#undef QBL_SK_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_RATE
-#undef QBL_BASE
-#undef QBL_SK_CHILD
-#undef QBL_SK_PLAIN
-#undef QBL_SK_CHILDREN
+constexpr auto kChildRows =
+    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Dependent children born in 1999 or later");
+
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -214,44 +189,53 @@ class FormSK428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5820_cal() { residentSum("chart5820_line5"); }
-  void line5840_cal() { residentSum("chart5840_line5"); }
-  void line5821_cal() {
-    auto whole = [this](std::string_view f) { return static_cast<long long>(fv(f, "ID")); };
-    if (whole("deceased_year") != 0 && whole("deceased_month") != 0 && whole("deceased_day") != 0)
-      return resultText("0");
-    result(fv("line6370") * kChildAmount * idRate() * bankruptRate());
-  }
-  void line5822_cal() {
-    if (fv("line301_line1", "WS") == 0) return resultText("0");
-    result(kSeniorAmount * idRate() * bankruptRate());
-  }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
-  // Medical expenses of other dependants come from Schedule 1 here, unprorated.
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("line331", "S1"));
-  }
-  // Not floored: a credit larger than the tax leaves a negative line.
-  void line43_cal() { result(fv("line41") - fv("line6355")); }
-  void line56_cal() {
-    if (fv("line6368") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line56_col1_line7", "SK(WS)") + fv("line56_col2_line7", "SK(WS)") +
-           fv("line56_col3_line7", "SK(WS)"));
-  }
-  void line6374_cal() { result(std::min(fv("line58") + fv("line59"), kVentureMax)); }
-
   bool form_validate(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
+};
 
- private:
-  void residentSum(std::string_view chart) {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue(chart, "S5A") * bankruptRate());
-  }
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5821",
+     [](const Form428& c) {
+       auto whole = [&c](std::string_view f) { return static_cast<long long>(c.fv(f, "ID")); };
+       if (whole("deceased_year") != 0 && whole("deceased_month") != 0 && whole("deceased_day") != 0)
+         return c.resultText("0");
+       c.result(c.fv("line6370") * kClose.childAmount * c.idRate() * c.bankruptRate());
+     },
+     {"ID+deceased_year", "ID+deceased_month", "ID+deceased_day", shared428::kRate, "line6370", shared428::kBankrupt}},
+    {"line5822",
+     [](const Form428& c) {
+       if (c.fv("line301_line1", "WS") == 0) return c.resultText("0");
+       c.result(kClose.seniorAmount * c.idRate() * c.bankruptRate());
+     },
+     {"WS+line301_line1", shared428::kRate, shared428::kBankrupt}},
+    // Medical expenses of other dependants come from Schedule 1 here, unprorated.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("line331", "S1"));
+     },
+     {"S1+line331"}},
+    // Not floored: a credit larger than the tax leaves a negative line.
+    {"line43", [](const Form428& c) { c.result(c.fv("line41") - c.fv("line6355")); }, {"line41", "line6355"}},
+    {"line56",
+     [](const Form428& c) {
+       if (c.fv("line6368") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
+                c.fv("line56_col3_line7", c.roles().worksheet));
+     },
+     {"line6368", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
+      Key428(&Roles428::worksheet, "line56_col3_line7")}},
+    {"line6374",
+     [](const Form428& c) { c.result(std::min(c.fv("line58") + c.fv("line59"), kClose.ventureMax)); },
+     {"line58", "line59"}},
 };
 
 bool FormSK428::form_validate(FieldData& f) {
@@ -262,10 +246,10 @@ bool FormSK428::form_validate(FieldData& f) {
     return false;
   };
   const std::string& name = f.fieldName;
-  if (name == "line5837" && entered > kHomeBuyersMax)
+  if (name == "line5837" && entered > kClose.homeBuyersMax)
     return refuse("Line 5837 can't be greater than $10,000.");
-  if (name == "line58" && entered > kVentureMax) return refuse("Line 58 can't be greater than $1,000.");
-  if (name == "line59" && entered > kVentureMax) return refuse("Line 59 can't be greater than $1,000.");
+  if (name == "line58" && entered > kClose.ventureMax) return refuse("Line 58 can't be greater than $1,000.");
+  if (name == "line59" && entered > kClose.ventureMax) return refuse("Line 59 can't be greater than $1,000.");
   // Lines 6361 to 6363 together can't use more than the tax the page-3
   // credits reduce (line 72, the amount of line 64).
   constexpr std::string_view kCarried[] = {"line6361", "line6362", "line6363"};
@@ -280,29 +264,13 @@ bool FormSK428::form_validate(FieldData& f) {
 }
 
 void FormSK428::declareOwn(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kSK, roles428(kSK));
   declareRows(t, std::span<const Rule>(kRows));
-  t.links("line5820", {kProvince, "S5A+chart5820_line5", kBankrupt});
-  t.links("line5840", {kProvince, "S5A+chart5840_line5", kBankrupt});
-  t.links("line5821", {"ID+deceased_year", "ID+deceased_month", "ID+deceased_day", kRate, "line6370", kBankrupt});
-  t.links("line5822", {"WS+line301_line1", kRate, kBankrupt});
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5872", {"S1+line331"});
-  t.links("line43", {"line41", "line6355"});
-  t.links("line56", {"line6368", "SK(WS)+line56_col1_line7", "SK(WS)+line56_col2_line7", "SK(WS)+line56_col3_line7"});
-  t.links("line6374", {"line58", "line59"});
 }
 
 const CalcTable& FormSK428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormSK428, kRows>(
-      kSK, CALC428(FormSK428, line5880_noSpouse), CALC428(FormSK428, line5848_dependent),
-      CALC428(FormSK428, line5820), CALC428(FormSK428, line5840), CALC428(FormSK428, line5821),
-      CALC428(FormSK428, line5822), CALC428(FormSK428, line5860), CALC428(FormSK428, line5872),
-      CALC428(FormSK428, line43), CALC428(FormSK428, line56), CALC428(FormSK428, line6374));
+  static const CalcTable t = calcTable428WithRows<FormSK428, kSums, kLines, kRows>(roles());
   return t;
 }
 

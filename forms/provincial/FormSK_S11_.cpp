@@ -10,37 +10,42 @@ namespace {
 
 constexpr double kMostMonths = 6;
 
+enum SkOp : int {
+  kFullMonths = kOwnOps,  // full-time months (key 1, with key 2 when key 0 counts them so), six at most
+  kPartMonths,            // part-time months (key 2) filling what the full-time ones (key 1) leave
+};
+
 class FormSK_S11_ : public FormS11 {
  public:
   using FormS11::FormS11;
 
-  void line5918_1_cal() {
-    const double months = fv("line328", "S11") + (partTimeAsFullTime() ? fv("line325", "S11") : 0.0);
-    result(std::min(kMostMonths, months));
-  }
-  // Part-time months fill what the full-time ones leave of the six.
-  void line5916_1_cal() {
-    if (partTimeAsFullTime()) return result(0.0);
-    const double full = fv("line5918_1");
-    if (full >= kMostMonths) return result(0.0);
-    result(std::min(fv("line325", "S11"), kMostMonths - full));
+  static std::vector<FamilyLine> ownLines() {
+    return {
+        {"line5918_1", kFullMonths, {lineKey("S11+line345"), lineKey("S11+line328"), lineKey("S11+line325")}},
+        {"line5916_1", kPartMonths, {lineKey("S11+line345"), lineKey("line5918_1"), lineKey("S11+line325")}},
+    };
   }
 
-  const CalcTable& calcTable() const override {
-    static const CalcTable t =
-        calcTableS11<FormSK_S11_>(rates(), CALCS11(FormSK_S11_, line5918_1), CALCS11(FormSK_S11_, line5916_1));
-    return t;
-  }
-
-  static void declare(FormBase& t, const RatesS11& r) {
-    declareShared(t, r);
-    t.add_field_src("line5916_1", "line5918_1");
+  void compute(const FamilyLine& l) override {
+    const bool asFullTime = !keyText(l, 0).empty();
+    switch (l.op) {
+      case kFullMonths:
+        return result(std::min(kMostMonths, key(l, 1) + (asFullTime ? key(l, 2) : 0.0)));
+      case kPartMonths: {
+        if (asFullTime) return result(0.0);
+        const double full = key(l, 1);
+        if (full >= kMostMonths) return result(0.0);
+        return result(std::min(key(l, 2), kMostMonths - full));
+      }
+      default:
+        return FormS11::compute(l);
+    }
   }
 };
 
 }  // namespace
 
 using FormSK_S11_s = FormS11Type<FormSK_S11_>;
-QBL_REGISTER_FORM("SK(S11)", FormSK_S11_s);
+QBL_REGISTER_FORM(familyForm("SK", Family::S11), FormSK_S11_s);
 
 }  // namespace qbl

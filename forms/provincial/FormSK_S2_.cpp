@@ -41,6 +41,6 @@ using FormSK_S2_s = FormS2Type<FormSK_S2_>;
 
 }  // namespace
 
-QBL_REGISTER_FORM("SK(S2)", FormSK_S2_s);
+QBL_REGISTER_FORM(familyForm("SK", Family::S2), FormSK_S2_s);
 
 }  // namespace qbl

@@ -13,30 +13,10 @@ namespace qbl {
 namespace {
 
 constexpr const Rates428& kYT = *rates428("YT");
+constexpr std::size_t kRow = rowIndex428("YT");
+constexpr const ClosingYT& kClose = std::get<ClosingYT>(kYT.closing);
 
-// Political contributions above this take the largest credit.
-constexpr double kPoliticalTop = 1275;
-constexpr double kPoliticalMax = 650;
-
-// The chart is declared line by line, each line across the five columns, so
-// that the page shows it as the printed grid.
-#define QBL_YT_LINE(line, type, label, dec, start)                                         \
-  {"col1_line" #line, type, label, #line, 2, 0, dec, start(1)},                              \
-      {"col2_line" #line, type, label, #line, 2, 0, dec, start(2)},                          \
-      {"col3_line" #line, type, label, #line, 2, 0, dec, start(3)},                          \
-      {"col4_line" #line, type, label, #line, 2, 0, dec, start(4)},                          \
-      {"col5_line" #line, type, label, #line, 2, 0, dec, start(5)}
-#define QBL_NO_START(k) nullptr
-#define QBL_BOUND(k) amountText<kYT.bound[k - 1]>
-#define QBL_BASE(k) amountText<kYT.base[k - 1]>
-
-// The rates keep the decimals the printed form shows: 6.4 %, 9 %, 10.9 %.
-constexpr FieldDef rateCell(int col, int dec, const char* start) {
-  constexpr const char* kNames[] = {"col1_line4", "col2_line4", "col3_line4", "col4_line4", "col5_line4"};
-  return {kNames[col - 1], FT_PERCENT, "Rate", "4", 2, 0, dec, start};
-}
-
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kOwnRows[] = {
     // Page 0: working sums on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the pension income amount", "", 0),
@@ -67,7 +47,7 @@ constexpr FieldDef kFields[] = {
     innerColumn(money("line5860", "Tuition and education amounts transferred from a child", "5860", 1, 0)),
     innerColumn(money("line5864", "Amounts transferred from your spouse (Schedule YT(S2))", "5864", 1, 0)),
     innerColumn(money("line5868", "Medical expenses", "5868", 1, 0)),
-    innerColumn(money("line5868_1", "3% of net income or $2,268, whichever is less", "", 1)),
+    innerColumn(money("line5868_1", kMedicalLabel428<kRow>, "", 1)),
     innerColumn(money("line5868_2", "Medical expenses less the threshold", "", 1)),
     innerColumn(money("line5872", "Allowable amount of medical expenses for other dependants", "5872", 1, 0)),
     innerColumn(money("line5876", "Total medical expenses", "5876", 1, 0)),
@@ -77,9 +57,9 @@ constexpr FieldDef kFields[] = {
     innerColumn({"line29", FT_PERCENT, "Yukon non-refundable tax credit rate", "29", 1, 0, 2,
                  amountText<kYT.creditRate>}),
     outerColumn(money("line5884", "Multiply line 5880 by the rate", "5884", 1, 0)),
-    innerColumn(money("line31", "Donations and gifts: first $200 at 6.4%", "31", 1)),
+    innerColumn(money("line31", kDonationLowLabel428<kRow>, "31", 1)),
     noRow(money("line31_1", "Donations and gifts: first $200", "", 1)),
-    innerColumn(money("line32", "Donations and gifts over $200 at 12.8%", "32", 1)),
+    innerColumn(money("line32", kDonationHighLabel428<kRow>, "32", 1)),
     noRow(money("line32_1", "Donations and gifts over $200", "", 1)),
     outerColumn(money("line5896", "Donations and gifts", "5896", 1, 0)),
     noRow(money("line5896_1", "Donations and gifts", "", 1)),
@@ -88,21 +68,9 @@ constexpr FieldDef kFields[] = {
     // Page 2: the tax on taxable income and the closing lines.
     headed("Step 2 - Yukon tax on taxable income",
            outerColumn(money("line35", "Enter your taxable income from line 260 of your return", "35", 2))),
-    {"col1_line1", FT_MONEY, "Taxable income if it is $45,916 or less", "1", 2},
-    {"col2_line1", FT_MONEY, "Taxable income if it is more than $45,916 but not more than $91,831", "1", 2},
-    {"col3_line1", FT_MONEY, "Taxable income if it is more than $91,831 but not more than $142,353", "1", 2},
-    {"col4_line1", FT_MONEY, "Taxable income if it is more than $142,353 but not more than $500,000", "1", 2},
-    {"col5_line1", FT_MONEY, "Taxable income if it is more than $500,000", "1", 2},
-    QBL_YT_LINE(2, FT_MONEY, "Base amount", -1, QBL_BOUND),
-    QBL_YT_LINE(3, FT_MONEY, "Line 1 minus line 2", -1, QBL_NO_START),
-    rateCell(1, 1, "6.4"),
-    rateCell(2, 0, "9"),
-    rateCell(3, 1, "10.9"),
-    rateCell(4, 1, "12.8"),
-    rateCell(5, 0, "15"),
-    QBL_YT_LINE(5, FT_MONEY, "Multiply line 3 by line 4", -1, QBL_NO_START),
-    QBL_YT_LINE(6, FT_MONEY, "Tax on the base amount", -1, QBL_BASE),
-    QBL_YT_LINE(7, FT_MONEY, "Add lines 5 and 6", -1, QBL_NO_START),
+};
+
+constexpr FieldDef kTaxRows[] = {
     headed("Step 3 - Yukon tax", outerColumn(money("line43", "Yukon tax on taxable income", "43", 2))),
     outerColumn(money("line6151", "Yukon tax on split income (Form T1206)", "6151", 2)),
     outerColumn(money("line45", "Add lines 43 and 6151", "45", 2)),
@@ -122,10 +90,8 @@ constexpr FieldDef kFields[] = {
     outerColumn(money("line56", "Yukon political contribution tax credit", "56", 2)),
     outerColumn(money("line57", "Yukon tax", "57", 2)),
 };
-#undef QBL_YT_LINE
-#undef QBL_NO_START
-#undef QBL_BOUND
-#undef QBL_BASE
+
+constexpr auto kFields = joinFields(kOwnRows, chartRows428<kRow>(), kTaxRows);
 
 // The credit amounts up to the pension income amount, and all of them but
 // the spouse's transfer.
@@ -180,89 +146,59 @@ class FormYT428 : public Form428 {
   // Only the basic amount starts filled: Yukon has no spouse base line.
   void init_value() override { field("line5804")->setFieldValue(amountText<kYT.basic>); }
 
-  void line5880_noSpouse_cal() { result(termsTotal(*this, kNoSpouseLines)); }
-  void line5848_dependent_cal() { result(termsTotal(*this, kDependentLines)); }
-  void line5841_cal() { result(fieldSumValue("chart2_amount5841", "S5A")); }
-  void line5860_cal() { result(fieldSumValue("chart2_amount5860", "S5A") * idRate() * bankruptRate()); }
   void line5868_cal() { result(fv("line330", "S1")); }
-  void line5872_cal() {
-    if (!resident()) return resultText("0");
-    result(fieldSumValue("line331", "S1"));
-  }
-  void line56_cal() {
-    if (fv("line6385") > kPoliticalTop) return result(kPoliticalMax);
-    result(fv("line56_col1_line7", "YT(WS)") + fv("line56_col2_line7", "YT(WS)") + fv("line56_col3_line7", "YT(WS)"));
-  }
 
-  static void declareAll(FormBase& t);
+  static void declareOwn(FormBase& t);
+  // Lines Yukon computes from sources of its own: its rows and line 5872.
+  static constexpr auto kOwnShared = [] {
+    std::array<std::string_view, std::size(kRows) + 1> out{};
+    for (std::size_t i = 0; i < std::size(kRows); ++i) out[i] = kRows[i].field;
+    out.back() = "line5872";
+    return out;
+  }();
 };
 
-void FormYT428::declareAll(FormBase& t) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  declareTerms(t, "line5880_noSpouse", kNoSpouseLines);
-  declareTerms(t, "line5848_dependent", kDependentLines);
+// Sums of lines.
+constexpr SumLine kSums[] = {
+    {"line5880_noSpouse", kNoSpouseLines},
+    {"line5848_dependent", kDependentLines},
+};
+
+// The province's own lines of other shapes.
+constexpr Line428 kLines[] = {
+    {"line5841",
+     [](const Form428& c) { c.result(c.fieldSumValue("chart2_amount5841", "S5A")); },
+     {"S5A+chart2_amount5841"}},
+    // The province only makes a move recompute the line, which tests it itself.
+    {"line5872",
+     [](const Form428& c) {
+       if (!c.resident()) return c.resultText("0");
+       c.result(c.fieldSumValue("line331", "S1"));
+     },
+     {"ID+dec31_province_internal", "S1+line331"}},
+    {"line56",
+     [](const Form428& c) {
+       if (c.fv("line6385") > kClose.political.top) return c.result(kClose.political.max);
+       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
+                c.fv("line56_col3_line7", c.roles().worksheet));
+     },
+     {"line6385", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
+      Key428(&Roles428::worksheet, "line56_col3_line7")}},
+};
+
+void FormYT428::declareOwn(FormBase& t) {
+  declareRows(t, std::span<const SumLine>(kSums));
+  declareLines428(t, kLines, kYT, roles428(kYT));
   declareRows(t, std::span<const Rule>(kRows));
-
-  t.links("line5804", {kRate, kBankrupt});
-  t.links("line5824", {"S1+line308"});
-  t.links("line5828", {"S1+line310"});
-  t.links("line5832", {"S1+line312"});
-  t.links("line5829", {"S1+line317"});
-  t.links("line5841", {"S5A+chart2_amount5841"});
-  t.links("line5852", {"S1+line319"});
-  t.add_field_src("line5856", kYT.tuitionLine, kYT.tuitionForm);
-  t.links("line5860", {"S5A+chart2_amount5860", kRate, kBankrupt});
-  t.links("line5864", {"ID+married", "ID+common_law", "APPENDIX+line5773", kBankrupt});
-  t.add_field_src("line5864", kYT.spouseLine, kYT.spouseForm);
-  t.links("line5868", {"S1+line330"});
-  t.links("line5868_1", {"T1+line236"});
-  t.links("line5868_2", {"line5868", "line5868_1"});
-  // The province only makes a move recompute the line, which tests it itself.
-  t.links("line5872", {"ID+dec31_province_internal", "S1+line331"});
-  t.links("line5876", {"line5868_2", "line5872"});
-  t.links("line5876_1", {"line5876"});
-  t.links("line5880", {"line5880_noSpouse", "line5864"});
-  t.links("line5884", {kYT.creditBase, kYT.rateField});
-  t.links(kYT.donationLow, {kYT.donationLowFrom});
-  t.links(kYT.donationHigh, {kYT.donationHighFrom});
-  t.links("line5896", {kYT.donationLow, kYT.donationHigh});
-  t.links("line5896_1", {"line5896"});
-  t.links("line6150", {"line5884", "line5896_1"});
-
-  t.links(kYT.taxableLine, {"T1+line260"});
-  for (int col = 1; col <= kYT.brackets; ++col) {
-    auto f = [col](int line) { return chartField(col, line); };
-    t.links(f(1), {kYT.taxableLine});
-    t.links(f(3), {f(1), f(2)});
-    t.links(f(5), {f(3), f(4)});
-    t.links(f(7), {f(1), f(5), f(6)});
-    t.links(kYT.taxLine, {f(7)});
-  }
-  t.links("line6150_1", {"line6150"});
-  t.links("line6151", {"ID+DOB_year", "T1206+line21"});
-  t.links("line6152", {"S4+line180", "YT(WS)+line6152_line6", "YT(WS)+line6152_line0"});
-  t.links("line6154_1", {"S1+line427"});
-  t.links("line6154", {"line6154_1"});
-  for (int k = 0; k < 5; ++k) t.add_field_src(kYT.foreignLine, "amountCountry" + std::to_string(k), "T2036");
-  declareMinTax428(t, kYT);
-  t.links("line56", {"line6385", "YT(WS)+line56_col1_line7", "YT(WS)+line56_col2_line7", "YT(WS)+line56_col3_line7"});
 }
 
 const CalcTable& FormYT428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormYT428, kRows>(
-      kYT, CALC428(FormYT428, line5880_noSpouse), CALC428(FormYT428, line5848_dependent),
-      CALC428(FormYT428, line5841), CALC428(FormYT428, line5860), CALC428(FormYT428, line5868),
-      CALC428(FormYT428, line5872), CALC428(FormYT428, line56));
+  static const CalcTable t = calcTable428WithRows<FormYT428, kSums, kLines, kRows>(
+      roles(), CALC(FormYT428, line5868));
   return t;
 }
 
-// Yukon's links are its own: the shared ones name working lines it lacks.
-class FormYT428s : public FormTypeOf<FormYT428> {
- public:
-  using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override { FormYT428::declareAll(*this); }
-};
+using FormYT428s = Form428Type<FormYT428>;
 
 }  // namespace
 

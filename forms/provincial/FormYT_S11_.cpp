@@ -43,16 +43,11 @@ class FormYT_S11_ : public FormS11 {
  public:
   using FormS11::FormS11;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTableS11<FormYT_S11_>(rates());
-    return t;
-  }
-  static void declare(FormBase& t, const RatesS11& r) { declareShared(t, r); }
 };
 
 }  // namespace
 
 using FormYT_S11_s = FormS11Type<FormYT_S11_>;
-QBL_REGISTER_FORM("YT(S11)", FormYT_S11_s);
+QBL_REGISTER_FORM(familyForm("YT", Family::S11), FormYT_S11_s);
 
 }  // namespace qbl

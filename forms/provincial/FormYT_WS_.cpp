@@ -27,40 +27,26 @@ constexpr FieldDef kCarryBackRows[] = {
 
 class FormYT_WS_ : public Worksheet {
  public:
-  static constexpr const RatesWS& kRates = kYT;
-  explicit FormYT_WS_(FormBase& t) : Worksheet(t, kYT) {}
+  using Worksheet::Worksheet;
   std::span<const FieldDef> fieldTable() const override {
     static const std::vector<FieldDef> fields = worksheetFields(kYT, {}, kCarryBackRows);
     return fields;
   }
-  const CalcTable& calcTable() const override;
 
-  void line7_9_line1_cal() { result(fv("line4", "YT479")); }
-  void line7_9_line2_cal() { result(fv("line6", "YT479")); }
-  void line7_9_line3_cal() { result(std::max(0.0, fv("line7_9_line1") - fv("line7_9_line2"))); }
-  void line17_19_line1_cal() { result(fv("line12", "YT479")); }
-  void line17_19_line2_cal() { result(fv("line16", "YT479")); }
-  void line17_19_line3_cal() { result(std::max(0.0, fv("line17_19_line1") - fv("line17_19_line2"))); }
-
-  static void declareOwn(FormBase& t) {
-    t.links("line7_9_line1", {"YT479+line4"});
-    t.links("line7_9_line2", {"YT479+line6"});
-    t.links("line7_9_line3", {"line7_9_line1", "line7_9_line2"});
-    t.links("line17_19_line1", {"YT479+line12"});
-    t.links("line17_19_line2", {"YT479+line16"});
-    t.links("line17_19_line3", {"line17_19_line1", "line17_19_line2"});
+  static std::vector<FamilyLine> ownLines() {
+    return {
+        {"line7_9_line1", kSum, {lineKey("YT479+line4")}},
+        {"line7_9_line2", kSum, {lineKey("YT479+line6")}},
+        {"line7_9_line3", kNet, {lineKey("line7_9_line1"), lineKey("line7_9_line2", -1)}},
+        {"line17_19_line1", kSum, {lineKey("YT479+line12")}},
+        {"line17_19_line2", kSum, {lineKey("YT479+line16")}},
+        {"line17_19_line3", kNet, {lineKey("line17_19_line1"), lineKey("line17_19_line2", -1)}},
+    };
   }
 };
 
-const CalcTable& FormYT_WS_::calcTable() const {
-  static const CalcTable t = worksheetCalcTable(
-      kYT, WSCALC(FormYT_WS_, line7_9_line1), WSCALC(FormYT_WS_, line7_9_line2), WSCALC(FormYT_WS_, line7_9_line3),
-      WSCALC(FormYT_WS_, line17_19_line1), WSCALC(FormYT_WS_, line17_19_line2),
-      WSCALC(FormYT_WS_, line17_19_line3));
-  return t;
-}
-
-[[maybe_unused]] const bool kRegistered = registerFormType("YT(WS)", &makeOwnWorksheetType<FormYT_WS_>);
+[[maybe_unused]] const bool kRegistered =
+    registerFormType(familyForm("YT", Family::Worksheet), &makeOwnWorksheetType<FormYT_WS_>);
 
 }  // namespace
 }  // namespace qbl

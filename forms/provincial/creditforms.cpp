@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/taxpayer.h"
-#include "forms/provincial/jurisdictions.h"
 
 namespace qbl {
 
@@ -13,8 +12,6 @@ std::vector<const CreditForm*> creditFormsOf(std::string_view code) {
     if (code == f.code) out.push_back(&f);
   return out;
 }
-
-std::vector<const CreditForm*> Jurisdiction::creditForms() const { return creditFormsOf(code); }
 
 std::vector<CreditReading> creditLinesOf(std::string_view reader) {
   std::vector<CreditReading> out;

@@ -1,8 +1,14 @@
-// The lines every province's form 428 computes the same way, from its row.
+// The family engine of the tax forms 428: the roles of each variant, the
+// shared lines that need more than a line of code, and their links.
 #include "forms/provincial/form428.h"
 
+#include <deque>
+#include <map>
+#include <utility>
+
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/facts428mj.h"
+#include "forms/provincial/mintax.h"
 
 namespace qbl {
 
@@ -10,11 +16,96 @@ std::string chartField(int col, int line) {
   return "col" + std::to_string(col) + "_line" + std::to_string(line);
 }
 
+std::string_view minTaxLine(const Rates428& r) {
+  const MinTax* m = minTaxOf(r.code);
+  // A name no field has, for a form that takes none.
+  return m ? m->line : std::string_view("minTax");
+}
+
+namespace {
+
+// Texts a twin's roles put together ("T2203+column5_ON"), kept for the run.
+std::string_view keep(std::string text) {
+  static std::deque<std::string> texts;
+  return texts.emplace_back(std::move(text));
+}
+
+Roles428 makeRoles(const Rates428& r, Variant v) {
+  Roles428 k;
+  k.variant = v;
+  k.form = familyForm(r.code, Family::Tax428, v);
+  k.worksheet = r.worksheetForm(v);
+  k.spouseForm = r.spouseForm(v);
+  k.tuitionForm = r.tuitionForm(v);
+  if (v == Variant::Resident) {
+    k.taxable = r.taxableLine;
+    k.tax = r.taxLine;
+    k.splitIncome = "line6151";
+    k.dividend = "line6152";
+    k.dividendWith = r.dividendWith;
+    k.dividendWithout = r.dividendWithout;
+    k.minTaxCarryBase = "line6154_1";
+    k.minTaxCarry = "line6154";
+    k.foreign = r.foreignLine;
+    k.minTax = minTaxLine(r);
+    k.rateField = r.rateField;
+    k.creditBase = r.creditBase;
+    k.donationLow = r.donationLow;
+    k.donationHigh = r.donationHigh;
+    k.donationLowFrom = r.donationLowFrom;
+    k.donationHighFrom = r.donationHighFrom;
+    k.spouseLine = r.spouseLine;
+    k.tuitionLine = r.tuitionLine;
+    k.noSpouse = keep(std::string(k.form) + "+line5880_noSpouse");
+    return k;
+  }
+  // The twin taxes the whole income on the same chart, takes the credits of
+  // its "T2203" section and keeps the jurisdiction's share.
+  const LinesMJ428& n = *r.mj.lines;
+  k.taxable = "line1";
+  k.tax = "line9";
+  k.splitIncome = n.splitIncome;
+  k.dividend = n.dividend;
+  k.dividendWith = n.dividendWith;
+  k.dividendWithout = n.dividendWithout;
+  k.minTaxCarryBase = n.minTaxCarryBase;
+  k.minTaxCarry = n.minTaxCarry;
+  const Facts428MJ* mj = facts428MJOf(r.code);
+  k.foreign = mj ? mj->foreignCredit : std::string_view();
+  const std::string_view minTaxMJ = minTaxLineMJ(r.code);
+  k.minTax = minTaxMJ.empty() ? std::string_view("minTax") : minTaxMJ;
+  k.noSpouse = keep("T2203+" + std::string(r.code) + "_subtotal_noSpouse");
+  k.credits = "lineD_1";
+  k.share = n.share;
+  k.shareFrom = keep("T2203+column5_" + std::string(r.code));
+  k.complement = n.complement;
+  k.finalLine = r.mj.finalLine;
+  return k;
+}
+
+}  // namespace
+
+const Roles428& roles428(const Rates428& r, Variant v) {
+  static std::map<std::pair<std::string_view, Variant>, Roles428> made;
+  auto it = made.find({r.code, v});
+  if (it == made.end()) it = made.emplace(std::pair{r.code, v}, makeRoles(r, v)).first;
+  return it->second;
+}
+
 namespace {
 // A starting amount as printed: whole dollars without decimals.
 std::string startText(double v) {
   const auto whole = static_cast<long long>(v);
   return static_cast<double>(whole) == v ? std::to_string(whole) : formatF(v);
+}
+
+// The form and field a source names in the roles.
+std::pair<std::string_view, std::string_view> resolve(const Key428& s, const Roles428& k) {
+  std::string_view key = s.role ? k.*(s.role) : std::string_view(s.key);
+  if (s.formRole) return {k.*(s.formRole), key};
+  const auto plus = key.find('+');
+  if (plus == std::string_view::npos) return {{}, key};
+  return {key.substr(0, plus), key.substr(plus + 1)};
 }
 }  // namespace
 
@@ -32,104 +123,6 @@ bool Form428::spouseIncomeKnown() const {
   return f && !f->dispValue.empty();
 }
 
-void Form428::line5812_cal() {
-  if (ftext("claim303", "S1").empty() || !spouseIncomeKnown()) return resultText("0");
-  result(fv("line5812_3") * bankruptRate());
-}
-
-void Form428::line5816_1_cal() {
-  if (fieldCountValue("chart2_claim305", "S5A") == 0) return resultText("0");
-  result(r_.spouseBase * idRate());
-}
-
-void Form428::line5816_cal() {
-  if (fv("line5812") != 0) return resultText("0");
-  const bool married = filled("married", "ID") || filled("common_law", "ID");
-  auto ticked = [this](std::string_view f) { return filled(f, "APPENDIX"); };
-  const bool eligible =
-      !married || (ticked("marriageChange") && !(ticked("marriedLastYear") && ticked("commonLawLastYear"))) ||
-      ticked("currYearSeparation") || (married && fieldCountValue("line5529", "S5A") != 0);
-  if (!eligible || fieldSumValue("line305_line1", "S5A") == 0) return resultText("0");
-  // The cap is prorated by residence only: the bankruptcy rate applies once, below.
-  const double amount = std::min(fv("line5816_3"), r_.spouseMax * idRate());
-  result(amount * bankruptRate());
-}
-
-void Form428::line5844_cal() {
-  if (fv("line316", "S1") == 0) return resultText("0");
-  const double rate = idRate();
-  result(std::min(r_.disability * rate + fv("line5844_line5", r_.worksheet), r_.disabilityMax * rate) *
-         bankruptRate());
-}
-
-void Form428::line5848_cal() {
-  if (!resident()) return resultText("0");
-  result(fieldSumValue("chart5848_line7_2", "S5A") * bankruptRate());
-}
-
-void Form428::line5864_cal() {
-  if (!(filled("married", "ID") || filled("common_law", "ID") || fv("line5773", "APPENDIX") == 1))
-    return resultText("0");
-  result(fieldSumValue(r_.spouseLine, r_.spouseForm) * bankruptRate());
-}
-
-void Form428::line5872_cal() {
-  if (!resident()) return resultText("0");
-  result(fieldSumValue("chart5872_line3", "S5A"));
-}
-
-// ---- the bracket chart: the bands are the row's bounds, not the line 2
-// fields, so a changed line 2 moves no income to another column.
-
-void Form428::colLine1(int col) {
-  const double income = fv(r_.taxableLine);
-  const bool aboveLow = col == 1 || income > r_.bound[col - 1];
-  const bool belowHigh = col == r_.brackets || income <= r_.bound[col];
-  if (aboveLow && belowHigh)
-    result(income);
-  else
-    resultText("0");
-}
-
-void Form428::colLine3(int col) {
-  result(std::max(0.0, fv(chartField(col, 1)) - fv(chartField(col, 2))));
-}
-
-void Form428::colLine5(int col) { result(fv(chartField(col, 3)) * fv(chartField(col, 4))); }
-
-void Form428::colLine7(int col) {
-  if (fv(chartField(col, 1)) == 0) return resultText("0");
-  result(fv(chartField(col, 5)) + fv(chartField(col, 6)));
-}
-
-void Form428::taxLine_cal() {
-  double tax = 0;
-  for (int col = 1; col <= r_.brackets; ++col) tax += fv(chartField(col, 7));
-  result(tax);
-}
-
-void Form428::line6151_cal() {
-  if (fv("DOB_year", "ID") > Engine::currTaxYear - 18) return result(fv("line21", "T1206"));
-  resultText("0");
-}
-
-void Form428::line6152_cal() {
-  result(fv("line180", "S4") != 0 ? fv(r_.dividendWith, r_.worksheet) : fv(r_.dividendWithout, r_.worksheet));
-}
-
-void Form428::foreign_cal() {
-  double v = 0;
-  for (int k = 0; k < 5; ++k)
-    v += std::max(0.0, fieldMaxValue("amountCountry" + std::to_string(k), "T2036"));
-  result(v);
-}
-
-std::string_view minTaxLine(const Rates428& r) {
-  const Jurisdiction* j = jurisdiction(r.code);
-  // A name no field has, for a form that takes none.
-  return j && !j->minTax.empty() ? j->minTax.field : std::string_view("minTax");
-}
-
 void takeMinTax(const FormData& c, MinTaxFrom from) {
   const std::span<const MinTaxTerm> terms = minTaxTerms(from);
   if (terms.empty()) return c.resultText("0");
@@ -142,82 +135,114 @@ void declareMinTax(FormBase& t, std::string_view field, MinTaxFrom from) {
   for (const MinTaxTerm& term : minTaxTerms(from)) t.add_field_src(field, term.field, "T691");
 }
 
-void Form428::minTax_cal() {
-  const Jurisdiction* j = jurisdiction(r_.code);
-  takeMinTax(*this, j ? j->minTaxFrom : MinTaxFrom::None);
+void chartTax(FormData& f) {
+  const auto& c = static_cast<const Form428&>(f);
+  double tax = 0;
+  for (int col = 1; col <= c.rates().brackets; ++col) tax += c.fv(chartField(col, 7));
+  c.result(tax);
 }
 
-void declareMinTax428(FormBase& t, const Rates428& r) {
-  const Jurisdiction* j = jurisdiction(r.code);
-  if (!j || j->minTax.empty()) return;
-  declareMinTax(t, j->minTax.field, j->minTaxFrom);
+namespace shared428 {
+
+void line5812(const Form428& c) {
+  if (c.ftext("claim303", "S1").empty() || !c.spouseIncomeKnown()) return c.resultText("0");
+  c.result(c.fv("line5812_3") * c.bankruptRate());
 }
 
-void declare428(FormBase& t, const Rates428& r) {
-  constexpr std::string_view kRate = "ID+rate";
-  constexpr std::string_view kBankrupt = "APPENDIX+bankruptRate";
-  constexpr std::string_view kProvince = "ID+dec31_province_internal";
-  const std::string ws = r.worksheet;
+void line5816(const Form428& c) {
+  if (c.fv("line5812") != 0) return c.resultText("0");
+  const bool married = c.filled("married", "ID") || c.filled("common_law", "ID");
+  auto ticked = [&c](std::string_view f) { return c.filled(f, "APPENDIX"); };
+  const bool eligible =
+      !married || (ticked("marriageChange") && !(ticked("marriedLastYear") && ticked("commonLawLastYear"))) ||
+      ticked("currYearSeparation") || (married && c.fieldCountValue("line5529", "S5A") != 0);
+  if (!eligible || c.fieldSumValue("line305_line1", "S5A") == 0) return c.resultText("0");
+  // The cap is prorated by residence only: the bankruptcy rate applies once, below.
+  const double amount = std::min(c.fv("line5816_3"), c.rates().spouseMax * c.idRate());
+  c.result(amount * c.bankruptRate());
+}
 
-  t.links("line5804", {kRate, kBankrupt});
-  t.add_field_src("line5808", "line5808_line7", ws);
-  t.links("line5812_1", {kRate});
-  t.links("line5812_2", {"ID+spouse_net_income", kRate, "APPENDIX+line5263"});
-  t.links("line5812_3", {"line5812_1", "line5812_2", kRate});
-  t.links("line5812", {"line5812_3", kBankrupt, "S1+claim303", "ID+spouse_net_income"});
-  // The claim box alone recomputes the base: it is declared with the amount.
-  t.links("line5816_1", {kRate, "S5A+chart2_amount305", kBankrupt, "S5A+chart2_claim305"});
-  t.links("line5816_2", {"S1+line305_1"});
-  t.links("line5816_3", {"line5816_1", "line5816_2"});
-  t.links("line5816", {"line5812", "ID+married", "ID+common_law", "APPENDIX+marriageChange",
-                       "APPENDIX+marriedLastYear", "APPENDIX+commonLawLastYear", "line5816_3", kRate, kBankrupt,
-                       "APPENDIX+currYearSeparation", "S5A+line305_line1", "S5A+line5529"});
-  t.links("line5824", {"S1+line308"});
-  t.links("line5828", {"S1+line310"});
-  t.links("line5832", {"S1+line312"});
-  t.links("line5829", {"S1+line317"});
-  t.links("line5836", {"S1+line314"});
-  t.links("line5844", {"S1+line316", kRate, kBankrupt});
-  t.add_field_src("line5844", "line5844_line5", ws);
-  t.links("line5848", {kProvince, "S5A+chart5848_line7_2", kBankrupt});
-  t.links("line5852", {"S1+line319"});
-  t.add_field_src("line5856", r.tuitionLine, r.tuitionForm);
-  t.links("line5864", {"ID+married", "ID+common_law", "APPENDIX+line5773", kBankrupt});
-  t.add_field_src("line5864", r.spouseLine, r.spouseForm);
-  t.links("line5868", {"S1+line330"});
-  t.links("line5868_1", {"T1+line236"});
-  t.links("line5868_2", {"line5868", "line5868_1"});
-  t.links("line5872", {kProvince, "S5A+chart5872_line3"});
-  t.links("line5876", {"line5868_2", "line5872"});
-  t.links("line5876_1", {"line5876"});
-  t.links("line5880", {"line5880_noSpouse", "line5864"});
-  t.links("line5884", {r.creditBase, r.rateField});
-  t.links(r.donationLow, {r.donationLowFrom});
-  t.links(r.donationHigh, {r.donationHighFrom});
-  t.links("line5896", {r.donationLow, r.donationHigh});
-  t.links("line5896_1", {"line5896"});
-  t.links("line6150", {"line5884", "line5896_1"});
+void line5844(const Form428& c) {
+  if (c.fv("line316", "S1") == 0) return c.resultText("0");
+  const double rate = c.idRate();
+  const Rates428& r = c.rates();
+  c.result(std::min(r.disability * rate + c.fv("line5844_line5", c.roles().worksheet), r.disabilityMax * rate) *
+           c.bankruptRate());
+}
 
-  t.links(r.taxableLine, {"T1+line260"});
+void line5848(const Form428& c) {
+  if (!c.resident()) return c.resultText("0");
+  c.result(c.fieldSumValue("chart5848_line7_2", "S5A") * c.bankruptRate());
+}
+
+void line5864(const Form428& c) {
+  if (!(c.filled("married", "ID") || c.filled("common_law", "ID") || c.fv("line5773", "APPENDIX") == 1))
+    return c.resultText("0");
+  c.result(c.fieldSumValue(c.roles().spouseLine, c.roles().spouseForm) * c.bankruptRate());
+}
+
+void residentChart(const Form428& c, std::string_view chart) {
+  if (!c.resident()) return c.resultText("0");
+  c.result(c.fieldSumValue(chart, "S5A") * c.bankruptRate());
+}
+
+void line5872(const Form428& c) {
+  if (!c.resident()) return c.resultText("0");
+  c.result(c.fieldSumValue("chart5872_line3", "S5A"));
+}
+
+void line6151(const Form428& c) {
+  if (c.fv("DOB_year", "ID") > Engine::currTaxYear - 18) return c.result(c.fv("line21", "T1206"));
+  c.resultText("0");
+}
+
+void foreign(const Form428& c) {
+  double v = 0;
+  for (int k = 0; k < 5; ++k)
+    v += std::max(0.0, c.fieldMaxValue("amountCountry" + std::to_string(k), "T2036"));
+  c.result(v);
+}
+
+void minTax(const Form428& c) {
+  takeMinTax(c, minTaxFrom(c.rates().code));
+}
+
+void declareChart(FormBase& t, std::string_view, const Rates428& r, const Roles428& k) {
   for (int col = 1; col <= r.brackets; ++col) {
     auto f = [col](int line) { return chartField(col, line); };
-    t.links(f(1), {r.taxableLine});
+    t.links(f(1), {k.taxable});
     t.links(f(3), {f(1), f(2)});
     t.links(f(5), {f(3), f(4)});
     t.links(f(7), {f(1), f(5), f(6)});
-    t.links(r.taxLine, {f(7)});
+    t.links(k.tax, {f(7)});
   }
-  t.links("line6150_1", {"line6150"});
-  t.links("line6151", {"ID+DOB_year", "T1206+line21"});
-  t.links("line6152", {"S4+line180"});
-  t.add_field_src("line6152", r.dividendWith, ws);
-  t.add_field_src("line6152", r.dividendWithout, ws);
-  if (!r.ownMinTax) {
-    t.links("line6154_1", {"S1+line427"});
-    t.links("line6154", {"line6154_1"});
+}
+
+void declareForeign(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
+  for (int n = 0; n < 5; ++n) t.add_field_src(field, "amountCountry" + std::to_string(n), "T2036");
+}
+
+void declareMinTax(FormBase& t, std::string_view field, const Rates428& r, const Roles428&) {
+  if (const MinTax* m = minTaxOf(r.code)) qbl::declareMinTax(t, field, m->from);
+}
+
+}  // namespace shared428
+
+void declareLines428(FormBase& t, std::span<const Line428> lines, const Rates428& r, const Roles428& k,
+                     std::span<const std::string_view> own) {
+  const FormData* copy = t.copy(t.eng().calculationFormIndex);
+  if (!copy) return;
+  for (const Line428& l : lines) {
+    if (l.unless && r.*(l.unless)) continue;
+    const std::string_view dest = lineField(l, k);
+    if (!copy->fieldDatas.find(dest) || std::find(own.begin(), own.end(), dest) != own.end()) continue;
+    for (const Key428& s : l.src) {
+      if (!s.key && !s.role) break;
+      const auto [form, field] = resolve(s, k);
+      t.add_field_src(dest, field, form);
+    }
+    if (l.more) l.more(t, dest, r, k);
   }
-  for (int k = 0; k < 5; ++k) t.add_field_src(r.foreignLine, "amountCountry" + std::to_string(k), "T2036");
-  declareMinTax428(t, r);
 }
 
 }  // namespace qbl

@@ -4,8 +4,10 @@
 #include "forms/provincial/formS11.h"
 
 #include <map>
+#include <tuple>
 
 #include "engine/numtext.h"
+#include "forms/provincial/rates428.h"
 
 namespace qbl {
 namespace {
@@ -15,26 +17,103 @@ constexpr const char* kLimitLabel = "Line 5 or $5,000, whichever is less";
 constexpr auto kFields = s11Fields(false, kFederalTuitionLabel, kLimitLabel);
 constexpr auto kFieldsAvailableBuilt = s11Fields(true, kFederalTuitionLabel, kLimitLabel);
 
-// dest reads every key, when the row names dest and all of them.
-void link(FormBase& t, std::string_view dest, std::initializer_list<std::string_view> keys) {
-  if (dest.empty()) return;
-  for (std::string_view k : keys)
-    if (k.empty()) return;
-  t.links(dest, keys);
+// The shapes of the schedule's own lines.
+enum S11Op : int {
+  kPartMonths = kFamilyOps,  // "0" when the federal schedule (key 0) counts them full-time, else key 1
+  kFullMonths,               // key 1, plus key 2 when key 0 is filled
+  kMaxTransfer,              // not below 0; a keyed transfer above it comes down to it
+};
+
+FamilyLines buildLines(const RatesS11& r, Variant v, S11OwnLines own) {
+  const S11Names n = s11Names(r, v);
+  const S11Reads s = s11Reads(r, v);
+  const Rates428& t = *rates428(r.code);
+  std::vector<FamilyLine> lines = own ? own() : std::vector<FamilyLine>{};
+  const std::size_t owned = lines.size();
+  // A line the row names with every key it reads, unless an own line has its field.
+  auto add = [&](const char* field, int op, std::vector<LineKey> keys, double k = 0) {
+    if (*field == '\0') return;
+    for (const LineKey& key : keys)
+      if (key.field.empty()) return;
+    for (std::size_t i = 0; i < owned; ++i)
+      if (lines[i].field == field) return;
+    lines.push_back({field, op, std::move(keys), k});
+  };
+  auto at = [](std::string_view line, double factor = 1) { return LineKey{{}, std::string(line), factor}; };
+  add(n.carry, kSum, {lineKey("CARRY+provincialTuition1")});
+  if (!r.keyedStudies) {
+    add(n.tuition, kSum, {lineKey("S11+line320")});
+    add(n.partMonths, kPartMonths, {lineKey("S11+line345"), lineKey("S11+line325")});
+    add(n.fullMonths, kFullMonths, {lineKey("S11+line345"), lineKey("S11+line328"), lineKey("S11+line325")});
+  }
+  add(n.partAmount, kScaled, {at(n.partMonths)}, r.partTime);
+  add(n.fullAmount, kScaled, {at(n.fullMonths)}, r.fullTime);
+  add(n.currentWork, kSum, {at("line5914"), at("line5916"), at("line5918")});
+  add(n.current, kSum, {at(n.currentWork)});
+  add(n.available, kSum, {at(n.carry), at(n.current)});
+  add(n.room, kTaxRoom,
+      {{s.form428, t.taxableLine}, {s.form428, "col2_line2"}, {s.form428, t.taxLine}, {s.form428, "col1_line4"}});
+  std::vector<LineKey> others;
+  for (const char* c : r.credits)
+    if (c) others.push_back({s.amounts, s.prefix + c});
+  others.push_back(lineKey("RC269+line5120"));
+  add(n.others, kSum, std::move(others));
+  add(n.roomLeft, kNet, {at(n.room), at(n.others, -1)});
+  add(n.carryUsedWork, kMin, {at(n.carry), at(n.roomLeft)});
+  add(n.carryUsed, kSum, {at(n.carryUsedWork)});
+  add(n.afterCarry, kSum, {at(n.roomLeft), at(n.carryUsedWork, -1)});
+  add(n.currentUsed, kMin, {at(n.current), at(n.afterCarry)});
+  add(n.claim, kSum, {at(n.carryUsed), at(n.currentUsed)});
+  add(n.availableCopy, kSum, {at(n.available)});
+  add(n.claimCopy, kSum, {at(n.claim)});
+  add(n.remainder, kSum, {at(n.availableCopy), at(n.claimCopy, -1)});
+  add(n.limit, kMin, {at(n.current)}, r.transferLimit);
+  add(n.currentUsedCopy, kSum, {at(n.currentUsed)});
+  add(n.maxTransfer, kMaxTransfer, {at(n.limit), at(n.currentUsedCopy, -1)});
+  add(n.carriedForward, kSum, {at(n.remainder), at(n.transfer, -1)});
+  return FamilyLines(std::move(lines));
 }
 
+
 }  // namespace
+
+S11Names s11Names(const RatesS11& r, Variant v) {
+  S11Names n{r.lines};
+  n.claim = v == Variant::MJ && r.mjClaim ? r.mjClaim : rates428(r.code)->tuitionLine;
+  return n;
+}
+
+S11Reads s11Reads(const RatesS11& r, Variant v) {
+  S11Reads s;
+  s.form428 = familyForm(r.code, Family::Tax428);
+  if (v == Variant::Resident) {
+    s.amounts = s.form428;
+  } else {
+    s.amounts = "T2203";
+    s.prefix = std::string(r.code) + "_";
+  }
+  return s;
+}
+
+const FamilyLines& s11Lines(const RatesS11& r, Variant v, S11OwnLines own) {
+  // Kept per row, variant and own lines: a copy class's lines never stand in for the shared ones.
+  static std::map<std::tuple<std::string_view, Variant, S11OwnLines>, FamilyLines> tables;
+  auto it = tables.find({r.code, v, own});
+  if (it == tables.end()) it = tables.emplace(std::tuple{r.code, v, own}, buildLines(r, v, own)).first;
+  return it->second;
+}
+
+// ---------------------------------------------------------------- the copy
+
+FormS11::FormS11(FormBase& t)
+    : FamilyCopy(t, static_cast<FormS11TypeBase&>(t).lines()),
+      r_(static_cast<FormS11TypeBase&>(t).rates()),
+      variant_(static_cast<FormS11TypeBase&>(t).variant()),
+      names_(s11Names(r_, variant_)) {}
 
 std::span<const FieldDef> FormS11::fieldTable() const {
   if (r_.availableAlwaysBuilt) return kFieldsAvailableBuilt;
   return kFields;
-}
-
-const CalcTable& FormS11::calcTable() const {
-  static std::map<std::string_view, CalcTable> tables;
-  auto it = tables.find(r_.code);
-  if (it == tables.end()) it = tables.emplace(r_.code, calcTableS11<FormS11>(r_)).first;
-  return it->second;
 }
 
 void FormS11::init_value() {
@@ -45,78 +124,51 @@ void FormS11::init_value() {
 }
 
 bool FormS11::form_validate(FieldData& f) {
-  const LinesS11& l = lines();
-  if (*l.transfer == '\0' || f.fieldName != l.transfer) return true;
+  const S11Names& n = names_;
+  if (*n.transfer == '\0' || f.fieldName != n.transfer) return true;
   Engine& e = eng();
-  if (leadingNumber(removeAll(e.validValue, "$")) > stored(l.maxTransfer)) {
-    const std::string_view max = l.maxTransfer;
+  if (leadingNumber(removeAll(e.validValue, "$")) > stored(n.maxTransfer)) {
+    const std::string_view max = n.maxTransfer;
     e.setMsgBox("Line 5920 can't be greater than line " + std::string(max.substr(4)) + ".");
     return false;
   }
   return true;
 }
 
-int FormS11::printNum() { return stored(r_.printLine) != 0 ? 0 : -1; }
-
-void FormS11::room_cal() {
-  const double taxable = fv(r_.taxable, r_.form428);
-  if (taxable <= fv("col2_line2", r_.form428)) return result(taxable);
-  const double rate = fv("col1_line4", r_.form428);
-  const double tax = fv(r_.tax, r_.form428);
-  // A 428 whose lowest rate reads 0 gives no room rather than no number.
-  if (rate == 0) return resultText("0");
-  result(tax / rate);
+// The schedule prints with amounts available, or, where it has no such line,
+// with an amount claimed.
+int FormS11::printNum() {
+  return stored(*names_.available ? names_.available : names_.claim) != 0 ? 0 : -1;
 }
 
-void FormS11::others_cal() {
-  double v = 0;
-  for (const char* line : r_.credits)
-    if (line) v += fv(line, r_.form428);
-  result(v + fv("line5120", "RC269"));
-}
-
-void FormS11::maxTransfer_cal() {
-  result(std::max(0.0, fv(lines().limit) - fv(lines().currentUsedCopy)));
-  // A keyed transfer above the new maximum comes down to it, never back up;
-  // a file being opened keeps what it holds.
-  if (eng().inBatch) return;
-  eng().holdUnder(*field(lines().transfer), *field(lines().maxTransfer));
-}
-
-void FormS11::declareShared(FormBase& t, const RatesS11& r) {
-  const LinesS11& l = r.lines;
-  link(t, l.carry, {"CARRY+provincialTuition1"});
-  if (!r.keyedStudies) {
-    link(t, l.tuition, {"S11+line320"});
-    link(t, l.partMonths, {"S11+line345", "S11+line325"});
-    link(t, l.fullMonths, {"S11+line345", "S11+line328", "S11+line325"});
+void FormS11::compute(const FamilyLine& l) {
+  switch (l.op) {
+    case kPartMonths:
+      if (!keyText(l, 0).empty()) return resultText("0");
+      return result(key(l, 1));
+    case kFullMonths: {
+      const double months = key(l, 1);
+      return result(!keyText(l, 0).empty() ? months + key(l, 2) : months);
+    }
+    case kMaxTransfer:
+      result(std::max(0.0, keysTotal(l)));
+      // A keyed transfer above the new maximum comes down to it, never back up;
+      // a file being opened keeps what it holds.
+      if (eng().inBatch) return;
+      eng().holdUnder(*field(names_.transfer), *field(names_.maxTransfer));
+      return;
+    default:
+      return FamilyCopy::compute(l);
   }
-  link(t, l.partAmount, {l.partMonths});
-  link(t, l.fullAmount, {l.fullMonths});
-  link(t, l.currentWork, {"line5914", "line5916", "line5918"});
-  link(t, l.current, {l.currentWork});
-  link(t, l.available, {l.carry, l.current});
-  if (*l.room)
-    for (const char* f : {r.taxable, "col2_line2", r.tax, "col1_line4"}) t.add_field_src(l.room, f, r.form428);
-  if (*l.others) {
-    for (const char* f : r.credits)
-      if (f) t.add_field_src(l.others, f, r.form428);
-    t.add_field_src(l.others, "line5120", "RC269");
-  }
-  link(t, l.roomLeft, {l.room, l.others});
-  link(t, l.carryUsedWork, {l.carry, l.roomLeft});
-  link(t, l.carryUsed, {l.carryUsedWork});
-  link(t, l.afterCarry, {l.roomLeft, l.carryUsedWork});
-  link(t, l.currentUsed, {l.current, l.afterCarry});
-  link(t, l.claim, {l.carryUsed, l.currentUsed});
-  link(t, l.availableCopy, {l.available});
-  link(t, l.claimCopy, {l.claim});
-  link(t, l.remainder, {l.availableCopy, l.claimCopy});
-  link(t, l.limit, {l.current});
-  link(t, l.currentUsedCopy, {l.currentUsed});
-  link(t, l.maxTransfer, {l.limit, l.currentUsedCopy});
-  link(t, l.carriedForward, {l.remainder, l.transfer});
 }
+
+// ---------------------------------------------------------------- the form type
+
+FormS11TypeBase::FormS11TypeBase(Taxpayer& t, std::string_view name, std::string_view number, S11OwnLines own)
+    : FormBase(t, std::string(name), std::string(number)),
+      r_(*ratesS11(name.substr(0, 2))),
+      variant_(familyFormOf(name).variant),
+      lines_(&s11Lines(r_, variant_, own)) {}
 
 namespace {
 
@@ -124,7 +176,6 @@ namespace {
 class FormS11Common : public FormS11 {
  public:
   using FormS11::FormS11;
-  static void declare(FormBase& t, const RatesS11& r) { declareShared(t, r); }
 };
 
 std::unique_ptr<FormBase> makeCommon(Taxpayer& t, std::string_view name, std::string_view number) {
@@ -133,7 +184,7 @@ std::unique_ptr<FormBase> makeCommon(Taxpayer& t, std::string_view name, std::st
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const RatesS11& r : kRatesS11)
-    if (!r.ownCopyClass) registerFormType(r.form, makeCommon);
+    if (!r.ownCopyClass) registerFormType(familyForm(r.code, Family::S11), makeCommon);
   return true;
 }();
 

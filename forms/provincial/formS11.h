@@ -2,9 +2,11 @@
 // shares: this year's fees and months of study and the amounts brought
 // forward, the tax room the 428 leaves, the claim (brought-forward amounts
 // first), the most that may be transferred and the carry-forward, computed
-// from the jurisdiction's row of ratesS11.h. A jurisdiction whose schedule
-// departs from it gives its own lines as methods of its copy class, listed
-// ahead of the shared ones in calcTableS11 so that they win.
+// from the jurisdiction's row of ratesS11.h and its 428's row. Every line is
+// a row that computes and declares its keys at once; a jurisdiction whose
+// schedule departs from the shape gives its own lines, which take the place
+// of shared lines of the same name. The twin ("ON(S11)MJ") takes the same
+// lines, reading the other credit amounts from its section of "T2203".
 //
 // The lines other forms read are built with the return; the rest, and every
 // link, when the schedule is first used.
@@ -16,8 +18,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/jurisdiction.h"
 #include "forms/formkit.h"
+#include "forms/provincial/familylines.h"
 #include "forms/provincial/ratesS11.h"
 
 namespace qbl {
@@ -74,11 +79,37 @@ constexpr std::array<FieldDef, 26> s11Fields(bool availableAlwaysBuilt, const ch
   };
 }
 
-class FormS11 : public FormData {
+// The lines of a schedule by role: the row's, with the line of the amount
+// claimed that the 428 (or, for the twin, "T2203") reads.
+struct S11Names : LinesS11 {
+  const char* claim = "";
+};
+S11Names s11Names(const RatesS11& r, Variant v);
+// The line "CARRY" takes as the earlier years' amounts used this year: a
+// schedule that claims them on its claim line (NB) has no line of its own.
+inline const char* s11CarryUsed(const RatesS11& r) {
+  return *r.lines.carryUsed ? r.lines.carryUsed : s11Names(r, Variant::Resident).claim;
+}
+
+// Where a variant reads the other credit amounts from: the 428's lines, or
+// the jurisdiction's section of "T2203" ("ON_line5804") for the twin.
+struct S11Reads {
+  std::string form428;  // the tax room's lines
+  std::string amounts;
+  std::string prefix;
+};
+S11Reads s11Reads(const RatesS11& r, Variant v);
+
+// The lines of a schedule: a jurisdiction's own lines first, then every
+// shared line whose field and keys the row names and no own line took.
+using S11OwnLines = std::vector<FamilyLine> (*)();
+const FamilyLines& s11Lines(const RatesS11& r, Variant v, S11OwnLines own = nullptr);
+
+class FormS11 : public FamilyCopy {
  public:
-  FormS11(FormBase& t, const RatesS11& r) : FormData(t), r_(r) {}
+  explicit FormS11(FormBase& t);
   const RatesS11& rates() const { return r_; }
-  const LinesS11& lines() const { return r_.lines; }
+  const S11Names& names() const { return names_; }
 
   // The lines other forms read first; a copy made once the form is in use
   // gets every line.
@@ -87,54 +118,13 @@ class FormS11 : public FormData {
     if (!parent->internalField) add_internal_fields();
   }
   std::span<const FieldDef> fieldTable() const override;
-  const CalcTable& calcTable() const override;
   void init_value() override;
   bool form_validate(FieldData& f) override;
   int printNum() override;
+  void compute(const FamilyLine& l) override;
 
   // Whether the federal schedule counts the part-time months as full-time.
   bool partTimeAsFullTime() const { return !ftext("line345", "S11").empty(); }
-
-  // ---- amounts available
-  void carry_cal() { result(fv("provincialTuition1", "CARRY")); }
-  void tuition_cal() { result(fv("line320", "S11")); }
-  void partMonths_cal() {
-    if (partTimeAsFullTime()) return resultText("0");
-    result(fv("line325", "S11"));
-  }
-  void fullMonths_cal() {
-    const double months = fv("line328", "S11");
-    result(partTimeAsFullTime() ? months + fv("line325", "S11") : months);
-  }
-  void partAmount_cal() { result(fv(lines().partMonths) * r_.partTime); }
-  void fullAmount_cal() { result(fv(lines().fullMonths) * r_.fullTime); }
-  void currentWork_cal() { result(fv("line5914") + fv("line5916") + fv("line5918")); }
-  void current_cal() { result(fv(lines().currentWork)); }
-  void available_cal() { result(fv(lines().carry) + fv(lines().current)); }
-
-  // ---- the claim
-  void room_cal();
-  void others_cal();
-  void roomLeft_cal() { result(std::max(0.0, fv(lines().room) - fv(lines().others))); }
-  void carryUsedWork_cal() { result(std::min(fv(lines().carry), fv(lines().roomLeft))); }
-  void carryUsed_cal() { result(fv(lines().carryUsedWork)); }
-  void afterCarry_cal() { result(fv(lines().roomLeft) - fv(lines().carryUsedWork)); }
-  void currentUsed_cal() { result(std::min(fv(lines().current), fv(lines().afterCarry))); }
-  void claim_cal() { result(fv(lines().carryUsed) + fv(lines().currentUsed)); }
-
-  // ---- transfer and carry forward
-  void availableCopy_cal() { result(fv(lines().available)); }
-  void claimCopy_cal() { result(fv(lines().claim)); }
-  void remainder_cal() { result(fv(lines().availableCopy) - fv(lines().claimCopy)); }
-  void limit_cal() { result(std::min(fv(lines().current), r_.transferLimit)); }
-  void currentUsedCopy_cal() { result(fv(lines().currentUsed)); }
-  void maxTransfer_cal();
-  void carriedForward_cal() { result(fv(lines().remainder) - fv(lines().transfer)); }
-
-  // The links of the shared lines, for the copy being declared; a line whose
-  // row names no line, or names none of its sources, is left to the
-  // jurisdiction's own file.
-  static void declareShared(FormBase& t, const RatesS11& r);
 
  protected:
   // A line of the copy read directly (outside any calculation); 0 when the
@@ -146,54 +136,46 @@ class FormS11 : public FormData {
 
  private:
   const RatesS11& r_;
+  Variant variant_;
+  S11Names names_;
 };
 
-// The calculation methods of a schedule, by name.
-template <class Copy, auto Method>
-void calcS11(FormData& f) {
-  (static_cast<Copy&>(f).*Method)();
-}
-
-// CALCS11(FormNU_S11_, line4) finds FormNU_S11_::line4_cal under "line4_cal".
-#define CALCS11(Cls, field) \
-  ::qbl::CalcEntry { #field "_cal", &::qbl::calcS11<Cls, &Cls::field##_cal>, nullptr }
-
-// The copy class of a jurisdiction: its own lines first, then the shared
-// ones under the row's names; the first entry of a name wins.
-template <class Copy, class... Own>
-CalcTable calcTableS11(const RatesS11& r, Own... own) {
-  const LinesS11& l = r.lines;
-#define QBL_ROLE(role) \
-  CalcEntry { calcMethodName(l.role), &calcS11<Copy, &Copy::role##_cal>, nullptr }
-  return CalcTable{
-      own...,
-      QBL_ROLE(carry),           QBL_ROLE(tuition),       QBL_ROLE(partMonths),    QBL_ROLE(fullMonths),
-      QBL_ROLE(partAmount),      QBL_ROLE(fullAmount),    QBL_ROLE(currentWork),   QBL_ROLE(current),
-      QBL_ROLE(available),       QBL_ROLE(room),          QBL_ROLE(others),        QBL_ROLE(roomLeft),
-      QBL_ROLE(carryUsedWork),   QBL_ROLE(carryUsed),     QBL_ROLE(afterCarry),    QBL_ROLE(currentUsed),
-      QBL_ROLE(claim),           QBL_ROLE(availableCopy), QBL_ROLE(claimCopy),     QBL_ROLE(remainder),
-      QBL_ROLE(limit),           QBL_ROLE(currentUsedCopy), QBL_ROLE(maxTransfer), QBL_ROLE(carriedForward),
-  };
-#undef QBL_ROLE
-}
-
-// The form type of a schedule whose copies are of class Copy (constructed
-// from the type and the row): built lazily, its links declared with the
+// The form type of a schedule: built lazily, every link declared with the
 // inner lines.
-template <class Copy>
-class FormS11Type : public FormBase {
+class FormS11TypeBase : public FormBase {
  public:
-  FormS11Type(Taxpayer& t, std::string_view name, std::string_view number)
-      : FormBase(t, std::string(name), std::string(number)), r_(*ratesS11(name.substr(0, 2))) {}
+  FormS11TypeBase(Taxpayer& t, std::string_view name, std::string_view number, S11OwnLines own);
+  const RatesS11& rates() const { return r_; }
+  Variant variant() const { return variant_; }
+  const FamilyLines& lines() const { return *lines_; }
   bool hasInternalFields() const override { return true; }
-  std::unique_ptr<FormData> newCopy() override { return std::make_unique<Copy>(*this, r_); }
   void add_cal_srcs() override {
     if (!internalField) add_internal_srcs();
   }
-  void add_internal_srcs() override { Copy::declare(*this, r_); }
+  void add_internal_srcs() override { lines_->declareAll(*this); }
 
  private:
   const RatesS11& r_;
+  Variant variant_;
+  const FamilyLines* lines_;
+};
+
+// The form type of a schedule whose copies are of class Copy (constructed
+// from the type); Copy::ownLines, where it has one, gives its own lines.
+template <class Copy>
+class FormS11Type : public FormS11TypeBase {
+ public:
+  FormS11Type(Taxpayer& t, std::string_view name, std::string_view number)
+      : FormS11TypeBase(t, name, number, ownLines()) {}
+  std::unique_ptr<FormData> newCopy() override { return std::make_unique<Copy>(*this); }
+
+ private:
+  static S11OwnLines ownLines() {
+    if constexpr (requires { &Copy::ownLines; })
+      return &Copy::ownLines;
+    else
+      return nullptr;
+  }
 };
 
 }  // namespace qbl

@@ -2,41 +2,85 @@
 // shares ("ON(S2)", "AB(S2)", ...): the spouse's transferable amounts, their
 // total, the spouse's income and own credit amounts, the part of the income
 // the credits leave, and the result the jurisdiction's 428 takes into line
-// 5864, all from the jurisdiction's row of ratesS2.h. On a joint return the
-// spouse's lines are read from the spouse's return; on a single return they
-// are typed and checked here. A jurisdiction with rules of its own gives its
-// copy class in its own file, overriding the methods below.
+// 5864, all from the jurisdiction's row of ratesS2.h and its 428's row. On a
+// joint return the spouse's lines are read from the spouse's return; on a
+// single return they are typed and checked here. A jurisdiction with rules
+// of its own gives its copy class in its own file, overriding the methods
+// below.
+//
+// The schedule has two variants: the resident's ("ON(S2)") and the
+// multiple-jurisdiction twin ("ON(S2)MJ"), which numbers its transferred
+// lines from line 1 and reads the section of "T2203" where the resident
+// reads its 428. The variant gives the line names by role and where each
+// line reads from; the lines are rows that compute and declare at once.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/jurisdiction.h"
 #include "forms/formkit.h"
+#include "forms/provincial/familylines.h"
 #include "forms/provincial/ratesS2.h"
 
 namespace qbl {
 
-// The field table of a jurisdiction's schedule, built once from its row.
-std::span<const FieldDef> s2FieldTable(const RatesS2& r);
+struct Rates428;
 
-class FormS2Copy : public FormData {
+// The lines of one schedule by role.
+struct S2Names {
+  std::vector<std::string> transfers;  // in the row's order: "line5902" (resident), "line1" (twin)
+  std::string total;                   // "line5"
+  std::string income;                  // "line6": the spouse's taxable income or its equivalent
+  std::string credits;                 // "line7": the spouse's own credit amounts
+  std::string difference;              // "line5912" (twin "line8"): income less credits
+  std::string differenceCopy;          // "line5912_1"
+  std::string result;                  // "line9": what the 428 takes into line 5864
+};
+
+// Where a variant of the schedule reads from, by role.
+struct S2Reads {
+  std::string form428;       // the resident's 428: income lines, the entry rule's basic amount
+  std::string amounts;       // the spouse's amount lines: the 428, or "T2203" (twin)
+  std::string prefix;        // before each amount line's name: "" or "ON_"
+  std::string tuition;       // the spouse's tuition schedule
+  std::string subtotal;      // "FORM+field" of the couple test's credits
+  std::string rate;          // "FORM+field" of the lowest rate
+  std::string testTax;       // "FORM+field" of the couple test's tax
+  // The twin reads the resident's 428 for the province of residence.
+  std::string residenceSubtotal;
+  std::string residenceTestTax;
+};
+
+S2Names s2Names(const RatesS2& r, Variant v);
+S2Reads s2Reads(const RatesS2& r, Variant v);
+// The lines of a schedule, each with the keys it reads; kept for the run.
+const FamilyLines& s2Lines(const RatesS2& r, Variant v);
+// The field table of a schedule, built once from its row.
+std::span<const FieldDef> s2FieldTable(const RatesS2& r, Variant v);
+// The 428 row of the schedule's jurisdiction.
+const Rates428& s2Rates428(const RatesS2& r);
+
+// The caps of typed amounts, the jurisdiction's own amount where the row has none.
+double s2AgeCap(const RatesS2& r);
+double s2DisabilityCap(const RatesS2& r, bool minor);
+double s2PensionCap(const RatesS2& r);
+double s2TuitionCap(const RatesS2& r);
+
+class FormS2Copy : public FamilyCopy {
  public:
-  FormS2Copy(FormBase& t, const RatesS2& r) : FormData(t), r_(r) {}
+  FormS2Copy(FormBase& t, const RatesS2& r, Variant v = Variant::Resident);
   const RatesS2& rates() const { return r_; }
+  const S2Names& names() const { return names_; }
 
-  std::span<const FieldDef> fieldTable() const override { return s2FieldTable(r_); }
-  const CalcTable& calcTable() const override;
+  std::span<const FieldDef> fieldTable() const override { return s2FieldTable(r_, variant_); }
   // A copy made once the form is in use gets every field at once.
   void add_fields() override;
   void init_value() override;
   bool form_validate(FieldData& f) override;
   int printNum() override;
-
-  // Computes the field under calculation, by its part in the schedule.
-  void compute(std::string_view field);
-  // line5905: the person's federal pension amount, up to the cap.
-  virtual double pensionCap() const { return r_.pensionCap; }
+  void compute(const FamilyLine& l) override;
 
  protected:
   // The checks of a typed amount, for the own files to reuse. Each refusal
@@ -51,28 +95,27 @@ class FormS2Copy : public FormData {
   double own428(std::string_view field) const;
 
  private:
-  void transfer(const S2Transfer& t);
   const RatesS2& r_;
+  Variant variant_;
+  S2Names names_;
 };
 
 // "Line 5902 can't be more than $5,208."
 std::string s2CapMessage(std::string_view field, double cap);
 
-// The form type: lazily built; its links from the row.
+// The form type: lazily built; its links are its lines' keys.
 class FormS2TypeBase : public FormBase {
  public:
   FormS2TypeBase(Taxpayer& t, std::string_view name, std::string_view number);
   const RatesS2& rates() const { return *r_; }
+  Variant variant() const { return variant_; }
   bool hasInternalFields() const override { return true; }
   void add_cal_srcs() override;
   void add_internal_srcs() override;
 
- protected:
-  // The links of one line; the own files add theirs after the shared ones.
-  void declareLine(std::string_view field);
-
  private:
   const RatesS2* r_;
+  Variant variant_;
 };
 
 template <class Copy>
@@ -85,7 +128,8 @@ class FormS2Type : public FormS2TypeBase {
 // The copy class of a jurisdiction with no rules of its own.
 class FormS2Plain : public FormS2Copy {
  public:
-  explicit FormS2Plain(FormBase& t) : FormS2Copy(t, static_cast<FormS2TypeBase&>(t).rates()) {}
+  explicit FormS2Plain(FormBase& t)
+      : FormS2Copy(t, static_cast<FormS2TypeBase&>(t).rates(), static_cast<FormS2TypeBase&>(t).variant()) {}
 };
 
 }  // namespace qbl

@@ -1,15 +1,56 @@
 // The figures of each province's tax form 428 for 2017, one row per
-// jurisdiction code: its brackets, credit amounts and rates, and the names of
-// the lines whose number differs from one province's form to another's. The
-// shared engine (form428.h) computes every province's common lines from its
-// row; a province with a row here has its 428 built on that engine, the others
-// keep the stub of provincialforms.cpp.
+// jurisdiction code: its brackets, credit amounts and rates, the names of
+// the lines whose number differs from one province's form to another's, the
+// constants of its own closing lines, and what its multiple-jurisdiction
+// twin names differently. The family engine (form428.h) computes every
+// province's common lines from its row; a province with a row here has its
+// 428 built on that engine, the others keep the stub of provincialforms.cpp.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
+#include "engine/jurisdiction.h"
+#include "forms/provincial/closing428.h"
+
 namespace qbl {
+
+// How the printed chart shows its amounts: the decimals of the thresholds and
+// base taxes (lines 2 and 6) and of the worked lines (3, 5 and 7); -1 the
+// field type's own. A rate shows the decimals it has.
+struct Chart428 {
+  int amountDec = -1;
+  int workDec = -1;
+};
+
+// The names the multiple-jurisdiction twins give their common lines: one
+// numbering for most jurisdictions, Saskatchewan's and Ontario's own.
+struct LinesMJ428 {
+  const char* splitIncome;
+  const char* dividend;
+  const char* dividendWith;  // of the twin's worksheet
+  const char* dividendWithout;
+  const char* minTaxCarryBase;
+  const char* minTaxCarry;
+  const char* share;       // the jurisdiction's share of income, in percent
+  const char* complement;  // 100 less the share
+};
+inline constexpr LinesMJ428 kLinesMJ428 = {"line10",   "line13", "line13_line6", "line13_line0",
+                                           "line14_1", "line14", "line19",       "line24"};
+inline constexpr LinesMJ428 kLinesMJ428NL = {"line10",   "line13", "line13_2_line6", "line13_1_line2",
+                                             "line14_1", "line14", "line19",         "line24"};
+inline constexpr LinesMJ428 kLinesMJ428SK = {"line12",   "line15", "line15_line6", "line15_line0",
+                                             "line16_1", "line16", "line21",       "line26"};
+inline constexpr LinesMJ428 kLinesMJ428ON = {"line24",   "line13", "line13_line6", "line13_line0",
+                                             "line15_1", "line15", "line18",       "line21"};
+
+// The twin of a province's form: its numbering and its last tax line, which
+// "T2203" adds into the return's provincial tax.
+struct MJ428 {
+  const LinesMJ428* lines = &kLinesMJ428;
+  const char* finalLine = "";
+};
 
 struct Rates428 {
   std::string_view code = {};  // "ON"
@@ -47,11 +88,18 @@ struct Rates428 {
   // The worksheet's dividend tax credit with and without dividends on S4 line 180.
   const char* dividendWith = "line6152_line6";
   const char* dividendWithout = "line6152_line0";
-  // The province's own forms the 428 reads.
-  const char* worksheet = "";  // "ON(WS)"
-  const char* spouseForm = "";  // "ON(S2)"
-  const char* tuitionForm = "";  // "ON(S11)"
-  int printCount = 0;
+  int printCount = 0;  // resident and twin alike
+  Chart428 chart = {};
+  Closing428 closing = {};
+  MJ428 mj = {};
+
+  // The province's own forms the 428 reads, of the same variant: "ON(WS)",
+  // "ON(S2)", "ON(S11)".
+  std::string_view worksheetForm(Variant v = Variant::Resident) const {
+    return familyForm(code, Family::Worksheet, v);
+  }
+  std::string_view spouseForm(Variant v = Variant::Resident) const { return familyForm(code, Family::S2, v); }
+  std::string_view tuitionForm(Variant v = Variant::Resident) const { return familyForm(code, Family::S11, v); }
 };
 
 inline constexpr Rates428 kRates428[] = {
@@ -79,10 +127,18 @@ inline constexpr Rates428 kRates428[] = {
      .ownMinTax = true,
      .taxLine = "line38",
      .foreignLine = "line69",
-     .worksheet = "ON(WS)",
-     .spouseForm = "ON(S2)",
-     .tuitionForm = "ON(S11)",
-     .printCount = 2},
+     .printCount = 2,
+     .chart = {.amountDec = 2},
+     .closing = ClosingON{.surtax1Threshold = 4556,
+                          .surtax1Rate = 0.20,
+                          .surtax2Threshold = 5831,
+                          .surtax2Rate = 0.36,
+                          .reductionBasic = 235,
+                          .reductionPerUnit = 434,
+                          .line6098Rate = 0.25,
+                          .premium = kPremiumON,
+                          .premiumTop = 900},
+     .mj = {.lines = &kLinesMJ428ON, .finalLine = "line50"}},
     {.code = "NB",
      .bound = {0, 41059, 82119, 133507, 152100},
      .rate = {9.68, 14.82, 16.52, 17.84, 20.3},
@@ -107,10 +163,13 @@ inline constexpr Rates428 kRates428[] = {
      .foreignLine = "line48",
      .tuitionLine = "line5",
      .spouseLine = "line8",
-     .worksheet = "NB(WS)",
-     .spouseForm = "NB(S2)",
-     .tuitionForm = "NB(S11)",
-     .printCount = 2},
+     .printCount = 2,
+     .chart = {.amountDec = 2},
+     .closing = ClosingNB{.reduction = 641,
+                          .reductionMax = 1282,
+                          .political = {.top = 1075, .max = 500},
+                          .ventureMax = 2000},
+     .mj = {.finalLine = "line57"}},
     {.code = "PE",
      .brackets = 3,
      .bound = {0, 31984, 63969},
@@ -134,9 +193,22 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line29_1",
      .taxLine = "line40",
      .foreignLine = "line75",
-     .worksheet = "PE(WS)",
-     .spouseForm = "PE(S2)",
-     .tuitionForm = "PE(S11)"},
+     .closing = ClosingPE{.childMonthAmount = 100,
+                          .surtaxThreshold = 12500,
+                          .surtaxRate = 0.10,
+                          .basicClaim = 350,
+                          .ageClaim = 250,
+                          .spouseClaim = 350,
+                          .spouseAgeClaim = 250,
+                          .dependantClaim = 350,
+                          .childClaim = 300,
+                          .reductionThreshold = 17000,
+                          .reductionRate = 5,
+                          .political = {.top = 1150, .max = 500},
+                          .line82Cap = 7000,
+                          .refundable = 500,
+                          .line5850Max = 500},
+     .mj = {.finalLine = "line69"}},
     {.code = "NS",
      .bound = {0, 29590, 59180, 93000, 150000},
      .rate = {8.79, 14.95, 16.67, 17.5, 21},
@@ -159,9 +231,19 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line28_1",
      .taxLine = "line39",
      .foreignLine = "line49",
-     .worksheet = "NS(WS)",
-     .spouseForm = "NS(S2)",
-     .tuitionForm = "NS(S11)"},
+     .closing = ClosingNS{.perChildMonth = 100,
+                          .reductionPerChild = 165,
+                          .basicReduction = 300,
+                          .spouseReduction = 300,
+                          .line6210Rate = 0.75,
+                          .line6210Max = 750,
+                          .line6098Rate = 0.25,
+                          .line6238Rate = 0.2,
+                          .line6238Max = 2000,
+                          .ageReduction = 1000,
+                          .ageReductionBelow = 23999.5,
+                          .line6195MinAge = 14},
+     .mj = {.finalLine = "line62"}},
     {.code = "NL",
      .bound = {0, 35851, 71701, 128010, 179214},
      .rate = {8.7, 14.5, 15.8, 17.3, 18.3},
@@ -186,10 +268,18 @@ inline constexpr Rates428 kRates428[] = {
      .foreignLine = "line51",
      .dividendWith = "line6152_2_line6",
      .dividendWithout = "line6152_1_line2",
-     .worksheet = "NL(WS)",
-     .spouseForm = "NL(S2)",
-     .tuitionForm = "NL(S11)",
-     .printCount = 0},
+     .printCount = 0,
+     .chart = {.amountDec = 2, .workDec = 2},
+     .closing = ClosingNL{.reductionBasic = 812,
+                          .reductionExtra = 452,
+                          .thresholdSingle = 19411,
+                          .thresholdFamily = 32824,
+                          .reductionRate = 16,
+                          .politicalMax = 75000,
+                          .levy = kLevyNL,
+                          .levyRate = 0.1,
+                          .levyBandMax = 100},
+     .mj = {.lines = &kLinesMJ428NL, .finalLine = "line62"}},
     {.code = "AB",
      .bound = {0, 126625, 151950, 202600, 303900},
      .rate = {10, 12, 13, 14, 15},
@@ -212,9 +302,8 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line28_1",
      .taxLine = "line39",
      .foreignLine = "line49",
-     .worksheet = "AB(WS)",
-     .spouseForm = "AB(S2)",
-     .tuitionForm = "AB(S11)"},
+     .closing = ClosingAB{.political = {.top = 2300, .max = 1000}, .royaltyMax = 60000},
+     .mj = {.finalLine = "line39"}},
     {.code = "BC",
      .bound = {0, 38898, 77797, 89320, 108460},
      .rate = {5.06, 7.7, 10.5, 12.29, 14.7},
@@ -238,10 +327,18 @@ inline constexpr Rates428 kRates428[] = {
      .creditBase = "line5880_1",
      .taxLine = "line47",
      .foreignLine = "line57",
-     .worksheet = "BC(WS)",
-     .spouseForm = "BC(S2)",
-     .tuitionForm = "BC(S11)",
-     .printCount = 0},
+     .printCount = 0,
+     .closing = ClosingBC{.coachingMax = 500,
+                          .line5842Share = 0.5,
+                          .trainingShare = 0.25,
+                          .reductionBasic = 444,
+                          .reductionIncomeTop = 32221,
+                          .reductionThreshold = 19749,
+                          .loggingTaxShare = 3,
+                          .loggingFederalShare = 2,
+                          .political = {.top = 1150, .max = 500},
+                          .investmentMax = 2000},
+     .mj = {.finalLine = "line52"}},
     {.code = "MB",
      .brackets = 3,
      .bound = {0, 31465, 68005},
@@ -265,9 +362,13 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line33_1",
      .taxLine = "line44",
      .foreignLine = "line59",
-     .worksheet = "MB(WS)",
-     .spouseForm = "MB(S2)",
-     .tuitionForm = "MB(S11)"},
+     .closing = ClosingMB{.political = {.top = 1275, .max = 650},
+                          .line6080Max = 1800,
+                          .benefitUnit = 2065,
+                          .countedUnit = 2752,
+                          .benefitIncomeRate = 0.09,
+                          .spouseClaimFloor = 0.5},
+     .mj = {.finalLine = "line44"}},
     {.code = "SK",
      .brackets = 3,
      .bound = {0, 45225, 129214},
@@ -293,9 +394,13 @@ inline constexpr Rates428 kRates428[] = {
      .taxLine = "line41",
      .foreignLine = "line53",
      .spouseLine = "line11",
-     .worksheet = "SK(WS)",
-     .spouseForm = "SK(S2)",
-     .tuitionForm = "SK(S11)"},
+     .chart = {.amountDec = 2},
+     .closing = ClosingSK{.childAmount = 6094,
+                          .seniorAmount = 1292,
+                          .homeBuyersMax = 10000,
+                          .political = {.top = 1275, .max = 650},
+                          .ventureMax = 1000},
+     .mj = {.lines = &kLinesMJ428SK, .finalLine = "line48"}},
     {.code = "NT",
      .brackets = 4,
      .bound = {0, 41585, 83172, 135219},
@@ -319,9 +424,8 @@ inline constexpr Rates428 kRates428[] = {
      .donationHighFrom = "line27_1",
      .taxLine = "line38",
      .foreignLine = "line48",
-     .worksheet = "NT(WS)",
-     .spouseForm = "NT(S2)",
-     .tuitionForm = "NT(S11)"},
+     .closing = ClosingNT{.political = {.top = 900, .max = 500, .whole = 100}},
+     .mj = {.finalLine = "line31"}},
     {.code = "NU",
      .brackets = 4,
      .bound = {0, 43780, 87560, 142353},
@@ -347,10 +451,9 @@ inline constexpr Rates428 kRates428[] = {
      .foreignLine = "line49",
      .tuitionLine = "line17",
      .spouseLine = "line10",
-     .worksheet = "NU(WS)",
-     .spouseForm = "NU(S2)",
-     .tuitionForm = "NU(S11)",
-     .printCount = 0},
+     .printCount = 0,
+     .closing = ClosingNU{.youngChildAmount = 1200, .youngChildAge = 6},
+     .mj = {.finalLine = "line30"}},
     // Yukon takes most credit amounts from Schedule 1 as they are: no spouse,
     // dependant, pension or disability figures of its own.
     {.code = "YT",
@@ -373,10 +476,16 @@ inline constexpr Rates428 kRates428[] = {
      .foreignLine = "line53",
      .tuitionLine = "line10",
      .spouseLine = "line10",
-     .worksheet = "YT(WS)",
-     .spouseForm = "YT(S2)",
-     .tuitionForm = "YT(S11)"},
+     .closing = ClosingYT{.political = {.top = 1275, .max = 650}},
+     .mj = {.finalLine = "line32"}},
 };
+
+// The index of a code's row, for templates that generate from the row.
+constexpr std::size_t rowIndex428(std::string_view code) {
+  for (std::size_t i = 0; i < std::size(kRates428); ++i)
+    if (kRates428[i].code == code) return i;
+  return std::size(kRates428);
+}
 
 // The row of a code, none while that province's 428 is still a stub.
 constexpr const Rates428* rates428(std::string_view code) {

@@ -1,7 +1,9 @@
 // The figures of each jurisdiction's tuition and education schedule (S11) for
 // 2017, one row per jurisdiction code: its monthly education amounts, its
-// transfer limit, the lines of its 428 that the tax room reads, and the names
-// of its own lines where they differ from the common layout. The shared
+// transfer limit, the 428 credit lines it adds ahead of tuition, and the names
+// of its own lines where they differ from the common layout. The form names,
+// the 428's taxable income and tax lines and the line of the amount claimed
+// (the 428's tuition line) come from the jurisdiction and the 428's row. The shared
 // engine (formS11.h) computes every schedule from its row; a jurisdiction
 // whose schedule departs from the common one has a file of its own.
 #pragma once
@@ -30,7 +32,6 @@ struct LinesS11 {
   const char* carryUsed = "line10";        // brought-forward amounts claimed ("CARRY")
   const char* afterCarry = "line11";       // room left after them
   const char* currentUsed = "line12";      // this year's amounts claimed
-  const char* claim = "line13";            // the amount claimed: the 428's line5856
   const char* availableCopy = "line14";
   const char* claimCopy = "line15";
   const char* remainder = "line16";  // left unclaimed
@@ -44,16 +45,9 @@ struct LinesS11 {
 
 struct RatesS11 {
   std::string_view code = {};  // "AB"
-  std::string_view form = {};  // "AB(S11)"
   double partTime = 0;         // education amount a part-time month
   double fullTime = 0;         // education amount a full-time month
   double transferLimit = 5000;
-  // The tax room: the 428's taxable income when it is at most the lower
-  // bound of the second bracket ("col2_line2"), else its tax on taxable
-  // income over its lowest rate ("col1_line4").
-  const char* form428 = "";  // "AB428"
-  const char* taxable = "";  // "line31"
-  const char* tax = "";      // "line39"
   // The 428's credit lines added up ahead of tuition, in the 428's order;
   // "line5120" of "RC269" follows them.
   std::array<const char*, 20> credits = {};
@@ -66,109 +60,72 @@ struct RatesS11 {
   // The schedule has a copy class of its own (a file named after the form).
   bool ownCopyClass = false;
   LinesS11 lines = {};
-  // The line that decides printing: the schedule prints when it is not 0.
-  const char* printLine = "line6";
+  // The twin's line of the amount claimed, where "T2203" reads another
+  // line than the 428 reads of the resident's schedule.
+  const char* mjClaim = nullptr;
 };
 
 inline constexpr RatesS11 kRatesS11[] = {
     {.code = "AB",
-     .form = "AB(S11)",
      .partTime = 218,
      .fullTime = 727,
-     .form428 = "AB428",
-     .taxable = "line31",
-     .tax = "line39",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5833", "line5836", "line5840", "line5844", "line5848"},
      .availableAlwaysBuilt = true},
     {.code = "BC",
-     .form = "BC(S11)",
      .partTime = 60,
      .fullTime = 200,
-     .form428 = "BC428",
-     .taxable = "line39",
-     .tax = "line47",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828",
                  "line5832", "line5829", "line5830", "line5845", "line5833", "line5838", "line5842",
                  "line5841", "line5843", "line5836", "line5840", "line5844", "line5848"}},
     {.code = "MB",
-     .form = "MB(S11)",
      .partTime = 120,
      .fullTime = 400,
-     .form428 = "MB428",
-     .taxable = "line36",
-     .tax = "line44",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5830", "line5845", "line5839", "line5841", "line5833", "line5836", "line5840",
                  "line5844", "line5848"}},
     {.code = "NL",
-     .form = "NL(S11)",
      .partTime = 60,
      .fullTime = 200,
-     .form428 = "NL428",
-     .taxable = "line33",
-     .tax = "line41",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5830", "line5831", "line5833", "line5836", "line5840", "line5844", "line5848"}},
     {.code = "NS",
-     .form = "NS(S11)",
      .partTime = 60,
      .fullTime = 200,
-     .form428 = "NS428",
-     .taxable = "line31",
-     .tax = "line39",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5823", "line5824", "line5828",
                  "line5832", "line5829", "line5836", "line5840", "line5844", "line5848"}},
     {.code = "NT",
-     .form = "NT(S11)",
      .partTime = 120,
      .fullTime = 400,
-     .form428 = "NT428",
-     .taxable = "line30",
-     .tax = "line38",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5836", "line5840", "line5844", "line5848"}},
     {.code = "PE",
-     .form = "PE(S11)",
      .partTime = 120,
      .fullTime = 400,
-     .form428 = "PE428",
-     .taxable = "line32",
-     .tax = "line40",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5823", "line5824", "line5828",
-                 "line5832", "line5829", "line5836", "line5840", "line5844", "line5848", "line5850"}},
+                 "line5832", "line5829", "line5836", "line5840", "line5844", "line5848", "line5850"},
+     // Its twin's line 10 takes the smaller of its lines 6 and 9.
+     .mjClaim = "line10"},
     // Ontario's fees and months are keyed on the schedule itself.
     {.code = "ON",
-     .form = "ON(S11)",
      .partTime = 164,
      .fullTime = 547,
      .transferLimit = 7033,
-     .form428 = "ON428",
-     .taxable = "line30",
-     .tax = "line38",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5819", "line5824", "line5828", "line5832",
                  "line5829", "line5833", "line5836", "line5844", "line5848"},
      .keyedStudies = true,
      .ownCopyClass = true},
     // Saskatchewan counts six months at most, full-time ones first.
     {.code = "SK",
-     .form = "SK(S11)",
      .partTime = 120,
      .fullTime = 400,
-     .form428 = "SK428",
-     .taxable = "line33",
-     .tax = "line41",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5821", "line5822", "line5824",
                  "line5828", "line5832", "line5829", "line5837", "line5836", "line5840", "line5844", "line5848"},
      .ownCopyClass = true},
     // Nunavut adds a textbook amount to each month's education amount.
     {.code = "NU",
-     .form = "NU(S11)",
      .partTime = 120,
      .fullTime = 400,
-     .form428 = "NU428",
-     .taxable = "line31",
-     .tax = "line39",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5823", "line5824", "line5828",
                  "line5832", "line5829", "line5836", "line5840", "line5844", "line5848"},
      .ownCopyClass = true,
@@ -186,21 +143,15 @@ inline constexpr RatesS11 kRatesS11[] = {
                .carryUsed = "line14",
                .afterCarry = "line15",
                .currentUsed = "line16",
-               .claim = "line17",
                .availableCopy = "line18",
                .claimCopy = "line19",
                .remainder = "line20",
                .limit = "line21",
                .currentUsedCopy = "line22",
                .maxTransfer = "line23",
-               .carriedForward = "line25"},
-     .printLine = "line10"},
+               .carriedForward = "line25"}},
     // Yukon: tuition only; this year's amount is the fees line itself.
     {.code = "YT",
-     .form = "YT(S11)",
-     .form428 = "YT428",
-     .taxable = "line35",
-     .tax = "line43",
      .credits = {"line5804", "line5808", "line5812", "line5814", "line5816", "line5818", "line5825",
                  "line5824", "line5828", "line5832", "line5829", "line5834", "line5835", "line5841",
                  "line5833", "line5836", "line5844", "line5848"},
@@ -219,21 +170,16 @@ inline constexpr RatesS11 kRatesS11[] = {
                .carryUsed = "line7",
                .afterCarry = "line8",
                .currentUsed = "line9",
-               .claim = "line10",
                .availableCopy = "line11",
                .claimCopy = "line12",
                .remainder = "line13",
                .limit = "line14",
                .currentUsedCopy = "line15",
                .maxTransfer = "line16",
-               .carriedForward = "line18"},
-     .printLine = "line3"},
-    // New Brunswick: the brought-forward amounts only, no transfer.
+               .carriedForward = "line18"}},
+    // New Brunswick: the brought-forward amounts only, no transfer; its
+    // claim (the 428's tuition line) is what it uses of them.
     {.code = "NB",
-     .form = "NB(S11)",
-     .form428 = "NB428",
-     .taxable = "line29",
-     .tax = "line37",
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5824", "line5828", "line5832",
                  "line5829", "line5836", "line5840", "line5844", "line5848"},
      .ownCopyClass = true,
@@ -249,10 +195,9 @@ inline constexpr RatesS11 kRatesS11[] = {
                .others = "line3",
                .roomLeft = "line4",
                .carryUsedWork = "",
-               .carryUsed = "line5",
+               .carryUsed = "",
                .afterCarry = "",
                .currentUsed = "",
-               .claim = "line5",
                .availableCopy = "",
                .claimCopy = "",
                .remainder = "",
@@ -261,8 +206,7 @@ inline constexpr RatesS11 kRatesS11[] = {
                .maxTransfer = "",
                .transfer = "",
                .transferMark = "",
-               .carriedForward = "line8"},
-     .printLine = "line5"},
+               .carriedForward = "line8"}},
 };
 
 // The row of a code, none for a jurisdiction without a schedule of its own.

@@ -3,7 +3,9 @@
 // 18, the dividend tax credit rates and the band charts (political
 // contributions, the Northwest Territories cost of living). The shared engine
 // (worksheet.h) builds every worksheet's fields, calculations and links from
-// its row; a worksheet with lines of its own adds them in its own file.
+// its row; a worksheet with lines of its own adds them in its own file. The
+// form name follows from the code, and the lines the 428 reads (the dividend
+// credit's results) and the 428 a chart reads are the 428 row's.
 #pragma once
 
 #include <array>
@@ -31,7 +33,8 @@ struct WsColumn {
 // form that reads it: "line3_col2_line5", or "line51_line5" for a single band.
 struct WsChart {
   const char* prefix = "";
-  const char* source = "";   // the amount charted: "FORM+field"
+  // The amount charted: "FORM+field", or a line of the jurisdiction's 428.
+  const char* source = "";
   const char* heading = "";
   const char* amount = "";   // what the amount is, for the line 1 wording
   int page = 1;
@@ -51,30 +54,29 @@ struct WsSpare {
   const char* heading = nullptr;
 };
 
-// The eight lines of the dividend tax credit: the simple result's two lines,
-// then the split result's six.
-using WsDividendNames = std::array<const char*, 8>;
+// The working lines of the dividend tax credit: the simple result's first
+// line, then the split result's first five. The two results are named by the
+// 428 that reads them (its dividendWithout and dividendWith).
+using WsDividendNames = std::array<const char*, 6>;
 inline constexpr WsDividendNames kWsDividendNames = {
-    "line6152_line0_1", "line6152_line0", "line6152_line1", "line6152_line2",
-    "line6152_line3",   "line6152_line4", "line6152_line5", "line6152_line6",
+    "line6152_line0_1", "line6152_line1", "line6152_line2", "line6152_line3", "line6152_line4", "line6152_line5",
 };
 inline constexpr WsDividendNames kWsDividendBlocks = {
-    "line6152_1_line1", "line6152_1_line2", "line6152_2_line1", "line6152_2_line2",
-    "line6152_2_line3", "line6152_2_line4", "line6152_2_line5", "line6152_2_line6",
+    "line6152_1_line1", "line6152_2_line1", "line6152_2_line2",
+    "line6152_2_line3", "line6152_2_line4", "line6152_2_line5",
 };
 
 struct RatesWS {
   std::string_view code = {};  // "ON"
-  const char* form = "";       // "ON(WS)"
   bool ownFile = false;        // a file of its own registers the form
   // The age amount (none when the maximum is 0): the maximum, the income
   // above which it shrinks at 15 %.
   double ageMax = 0;
   double ageThreshold = 0;
   int agePage = 1;
-  // The supplement for a disabled person under 18 (none when the base is 0):
-  // the base, the care expenses above which it shrinks.
-  double suppBase = 0;
+  // The supplement for a disabled person under 18: its base is what the
+  // 428's disability maximum adds to its disability amount (none when
+  // nothing); here the care expenses above which it shrinks.
   double suppThreshold = 0;
   int suppPage = 1;
   int suppResultPage = 1;  // the page of line5844_line5
@@ -117,44 +119,44 @@ inline constexpr WsChart kChartsON[] = {
      true},
 };
 inline constexpr WsChart kChartsNB[] = {
-    politicalChart("line71", "NB428+line6155", "New Brunswick political contribution tax credit", 2, 200, 550, 1075),
+    politicalChart("line71", "line6155", "New Brunswick political contribution tax credit", 2, 200, 550, 1075),
 };
 inline constexpr WsChart kChartsNL[] = {
-    politicalChart("line54", "NL428+line6175", "Newfoundland and Labrador political contribution tax credit", 3, 100,
+    politicalChart("line54", "line6175", "Newfoundland and Labrador political contribution tax credit", 3, 100,
                    550, 1150),
 };
 inline constexpr WsChart kChartsPE[] = {
-    politicalChart("line78", "PE428+line6338", "Prince Edward Island political contribution tax credit", 2, 100, 550,
+    politicalChart("line78", "line6338", "Prince Edward Island political contribution tax credit", 2, 100, 550,
                    1150),
 };
 inline constexpr WsChart kChartsAB[] = {
-    politicalChart("line52_chart1", "AB428+line6003", "Alberta political contribution tax credit: line 6003", 3, 200,
+    politicalChart("line52_chart1", "line6003", "Alberta political contribution tax credit: line 6003", 3, 200,
                    1100, 2300),
-    politicalChart("line54_chart2", "AB428+line6004", "Alberta political contribution tax credit: line 6004", 3, 200,
+    politicalChart("line54_chart2", "line6004", "Alberta political contribution tax credit: line 6004", 3, 200,
                    1100, 2300),
 };
 inline constexpr WsChart kChartsBC[] = {
-    politicalChart("line71", "BC428+line6040", "British Columbia political contribution tax credit", 3, 100, 550,
+    politicalChart("line71", "line6040", "British Columbia political contribution tax credit", 3, 100, 550,
                    1150),
 };
 inline constexpr WsChart kChartsMB[] = {
-    politicalChart("line55", "MB428+line6140", "Manitoba political contribution tax credit", 2, 400, 750, 1275),
+    politicalChart("line55", "line6140", "Manitoba political contribution tax credit", 2, 400, 750, 1275),
 };
 inline constexpr WsChart kChartsSK[] = {
-    politicalChart("line56", "SK428+line6368", "Saskatchewan political contribution tax credit", 2, 400, 750, 1275),
+    politicalChart("line56", "line6368", "Saskatchewan political contribution tax credit", 2, 400, 750, 1275),
 };
 inline constexpr WsChart kChartsNT[] = {
     {"line6250", "NT479+line5", "Northwest Territories cost of living tax credit", "Adjusted net income", 3, 3,
      {{{kWsNoBound, 12000, 0, 2.6, 1, 0},
        {12000, 48000, 12000, 1.25, 2, 312},
        {48000, kWsNoBound, 48000, 1, -1, 762}}}},
-    middleBand("line51", "NT428+line6255", "Northwest Territories political contribution tax credit", 3),
+    middleBand("line51", "line6255", "Northwest Territories political contribution tax credit", 3),
 };
 inline constexpr WsChart kChartsNU[] = {
     middleBand("line16", "NU479+line6391", "Nunavut political contribution tax credit", 2),
 };
 inline constexpr WsChart kChartsYT[] = {
-    politicalChart("line56", "YT428+line6385", "Yukon political contribution tax credit", 1, 400, 750, 1275),
+    politicalChart("line56", "line6385", "Yukon political contribution tax credit", 1, 400, 750, 1275),
 };
 
 // ---- lines without a formula
@@ -189,11 +191,9 @@ inline constexpr WsSpare kSparesBC[] = {
 
 inline constexpr RatesWS kRatesWS[] = {
     {.code = "ON",
-     .form = "ON(WS)",
      .ownFile = true,
      .ageMax = 4966,
      .ageThreshold = 36969,
-     .suppBase = 4793,
      .suppThreshold = 2807,
      .suppPage = 2,
      .suppResultPage = 2,
@@ -203,10 +203,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 3,
      .charts = kChartsON},
     {.code = "NB",
-     .form = "NB(WS)",
      .ageMax = 4831,
      .ageThreshold = 35968,
-     .suppBase = 4673,
      .suppThreshold = 2737,
      .divSimple = 0.14,
      .divOther = 0.03245,
@@ -215,20 +213,16 @@ inline constexpr RatesWS kRatesWS[] = {
      .charts = kChartsNB,
      .spares = kSparesNB},
     {.code = "NS",
-     .form = "NS(WS)",
      .ageMax = 4141,
      .ageThreshold = 30828,
-     .suppBase = 3449,
      .suppThreshold = 2346,
      .divSimple = 0.0885,
      .divOther = 0.0333,
      .divEligible = 0.0885,
      .divPage = 2},
     {.code = "NL",
-     .form = "NL(WS)",
      .ageMax = 5731,
      .ageThreshold = 31405,
-     .suppBase = 2851,
      .suppThreshold = 2423,
      .suppPage = 2,
      .suppResultPage = 2,
@@ -240,10 +234,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .charts = kChartsNL,
      .spares = kSparesNL},
     {.code = "PE",
-     .form = "PE(WS)",
      .ageMax = 3764,
      .ageThreshold = 28019,
-     .suppBase = 4019,
      .suppThreshold = 2354,
      .divSimple = 0.105,
      .divOther = 0.0305,
@@ -251,10 +243,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 2,
      .charts = kChartsPE},
     {.code = "AB",
-     .form = "AB(WS)",
      .ageMax = 5208,
      .ageThreshold = 38772,
-     .suppBase = 10819,
      .suppThreshold = 2950,
      .divSimple = 0.1,
      .divOther = 0.0219,
@@ -263,11 +253,9 @@ inline constexpr RatesWS kRatesWS[] = {
      .charts = kChartsAB,
      .spares = kSparesAB},
     {.code = "BC",
-     .form = "BC(WS)",
      .ownFile = true,
      .ageMax = 4578,
      .ageThreshold = 34075,
-     .suppBase = 4467,
      .suppThreshold = 2593,
      .divSimple = 0.1,
      .divOther = 0.0218,
@@ -276,10 +264,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .charts = kChartsBC,
      .spares = kSparesBC},
     {.code = "MB",
-     .form = "MB(WS)",
      .ageMax = 3728,
      .ageThreshold = 27749,
-     .suppBase = 3605,
      .suppThreshold = 2112,
      .divSimple = 0.08,
      .divOther = 0.007835,
@@ -287,10 +273,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 2,
      .charts = kChartsMB},
     {.code = "SK",
-     .form = "SK(WS)",
      .ageMax = 4894,
      .ageThreshold = 36430,
-     .suppBase = 9464,
      .suppThreshold = 2772,
      .divSimple = 0.1075,
      .divOther = 0.03367,
@@ -298,10 +282,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 2,
      .charts = kChartsSK},
     {.code = "NT",
-     .form = "NT(WS)",
      .ageMax = 6984,
      .ageThreshold = 36430,
-     .suppBase = 4733,
      .suppThreshold = 2772,
      .suppPage = 2,
      .suppResultPage = 1,
@@ -311,10 +293,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 2,
      .charts = kChartsNT},
     {.code = "NU",
-     .form = "NU(WS)",
      .ageMax = 9846,
      .ageThreshold = 36430,
-     .suppBase = 4733,
      .suppThreshold = 2772,
      .divSimple = 0.0551,
      .divOther = 0.0291,
@@ -322,7 +302,6 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 2,
      .charts = kChartsNU},
     {.code = "YT",
-     .form = "YT(WS)",
      .ownFile = true,
      .divSimple = 0.15,
      .divOther = 0.0314,
@@ -331,10 +310,10 @@ inline constexpr RatesWS kRatesWS[] = {
      .charts = kChartsYT},
 };
 
-// The row of a code, or of a worksheet's form name; none for any other text.
-constexpr const RatesWS* ratesWS(std::string_view codeOrForm) {
+// The row of a code; none for any other text.
+constexpr const RatesWS* ratesWS(std::string_view code) {
   for (const RatesWS& r : kRatesWS)
-    if (r.code == codeOrForm || std::string_view(r.form) == codeOrForm) return &r;
+    if (r.code == code) return &r;
   return nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 
 namespace qbl {
 namespace {
@@ -101,7 +101,7 @@ std::string lineOf(std::string_view name) { return name.starts_with("line") ? st
 // The wording of each field of a row, from the row and its credit form row.
 std::string labelOf(const TaxCappedCredit& r, std::string_view f) {
   const CreditForm& c = *creditForm(r.form);
-  const Jurisdiction* j = jurisdiction(c.code);
+  const JurisdictionId* j = jurisdictionId(c.code);
   const std::string place = j ? std::string(j->name) : std::string(c.code);
   const std::string firstLine = lineOf(r.first), secondLine = lineOf(r.second);
   auto formLine = [](std::string_view key) {

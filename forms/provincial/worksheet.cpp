@@ -4,9 +4,11 @@
 
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/rates428.h"
 
 namespace qbl {
 
@@ -18,22 +20,108 @@ std::string wsChartField(const RatesWS& r, int chart, int col, int line) {
   return c.columns == 1 ? c.prefix + tail : c.prefix + ("_col" + std::to_string(col)) + tail;
 }
 
+double wsSupplementBase(const RatesWS& r) {
+  const Rates428& t = *rates428(r.code);
+  return t.disabilityMax - t.disability;
+}
+
+std::array<std::string, 8> wsDividendNames(const RatesWS& r, Variant v) {
+  const auto& w = r.divNames;
+  const Rates428* t = rates428(r.code);
+  const bool twin = v == Variant::MJ;
+  const std::string without = twin ? "line13_line0" : t->dividendWithout;
+  const std::string with = twin ? "line13_line6" : t->dividendWith;
+  return {w[0], without, w[1], w[2], w[3], w[4], w[5], with};
+}
+
+// ---- lines
+
+namespace {
+
+// The shapes of the worksheet's own lines.
+enum WsOp : int {
+  kNetIncome = kFamilyOps,  // net income with the other periods of a bankruptcy, less S3 line 5230
+  kNetTimes,                // first key less the second, not below 0, times the third
+  kInBand,                  // the amount when it lies in the band (above k, up to k2), else "0"
+  kAboveBand,               // line 1 less the band's start, "0" when line 1 is 0
+  kChartTotal,              // "0" when its test (the first key) is 0, else the last two keys
+};
+
+std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
+  std::vector<FamilyLine> lines;
+  auto at = [](std::string_view k, double factor = 1) { return lineKey(k, factor); };
+  const LineKey rate = at("ID+rate");
+  if (r.ageMax != 0) {
+    lines.push_back({"line5808_line1", kWhenGiven, {at("WS+line301_line1"), rate}, r.ageMax});
+    lines.push_back({"line5808_line2", kNetIncome,
+                     {at("T1+line236"), at("S3+line5230"), at("APPENDIX+preBankrupt"), at("APPENDIX+bankrupt_year"),
+                      at("APPENDIX+bankrupt_month"), at("APPENDIX+bankrupt_day"),
+                      at("APPENDIX+inBankruptcyNetIncome"), at("APPENDIX+postBankruptcyNetIncome")}});
+    lines.push_back({"line5808_line3", kScaled, {rate}, r.ageThreshold});
+    lines.push_back({"line5808_line4", kNet, {at("line5808_line2"), at("line5808_line3", -1)}});
+    lines.push_back({"line5808_line6_1", kProduct, {at("line5808_line4"), at("line5808_line5")}});
+    lines.push_back({"line5808_line6", kSum, {at("line5808_line6_1")}});
+    lines.push_back(
+        {"line5808_line7", kNetTimes, {at("line5808_line1"), at("line5808_line6"), at("APPENDIX+bankruptRate")}});
+  }
+  if (const double base = wsSupplementBase(r); base != 0) {
+    lines.push_back({"line5844_line1", kWhenGiven, {at("WS+line316_line1"), rate}, base});
+    lines.push_back({"line5844_line2", kSum, {at("WS+line316_line2")}});
+    lines.push_back({"line5844_line3", kScaled, {rate}, r.suppThreshold});
+    lines.push_back({"line5844_line4_1", kNet, {at("line5844_line2"), at("line5844_line3", -1)}});
+    lines.push_back({"line5844_line4", kSum, {at("line5844_line4_1")}});
+    lines.push_back({"line5844_line5", kNet, {at("line5844_line1"), at("line5844_line4", -1)}});
+  }
+  const auto n = wsDividendNames(r, v);
+  lines.push_back({n[0], kSum, {at("T1+line120")}});
+  lines.push_back({n[1], kScaled, {at(n[0])}, r.divSimple});
+  lines.push_back({n[2], kWhenGiven, {at("T1+line180"), at("T1+line120")}, 1});
+  lines.push_back({n[3], kSum, {at("T1+line180")}});
+  lines.push_back({n[4], kNet, {at(n[2]), at(n[3], -1)}});
+  lines.push_back({n[5], kScaled, {at(n[3])}, r.divOther});
+  lines.push_back({n[6], kScaled, {at(n[4])}, r.divEligible});
+  lines.push_back({n[7], kSum, {at(n[5]), at(n[6])}});
+  const std::string own428(familyForm(r.code, Family::Tax428, v));
+  for (int k = 0; static_cast<std::size_t>(k) < r.charts.size(); ++k) {
+    const WsChart& c = r.charts[static_cast<std::size_t>(k)];
+    const std::string_view source = c.source;
+    const LineKey charted = source.find('+') == std::string_view::npos ? LineKey{own428, std::string(source)}
+                                                                       : at(source);
+    for (int col = 1; col <= c.columns; ++col) {
+      const WsColumn& band = c.col[static_cast<std::size_t>(col - 1)];
+      auto f = [&](int line) { return wsChartField(r, k, col, line); };
+      lines.push_back({f(1), kInBand, {charted}, band.above, band.upTo});
+      lines.push_back({f(3), kAboveBand, {at(f(1)), at(f(2))}});
+      lines.push_back({f(5), kProduct, {at(f(3)), at(f(4))}});
+      FamilyLine total{f(7), kChartTotal, {at(f(5)), at(f(6))}};
+      if (c.line7TestsLine1) total.keys.insert(total.keys.begin(), at(f(1)));
+      lines.push_back(std::move(total));
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+const FamilyLines& wsLines(const RatesWS& r, Variant v, WsOwnLines own) {
+  // Kept per row, variant and own lines: a copy class's lines never stand in for the shared ones.
+  static std::map<std::tuple<std::string_view, Variant, WsOwnLines>, FamilyLines> tables;
+  auto it = tables.find({r.code, v, own});
+  if (it == tables.end()) {
+    std::vector<FamilyLine> lines = buildLines(r, v);
+    if (own)
+      for (FamilyLine& l : own()) lines.push_back(std::move(l));
+    it = tables.emplace(std::tuple{r.code, v, own}, FamilyLines(std::move(lines))).first;
+  }
+  return it->second;
+}
+
 // ---- calculations
 
-void Worksheet::line5808_line1_cal() {
-  if (fv("line301_line1", "WS") == 0) return resultText("0");
-  result(r_.ageMax * idRate());
-}
-
-void Worksheet::line5808_line2_cal() {
-  // The net incomes of the other periods of a bankruptcy in the year count.
-  double bankruptcy = 0;
-  if (!ftext("preBankrupt", "APPENDIX").empty() &&
-      static_cast<int>(fv("bankrupt_year", "APPENDIX")) == Engine::currTaxYear &&
-      fv("bankrupt_month", "APPENDIX") != 0 && fv("bankrupt_day", "APPENDIX") != 0)
-    bankruptcy = fv("inBankruptcyNetIncome", "APPENDIX") + fv("postBankruptcyNetIncome", "APPENDIX");
-  result(std::max(0.0, fv("line236", "T1") + bankruptcy - fv("line5230", "S3")));
-}
+Worksheet::Worksheet(FormBase& t)
+    : FamilyCopy(t, static_cast<WorksheetType&>(t).lines()),
+      r_(static_cast<WorksheetType&>(t).rates()),
+      variant_(static_cast<WorksheetType&>(t).variant()) {}
 
 void Worksheet::init_value() {
   for (const FieldDef& d : fieldTable()) {
@@ -43,97 +131,33 @@ void Worksheet::init_value() {
   }
 }
 
-void Worksheet::line5844_line1_cal() {
-  if (fv("line316_line1", "WS") == 0) return resultText("0");
-  result(r_.suppBase * idRate());
-}
-
-void Worksheet::dividend(int step) {
-  const auto& n = r_.divNames;
-  switch (step) {
-    case 0:
-      return result(fv("line120", "T1"));
-    case 1:
-      return result(fv(n[0]) * r_.divSimple);
-    case 2:
-      if (fv("line180", "T1") == 0) return resultText("0");
-      return result(fv("line120", "T1"));
-    case 3:
-      return result(fv("line180", "T1"));
-    case 4:
-      return result(std::max(0.0, fv(n[2]) - fv(n[3])));
-    case 5:
-      return result(fv(n[3]) * r_.divOther);
-    case 6:
-      return result(fv(n[4]) * r_.divEligible);
-    default:
-      return result(fv(n[5]) + fv(n[6]));
-  }
-}
-
-void Worksheet::chartLine(int chart, int col, int line) {
-  const WsChart& c = r_.charts[static_cast<std::size_t>(chart)];
-  const WsColumn& band = c.col[static_cast<std::size_t>(col - 1)];
-  auto at = [&](int l) { return fv(wsChartField(r_, chart, col, l)); };
-  switch (line) {
-    case 1: {
-      const double x = key(c.source);
-      const bool inBand = (band.above == kWsNoBound || x > band.above) && (band.upTo == kWsNoBound || x <= band.upTo);
+void Worksheet::compute(const FamilyLine& l) {
+  switch (l.op) {
+    case kNetIncome: {
+      // The net incomes of the other periods of a bankruptcy in the year count.
+      double bankruptcy = 0;
+      if (!keyText(l, 2).empty() && static_cast<int>(key(l, 3)) == Engine::currTaxYear && key(l, 4) != 0 &&
+          key(l, 5) != 0)
+        bankruptcy = key(l, 6) + key(l, 7);
+      return result(std::max(0.0, key(l, 0) + bankruptcy - key(l, 1)));
+    }
+    case kNetTimes:
+      return result(std::max(0.0, key(l, 0) - key(l, 1)) * key(l, 2));
+    case kInBand: {
+      const double x = key(l, 0);
+      const bool inBand = (l.k == kWsNoBound || x > l.k) && (l.k2 == kWsNoBound || x <= l.k2);
       return inBand ? result(x) : resultText("0");
     }
-    case 3:
-      if (at(1) == 0) return resultText("0");
-      return result(at(1) - at(2));  // no floor: line 1 lies above the band's start
-    case 5:
-      return result(at(3) * at(4));
-    default:
-      if (at(c.line7TestsLine1 ? 1 : 5) == 0) return resultText("0");
-      return result(at(5) + at(6));
-  }
-}
-
-// ---- links
-
-void declareWorksheet(FormBase& t, const RatesWS& r) {
-  constexpr std::string_view kRate = "ID+rate";
-  if (r.ageMax != 0) {
-    t.links("line5808_line1", {"WS+line301_line1", kRate});
-    t.links("line5808_line2",
-            {"T1+line236", "S3+line5230", "APPENDIX+preBankrupt", "APPENDIX+bankrupt_year", "APPENDIX+bankrupt_month",
-             "APPENDIX+bankrupt_day", "APPENDIX+inBankruptcyNetIncome", "APPENDIX+postBankruptcyNetIncome"});
-    t.links("line5808_line3", {kRate});
-    t.links("line5808_line4", {"line5808_line2", "line5808_line3"});
-    t.links("line5808_line6_1", {"line5808_line4", "line5808_line5"});
-    t.links("line5808_line6", {"line5808_line6_1"});
-    t.links("line5808_line7", {"line5808_line1", "line5808_line6", "APPENDIX+bankruptRate"});
-  }
-  if (r.suppBase != 0) {
-    t.links("line5844_line1", {"WS+line316_line1", kRate});
-    t.links("line5844_line2", {"WS+line316_line2"});
-    t.links("line5844_line3", {kRate});
-    t.links("line5844_line4_1", {"line5844_line2", "line5844_line3"});
-    t.links("line5844_line4", {"line5844_line4_1"});
-    t.links("line5844_line5", {"line5844_line1", "line5844_line4"});
-  }
-  const auto& n = r.divNames;
-  t.links(n[0], {"T1+line120"});
-  t.links(n[1], {n[0]});
-  t.links(n[2], {"T1+line180", "T1+line120"});
-  t.links(n[3], {"T1+line180"});
-  t.links(n[4], {n[2], n[3]});
-  t.links(n[5], {n[3]});
-  t.links(n[6], {n[4]});
-  t.links(n[7], {n[5], n[6]});
-  for (int k = 0; static_cast<std::size_t>(k) < r.charts.size(); ++k) {
-    const WsChart& c = r.charts[static_cast<std::size_t>(k)];
-    for (int col = 1; col <= c.columns; ++col) {
-      auto f = [&](int line) { return wsChartField(r, k, col, line); };
-      t.links(f(1), {c.source});
-      t.links(f(3), {f(1), f(2)});
-      t.links(f(5), {f(3), f(4)});
-      if (c.line7TestsLine1) t.links(f(7), {f(1)});
-      t.links(f(7), {f(5), f(6)});
+    case kAboveBand:
+      if (key(l, 0) == 0) return resultText("0");
+      return result(key(l, 0) - key(l, 1));  // no floor: line 1 lies above the band's start
+    case kChartTotal: {
+      const std::size_t n = l.keys.size();
+      if (key(l, 0) == 0) return resultText("0");
+      return result(key(l, n - 2) + key(l, n - 1));
     }
+    default:
+      return FamilyCopy::compute(l);
   }
 }
 
@@ -187,7 +211,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     t.push_back(d);
   };
   auto always = [&t](FieldDef d) { t.push_back(d); };
-  const Jurisdiction* j = jurisdiction(r.code);
+  const JurisdictionId* j = jurisdictionId(r.code);
   const std::string place = j ? std::string(j->name) : std::string(r.code);
 
   if (r.ageMax != 0) {
@@ -203,7 +227,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     always(outerColumn(
         money("line5808_line7", "Line 1 minus line 6 (if negative, enter \"0\"): enter on line 5808", "7", p)));
   }
-  if (r.suppBase != 0) {
+  if (wsSupplementBase(r) != 0) {
     const int p = r.suppPage;
     inner(headed(keep(place + " disability amount supplement for a person under 18 (line 5844)"),
                  outerColumn(money("line5844_line1", "Maximum supplement", "1", p))));
@@ -220,7 +244,9 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
   }
 
   {
-    const auto& n = r.divNames;
+    const auto names = wsDividendNames(r);
+    std::array<const char*, 8> n;
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = keep(names[i]);
     const int p = r.divPage;
     inner(headed(keep(place + " dividend tax credit: every dividend as an eligible dividend"),
                  innerColumn(money(n[0], "Taxable amount of dividends (line 120 of the return)", "1", p))));
@@ -301,26 +327,17 @@ std::span<const FieldDef> Worksheet::fieldTable() const {
   return it->second;
 }
 
-const CalcTable& Worksheet::calcTable() const {
-  static std::map<std::string_view, CalcTable> tables;
-  auto it = tables.find(r_.code);
-  if (it == tables.end()) it = tables.emplace(r_.code, worksheetCalcTable(r_)).first;
-  return it->second;
-}
-
 namespace {
 
-std::unique_ptr<FormData> makeWorksheet(FormBase& type, const RatesWS& r) {
-  return std::make_unique<Worksheet>(type, r);
-}
+std::unique_ptr<FormData> makeWorksheet(FormBase& type) { return std::make_unique<Worksheet>(type); }
 
 std::unique_ptr<FormBase> makeWorksheetType(Taxpayer& t, std::string_view name, std::string_view number) {
-  return std::make_unique<WorksheetType>(t, name, number, *ratesWS(name), &makeWorksheet);
+  return std::make_unique<WorksheetType>(t, name, number, &makeWorksheet);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const RatesWS& r : kRatesWS)
-    if (!r.ownFile) registerFormType(r.form, &makeWorksheetType);
+    if (!r.ownFile) registerFormType(familyForm(r.code, Family::Worksheet), &makeWorksheetType);
   return true;
 }();
 

@@ -4,7 +4,7 @@
 // nothing for Ontario.
 #include <string>
 
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/facts428mj.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -30,10 +30,10 @@ TEST_F(MinTaxMJTest, EachFormTakesItsProvincesMinimumTax) {
   put("T691", "line117", "900");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    const Jurisdiction* j = jurisdiction(std::string_view(c.form).substr(0, 2));
-    ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->minTaxMJ.form, std::string_view(*c.field ? c.form : ""));
-    EXPECT_EQ(j->minTaxMJ.field, std::string_view(c.field));
+    const std::string_view code = std::string_view(c.form).substr(0, 2);
+    ASSERT_NE(facts428MJOf(code), nullptr);
+    EXPECT_EQ(familyForm(code, Family::Tax428, Variant::MJ), c.form);
+    EXPECT_EQ(minTaxLineMJ(code), std::string_view(c.field));
     if (!*c.field) {
       EXPECT_EQ(e->findField("line17_1", c.form, 0, 0), nullptr);
       continue;

@@ -114,7 +114,7 @@ TEST_F(ProvS11Test, EachJurisdictionClaimsTransfersAndCarriesForward) {
     if (*r.maxTransfer) EXPECT_DOUBLE_EQ(num(r.form, r.maxTransfer), r.maxAmount);
     EXPECT_DOUBLE_EQ(num(r.form, r.carried), r.carriedAmount);
     // The 428 claims it; the carry-forward form keeps what was used and what is left.
-    if (const Rates428* rates = rates428(r.code); rates && std::string_view(rates->tuitionForm) == r.form)
+    if (rates428(r.code))
       EXPECT_DOUBLE_EQ(num(std::string(r.code) + "428", "line5856"), r.claimAmount);
     EXPECT_DOUBLE_EQ(num("CARRY", "provincialTuition2"), 1000);
     EXPECT_DOUBLE_EQ(num("CARRY", "provincialTuition3"), r.carriedAmount);

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "engine/numtext.h"
-#include "forms/provincial/jurisdictions.h"
 #include "forms/provincial/rates428.h"
-#include "forms/provincial/ratesS2.h"
+#include "forms/provincial/formS2.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -77,26 +76,13 @@ TEST_F(ProvS2Test, SpousesUnusedAgeAndPensionAmountsReachThe428InEveryJurisdicti
     put(f428, "line5808", r.age, 1);
     EXPECT_NEAR(num(s2, "line5902"), std::stod(r.age), 0.005);
     EXPECT_NEAR(num(s2, "line5905"), r.pension, 0.005);
-    EXPECT_NEAR(num(s2, row->totalLine), r.transferred, 0.005);
-    EXPECT_NEAR(num(s2, row->resultLine), r.transferred, 0.005);
+    const S2Names names = s2Names(*row, Variant::Resident);
+    EXPECT_NEAR(num(s2, names.total), r.transferred, 0.005);
+    EXPECT_NEAR(num(s2, names.result), r.transferred, 0.005);
     EXPECT_NEAR(num(f428, "line5864"), r.transferred, 0.005);
     EXPECT_EQ(copy->printNum(), 0);
     // The spouse takes nothing back: the first person has no unused amounts.
-    EXPECT_NEAR(num(s2, row->resultLine, 1), 0, 0.005);
-  }
-}
-
-TEST_F(ProvS2Test, EachScheduleFeedsThe428ThatReadsItAndTheIdCapsItsDisability) {
-  for (const RatesS2& r : kRatesS2) {
-    SCOPED_TRACE(r.form);
-    const Jurisdiction* j = jurisdiction(r.code);
-    ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->s2Form, r.form);
-    EXPECT_EQ(j->s2DisabilityCap, r.disabilityAdultCap);
-    const Rates428* r428 = rates428(r.code);
-    ASSERT_NE(r428, nullptr);
-    EXPECT_EQ(std::string_view(r428->spouseForm), r.form);
-    EXPECT_EQ(std::string_view(r428->spouseLine), r.resultLine);
+    EXPECT_NEAR(num(s2, names.result, 1), 0, 0.005);
   }
 }
 
@@ -217,9 +203,10 @@ TEST_F(ProvS2Test, TuitionTransferredByTheSpouseComesFromTheSpousesSchedule) {
 TEST_F(ProvS2Test, OnlyManitobaBuildsItsSpouseLinesBeforeFirstUse) {
   // No province yet: no schedule is in use.
   for (const RatesS2& r : kRatesS2) {
-    SCOPED_TRACE(r.form);
-    const FormData* c = e->tp(0).form(r.form)->copy(0);
-    EXPECT_NE(c->fieldDatas.find(r.resultLine), nullptr);
+    const std::string_view form = familyForm(r.code, Family::S2);
+    SCOPED_TRACE(form);
+    const FormData* c = e->tp(0).form(form)->copy(0);
+    EXPECT_NE(c->fieldDatas.find(s2Names(r, Variant::Resident).result), nullptr);
     EXPECT_EQ(c->fieldDatas.find("line5902") != nullptr, r.earlyLines);
     EXPECT_EQ(c->fieldDatas.find("line5905"), nullptr);
   }

@@ -11,7 +11,8 @@
 #include "engine/formregistry.h"
 #include "form_steps.h"
 #include "forms/provincial/creditforms.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/t1feeds.h"
 #include "forms/provincial/taxcappedcredits.h"
 #include "test_t1_fixture.h"
 
@@ -41,7 +42,7 @@ TEST(CreditFormTable, TwentySixFormsEachOnceWithTheirNumbers) {
   for (const CreditForm& f : creditForms()) {
     SCOPED_TRACE(f.name);
     EXPECT_TRUE(names.insert(f.name).second);
-    EXPECT_NE(jurisdiction(f.code), nullptr);
+    EXPECT_NE(jurisdictionId(f.code), nullptr);
     // The registry's number is the one the table gives (none: the name).
     const auto reg = formRegistry();
     const auto it = std::find_if(reg.begin(), reg.end(), [&](const FormRegistration& r) { return r.name == f.name; });
@@ -93,14 +94,14 @@ TEST(CreditFormTable, ReadersTakeTheirSourceFromTheTable) {
 TEST(CreditFormTable, JurisdictionsListTheirCreditForms) {
   auto names = [](std::string_view code) {
     std::vector<std::string> out;
-    for (const CreditForm* f : jurisdiction(code)->creditForms()) out.push_back(f->name);
+    for (const CreditForm* f : creditFormsOf(code)) out.push_back(f->name);
     return out;
   };
   EXPECT_EQ(names("NL"), (std::vector<std::string>{"T1297", "T1272", "T1129"}));
   EXPECT_EQ(names("SK"), (std::vector<std::string>{"T1237", "RC360", "T1284"}));
   EXPECT_TRUE(names("QC").empty());
   std::size_t total = 0;
-  for (const Jurisdiction& j : jurisdictions()) total += j.creditForms().size();
+  for (const JurisdictionId& j : kJurisdictionIds) total += creditFormsOf(j.code).size();
   EXPECT_EQ(total, creditForms().size());
   // The refundable credits T1 line 479 takes from a credit form are the
   // table's: the jurisdiction's credits line or the amount it adds.
@@ -108,7 +109,7 @@ TEST(CreditFormTable, JurisdictionsListTheirCreditForms) {
   ASSERT_EQ(t1.size(), 2u);
   for (const CreditReading& r : t1) {
     SCOPED_TRACE(r.form->name);
-    const Jurisdiction& j = *jurisdiction(r.form->code);
+    const T1Feeds& j = *t1FeedsOf(r.form->code);
     auto is = [&](const FormField& f) { return f.form == r.form->name && f.field == r.feed->from; };
     EXPECT_TRUE(is(j.credits) || is(j.creditsAddOn));
     EXPECT_TRUE(r.feed->residentOnly);

@@ -2,6 +2,7 @@
 // dependant form "S5A" (one copy per dependant, with the provincial charts the
 // 428 forms read): figures a preparer can check by hand, typed as a preparer
 // types them, and the Schedule 1 lines that take them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,28 @@ TEST_F(S5Test, MedicalChart5872PerProvince) {
     if (*r.attendantCare) steps.push_back({"S5A", "line331_cost1", r.attendantCare});
     typeAll(steps);
     checkAll({{"S5A", "chart5872_line3", r.line3}});
+  }
+}
+
+// Ticking line 331's claim from the form view reminds the preparer of the
+// chart on page 2; on the interview's own S5A page nothing is said, as the
+// page asks for the chart itself. The page shown is the interview's, held by
+// the return.
+TEST_F(S5Test, Line331ReminderOnlyOutsideTheInterviewsPage) {
+  const std::string reminder = "Please enter chart for line 331 on page 2.";
+  for (const bool onInterviewPage : {false, true}) {
+    SCOPED_TRACE(onInterviewPage ? "interview page I4mn8" : "form view");
+    fresh();
+    province("ON");
+    copies("S5A", 1);
+    InterviewPages& pages = e->current().interviewPages;
+    if (onInterviewPage) {
+      pages.currPage = pages.findPage2("I4mn8");
+      ASSERT_NE(pages.currPage, nullptr);
+    }
+    platform.alerts.clear();
+    EXPECT_EQ(typeIn({"S5A", "chart2_claim331", "X"}), "");
+    EXPECT_EQ(std::count(platform.alerts.begin(), platform.alerts.end(), reminder), onInterviewPage ? 0 : 1);
   }
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
+#include "forms/provincial/witb.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -394,13 +395,16 @@ TEST_F(S6Test, BritishColumbiaWorker) {
   EXPECT_DOUBLE_EQ(t1("line453"), 861.50);
 }
 
-// The provinces whose Schedule 6 pages are their own are those with their own
-// parameters: a page variant without them would print the federal figures.
-TEST(S6Jurisdictions, OwnPagesGoWithOwnParameters) {
-  for (const Jurisdiction& j : jurisdictions()) {
-    SCOPED_TRACE(std::string(j.code));
-    EXPECT_EQ(j.ownS6Layout, j.witb != nullptr);
+// The provinces with their own parameters are jurisdictions, once each; their
+// Schedule 6 pages follow from the same row.
+TEST(S6Jurisdictions, OwnParametersBelongToOneJurisdictionEach) {
+  for (const OwnWitb& w : kOwnWitb) {
+    SCOPED_TRACE(std::string(w.code));
+    EXPECT_NE(jurisdictionId(w.code), nullptr);
+    EXPECT_EQ(ownWitb(w.code), w.parameters);
   }
+  EXPECT_EQ(ownWitb("ON"), nullptr);
+  EXPECT_EQ(ownWitb(""), nullptr);
 }
 
 }  // namespace

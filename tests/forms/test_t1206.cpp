@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "forms/provincial/jurisdictions.h"
+#include "forms/provincial/mintax.h"
+#include "forms/provincial/t1feeds.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -86,8 +87,8 @@ TEST_F(T1206Test, ProvincialRatesAndLine34ByProvince) {
     EXPECT_NEAR(t1206("line27_1"), c.line27_1, 0.005);
     const double split = t1206("line32");
     EXPECT_NEAR(split, std::max(0.0, 1000 * c.top / 100 - c.line27_1), 0.01);
-    const Jurisdiction* j = jurisdiction(c.code);
-    const double final428 = j->form428().empty() ? 0 : e->getNum(j->tax.field, j->tax.form);
+    const FormField tax = taxOf(c.code);
+    const double final428 = tax.empty() ? 0 : e->getNum(tax.field, tax.form);
     EXPECT_DOUBLE_EQ(t1206("line33"), final428);
     EXPECT_DOUBLE_EQ(t1206("line34"), std::max(split, final428));
     EXPECT_DOUBLE_EQ(t1("line428"), t1206("line34"));
@@ -198,8 +199,8 @@ TEST_F(T1206Test, EachProvinceTakesMinimumTaxFromT691ByItsRow) {
     put("T691", "line117", "0");
     EXPECT_EQ(fieldOf(form, c.line)->value, "0.000000");
   }
-  EXPECT_EQ(jurisdiction("ON")->minTax.form, "");
-  EXPECT_EQ(jurisdiction("QC")->minTax.form, "");
+  EXPECT_EQ(minTaxOf("ON"), nullptr);
+  EXPECT_EQ(minTaxOf("QC"), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 struct Flags {
   InterviewFlags root;
-  Flags() { root.init_flags(); }
+  Flags() { init_flags(root); }
 };
 
 TEST(InterviewFlagTree, HoldsOneHundredFiftyFourThirtyTwoAndFiveFlags) {
@@ -96,7 +96,7 @@ TEST(InterviewFlagTree, TwoPersonsHaveSeparateTrees) {
 TEST(InterviewFlagTree, EveryFlagAPageReadsIsInTheTree) {
   Flags f;
   InterviewPages pages;
-  pages.init_pages();
+  init_pages(pages);
   std::set<std::string> readers;
   for (const FlagRow& r : kFlags) {
     SCOPED_TRACE(std::string(r.name));

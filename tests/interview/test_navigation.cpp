@@ -46,8 +46,8 @@ struct Walk : InterviewFixture {
     type("ID", "dec31_province", province, ret);
   }
   InterviewPages& root() { return e->current().interviewPages; }
-  std::string next(const std::string& from) { return root().nextPage(*cb, from); }
-  std::string prior(const std::string& from) { return root().priorPage(*cb, from); }
+  std::string next(const std::string& from) { return nextPage(root(), *cb, from); }
+  std::string prior(const std::string& from) { return priorPage(root(), *cb, from); }
   bool called(const std::string& call) const {
     return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
   }
@@ -273,7 +273,7 @@ TEST_F(Walk, TheEmptyProvinceSlotIsPassedOver) {
   identify("single");
   InterviewPages& slot = *root().children[static_cast<std::size_t>(root().provinceSlot())];
   ASSERT_TRUE(slot.pageName.empty());
-  InterviewPages* after = root().check_condition(*cb, slot, true);
+  InterviewPages* after = check_condition(root(), *cb, slot, true);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->pageName, "I5mn1");
 
@@ -281,7 +281,7 @@ TEST_F(Walk, TheEmptyProvinceSlotIsPassedOver) {
   SetUp();
   makeJoint();
   InterviewPages& jointSlot = *root().children[static_cast<std::size_t>(root().provinceSlot())];
-  after = root().check_condition(*cb, jointSlot, true);
+  after = check_condition(root(), *cb, jointSlot, true);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->pageName, "I5mn1");
   EXPECT_EQ(e->currTaxpayer, 0);
@@ -335,8 +335,8 @@ TEST_F(Walk, ANameThatIsNoPageGivesNothing) {
   EXPECT_EQ(prior("I9mn9"), "");
   EXPECT_EQ(prior(""), "");
   EXPECT_EQ(root().currPage, shown);
-  EXPECT_EQ(root().findPage(*cb, ""), nullptr);
-  EXPECT_EQ(root().findPage1(*cb, "I9mn9"), nullptr);
+  EXPECT_EQ(findPage(root(), *cb, ""), nullptr);
+  EXPECT_EQ(findPage1(root(), *cb, "I9mn9"), nullptr);
 }
 
 TEST_F(Walk, VisitedMarksByName) {

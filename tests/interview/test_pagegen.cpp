@@ -84,7 +84,7 @@ TEST(InterviewPageGen, EveryPageAndTemplateIsWrittenAndWellFormed) {
 // Every flag a page reads can be answered on a page the walk reaches first.
 TEST(InterviewPageGen, EveryFlagAPageReadsHasItsCheckBoxesOnATopicPage) {
   InterviewPages tree;
-  tree.init_pages();
+  init_pages(tree);
   for (const FlagRow& f : kFlags) {
     SCOPED_TRACE(std::string(f.name));
     const std::string_view asking = askingPage(f.name);

@@ -15,7 +15,7 @@ namespace {
 
 struct Tree {
   InterviewPages root;
-  Tree() { root.init_pages(); }
+  Tree() { init_pages(root); }
 };
 
 std::vector<std::string> names(const InterviewPages& node) {

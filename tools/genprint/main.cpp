@@ -21,7 +21,7 @@
 #include "engine/formdata.h"
 #include "engine/formregistry.h"
 #include "engine/taxpayer.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 #include "platform/headless.h"
 #include "print/condensed.h"
 #include "print/printcommands.h"
@@ -54,7 +54,7 @@ struct PageSpec {
 // Every state a page name depends on, the plain one first.
 std::vector<std::string> provinceCodes() {
   std::vector<std::string> codes{""};
-  for (const qbl::Jurisdiction& j : qbl::jurisdictions()) codes.emplace_back(j.code);
+  for (const qbl::JurisdictionId& j : qbl::kJurisdictionIds) codes.emplace_back(j.code);
   std::sort(codes.begin() + 1, codes.end());
   codes.emplace_back("MJ");
   return codes;

@@ -184,7 +184,7 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"show", "show FORM[#N]", "show the copy in the editor, as File > Print prints it", &Driver::runShow},
       Command{"print", "print cra|all|shown PATH.pdf",
               "File > Print for CRA, Print All or Print into PATH.pdf through the web engine, offscreen; prints "
-              "\"print: PATH\", or \"print: nothing printed\"",
+              "\"print: PATH\", or \"print: nothing printed\" (build/qbl-print only: build/qbl has no web engine)",
               &Driver::runPrint},
       Command{"tdd", "tdd import PATH | download [notice] PORT",
               "import: store the CRA tax-data reply of PATH on the return shown as delivered, then import it with "
@@ -536,7 +536,7 @@ bool Driver::move(Args& a, bool forward) {
   InterviewHost& host = interviewHost_;
   host.panel.pageIndexChanged = false;
   e_.lastRefusal.clear();
-  std::string page = forward ? root.nextPage(interview_, from) : root.priorPage(interview_, from);
+  std::string page = forward ? nextPage(root, interview_, from) : priorPage(root, interview_, from);
   if (!e_.lastRefusal.empty()) out_ << "refused: " << e_.lastRefusal << "\n";
   InterviewPages& now = e_.current().interviewPages;
   if (!forward && from == "I5mn1" && page.size() >= 2 && page.substr(page.size() - 2) != e_.currProvince) {
@@ -998,7 +998,7 @@ bool Driver::runPrint(Args& a) {
   return true;
 #else
   (void)kind;
-  return fail("print: this qbl was built without the web engine");
+  return fail("print: build/qbl prints nothing, as the print pages need the web engine; build/qbl-print prints");
 #endif
 }
 

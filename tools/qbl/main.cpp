@@ -1,6 +1,8 @@
 // build/qbl: drives both returns headless, one command per line, from a file
 // named as the argument or from standard input. The commands are the driver's
 // table (Driver::commands); "qbl --help" and the script command "help" list them.
+// build/qbl runs on the core and QtNetwork; build/qbl-print (QBL_WITH_PRINT)
+// is the same driver whose print command prints through the web engine.
 #include <unistd.h>
 
 #include <cstdlib>

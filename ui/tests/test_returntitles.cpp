@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "editor/navigation.h"
+#include "files/returnfile.h"
 #include "platform/headless.h"
 
 namespace qbl {
@@ -62,7 +63,7 @@ TEST_F(Titles, AReturnIsNamedByItsPersonElseByItsNumber) {
     e->taxpayerNumber = c.returns;
     e->setFieldValue(c.first, "first_name", "ID", 0, c.ret);
     e->setFieldValue(c.last, "last_name", "ID", 0, c.ret);
-    EXPECT_EQ(returnTitle(*e, c.ret), c.title);
+    EXPECT_EQ(files::returnTitle(*e, c.ret), c.title);
   }
 }
 
@@ -70,7 +71,7 @@ TEST_F(Titles, ANameEditAsksTheWindowToRetitleThatReturn) {
   enter("first_name", "Marie");
   enter("last_name", "Smith");
   EXPECT_EQ(platform.retitled, (std::vector<int>{0, 0}));
-  EXPECT_EQ(returnTitle(*e, 0), "Marie Smith");
+  EXPECT_EQ(files::returnTitle(*e, 0), "Marie Smith");
 
   // The spouse's own name retitles the spouse's entry.
   e->taxpayerNumber = 2;

@@ -134,7 +134,7 @@ TEST(Pdf417Scan, AnUnreadableFileExitsTwoWithAMessage) {
   }
 }
 
-// A couple's return printed for the CRA by build/qbl (tests/tools/
+// A couple's return printed for the CRA by build/qbl-print (tests/tools/
 // print_couple_macro.qbl): its 2D text passes 800 characters, so its page
 // carries a Macro PDF417 pair that reads back, segment 0 then the last
 // segment 1, to the whole text the driver printed.

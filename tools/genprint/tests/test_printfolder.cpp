@@ -19,7 +19,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/taxpayer.h"
-#include "forms/provincial/jurisdictions.h"
+#include "engine/jurisdiction.h"
 #include "platform/headless.h"
 #include "print/pdf417.h"
 #include "print/printcommands.h"
@@ -81,7 +81,7 @@ class PrintFolder : public ::testing::Test {
 
   static std::vector<std::string> provinces() {
     std::vector<std::string> codes{"", "MJ"};
-    for (const qbl::Jurisdiction& j : qbl::jurisdictions()) codes.emplace_back(j.code);
+    for (const qbl::JurisdictionId& j : qbl::kJurisdictionIds) codes.emplace_back(j.code);
     return codes;
   }
 

@@ -1,0 +1,24 @@
+#include "forms/maritalstatus.h"
+
+#include "engine/engine.h"
+
+namespace qbl {
+
+int maritalStatusCode(const Engine& e, int ret) {
+  const auto ticked = [&](std::string_view field, std::string_view form) {
+    return !e.getText(field, form, 0, ret).empty();
+  };
+  int tens = 0;
+  for (std::size_t i = 0; i < kMaritalStatusBoxes.size(); ++i) {
+    if (ticked(kMaritalStatusBoxes[i], "ID")) {
+      tens = static_cast<int>(i) + 1;
+      break;
+    }
+  }
+  const int units = ticked("marriedThisYear", "APPENDIX")     ? 1
+                    : ticked("commonLawThisYear", "APPENDIX") ? 2
+                                                              : 0;
+  return tens * 10 + units;
+}
+
+}  // namespace qbl

@@ -1,0 +1,2 @@
+#include "editor/navigation.h"
+#include "engine/engine.h"

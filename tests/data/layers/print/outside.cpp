@@ -1,0 +1,2 @@
+#include "efile/reader.h"
+#include "ui/printing/printrun.h"
