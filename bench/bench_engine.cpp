@@ -17,19 +17,36 @@ namespace {
 
 using qbl::bench::config;
 
+// How many fields and links both returns hold: a form built on first use
+// adds only its always-built lines until a return uses it.
+void countBuilt(const qbl::Engine& e, double& fields, double& links) {
+  fields = links = 0;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& type : e.tp(r).allForms)
+      for (const qbl::FormData* c : type->formDatas)
+        for (const qbl::FieldData* f : c->fieldDatas) {
+          ++fields;
+          links += static_cast<double>(f->calculationLocal.srcField.size());
+        }
+}
+
 // Both returns built, links declared, starting values stored with propagation.
 // Tearing the returns down again is not start-up: it runs outside the timing.
 void BM_StartUp(benchmark::State& state) {
+  double fields = 0, links = 0;
   for (auto _ : state) {
     auto platform = std::make_unique<qbl::NullPlatform>();
     auto e = std::make_unique<qbl::Engine>(config(platform.get()));
     e->startUp();
     benchmark::DoNotOptimize(e->calcCount);
     state.PauseTiming();
+    countBuilt(*e, fields, links);
     e.reset();
     platform.reset();
     state.ResumeTiming();
   }
+  state.counters["fields_built"] = fields;
+  state.counters["links_declared"] = links;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 

@@ -283,10 +283,7 @@ void releaseRemovedCopies(Engine& e) {
   };
   for (int r = 0; r < 2; ++r) {
     for (const auto& f : e.tp(r).allForms) {
-      for (auto& [name, links] : f->calculation)
-        if (links) mendLinks(*links);
-      for (auto& links : f->retiredLinks)
-        if (links) mendLinks(*links);
+      for (const auto& links : f->calculation) mendLinks(*links);
       std::vector<FormData*> held(f->formDatas);
       if (auto* child = dynamic_cast<FormBaseChild*>(f.get()))
         held.insert(held.end(), child->hideFormDatas.begin(), child->hideFormDatas.end());

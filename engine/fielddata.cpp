@@ -17,10 +17,32 @@ namespace qbl {
 // ---- LinkMap
 
 namespace {
+// Short keys: a loop beats a call to the library's compare.
+bool sameChars(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Keys of one length often share their start ("line150", "line236"): the
 // last character tells most of them apart before the whole key is compared.
 bool sameKey(std::string_view k, std::string_view key) {
-  return k.size() == key.size() && (key.empty() || k.back() == key.back()) && k == key;
+  return k.size() == key.size() &&
+         (key.empty() || (k.back() == key.back() && sameChars(k.data(), key.data(), key.size() - 1)));
+}
+
+// Replaces the entry of that key, or appends one with the key (moved in when given so).
+template <class Key>
+void putEntry(std::vector<LinkMap::Entry>& entries, Key&& key, FieldData* f) {
+  for (auto& e : entries) {
+    if (sameKey(e.first, key)) {
+      e.second = f;
+      return;
+    }
+  }
+  // A field's links are mostly a handful: room for four from the first.
+  if (entries.capacity() == 0) entries.reserve(4);
+  entries.emplace_back(std::forward<Key>(key), f);
 }
 }  // namespace
 
@@ -36,21 +58,16 @@ FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   const char last = field.empty() ? '+' : field.back();
   for (const auto& [k, f] : entries_) {
     if (k.size() == len && k.back() == last && k[form.size()] == '+' &&
-        std::string_view(k).substr(0, form.size()) == form && std::string_view(k).substr(form.size() + 1) == field)
+        sameChars(k.data() + form.size() + 1, field.data(), field.size()) &&
+        sameChars(k.data(), form.data(), form.size()))
       return f;
   }
   return nullptr;
 }
 
-void LinkMap::put(std::string_view key, FieldData* f) {
-  for (auto& e : entries_) {
-    if (sameKey(e.first, key)) {
-      e.second = f;
-      return;
-    }
-  }
-  entries_.emplace_back(key, f);
-}
+void LinkMap::put(std::string_view key, FieldData* f) { putEntry(entries_, key, f); }
+
+void LinkMap::put(std::string&& key, FieldData* f) { putEntry(entries_, std::move(key), f); }
 
 bool LinkMap::remove(std::string_view key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -67,7 +84,8 @@ bool LinkMap::remove(std::string_view key) {
 FieldData::FieldData(FormData* parentCopy, std::string name, int type, int subType)
     : fieldName(std::move(name)), fieldType(type), fieldSubType(subType), parent(parentCopy) {}
 
-Engine& FieldData::engine() const { return parent->eng(); }
+// Read on every store and every recomputation: spelled out so it inlines here.
+Engine& FieldData::engine() const { return *parent->parent->parent->engine; }
 
 std::string FieldData::formFieldKey() const { return parent->formName() + "+" + fieldName; }
 
@@ -117,7 +135,7 @@ Value FieldData::fieldRoundValue() const {
 
 bool FieldData::validate() { return validate_call(engine(), *this); }
 
-void FieldData::store(std::string_view text) {
+void FieldData::store(std::string_view text, const double* textNumber) {
   const Engine& e = engine();
   StoreInput in;
   in.fieldType = fieldType;
@@ -133,25 +151,37 @@ void FieldData::store(std::string_view text) {
   in.oldNumValue = numValue;
   in.oldRoundValue = roundValue;
   in.typed = e.typedField == this;
+  in.textNumber = textNumber;
   StoredValue sv = storeText(in, e.fmt);
-  value.assign(sv.value);
-  dispValue.assign(sv.dispValue);
+  // The text is read whole before either is replaced, so it may be one of them.
+  value = std::move(sv.value);
+  dispValue = std::move(sv.dispValue);
   numValue = sv.numValue;
   roundValue = sv.roundValue;
 }
 
 void FieldData::setFieldValue(std::string_view text) {
-  // The text may be this field's own value; keep it before storing over it.
-  std::string given(text);
+  // The text is only read by the store, before the field's own texts change:
+  // it may be one of them.
   if (onBigStack()) {
-    storeAndPropagate(given);
+    storeAndPropagate(text);
     return;
   }
   // Falls back to this stack when no big stack can be had; never back here.
-  runOnBigStack([&] { storeAndPropagate(given); });
+  runOnBigStack([&] { storeAndPropagate(text); });
 }
 
-void FieldData::storeAndPropagate(const std::string& given) {
+void FieldData::setResult(double v) {
+  double readBack = 0;
+  const std::string text = formatF(v, readBack);
+  if (onBigStack()) {
+    storeAndPropagate(text, &readBack);
+    return;
+  }
+  runOnBigStack([&] { storeAndPropagate(text, &readBack); });
+}
+
+void FieldData::storeAndPropagate(std::string_view given, const double* textNumber) {
   Engine& e = engine();
   e.counter++;
   if (e.counter == 1) e.beginChain();
@@ -179,7 +209,7 @@ void FieldData::storeAndPropagate(const std::string& given) {
   std::string oldDisp;
   if (!numeric) oldValue = value;
   if (numeric && noAutoClear) oldDisp = dispValue;
-  store(given);
+  store(given, textNumber);
 
   if (e.calculation_inited) {
     // A change a stopped chain kept from the destinations goes on with this store.
@@ -238,6 +268,11 @@ bool readsOtherParentOnly(const FieldData& f, const FieldData& changed) {
   return otherParent;
 }
 
+// "MJ", the multiple-jurisdiction code and the twins' suffix, without a
+// call to measure the literal for every destination.
+bool isMJ(std::string_view s) { return s.size() == 2 && s[0] == 'M' && s[1] == 'J'; }
+bool endsInMJ(std::string_view s) { return s.size() >= 2 && isMJ(s.substr(s.size() - 2)); }
+
 // Whether a provincial destination is computed now, as the engine judges it,
 // with the two "ID" fields the answer mostly rests on found once per
 // propagation: a change reaches many provinces' forms, and each would look
@@ -255,7 +290,7 @@ class ProvinceTest {
     if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return e_.provincialFormActive(form);
     const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
     if (prefix == f.province->value) return true;
-    if (f.selfEmploy->value != "MJ") return false;
+    if (!isMJ(f.selfEmploy->value)) return false;
     return e_.provincialFormActive(form);
   }
 
@@ -297,17 +332,18 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
       visit(d, false);
       continue;
     }
-    // A link without a form name ties each copy to its own fields.
-    const bool ownCopyLink = calculation->destField.at(i).first.find('+') == std::string::npos;
     FormBase& t = *d->parent->parent;
     const bool otherReturn = t.parent != own;
-    const bool provincial = t.formType == "P" && !(t.formName.size() >= 2 && t.formName.ends_with("MJ"));
+    const bool provincial = t.formType.size() == 1 && t.formType[0] == 'P' &&
+                            !endsInMJ(t.formName);
     if (!provincial) {
       if (t.formMultiFormData) {
         const std::string& name = d->fieldName;
         // The other copies of a stand-alone form read their own, unchanged
         // fields: recomputing them would give the same values.
-        if (t.copiesStandAlone && &t == parent->parent && ownCopyLink) {
+        // A link without a form name ties each copy to its own fields.
+        if (t.copiesStandAlone && &t == parent->parent &&
+            calculation->destField.at(i).first.find('+') == std::string::npos) {
           if (FieldData* f = parent->field(name)) visit(f, otherReturn);
           continue;
         }

@@ -29,6 +29,7 @@ class LinkMap {
   FieldData* find(std::string_view form, std::string_view field) const;
   // Stores under the key, replacing an existing entry of that key.
   void put(std::string_view key, FieldData* f);
+  void put(std::string&& key, FieldData* f);
   bool remove(std::string_view key);
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
@@ -46,6 +47,12 @@ class LinkMap {
 struct SrcFields {
   LinkMap srcField;
   LinkMap destField;
+};
+
+// The links a form type's copies share for one field name.
+struct SharedLinks : SrcFields {
+  explicit SharedLinks(std::string_view name) : fieldName(name) {}
+  std::string fieldName;
 };
 
 class FieldData {
@@ -75,6 +82,8 @@ class FieldData {
 
   // Stores a text by the field's type and pushes the change through the graph.
   void setFieldValue(std::string_view text);
+  // Stores a calculation's result as its "%f" text.
+  void setResult(double v);
   // Recomputes the field by its copy's calculation method.
   void calculate();
   // Calls the row method `name` + ":" of the copy with the row number.
@@ -104,8 +113,8 @@ class FieldData {
 
  private:
   friend class Engine;
-  void store(std::string_view text);
-  void storeAndPropagate(const std::string& given);
+  void store(std::string_view text, const double* textNumber = nullptr);
+  void storeAndPropagate(std::string_view given, const double* textNumber = nullptr);
   void propagate();
   // Calls visit(destination, inOtherReturn) for each field a change of this
   // one recomputes, as propagation would reach them. A field that every copy

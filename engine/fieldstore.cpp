@@ -148,12 +148,15 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
     case FT_MONEY: {
       // Calculated "%f" texts hold neither "$" nor a group separator: taken as they are.
       const std::string_view g = groupSepOf(fmt);
-      const bool plain =
-          text.find('$') == std::string_view::npos && (g.empty() || text.find(g) == std::string_view::npos);
+      // A result's own "%f" text holds only a sign, digits and a point.
+      const bool ownText = in.textNumber && g.find_first_of("-.0123456789") == std::string_view::npos;
+      const bool plain = ownText || (text.find('$') == std::string_view::npos &&
+                                     (g.empty() || text.find(g) == std::string_view::npos));
       out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
-      const double v = leadingNumber(out.value);
+      const double v = plain && in.textNumber ? *in.textNumber : leadingNumber(out.value);
       out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);
-      out.roundValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
+      // Two decimals, as most amounts have, round as the number just did.
+      out.roundValue = dec == 2 ? out.numValue : in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
       out.dispValue = in.subType == ST_OWN_DECIMALS ? fmt.format(out.roundValue, dec)
                                                     : fmt.format(out.numValue, 2);
       if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {

@@ -67,6 +67,9 @@ struct StoreInput {
   // Typed by the preparer: amounts round on the text's decimal digits, not on
   // the nearest double as calculated "%f" texts do.
   bool typed = false;
+  // The number the text reads as, when the caller made the text from it
+  // ("%f" of a result): spares reading it back. Null: read from the text.
+  const double* textNumber = nullptr;
 };
 
 struct StoredValue {

@@ -17,6 +17,12 @@ std::string joinKey(std::string_view form, std::string_view field) {
 }
 }  // namespace
 
+SharedLinks* FormBase::LinksByName::renew(std::string_view name) {
+  SharedLinks* made = owned_.emplace_back(std::make_unique<SharedLinks>(name)).get();
+  byName_.put(made);
+  return made;
+}
+
 FormBase::FormBase(Taxpayer& p, std::string name, std::string number)
     : formName(std::move(name)), formNumber(std::move(number)), parent(&p) {}
 
@@ -102,10 +108,20 @@ void link(FormBase& t, FormData& copy, FieldData& dest, std::string_view destNam
     destKey = destJoined;
   }
 
-  dest.calculationLocal.srcField.put(srcKey, src);
+  if (srcJoined.empty())
+    dest.calculationLocal.srcField.put(srcKey, src);
+  else
+    dest.calculationLocal.srcField.put(std::move(srcJoined), src);
   if (!e.calculation_inited || t.internalField) {
-    if (src->calculation) src->calculation->destField.put(destKey, &dest);
-    if (src->isShareApplied()) {
+    const bool share = src->isShareApplied();
+    if (src->calculation) {
+      // The share's links below name the destination again.
+      if (destJoined.empty() || share)
+        src->calculation->destField.put(destKey, &dest);
+      else
+        src->calculation->destField.put(std::move(destJoined), &dest);
+    }
+    if (share) {
       if (FieldData* share = src->parent->field("percentage_internal")) {
         const std::string shareKey = srcForm.empty() ? "percentage_internal" : joinKey(srcForm, "percentage_internal");
         t.addPercentSrcDest(dest, *src, *share, destKey, shareKey);

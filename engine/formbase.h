@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/formdata.h"
+#include "engine/nametable.h"
 
 namespace qbl {
 
@@ -40,9 +41,24 @@ class FormBase {
   // in one copy need not recompute the others (statements: one per business).
   bool copiesStandAlone = false;
   std::vector<FormData*> formDatas;  // the copies in copy order
-  std::unordered_map<std::string, std::unique_ptr<SrcFields>> calculation;
+  // The shared links by field name. Links a name was given again keep
+  // living among them: some field may still hold them.
+  class LinksByName {
+   public:
+    SharedLinks* find(std::string_view name) const { return byName_.find(name); }
+    // New empty links for the name, in place of any it had.
+    SharedLinks* renew(std::string_view name);
+    auto begin() const { return owned_.begin(); }
+    auto end() const { return owned_.end(); }
+    std::size_t size() const { return byName_.size(); }
+
+   private:
+    static std::string_view nameOf(const SharedLinks& s) { return s.fieldName; }
+    std::vector<std::unique_ptr<SharedLinks>> owned_;
+    NameTable<SharedLinks, &LinksByName::nameOf> byName_;
+  };
+  LinksByName calculation;
   FormData* calculationForm = nullptr;
-  std::vector<std::unique_ptr<SrcFields>> retiredLinks;  // replaced shared links some field may still hold
 
   // Makes copy 0 (not for child forms). Called once after construction.
   virtual void init();

@@ -24,25 +24,26 @@ const CalcEntry* CalcTable::find(std::string_view name) const {
 
 // ---- FieldMap
 
-FieldData* FieldMap::find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
-}
+FieldData* FieldMap::find(std::string_view name) const { return byName_.find(name); }
 
 FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
   FieldData* raw = f.get();
   owned_.push_back(std::move(f));
-  auto [it, fresh] = byName_.try_emplace(raw->fieldName, raw);
-  if (fresh) {
+  FieldData* old = byName_.put(raw);
+  if (!old) {
     order_.push_back(raw);
     return raw;
   }
-  // Declared again: the new field takes the old one's place and key.
-  auto pos = std::find(order_.begin(), order_.end(), it->second);
+  // Declared again: the new field takes the old one's place.
+  auto pos = std::find(order_.begin(), order_.end(), old);
   if (pos != order_.end()) *pos = raw;
-  byName_.erase(it);
-  byName_.emplace(raw->fieldName, raw);
   return raw;
+}
+
+void FieldMap::reserve(std::size_t n) {
+  owned_.reserve(owned_.size() + n);
+  order_.reserve(order_.size() + n);
+  byName_.reserve(byName_.size() + n);
 }
 
 void FieldMap::clear() {
@@ -69,7 +70,8 @@ const CalcTable& FormData::calcTable() const {
 
 const std::string& FormData::formName() const { return parent->formName; }
 Taxpayer& FormData::taxpayer() const { return *parent->parent; }
-Engine& FormData::eng() const { return parent->eng(); }
+// Read by every calculation reader: spelled out so it inlines here.
+Engine& FormData::eng() const { return *parent->parent->engine; }
 int FormData::copyIndex() const { return parent->indexOf(this); }
 
 void FormData::add_fields() {
@@ -83,7 +85,9 @@ void FormData::add_fields() {
 void FormData::add_internal_fields() { declareTable(FF_INTERNAL); }
 
 void FormData::declareTable(unsigned wantInternal) {
-  for (const FieldDef& def : fieldTable()) {
+  const std::span<const FieldDef> table = fieldTable();
+  if (wantInternal == FF_NONE) fieldDatas.reserve(table.size());
+  for (const FieldDef& def : table) {
     if ((def.flags & FF_INTERNAL) == wantInternal) declare(def);
   }
 }
@@ -110,16 +114,10 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
   FormBase& t = *parent;
   const bool child = t.formType == "C" || t.isChildType();
   if (!child) {
-    if (!t.calculationInited || t.internalField) {
-      auto links = std::make_unique<SrcFields>();
-      f->calculation = links.get();
-      auto [it, fresh] = t.calculation.try_emplace(f->fieldName);
-      if (!fresh) t.retiredLinks.push_back(std::move(it->second));
-      it->second = std::move(links);
-    } else {
-      auto it = t.calculation.find(f->fieldName);
-      f->calculation = it == t.calculation.end() ? nullptr : it->second.get();
-    }
+    if (!t.calculationInited || t.internalField)
+      f->calculation = t.calculation.renew(f->fieldName);
+    else
+      f->calculation = t.calculation.find(f->fieldName);
   }
   if (start) {
     f->setFieldValue(start);
@@ -198,7 +196,7 @@ double FormData::fieldMaxValue(std::string_view field, std::string_view form) co
 }
 
 void FormData::result(double v) const {
-  if (FieldData* cf = eng().currCalculationField) cf->setFieldValue(formatF(v));
+  if (FieldData* cf = eng().currCalculationField) cf->setResult(v);
 }
 
 void FormData::resultText(std::string_view text) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/fielddata.h"
+#include "engine/nametable.h"
 
 namespace qbl {
 
@@ -125,6 +126,8 @@ class FieldMap {
   auto begin() const { return order_.begin(); }
   auto end() const { return order_.end(); }
   void clear();
+  // Room for n more fields without growing.
+  void reserve(std::size_t n);
   // Every field declared in the copy, also those declared again since or
   // cleared out: links may still name any of them.
   const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
@@ -132,7 +135,8 @@ class FieldMap {
  private:
   std::vector<std::unique_ptr<FieldData>> owned_;
   std::vector<FieldData*> order_;
-  std::unordered_map<std::string_view, FieldData*> byName_;
+  static std::string_view nameOf(const FieldData& f) { return f.fieldName; }
+  NameTable<FieldData, &FieldMap::nameOf> byName_;
 };
 
 // What the source test watches: every read a calculation makes, every link

@@ -44,7 +44,7 @@ constexpr std::size_t kFixedBuf = 512;
 // amount passes here once or twice, and to_chars is the slower road.
 constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 __extension__ typedef unsigned __int128 Wide;
-std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
+std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf], Wide* scaledOut = nullptr) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -64,11 +64,21 @@ std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
     const Wide half = static_cast<Wide>(1) << (shift - 1);
     scaled = quotient + ((rest > half || (rest == half && (quotient & 1))) ? 1 : 0);
   }
+  if (scaledOut) *scaledOut = scaled;
   std::uint64_t whole, part;
   if (const auto low = static_cast<std::uint64_t>(scaled); scaled == low) {
-    // Amounts below 2^64 millionths: the word division, not the wide one.
-    whole = low / scale;
-    part = low % scale;
+    // Amounts below 2^64 millionths: the word division, not the wide one,
+    // by a constant for the two decimals every store formats.
+    if (decimals == 6) {
+      whole = low / 1000000;
+      part = low % 1000000;
+    } else if (decimals == 2) {
+      whole = low / 100;
+      part = low % 100;
+    } else {
+      whole = low / scale;
+      part = low % scale;
+    }
   } else {
     whole = static_cast<std::uint64_t>(scaled / scale);
     part = static_cast<std::uint64_t>(scaled % scale);
@@ -277,6 +287,27 @@ double roundHalfAway(double v, int decimals) {
 
 std::string formatF(double v) { return toFixed(v, 6); }
 
+std::string formatF(double v, double& readBack) {
+  char buf[kFixedBuf];
+  const double w = noNegZero(v);
+  Wide scaled = 0;
+  const std::size_t n = std::isfinite(w) ? smallFixedChars(w, 6, buf, &scaled) : 0;
+  if (n == 0) {
+    std::string text = toFixed(v, 6);
+    readBack = leadingNumber(text);
+    return text;
+  }
+  // The millionths the text shows: below 2^53 the reader takes them as one
+  // exact double divided by 10^6, as exactDecimal does.
+  if (scaled <= (Wide{1} << 53)) {
+    const double d = static_cast<double>(static_cast<std::uint64_t>(scaled)) / kPow10[6];
+    readBack = noNegZero(buf[0] == '-' ? -d : d);
+  } else {
+    readBack = leadingNumber(std::string_view(buf, n));
+  }
+  return std::string(buf, n);
+}
+
 std::string formatFixed(double v, int decimals) { return toFixed(v, decimals); }
 
 std::string formatPadded(double v, int width) {
@@ -298,7 +329,11 @@ std::string NumberFormatter::format(double v, int decimals) const {
   std::string_view fixed(buf, toFixedChars(roundHalfAway(v, decimals), decimals, buf));
   const bool negative = !fixed.empty() && fixed[0] == '-';
   if (negative) fixed.remove_prefix(1);
-  const std::size_t point = fixed.find('.');
+  // The point stands just before the decimals (none without decimals).
+  const std::size_t point = decimals > 0 && fixed.size() > static_cast<std::size_t>(decimals) &&
+                                    fixed[fixed.size() - static_cast<std::size_t>(decimals) - 1] == '.'
+                                ? fixed.size() - static_cast<std::size_t>(decimals) - 1
+                                : fixed.find('.');
   const std::string_view intPart = fixed.substr(0, point);
   const std::string_view fracPart = point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
   const std::size_t len = intPart.size();
@@ -312,9 +347,9 @@ std::string NumberFormatter::format(double v, int decimals) const {
   const std::size_t groups = (len - 1) / 3;
   std::string out(static_cast<std::size_t>(negative) + len + groups * group.size() + mark.size() + frac.size(), '\0');
   char* at = out.data();
+  // Parts of one to a few characters: copied in place, not by a library call.
   const auto put = [&at](std::string_view part) {
-    if (!part.empty()) std::memcpy(at, part.data(), part.size());
-    at += part.size();
+    for (const char c : part) *at++ = c;
   };
   if (negative) *at++ = '-';
   // A group of one to three digits, then groups of three.

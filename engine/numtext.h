@@ -27,6 +27,8 @@ double roundTextHalfAway(std::string_view text, int decimals, int shift = 0);
 
 // "%f": six decimals, "." as the decimal point, whatever the process locale.
 std::string formatF(double v);
+// The same, with the number leadingNumber would read back from the text.
+std::string formatF(double v, double& readBack);
 
 // Fixed decimals, no grouping, "." as the decimal point.
 std::string formatFixed(double v, int decimals);

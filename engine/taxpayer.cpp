@@ -13,14 +13,11 @@ namespace qbl {
 
 // ---- FormTypes
 
-FormBase* FormTypes::find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
-}
+FormBase* FormTypes::find(std::string_view name) const { return byName_.find(name); }
 
 void FormTypes::add(std::unique_ptr<FormBase> f) {
   FormBase* raw = f.get();
-  byName_[raw->formName] = raw;
+  byName_.put(raw);
   order_.push_back(std::move(f));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/formbase.h"
 #include "engine/formlist.h"
 #include "engine/interviewtree.h"
+#include "engine/nametable.h"
 
 namespace qbl {
 
@@ -35,7 +36,8 @@ class FormTypes {
 
  private:
   std::vector<std::unique_ptr<FormBase>> order_;
-  std::unordered_map<std::string_view, FormBase*> byName_;
+  static std::string_view nameOf(const FormBase& f) { return f.formName; }
+  NameTable<FormBase, &FormTypes::nameOf> byName_;
 };
 
 class Taxpayer {

@@ -364,7 +364,7 @@ int linksIntoRemovedCopies(Engine& e) {
   };
   for (int r = 0; r < 2; ++r)
     for (const auto& f : e.tp(r).allForms) {
-      for (const auto& [name, links] : f->calculation) count(*links);
+      for (const auto& links : f->calculation) count(*links);
       for (const FormData* c : f->formDatas) {
         for (const auto& fd : c->fieldDatas.declared()) count(fd->calculationLocal);
         if (c->spouseForm && !held(c->spouseForm)) ++n;

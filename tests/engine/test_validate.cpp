@@ -566,12 +566,12 @@ TEST_F(FieldValidateTest, ComputedFieldVersusSpouseFieldInSingleReturn) {
   e.taxpayerNumber = 1;
   FieldData src(nullptr, "line1", FT_MONEY, 0);
   FieldData computed(nullptr, "line2", FT_MONEY, 0);
-  computed.calculationLocal.srcField.put("line1", &src);
+  computed.calculationLocal.srcField.put(std::string_view("line1"), &src);
   e.validValue = "-5";
   EXPECT_EQ(run([&] { return enterValid(e, computed); }), "");
 
   FieldData spouse(nullptr, "line3", FT_MONEY, 0);
-  spouse.calculationLocal.srcField.put("line1", &src);
+  spouse.calculationLocal.srcField.put(std::string_view("line1"), &src);
   spouse.spouse_field = true;
   EXPECT_EQ(run([&] { return enterValid(e, spouse); }), "Amount in this field can't be negative.");
 
