@@ -13,6 +13,7 @@
 #include "engine/numtext.h"
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
+#include "forms/provincial/familyincome.h"
 
 namespace qbl {
 namespace {
@@ -87,17 +88,11 @@ constexpr FieldDef kFields[] = {
                  "27", 2}),
 };
 
-// The lines that only add, take off or copy.
+// The adjusted family net income, lines 1 to 5.
+using Family = FamilyIncomeChart<1>;
+
+// The other lines that only add, take off or copy.
 constexpr Rule kRules[] = {
-    {"col1_line1", RuleOp::Net, {"T1+line236", "S3+line5230"}},
-    {"col1_line2", RuleOp::Sum, {"T1+line213", "APPENDIX+line232_23"}},
-    {"col1_line3", RuleOp::Sum, {"col1_line1", "col1_line2"}},
-    {"col1_line4", RuleOp::Sum, {"T1+adjusted_line117", "T1+line125"}},
-    {"col1_line5", RuleOp::Net, {"col1_line3", "col1_line4"}},
-    {"col2_line1", RuleOp::Net, {"ID+spouse_net_income", "APPENDIX+line5230"}},
-    {"col2_line2", RuleOp::Sum, {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
-    {"col2_line3", RuleOp::Sum, {"col2_line1", "col2_line2"}},
-    {"col2_line5", RuleOp::Net, {"col2_line3", "col2_line4"}},
     {"line8", RuleOp::Net, {"line6", "line7"}},
     {"line11", RuleOp::Sum, {"line6033", "line6035"}},
     {"line12_1", RuleOp::Sum, {"line8"}},
@@ -159,10 +154,6 @@ class FormBC479 : public FormData {
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
   bool spouseAbroad() const { return filled("spouseNonResident", "APPENDIX"); }
 
-  void col2_line4_cal() {
-    const double uccb = std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
-  }
   void line6_cal() {
     // Each condition is read, so each stays a declared source.
     const bool prison = filled("spouse_in_prison");
@@ -211,8 +202,8 @@ class FormBC479s : public FormTypeOf<FormBC479> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    Family::declare(*this);
     declareRows<Rule>(*this, kRules);
-    links("col2_line4", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
     links("line6", {"col1_line5", "col2_line5", "spouse_in_prison", "APPENDIX+spouseNonResident", "ID+married",
                     "ID+common_law"});
     links("line7", {"APPENDIX+spouseNonResident", "ID+married", "ID+common_law"});
@@ -225,8 +216,8 @@ class FormBC479s : public FormTypeOf<FormBC479> {
 };
 
 const CalcTable& FormBC479::calcTable() const {
-  static const CalcTable t = calcTableWithRows<FormBC479, kRules>(
-      CALC(FormBC479, col2_line4), CALC(FormBC479, line6), CALC(FormBC479, line7), CALC(FormBC479, line6035),
+  static const CalcTable t = calcTableWithChart<FormBC479, kRules, Family>(
+      CALC(FormBC479, line6), CALC(FormBC479, line7), CALC(FormBC479, line6035),
       CALC(FormBC479, line18_1), CALC(FormBC479, line6063), CALC(FormBC479, line27));
   return t;
 }

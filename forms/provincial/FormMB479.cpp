@@ -16,6 +16,7 @@
 #include "engine/numtext.h"
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
+#include "forms/provincial/familyincome.h"
 
 namespace qbl {
 namespace {
@@ -227,16 +228,12 @@ constexpr FieldDef kFields[] = {
 #undef QBL_MB479_RESIDENCE
 #undef QBL_MB479_CARE
 
-// The lines that only add, take off, copy or take a share.
+// The adjusted family net income, lines 1 to 5: your net income (line 1)
+// counts the income around a bankruptcy, and the spouse's is taken whole.
+using Family = FamilyIncomeChart<1, FamilyTerms{.spouseLess5230 = false, .ownNetIncome = true}>;
+
+// The other lines that only add, take off, copy or take a share.
 constexpr Rule kRules[] = {
-    {"col1_line2", RuleOp::Sum, {"T1+line213", "APPENDIX+line232_23"}},
-    {"col1_line3", RuleOp::Sum, {"col1_line1", "col1_line2"}},
-    {"col1_line4", RuleOp::Sum, {"T1+adjusted_line117", "T1+line125"}},
-    {"col1_line5", RuleOp::Net, {"col1_line3", "col1_line4"}},
-    {"col2_line1", RuleOp::Net, {"ID+spouse_net_income"}},
-    {"col2_line2", RuleOp::Sum, {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
-    {"col2_line3", RuleOp::Sum, {"col2_line1", "col2_line2"}},
-    {"col2_line5", RuleOp::Net, {"col2_line3", "col2_line4"}},
     {"line6090", RuleOp::Sum, {"line9", "line10", "line11"}},
     {"line6090_1", RuleOp::Sum, {"line6090"}},
     {"line6095_1", RuleOp::Sum, {"line6095"}, kSeniorCredit},
@@ -352,11 +349,6 @@ class FormMB479 : public FormData {
     if (filled("preBankrupt", "APPENDIX"))
       v += fv("inBankruptcyNetIncome", "APPENDIX") + fv("postBankruptcyNetIncome", "APPENDIX");
     result(std::max(0.0, v));
-  }
-  void col2_line4_cal() {
-    const double uccb =
-        std::min(fv("spouse_UCCB", "ID"), fv("spouse_net_income", "ID") + fv("spouse_UCCB_repayment", "ID"));
-    result(uccb + fv("line5537", "APPENDIX"));
   }
   void line6_cal() {
     const bool abroad = filled("spouseNonResident", "APPENDIX");
@@ -522,10 +514,10 @@ class FormMB479s : public FormTypeOf<FormMB479> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    Family::declare(*this);
     declareRows<Rule>(*this, kRules);
     links("col1_line1", {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome",
                          "APPENDIX+postBankruptcyNetIncome"});
-    links("col2_line4", {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"});
     links("line6", {"col1_line5", "col2_line5", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
                     "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
                     "S1+spouse_claim303", "line6089", "line6089_1", "line6089_2"});
@@ -559,8 +551,8 @@ class FormMB479s : public FormTypeOf<FormMB479> {
 };
 
 const CalcTable& FormMB479::calcTable() const {
-  static const CalcTable t = calcTableWithRows<FormMB479, kRules>(
-      CALC(FormMB479, col1_line1), CALC(FormMB479, col2_line4), CALC(FormMB479, line6), CALC(FormMB479, line8),
+  static const CalcTable t = calcTableWithChart<FormMB479, kRules, Family>(
+      CALC(FormMB479, col1_line1), CALC(FormMB479, line6), CALC(FormMB479, line8),
       CALC(FormMB479, line9), CALC(FormMB479, line10), CALC(FormMB479, line11), CALC(FormMB479, line13),
       CALC(FormMB479, line6105), CALC(FormMB479, line29), CALC(FormMB479, line30), CALC(FormMB479, line35),
       CALC(FormMB479, line6120), CALC(FormMB479, line6124), CALC(FormMB479, line6126), CALC(FormMB479, line6130),

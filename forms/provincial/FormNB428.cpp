@@ -8,6 +8,7 @@
 #include "engine/numtext.h"
 #include "forms/provincial/form428.h"
 #include "forms/provincial/creditforms.h"
+#include "forms/provincial/familyincome.h"
 
 namespace qbl {
 namespace {
@@ -143,6 +144,9 @@ constexpr Term kNoSpouseLines[] = {
     {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
 };
 
+// Adjusted family net income, lines 52 to 56.
+using Family = FamilyIncomeChart<52>;
+
 constexpr Rule kRows[] = {
     {"line25_1", RuleOp::Sum, {"S9+line16"}},
     {"line26_1", RuleOp::Sum, {"S9+line17"}},
@@ -155,15 +159,6 @@ constexpr Rule kRows[] = {
     {"line47", RuleOp::Sum, {"line45", "line46"}},
     {"line49", RuleOp::Net, {"line47", "line48"}},
     {"line51", RuleOp::Net, {"line49", "line6156"}},
-    {"col1_line52", RuleOp::Net, {"T1+line236", "S3+line5230"}},
-    {"col1_line53", RuleOp::Sum, {"T1+line213", "APPENDIX+line232_23"}},
-    {"col1_line54", RuleOp::Sum, {"col1_line52", "col1_line53"}},
-    {"col1_line55", RuleOp::Sum, {"T1+adjusted_line117", "T1+line125"}},
-    {"col1_line56", RuleOp::Net, {"col1_line54", "col1_line55"}},
-    {"col2_line52", RuleOp::Net, {"ID+spouse_net_income", "APPENDIX+line5230"}},
-    {"col2_line53", RuleOp::Sum, {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
-    {"col2_line54", RuleOp::Sum, {"col2_line52", "col2_line53"}},
-    {"col2_line56", RuleOp::Net, {"col2_line54", "col2_line55"}},
     {"line58", RuleOp::Sum, {"line51"}},
     {"line63", RuleOp::Sum, {"line57"}},
     {"line65", RuleOp::Net, {"line63", "line64"}},
@@ -216,13 +211,6 @@ constexpr SumLine kSums[] = {
 constexpr Line428 kLines[] = {
     // The spouse's return's own line 79 (a spouse field: its source is the other return).
     {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
-    {"col2_line55",
-     [](const Form428& c) {
-       const double uccb = c.fv("spouse_UCCB", "ID");
-       const double income = c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID");
-       c.result(std::min(uccb, income) + c.fv("line5537", "APPENDIX"));
-     },
-     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
     {"line57",
      [](const Form428& c) {
        const double own = c.fv("col1_line56");
@@ -293,11 +281,13 @@ void FormNB428::Form_Change(FieldData& f) {
 void FormNB428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNB, roles428(kNB));
+  Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormNB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNB428, kSums, kLines, kRows>(roles());
+  static const CalcTable t =
+      calcTable428WithRows<FormNB428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 

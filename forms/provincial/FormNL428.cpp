@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/numtext.h"
+#include "forms/provincial/familyincome.h"
 #include "forms/provincial/form428.h"
 #include "forms/provincial/creditforms.h"
 
@@ -182,6 +183,9 @@ constexpr Term kNoSpouseLines[] = {
     {"RC269", "line5120", 1, kFirst},
 };
 
+// Adjusted family net income, lines 67 to 71.
+using Family = FamilyIncomeChart<67>;
+
 constexpr Rule kRows[] = {
     {"line5830", RuleOp::Sum, {"S1+line362"}},
     {"line5831", RuleOp::Sum, {"T1+line214"}},
@@ -202,10 +206,6 @@ constexpr Rule kRows[] = {
     {"line63", RuleOp::Net, {"line59", "line62"}},
     {"line64", RuleOp::Sum, {"line63"}},
     {"line66", RuleOp::Net, {"line64", "line6186"}},
-    {"col1_line69", RuleOp::Sum, {"col1_line67", "col1_line68"}},
-    {"col1_line71", RuleOp::Net, {"col1_line69", "col1_line70"}},
-    {"col2_line69", RuleOp::Sum, {"col2_line67", "col2_line68"}},
-    {"col2_line71", RuleOp::Net, {"col2_line69", "col2_line70"}},
     {"line73", RuleOp::Sum, {"line66"}},
     {"line77", RuleOp::Sum, {"line6187", "line6188", "line6189"}},
     {"line78", RuleOp::Sum, {"line72"}},
@@ -323,28 +323,6 @@ constexpr Line428 kLines[] = {
       Key428(&Roles428::worksheet, "line54_col3_line7")}},
     // ---- the low-income tax reduction
     {"line6186", [](const Form428& c) { c.result(c.fv("line89", "NL428")); }, {"NL428+line89"}},
-    {"col1_line67",
-     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
-     {"T1+line236", "S3+line5230"}},
-    {"col1_line68",
-     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
-     {"T1+line213", "APPENDIX+line232_23"}},
-    {"col1_line70",
-     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
-     {"T1+adjusted_line117", "T1+line125"}},
-    {"col2_line67",
-     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
-     {"ID+spouse_net_income", "APPENDIX+line5230"}},
-    {"col2_line68",
-     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
-     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
-    {"col2_line70",
-     [](const Form428& c) {
-       const double uccb =
-           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
-       c.result(uccb + c.fv("line5537", "APPENDIX"));
-     },
-     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
     {"line72",
      [](const Form428& c) {
        const bool spouse =
@@ -404,6 +382,7 @@ void FormNL428::Form_Change(FieldData& f) {
 void FormNL428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNL, roles428(kNL));
+  Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
   for (int row = 1; row <= kLevyBands; ++row) {
     t.links(levyField(1, row), {"T1+line260"});
@@ -420,7 +399,7 @@ void levyCalc(FormData& f, int row) {
 }
 
 const CalcTable& FormNL428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kRows>(
+  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(
       roles(), CALC(FormNL428, line85), CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>},
       CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
       CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>},

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
+#include "forms/provincial/familyincome.h"
 #include "forms/provincial/form428.h"
 #include "forms/provincial/creditforms.h"
 
@@ -169,6 +170,9 @@ constexpr Term kChildMonths[] = {
     {"", "child1_month1"}, {"", "child2_month1"}, {"", "child3_month1"}, {"", "child4_month1"}, {"", "child5_month1"},
 };
 
+// Adjusted family net income, lines 51 to 55.
+using Family = FamilyIncomeChart<51>;
+
 constexpr Rule kRows[] = {
     {"line6372", RuleOp::Sum, {"total_month"}},
     {"line5823", RuleOp::Sum, {"line6372"}, kClose.perChildMonth},
@@ -181,10 +185,6 @@ constexpr Rule kRows[] = {
     {"line47", RuleOp::Sum, {"line47_1"}, kNS.minTaxFactor, 100},
     {"line48", RuleOp::Sum, {"line46", "line47"}},
     {"line50", RuleOp::Net, {"line48", "line49"}},
-    {"col1_line53", RuleOp::Sum, {"col1_line51", "col1_line52"}},
-    {"col1_line55", RuleOp::Net, {"col1_line53", "col1_line54"}},
-    {"col2_line53", RuleOp::Sum, {"col2_line51", "col2_line52"}},
-    {"col2_line55", RuleOp::Net, {"col2_line53", "col2_line54"}},
     {"line57", RuleOp::Sum, {"line50"}},
     {"line61", RuleOp::Sum, {"line6195", "line6197", "line6199"}},
     {"line6099_1", RuleOp::Sum, {"line6099"}, kClose.reductionPerChild},
@@ -264,28 +264,6 @@ constexpr SumLine kSums[] = {
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
     // ---- family net income
-    {"col1_line51",
-     [](const Form428& c) { c.result(std::max(0.0, c.fv("line236", "T1") - c.fv("line5230", "S3"))); },
-     {"T1+line236", "S3+line5230"}},
-    {"col1_line52",
-     [](const Form428& c) { c.result(c.fv("line213", "T1") + c.fv("line232_23", "APPENDIX")); },
-     {"T1+line213", "APPENDIX+line232_23"}},
-    {"col1_line54",
-     [](const Form428& c) { c.result(c.fv("adjusted_line117", "T1") + c.fv("line125", "T1")); },
-     {"T1+adjusted_line117", "T1+line125"}},
-    {"col2_line51",
-     [](const Form428& c) { c.result(std::max(0.0, c.fv("spouse_net_income", "ID") - c.fv("line5230", "APPENDIX"))); },
-     {"ID+spouse_net_income", "APPENDIX+line5230"}},
-    {"col2_line52",
-     [](const Form428& c) { c.result(c.fv("spouse_UCCB_repayment", "ID") + c.fv("line5538", "APPENDIX")); },
-     {"ID+spouse_UCCB_repayment", "APPENDIX+line5538"}},
-    {"col2_line54",
-     [](const Form428& c) {
-       const double uccb =
-           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID"));
-       c.result(uccb + c.fv("line5537", "APPENDIX"));
-     },
-     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment", "APPENDIX+line5537"}},
     {"line56",
      [](const Form428& c) {
        const bool withSpouse = !c.filled("spouseNonResident", "APPENDIX") &&
@@ -327,11 +305,13 @@ constexpr Line428 kLines[] = {
 void FormNS428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNS, roles428(kNS));
+  Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormNS428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNS428, kSums, kLines, kRows>(roles());
+  static const CalcTable t =
+      calcTable428WithRows<FormNS428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 

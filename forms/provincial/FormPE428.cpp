@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
+#include "forms/provincial/familyincome.h"
 #include "forms/provincial/form428.h"
 
 namespace qbl {
@@ -182,6 +183,9 @@ constexpr Term kChildMonths[] = {
     {"", "child1_months"}, {"", "child2_months"}, {"", "child3_months"}, {"", "child4_months"}, {"", "child5_months"},
 };
 
+// Adjusted family net income, lines 54 to 58, without the RDSP amounts.
+using Family = FamilyIncomeChart<54, FamilyTerms{.rdsp = false}>;
+
 constexpr Rule kRows[] = {
     {"line6372", RuleOp::Sum, {"total_children_months"}},
     {"line5823", RuleOp::Sum, {"line6372"}, kClose.childMonthAmount},
@@ -197,15 +201,6 @@ constexpr Rule kRows[] = {
     {"line50", RuleOp::Extra, {"line50_1"}, kClose.surtaxRate, 1, kClose.surtaxThreshold},
     {"line51", RuleOp::Sum, {"line49", "line50"}},
     {"line53", RuleOp::Net, {"line51", "line6342"}},
-    {"col1_line54", RuleOp::Net, {"T1+line236", "S3+line5230"}},
-    {"col1_line55", RuleOp::Sum, {"T1+line213"}},
-    {"col1_line56", RuleOp::Sum, {"col1_line54", "col1_line55"}},
-    {"col1_line57", RuleOp::Sum, {"T1+adjusted_line117"}},
-    {"col1_line58", RuleOp::Net, {"col1_line56", "col1_line57"}},
-    {"col2_line54", RuleOp::Net, {"ID+spouse_net_income", "APPENDIX+line5230"}},
-    {"col2_line55", RuleOp::Sum, {"ID+spouse_UCCB_repayment"}},
-    {"col2_line56", RuleOp::Sum, {"col2_line54", "col2_line55"}},
-    {"col2_line58", RuleOp::Net, {"col2_line56", "col2_line57"}},
     {"line60", RuleOp::Sum, {"line53"}},
     {"line68", RuleOp::Sum, {"line59"}},
     {"line70", RuleOp::Net, {"line68", "line69"}},
@@ -265,12 +260,6 @@ constexpr Line428 kLines[] = {
      {shared428::kRate}},
     // ---- the spouse's left-over reduction and the family income
     {"line6342", [](const Form428& c) { c.result(c.fv("line87")); }, {"line87"}},
-    {"col2_line57",
-     [](const Form428& c) {
-       c.result(
-           std::min(c.fv("spouse_UCCB", "ID"), c.fv("spouse_net_income", "ID") + c.fv("spouse_UCCB_repayment", "ID")));
-     },
-     {"ID+spouse_UCCB", "ID+spouse_net_income", "ID+spouse_UCCB_repayment"}},
     {"line59",
      [](const Form428& c) {
        const bool spouseCounts =
@@ -361,11 +350,13 @@ void FormPE428::Form_Change(FieldData& f) {
 void FormPE428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kPE, roles428(kPE));
+  Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormPE428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormPE428, kSums, kLines, kRows>(roles());
+  static const CalcTable t =
+      calcTable428WithRows<FormPE428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 
