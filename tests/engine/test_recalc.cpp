@@ -38,7 +38,9 @@ TEST(Recalc, AStaleValueIsPutBackAndCounted) {
     FixtureEngine fx;
     fx.enter("WS", "a", "5");
     ASSERT_DOUBLE_EQ(fx.num("WS", "d"), 60);
-    fx->recalculateAll();  // the fixture starts without computing its other forms
+    // The fixture's start never runs the rules whose sources stay empty
+    // (T1 line_half, MB479): the first pass computes them.
+    fx->recalculateAll();
     EXPECT_EQ(fx->recalculateAll(), 0) << "a settled return stays as it is";
     writeStale(fx.field("WS", k.field), k.stale);
     EXPECT_EQ(fx->recalculateAll(), k.changed);
