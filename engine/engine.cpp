@@ -529,6 +529,49 @@ void Engine::resumePending() {
 
 // ---- changes carried into the other return
 
+int Engine::recalculateAll() {
+  // Every field's value before, to count what changed: the rounds may reach
+  // fields outside the forms in use.
+  struct Before {
+    FieldData* field;
+    std::string value;
+    double num;
+  };
+  std::vector<Before> before;
+  std::vector<FieldData*> rules;
+  std::vector<std::pair<FieldData*, std::string>> typed;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : tp(r).allForms) {
+      const bool inUse = r < taxpayerNumber && (f->isChildType() || formVisible(r, f->formName));
+      for (int j = 0; j < f->copyCount(); ++j)
+        for (FieldData* fd : f->copy(j)->fieldDatas) {
+          before.push_back({fd, fd->value, fd->numValue});
+          if (!inUse || !fd->isComputed()) continue;
+          if (fd->typedOver)
+            typed.emplace_back(fd, fd->value);
+          else
+            rules.push_back(fd);
+        }
+    }
+  beginDeferred();
+  for (FieldData* fd : rules) {
+    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    fd->calculate();
+  }
+  flushDeferred();
+  // An entry over a computed amount stays, as a file's does.
+  for (const auto& [fd, text] : typed) {
+    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    if (fd->value != text) fd->setFieldValue(text);
+    fd->typedOver = true;
+  }
+  int changed = 0;
+  for (const Before& b : before)
+    if (b.field->changedFrom(b.value, b.num)) ++changed;
+  if (changed > 0) saved = false;
+  return changed;
+}
+
 void Engine::deferChange(FieldData* f) {
   if (f->deferredChanged_) return;
   f->deferredChanged_ = true;

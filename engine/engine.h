@@ -215,6 +215,12 @@ class Engine {
   void beginDeferred() { deferring_ = true; }
   void flushDeferred();
   bool deferring() const { return deferring_; }
+  // Recomputes every computed field of the forms in use in both returns as
+  // opening a file does: each rule runs once with its stores deferred, then
+  // the changes are carried on in rounds (a loop that never settles is stopped
+  // and reported). Entries typed over computed amounts are kept. Answers how
+  // many fields hold another value than before.
+  int recalculateAll();
 
   // An entered amount held at or under a computed limit: once the change being
   // stored has settled, the amount comes down to the limit if it is above it,

@@ -201,7 +201,6 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
     default:
       numeric = false;
   }
-  const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
   const double oldNum = numValue;
   // Only the old texts a comparison below reads are kept: a number compares
   // by its amount, and by its display only when it is never cleared.
@@ -214,7 +213,7 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
   if (e.calculation_inited) {
     // A change a stopped chain kept from the destinations goes on with this store.
     const bool pending = e.takePending(this);
-    const bool valueChanged = (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum);
+    const bool valueChanged = changedFrom(oldValue, oldNum);
     if (valueChanged) ++e.changeCount;
     const bool propagates = valueChanged || noAutoClear || pending;
     if (propagates && e.deferring_) {

@@ -101,6 +101,12 @@ class FieldData {
   bool readOnlyOnPage(bool jointReturns) const {
     return spouse_field ? jointReturns : (isComputed() && !enterable) || valueType == 2;
   }
+  // Whether the value differs from an earlier one as a store counts a change:
+  // a text by its text, other types by their amount.
+  bool changedFrom(const std::string& oldValue, double oldNum) const {
+    const bool textType = fieldType == FT_TEXT || fieldType >= FT_PARTNERSHIP;
+    return (textType && value != oldValue) || (fieldType != FT_TEXT && numValue != oldNum);
+  }
   bool isShareApplied() const {
     return fieldType == FT_MONEY && (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE);
   }

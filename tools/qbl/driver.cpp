@@ -128,6 +128,10 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"answer", "answer yes|no|cancel", "queue the answer to the next question", &Driver::runAnswer},
       Command{"forms", "forms", "the forms in use and their copy counts", &Driver::runForms},
       Command{"new", "new", "clear both returns", &Driver::runNew},
+      Command{"recalc", "recalc",
+              "recompute both returns as opening a file does; prints \"recalc: N changed\", N the fields whose "
+              "value it changed",
+              &Driver::runRecalc},
       Command{"open", "open PATH",
               "empty both returns and read the return file; a filing confirmed later saves to PATH",
               &Driver::runOpen},
@@ -474,6 +478,12 @@ bool Driver::runNew(Args& a) {
   carry_.forgetCarriedCopies();
   e_.newReturn();
   showCurrentPage();
+  return true;
+}
+
+bool Driver::runRecalc(Args& a) {
+  if (!done(a)) return false;
+  out_ << "recalc: " << e_.recalculateAll() << " changed\n";
   return true;
 }
 

@@ -84,6 +84,7 @@ class Driver {
   bool runAnswer(Args& a);
   bool runForms(Args& a);
   bool runNew(Args& a);
+  bool runRecalc(Args& a);
   bool runOpen(Args& a);
   bool runSave(Args& a);
   bool runCarryForward(Args& a);
