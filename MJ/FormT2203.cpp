@@ -6,6 +6,7 @@
 
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"
+#include "MJ/t2203sections.h"
 
 namespace qbl {
 namespace {
@@ -45,6 +46,8 @@ const std::vector<FieldDef>& t2203Fields() {
       t.push_back({text("column2_" + std::string(j->code)), FT_MONEY,
                    text(std::string(j->name) + ": business income allocated"), "", 1});
     t.insert(t.end(), std::begin(kTotals), std::end(kTotals));
+    const std::span<const FieldDef> sections = t2203SectionFields();
+    t.insert(t.end(), sections.begin(), sections.end());
     return t;
   }();
   return table;
@@ -54,8 +57,13 @@ class FormT2203 : public FormData {
  public:
   using FormData::FormData;
   std::span<const FieldDef> fieldTable() const override { return t2203Fields(); }
+  const CalcTable& calcTable() const override {
+    static const CalcTable table(t2203SectionCalcs());
+    return table;
+  }
   // An allocation entered as 0 still marks the jurisdiction: keep it shown.
   void init_value() override {
+    initT2203Sections(*this);
     for (FieldData* f : fieldDatas)
       if (f->fieldName.starts_with("column2_")) f->noAutoClear = true;
   }
@@ -64,6 +72,7 @@ class FormT2203 : public FormData {
 class FormT2203s : public FormTypeOf<FormT2203> {
  public:
   using FormTypeOf::FormTypeOf;
+  void add_cal_srcs() override { declareT2203Sections(*this); }
 };
 
 }  // namespace

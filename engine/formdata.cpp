@@ -17,6 +17,10 @@ CalcTable::CalcTable(std::initializer_list<CalcEntry> entries) {
   for (const CalcEntry& e : entries) byName_.emplace(e.name, e);
 }
 
+CalcTable::CalcTable(std::span<const CalcEntry> entries) {
+  for (const CalcEntry& e : entries) byName_.emplace(e.name, e);
+}
+
 const CalcEntry* CalcTable::find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : &it->second;

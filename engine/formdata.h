@@ -99,6 +99,8 @@ class CalcTable {
  public:
   CalcTable() = default;
   CalcTable(std::initializer_list<CalcEntry> entries);
+  // Tables put together at run time (generated rows, joined parts).
+  explicit CalcTable(std::span<const CalcEntry> entries);
   const CalcEntry* find(std::string_view name) const;
   std::size_t size() const { return byName_.size(); }
 
