@@ -372,6 +372,40 @@ TEST_F(T2203Test, DeletingTheFormSwitchesItsFormsOffAndEmptiesIt) {
   EXPECT_DOUBLE_EQ(num("line9"), 0.48);
 }
 
+// Deleting T2203 in a filed couple's return: the forms it switches off are
+// noted as filed on both sides, the spouse's note too.
+TEST_F(T2203Test, DeletingTheFormInAFiledCoupleNotesItsFormsAsFiled) {
+  multipleJurisdictions();
+  joint();
+  enter(T, "column2_AB", "100");
+  files::installReturnFileHooks(*e);
+  e->tp(0).EFileXML = "<filed/>";
+  e->tp(1).EFileXML = "<filed/>";
+  FormData* ab = e->tp(0).form("AB428MJ")->copy(0);
+  ab->fields4ReFile = "line31=250.00";
+  e->deleForm(T, 0);
+  EXPECT_FALSE(used("AB428MJ"));
+  const FormBase& type = *e->tp(0).form("AB428MJ");
+  EXPECT_NE(type.delFormData4ReFile.find("250"), std::string::npos) << type.delFormData4ReFile;
+  EXPECT_EQ(type.spouse_delFormData4ReFile, type.delFormData4ReFile);
+}
+
+// The refundable credits of Yukon and Nunavut take their tax from part 5
+// under multiple jurisdictions.
+TEST_F(T2203Test, YukonAndNunavutCreditsReadPartFive) {
+  put(T, "line5223", "30000");  // before part 5, which it recomputes
+  put(T, "part5_line10", "1200");
+  put(T, "part5_line12", "800");
+  province("YT");
+  enter("ID", "self_employ_province", "MJ");
+  EXPECT_DOUBLE_EQ(num("line5", "YT479"), 1200);
+  province("NU");
+  EXPECT_DOUBLE_EQ(num("line17", "NU479"), 800);
+  EXPECT_DOUBLE_EQ(num("line1", "NU479"), 30000);
+  enter("ID", "self_employ_province", "NU");
+  EXPECT_NE(num("line17", "NU479"), 800);
+}
+
 // ---------------------------------------------------------------- links
 
 // Records the links the form declares that find no source yet (forms of
