@@ -186,7 +186,6 @@ Section modelSection(const ModelRow& r) {
   };
   auto amountBankrupt = [bA](const SectionCalc& c) { return bA ? c.bankrupt() : 1.0; };
 
-  own(Place::Start);
   // Personal amounts.
   const double basic = k.basic, base = k.spouseBase, cap = k.spouseMax;
   b.line(n("line5804"), 0, "Basic personal amount", withBankrupt({kRate}),

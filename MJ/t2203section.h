@@ -129,7 +129,6 @@ inline constexpr const char* kProvince = "ID+dec31_province_internal";
 
 // Where a jurisdiction's own lines go in the shape.
 enum class Place {
-  Start,               // before the basic amount
   AfterDependantBase,  // after the eligible-dependant amount
   AfterChart5820,      // after the chart-5820 line
   AfterContributions,  // after the employment insurance lines, before the pension amount

@@ -138,16 +138,25 @@ std::vector<Case> cases() {
 TEST_P(SectionCases, HoldTheFiguresWorkedOutByHand) { run(GetParam().steps); }
 INSTANTIATE_TEST_SUITE_P(T2203, SectionCases, ::testing::ValuesIn(cases()), caseName);
 
-// Each section declares the links its lines read, no more and no fewer.
-TEST(SectionLinks, EachSectionDeclaresItsLinks) {
-  const std::pair<const char*, std::size_t> counts[] = {{"NL", 120}, {"PE", 114}, {"NS", 112},
-                                                        {"NB", 103}, {"ON", 115}, {"MB", 130},
-                                                        {"SK", 124}, {"AB", 113}, {"BC", 129}};
-  for (const auto& [code, n] : counts) {
-    SCOPED_TRACE(code);
-    const Section* s = t2203Section(code);
+// Each section declares the links its lines read, no more and no fewer, and
+// the fields of its page: its lines and rates, with eight work lines.
+TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
+  struct Count {
+    const char* code;
+    std::size_t links, fields;
+  };
+  const Count counts[] = {{"NL", 120, 35}, {"PE", 114, 34}, {"NS", 112, 33}, {"NB", 103, 31}, {"ON", 115, 37},
+                          {"MB", 130, 38}, {"SK", 124, 36}, {"AB", 113, 33}, {"BC", 129, 43}};
+  for (const Count& c : counts) {
+    SCOPED_TRACE(c.code);
+    const Section* s = t2203Section(c.code);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->linkCount(), n);
+    EXPECT_EQ(s->linkCount(), c.links);
+    std::size_t onPage = 0, work = 0;
+    for (const SectionLine& l : s->lines) (l.work ? work : onPage) += 1;
+    EXPECT_EQ(onPage, c.fields);
+    // The months of young children counted on the tax form are work lines too.
+    EXPECT_EQ(work, std::string_view(c.code) == "PE" || std::string_view(c.code) == "NS" ? 9u : 8u);
   }
 }
 
