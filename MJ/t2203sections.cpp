@@ -30,7 +30,7 @@ FieldDef defOf(const SectionLine& l, int page, std::deque<std::string>& texts) {
              l.work ? 0 : page};
   d.dec = l.dec;
   if (!l.start.empty()) d.start = l.start.c_str();
-  if (l.work) d.row = FR_NONE;
+  if (l.work || l.noRow) d.row = FR_NONE;
   return d;
 }
 
