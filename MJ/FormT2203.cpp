@@ -172,6 +172,9 @@ class FormT2203 : public FormData {
   // The sections' starting amounts; an allocation entered as 0 still marks
   // its jurisdiction, so column 2 keeps it shown.
   void init_value() override {
+    // Cleared for other work (New, Open): nothing computed for an earlier
+    // client stays, a share of 0 % included.
+    if (eng().clearing) emptyComputed();
     initT2203Sections(*this);
     for (const T2203Row& r : kT2203Rows)
       if (FieldData* f = field("column2_" + std::string(r.code))) f->noAutoClear = true;

@@ -446,9 +446,14 @@ TEST_F(T2203Test, TheFormsOwnLinksCount) {
   }
   EXPECT_EQ(links, 227);
   EXPECT_EQ(destinations, 62);
-  // Besides the sections: Part 1's 63 fields, 12 federal, 5 over the
-  // sections, 13 of part 5, the e-file table's empty line and three counts.
-  EXPECT_EQ(fields, 63 + 12 + 5 + 13 + 1 + (sections.count("NU_line6371") ? 0 : 3));
+  // Besides the sections: Part 1's 63 fields, 12 federal, 13 of part 5, and
+  // of the 5 over the sections, the e-file table's empty line and the three
+  // counts those the sections do not declare themselves.
+  int shared = 0;
+  for (const char* f : {"line5920", "line5612", "line6372", "line6370", "line6371", "line5000", "NU_line6371",
+                        "PE_line6372", "NS_line6372"})
+    shared += sections.count(f) ? 0 : 1;
+  EXPECT_EQ(fields, 63 + 12 + 13 + shared);
 }
 
 }  // namespace
