@@ -24,8 +24,11 @@ namespace {
 
 // ---------------------------------------------------------------- field table
 
-std::deque<std::string> texts;  // generated names and labels; never moved
-const char* text(std::string s) { return texts.emplace_back(std::move(s)).c_str(); }
+// A generated name or label, kept for the run.
+const char* text(std::string s) {
+  static std::deque<std::string> texts;  // never moved
+  return texts.emplace_back(std::move(s)).c_str();
+}
 
 const std::vector<FieldDef>& t2203Fields() {
   static const std::vector<FieldDef> table = [] {

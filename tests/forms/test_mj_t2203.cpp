@@ -11,6 +11,7 @@
 
 #include "MJ/formt2203.h"
 #include "MJ/t2203sections.h"
+#include "editor/pagenames.h"
 #include "files/returnfile.h"
 #include "test_t1_fixture.h"
 
@@ -404,6 +405,20 @@ TEST_F(T2203Test, YukonAndNunavutCreditsReadPartFive) {
   EXPECT_DOUBLE_EQ(num("line1", "NU479"), 30000);
   enter("ID", "self_employ_province", "NU");
   EXPECT_NE(num("line17", "NU479"), 800);
+}
+
+// The pages the generator lays out: Part 1, the federal lines, the heads of
+// the sections' pages 3, 5 and 6, and part 5 on the seventh.
+TEST_F(T2203Test, SevenPagesFromTheFieldTable) {
+  const FormData& c = *e->tp(0).form(T)->copy(0);
+  EXPECT_EQ(pageCount(c), 7);
+  const struct {
+    const char* field;
+    int page;
+  } pages[] = {{"line1", 1},    {"column2_QC", 1}, {"column5_total", 1}, {"line4", 2},         {"line15", 2},
+               {"line5920", 3}, {"line6372", 3},   {"line6370", 5},      {"line6371", 6},      {"part5_line1", 7},
+               {"part5_line13", 7}, {"line5000", 0}};
+  for (const auto& p : pages) EXPECT_EQ(c.field(p.field)->pageNum, p.page) << p.field;
 }
 
 // ---------------------------------------------------------------- links
