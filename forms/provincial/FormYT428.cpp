@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "forms/provincial/form428.h"
+#include "forms/provincial/political428.h"
 
 namespace qbl {
 namespace {
@@ -178,9 +179,7 @@ constexpr Line428 kLines[] = {
      {"ID+dec31_province_internal", "S1+line331"}},
     {"line56",
      [](const Form428& c) {
-       if (c.fv("line6385") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
-                c.fv("line56_col3_line7", c.roles().worksheet));
+       politicalCredit(c, kClose.political, "line6385", {"line56_col1_line7", "line56_col2_line7", "line56_col3_line7"});
      },
      {"line6385", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
       Key428(&Roles428::worksheet, "line56_col3_line7")}},
