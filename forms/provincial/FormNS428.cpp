@@ -101,10 +101,9 @@ constexpr FieldDef kTaxRows[] = {
     // Page 3: the low-income tax reduction and the final lines.
     headed("Step 4 - Nova Scotia low-income tax reduction",
            outerColumn(money("line57", "Enter the amount from line 50", "57", 3))),
-    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison or similar institution", "", 3},
-    innerColumn(money("line6195", "Basic reduction", "6195", 3, 0)),
-    innerColumn(money("line6197", "Reduction for your spouse", "6197", 3, 0)),
-    innerColumn(money("line6199", "Reduction for an eligible dependant", "6199", 3, 0)),
+};
+
+constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line61", "Add lines 6195 to 6199", "61", 3)),
     innerColumn({"line6099", FT_NUMBER, "Number of dependent children born in 1999 or later", "6099", 3, 0, 0}),
     innerColumn(money("line6099_1", "Multiply the number of children by $165", "", 3)),
@@ -140,12 +139,9 @@ constexpr FieldDef kTaxRows[] = {
 constexpr auto kChildRows =
     numberedRows<5>([](auto k) { return ns428::childRows<decltype(k)::value>(); }, "Amount for young children");
 
-constexpr FieldDef kTailRows[] = {
-    noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
-};
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kChildRows, kTailRows);
+                                    ns428::claimRows(3), kAfterClaimRows, kChildRows, ns428::kChildTotal);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "forms/provincial/form428.h"
-#include "forms/provincial/political428.h"
+#include "forms/provincial/rowsNT428.h"
 
 namespace qbl {
 namespace {
@@ -130,7 +130,7 @@ constexpr SumLine kSums[] = {
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
     {"line51",
-     [](const Form428& c) { politicalCredit(c, kClose.political, "line6255", {"line51_line7"}); },
+     [](const Form428& c) { nt428::politicalCredit(c, "line6255", "line51_line7"); },
      {"line6255", Key428(&Roles428::worksheet, "line51_line7")}},
 };
 

@@ -10,7 +10,6 @@
 #include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/familyincome.h"
 #include "forms/provincial/form428.h"
-#include "forms/provincial/political428.h"
 #include "forms/provincial/rowsPE428.h"
 
 namespace qbl {
@@ -119,14 +118,9 @@ constexpr FieldDef kReductionRows[] = {
     // Page 3: the low-income tax reduction and the final lines.
     headed("Step 4 - Prince Edward Island low-income tax reduction",
            outerColumn(money("line60", "Enter the amount from line 53", "60", 3))),
-    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison", "", 3},
-    innerColumn(money("line6339", "Basic reduction", "6339", 3, 0)),
-    innerColumn(money("line6336", "Age amount for self", "6336", 3, 0)),
-    innerColumn(money("line6337", "Age amount for spouse", "6337", 3, 0)),
-    innerColumn(money("line6340", "Spouse or common-law partner amount", "6340", 3, 0)),
-    innerColumn(money("line6341", "Amount for an eligible dependant", "6341", 3, 0)),
-    innerColumn({"line6099", FT_NUMBER, "Number of dependent children 18 or younger", "6099", 3}),
-    innerColumn(money("line6099_1", "Multiply the number of children by $300", "", 3)),
+};
+
+constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line67", "Add lines 6339 to 6099", "67", 3)),
     innerColumn(money("line68", "Adjusted family net income from line 59", "68", 3)),
     innerColumn(money("line69", "Base amount", "69", 3, -1, "17000")),
@@ -156,12 +150,9 @@ constexpr FieldDef kReductionRows[] = {
 
 constexpr auto kChildRows = numberedRows<5>([](auto k) { return pe428::childRows<decltype(k)::value>(); }, "Children under 6");
 
-constexpr FieldDef kTailRows[] = {
-    {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
-};
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kIncomeRows, kReductionRows, kChildRows, kTailRows);
+                                    kIncomeRows, kReductionRows, pe428::kClaimRows, kAfterClaimRows, kChildRows, pe428::kChildTotal);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -249,7 +240,7 @@ constexpr Line428 kLines[] = {
     {"line72_1", [](const Form428& c) { c.result(c.fv("line70") * c.fv("line71")); }, {"line70", "line71"}},
     {"line78",
      [](const Form428& c) {
-       politicalCredit(c, kClose.political, "line6338", {"line78_col1_line7", "line78_col2_line7", "line78_col3_line7"});
+       c.politicalCredit(kClose.political, "line6338", "line78");
      },
      {"line6338", Key428(&Roles428::worksheet, "line78_col1_line7"), Key428(&Roles428::worksheet, "line78_col2_line7"),
       Key428(&Roles428::worksheet, "line78_col3_line7")}},

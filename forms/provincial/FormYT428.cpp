@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "forms/provincial/form428.h"
-#include "forms/provincial/political428.h"
 
 namespace qbl {
 namespace {
@@ -179,7 +178,7 @@ constexpr Line428 kLines[] = {
      {"ID+dec31_province_internal", "S1+line331"}},
     {"line56",
      [](const Form428& c) {
-       politicalCredit(c, kClose.political, "line6385", {"line56_col1_line7", "line56_col2_line7", "line56_col3_line7"});
+       c.politicalCredit(kClose.political, "line6385", "line56");
      },
      {"line6385", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
       Key428(&Roles428::worksheet, "line56_col3_line7")}},

@@ -23,6 +23,16 @@ constexpr std::array<FieldDef, 6> childRows() {
            {numberedName<"child#_day", K>, FT_TEXT, "Day of birth", "", 3},
            {numberedName<"child#_month1", K>, FT_MONTH, "Number of months", "", 3}}};
 }
+inline constexpr FieldDef kChildTotal[] = {
+    noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
+};
+// The reduction's claims as both forms print them, on their page.
+constexpr std::array<FieldDef, 4> claimRows(int page) {
+  return {{{"spouse_in_prison", FT_TEXT, "Spouse confined to a prison or similar institution", "", page},
+           innerColumn(money("line6195", "Basic reduction", "6195", page, 0)),
+           innerColumn(money("line6197", "Reduction for your spouse", "6197", page, 0)),
+           innerColumn(money("line6199", "Reduction for an eligible dependant", "6199", page, 0))}};
+}
 inline constexpr Term kChildMonths[] = {
     {"", "child1_month1"}, {"", "child2_month1"}, {"", "child3_month1"}, {"", "child4_month1"}, {"", "child5_month1"},
 };

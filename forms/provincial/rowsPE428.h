@@ -25,6 +25,22 @@ inline constexpr Term kClaimLines[] = {
     {"", "line6336"}, {"", "line6337"}, {"", "line6339"}, {"", "line6340"}, {"", "line6341"}, {"", "line6099_1"},
 };
 
+// The reduction's claims as both forms print them, on page 3.
+inline constexpr FieldDef kClaimRows[] = {
+    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison", "", 3},
+    innerColumn(money("line6339", "Basic reduction", "6339", 3, 0)),
+    innerColumn(money("line6336", "Age amount for self", "6336", 3, 0)),
+    innerColumn(money("line6337", "Age amount for spouse", "6337", 3, 0)),
+    innerColumn(money("line6340", "Spouse or common-law partner amount", "6340", 3, 0)),
+    innerColumn(money("line6341", "Amount for an eligible dependant", "6341", 3, 0)),
+    innerColumn({"line6099", FT_NUMBER, "Number of dependent children 18 or younger", "6099", 3}),
+    innerColumn(money("line6099_1", "Multiply the number of children by $300", "", 3)),
+};
+// The young children's chart and its total, last on both forms.
+inline constexpr FieldDef kChildTotal[] = {
+    {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
+};
+
 inline bool claiming(const Form428& c) { return c.fv("line6339") != 0; }
 
 // The claims of the reduction, named alike on both forms: each but the basic
