@@ -78,5 +78,25 @@ TEST_F(NU428MJ, PrintedOnlyWithIncomeAllocatedToTheTerritory) {
   EXPECT_EQ(printNum(kForm), 0);
 }
 
+// Nunavut's refundable credits form takes the Nunavut tax of part 5 of
+// "T2203", this form's final line. A Nunavut resident with 60,000 of
+// business income allocated half to Nunavut: taxable income 57,435.90 is
+// taxed 1,751 + 13,655.90 x 7 % = 2,706.91; with 706.91 of credits 2,000 is
+// left, half of it Nunavut's, less the resident's credit of 100.
+TEST_F(NU428MJ, NunavutsRefundableCreditsFormTakesTheFinalLine) {
+  enter("ID", "DOB_year", "1977");
+  enter("ID", "self_employ_province", "MJ");
+  copies("T2125", 1);
+  enter("T2125", "part1", "X");
+  enter("T2125", "line_A", "60000");
+  copies("T2203", 1);
+  enter("T2203", "column2_NU", "30000");
+  enter("T2203", "column2_YT", "30000");
+  put(kForm, "lineD_1", "706.91");
+  enter(kForm, "line6229", "100");
+  run({holds(kForm, "line9", 2706.91), holds(kForm, "line19", 0.5), holds(kForm, "line20", 1000),
+       holds(kForm, "line30", 900), holds("T2203", "part5_line12", 900), holds("NU479", "line17", 900)});
+}
+
 }  // namespace
 }  // namespace qbl::t1test

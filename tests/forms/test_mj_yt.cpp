@@ -69,5 +69,24 @@ TEST_F(YT428MJ, PrintedOnlyWithIncomeAllocatedToTheTerritory) {
   EXPECT_EQ(printNum(kForm), 0);
 }
 
+// Yukon's refundable credits form takes the Yukon tax of part 5 of "T2203",
+// this form's final line. A Yukon resident with 60,000 of business income
+// allocated half to Yukon: taxable income 57,435.90 is taxed 2,939 +
+// 11,519.90 x 9 % = 3,975.79; with 975.79 of credits 3,000 is left, half of
+// it Yukon's.
+TEST_F(YT428MJ, YukonsRefundableCreditsFormTakesTheFinalLine) {
+  enter("ID", "DOB_year", "1977");
+  enter("ID", "self_employ_province", "MJ");
+  copies("T2125", 1);
+  enter("T2125", "part1", "X");
+  enter("T2125", "line_A", "60000");
+  copies("T2203", 1);
+  enter("T2203", "column2_YT", "30000");
+  enter("T2203", "column2_NU", "30000");
+  put(kForm, "lineD_1", "975.79");
+  run({holds(kForm, "line9", 3975.79), holds(kForm, "line19", 0.5), holds(kForm, "line20", 1500),
+       holds(kForm, "line32", 1500), holds("T2203", "part5_line10", 1500), holds("YT479", "line5", 1500)});
+}
+
 }  // namespace
 }  // namespace qbl::t1test
