@@ -468,7 +468,12 @@ void switchProvincialForms(Engine& e, int r) {
         on(i);
     } else if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
-      if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) on(i);
+      const FormBase* f = e.tp(r).form(name);
+      if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
+        on(i);
+      else if (e.taxpayerNumber == 2 && f && f->copy(0) && f->copy(0)->spouseField)
+        // Off, but computed as adding the spouse's return computes it.
+        e.calExternal(name, 0);
     } else if (!((kind == "P" && !endsMJ) || kind == "C")) {
       const FormBase* f = e.tp(r).form(name);
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);

@@ -6,26 +6,17 @@
 
 #include "engine/numtext.h"
 #include "forms/provincial/familyincome.h"
-#include "forms/provincial/form428.h"
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/creditforms.h"
+#include "forms/provincial/form428.h"
+#include "forms/provincial/rowsNS428.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kNS = *rates428("NS");
+using ns428::kClose;
+using ns428::kNS;
 constexpr std::size_t kRow = rowIndex428("NS");
-constexpr const ClosingNS& kClose = std::get<ClosingNS>(kNS.closing);
-
-// A child's rows on page 3.
-template <int K>
-constexpr std::array<FieldDef, 6> childRows() {
-  return {{{numberedName<"child#_name", K>, FT_TEXT, "Child's name", "", 3},
-           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", 3},
-           {numberedName<"child#_year", K>, FT_TEXT, "Year of birth", "", 3},
-           {numberedName<"child#_month", K>, FT_TEXT, "Month of birth", "", 3},
-           {numberedName<"child#_day", K>, FT_TEXT, "Day of birth", "", 3},
-           {numberedName<"child#_month1", K>, FT_MONTH, "Number of months", "", 3}}};
-}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -110,10 +101,9 @@ constexpr FieldDef kTaxRows[] = {
     // Page 3: the low-income tax reduction and the final lines.
     headed("Step 4 - Nova Scotia low-income tax reduction",
            outerColumn(money("line57", "Enter the amount from line 50", "57", 3))),
-    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison or similar institution", "", 3},
-    innerColumn(money("line6195", "Basic reduction", "6195", 3, 0)),
-    innerColumn(money("line6197", "Reduction for your spouse", "6197", 3, 0)),
-    innerColumn(money("line6199", "Reduction for an eligible dependant", "6199", 3, 0)),
+};
+
+constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line61", "Add lines 6195 to 6199", "61", 3)),
     innerColumn({"line6099", FT_NUMBER, "Number of dependent children born in 1999 or later", "6099", 3, 0, 0}),
     innerColumn(money("line6099_1", "Multiply the number of children by $165", "", 3)),
@@ -147,14 +137,11 @@ constexpr FieldDef kTaxRows[] = {
 };
 
 constexpr auto kChildRows =
-    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Amount for young children");
+    numberedRows<5>([](auto k) { return ns428::childRows<decltype(k)::value>(); }, "Amount for young children");
 
-constexpr FieldDef kTailRows[] = {
-    noRow({"total_month", FT_NUMBER, "Total number of months", "", 3}),
-};
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kChildRows, kTailRows);
+                                    ns428::claimRows(3), kAfterClaimRows, kChildRows, ns428::kChildTotal);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -165,9 +152,6 @@ constexpr Term kNoSpouseLines[] = {
     {"", "line5823"}, {"", "line5824"}, {"", "line5828"},   {"", "line5832"},   {"", "line5829"},
     {"", "line5836"}, {"", "line5840"}, {"", "line5844"},   {"", "line5848"},   {"", "line5852"},
     {"", "line5856"}, {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
-};
-constexpr Term kChildMonths[] = {
-    {"", "child1_month1"}, {"", "child2_month1"}, {"", "child3_month1"}, {"", "child4_month1"}, {"", "child5_month1"},
 };
 
 // Adjusted family net income, lines 51 to 55.
@@ -222,96 +206,38 @@ class FormNS428 : public Form428 {
     basic->setFieldValue(amountText<kClose.basicReduction>);
   }
 
-  int ret() const { return taxpayer().index; }
-  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
-  bool newSpouse() const {
-    return filled("widowed", "ID") &&
-           (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX"));
-  }
-
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName != "line6195") return true;
-    if (e.getNum("DOB_year", "ID", 0, ret()) > Engine::currTaxYear - kClose.line6195MinAge) {
-      e.setMsgBox("You must be 14 or older to claim line 6195.");
-      return false;
-    }
-    return true;
-  }
+  bool form_validate(FieldData& f) override { return !ns428::refuseYoungClaim(*this, f); }
 
   // One reduction per couple: the second claim of two prepared together is undone.
-  void Form_Change(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName != "line6195" || f.numValue == 0 || e.taxpayerNumber != 2) return;
-    if (e.getNum("line6195", "NS428", 0, 1 - ret()) == 0) return;
-    e.MsgBox("You cannot claim the credit since your spouse has claimed.");
-    f.setFieldValue("0");
-  }
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NS", "line6195"); }
 
   static void declareOwn(FormBase& t);
 };
-
-const FormNS428& self(const Form428& c) { return static_cast<const FormNS428&>(c); }
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
     {"line5880_noSpouse", kNoSpouseLines},
     {"line5848_dependent", kDependentLines},
-    {"total_month", kChildMonths},
+    {"total_month", ns428::kChildMonths},
 };
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
-    // ---- family net income
-    {"line56",
-     [](const Form428& c) {
-       const bool withSpouse = !c.filled("spouseNonResident", "APPENDIX") &&
-                               (self(c).married() || (self(c).newSpouse() && self(c).spouseClaimed()));
-       c.result(c.fv("col1_line55") + (withSpouse ? c.fv("col2_line55") : 0));
-     },
-     {"col1_line55", "col2_line55", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
-      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
-    // ---- the low-income tax reduction and the credits after it
-    {"line6197",
-     [](const Form428& c) {
-       const bool ok = !c.filled("spouse_in_prison") && c.fv("line6195") != 0 &&
-                       (self(c).married() || self(c).newSpouse()) && self(c).spouseClaimed() &&
-                       !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
-       c.result(ok ? kClose.spouseReduction : 0);
-     },
-     {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
-      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
-      "ID+spouse_net_income"}},
-    {"line6199",
-     [](const Form428& c) {
-       c.result(c.fv("line6195") != 0 && c.fv("line305", "S1") != 0 ? kClose.spouseReduction : 0);
-     },
-     {"line6195", "S1+line305"}},
-    {"line6210_1",
-     [](const Form428& c) { c.result(std::min(kClose.line6210Rate * c.fv("line6210"), kClose.line6210Max)); },
-     {"line6210"}},
-    {"line6238",
-     [](const Form428& c) { c.result(std::min(kClose.line6238Rate * c.fv("line6238_1"), kClose.line6238Max)); },
-     {"line6238_1"}},
-    {"line79",
-     [](const Form428& c) {
-       const bool eligible = c.fv("line301_line1", "WS") != 0 && c.fv("line31") < kClose.ageReductionBelow;
-       c.result(eligible ? kClose.ageReduction : 0);
-     },
-     {"WS+line301_line1", "line31"}},
+    Family::total("line56"),
+    ns428::ageReductionRow("line79"),
 };
 
 void FormNS428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNS, roles428(kNS));
+  declareLines428(t, ns428::kReductionRows, kNS, roles428(kNS));
   Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormNS428::calcTable() const {
   static const CalcTable t =
-      calcTable428WithRows<FormNS428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
+      calcTable428WithRows<FormNS428, kSums, kLines, ns428::kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/provincial/form428.h"
+#include "forms/provincial/rowsNT428.h"
 
 namespace qbl {
 namespace {
@@ -12,9 +13,6 @@ namespace {
 constexpr const Rates428& kNT = *rates428("NT");
 constexpr std::size_t kRow = rowIndex428("NT");
 constexpr const ClosingNT& kClose = std::get<ClosingNT>(kNT.closing);
-
-// The political contribution credit: all of the first part, the worksheet's
-// figure up to the top, a flat amount above it.
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -132,12 +130,7 @@ constexpr SumLine kSums[] = {
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
     {"line51",
-     [](const Form428& c) {
-       const double given = c.fv("line6255");
-       if (given <= kClose.political.whole) return c.result(given);
-       if (given <= kClose.political.top) return c.result(c.fv("line51_line7", c.roles().worksheet));
-       c.result(kClose.political.max);
-     },
+     [](const Form428& c) { nt428::politicalCredit(c, "line6255", "line51_line7"); },
      {"line6255", Key428(&Roles428::worksheet, "line51_line7")}},
 };
 

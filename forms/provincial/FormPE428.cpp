@@ -7,26 +7,22 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/familyincome.h"
 #include "forms/provincial/form428.h"
+#include "forms/provincial/rowsPE428.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kPE = *rates428("PE");
+using pe428::kClose;
+using pe428::kPE;
 constexpr std::size_t kRow = rowIndex428("PE");
-constexpr const ClosingPE& kClose = std::get<ClosingPE>(kPE.closing);
 
 // The low-income tax reduction's claim amounts.
 
 // The chart and the income columns are declared line by line, each line
 // across its columns, so that the page shows them as the printed grid.
-
-// A child's rows on page 3.
-template <int K>
-constexpr std::array<FieldDef, 6> childRows() {
-  return childRows428<K>(3, {numberedName<"child#_months", K>, FT_MONTH, "Number of months the child was under 6", "", 3});
-}
 
 // A line of the income columns: yours, then your spouse's.
 template <int Line>
@@ -122,14 +118,9 @@ constexpr FieldDef kReductionRows[] = {
     // Page 3: the low-income tax reduction and the final lines.
     headed("Step 4 - Prince Edward Island low-income tax reduction",
            outerColumn(money("line60", "Enter the amount from line 53", "60", 3))),
-    {"spouse_in_prison", FT_TEXT, "Spouse confined to a prison", "", 3},
-    innerColumn(money("line6339", "Basic reduction", "6339", 3, 0)),
-    innerColumn(money("line6336", "Age amount for self", "6336", 3, 0)),
-    innerColumn(money("line6337", "Age amount for spouse", "6337", 3, 0)),
-    innerColumn(money("line6340", "Spouse or common-law partner amount", "6340", 3, 0)),
-    innerColumn(money("line6341", "Amount for an eligible dependant", "6341", 3, 0)),
-    innerColumn({"line6099", FT_NUMBER, "Number of dependent children 18 or younger", "6099", 3}),
-    innerColumn(money("line6099_1", "Multiply the number of children by $300", "", 3)),
+};
+
+constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line67", "Add lines 6339 to 6099", "67", 3)),
     innerColumn(money("line68", "Adjusted family net income from line 59", "68", 3)),
     innerColumn(money("line69", "Base amount", "69", 3, -1, "17000")),
@@ -157,14 +148,11 @@ constexpr FieldDef kReductionRows[] = {
     outerColumn(money("line87", "Line 85 minus line 86: the spouse may claim it", "87", 3)),
 };
 
-constexpr auto kChildRows = numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Children under 6");
+constexpr auto kChildRows = numberedRows<5>([](auto k) { return pe428::childRows<decltype(k)::value>(); }, "Children under 6");
 
-constexpr FieldDef kTailRows[] = {
-    {"total_children_months", FT_NUMBER, "Total number of months", "", 3},
-};
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kIncomeRows, kReductionRows, kChildRows, kTailRows);
+                                    kIncomeRows, kReductionRows, pe428::kClaimRows, kAfterClaimRows, kChildRows, pe428::kChildTotal);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5823"},
@@ -175,12 +163,6 @@ constexpr Term kNoSpouseLines[] = {
     {"", "line5823"}, {"", "line5824"}, {"", "line5828"}, {"", "line5832"},   {"", "line5829"},
     {"", "line5836"}, {"", "line5840"}, {"", "line5844"}, {"", "line5848"},   {"", "line5850"},
     {"", "line5852"}, {"", "line5856"}, {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
-};
-constexpr Term kClaimLines[] = {
-    {"", "line6336"}, {"", "line6337"}, {"", "line6339"}, {"", "line6340"}, {"", "line6341"}, {"", "line6099_1"},
-};
-constexpr Term kChildMonths[] = {
-    {"", "child1_months"}, {"", "child2_months"}, {"", "child3_months"}, {"", "child4_months"}, {"", "child5_months"},
 };
 
 // Adjusted family net income, lines 54 to 58, without the RDSP amounts.
@@ -229,25 +211,19 @@ class FormPE428 : public Form428 {
     field("line6339")->setFieldValue(amountText<kClose.basicClaim>);
   }
 
-  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-
-  // ---- the low-income tax reduction's claims
-  bool claiming() const { return fv("line6339") != 0; }
-
   bool form_validate(FieldData& f) override;
-  void Form_Change(FieldData& f) override;
+  // One claim of the basic reduction per couple.
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "PE", "line6339"); }
 
   static void declareOwn(FormBase& t);
 };
-
-const FormPE428& self(const Form428& c) { return static_cast<const FormPE428&>(c); }
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
     {"line5880_noSpouse", kNoSpouseLines},
     {"line5848_dependent", kDependentLines},
-    {"total_children_months", kChildMonths},
-    {"line67", kClaimLines},
+    {"total_children_months", pe428::kChildMonths},
+    {"line67", pe428::kClaimLines},
 };
 
 // The province's own lines of other shapes.
@@ -260,53 +236,11 @@ constexpr Line428 kLines[] = {
      {shared428::kRate}},
     // ---- the spouse's left-over reduction and the family income
     {"line6342", [](const Form428& c) { c.result(c.fv("line87")); }, {"line87"}},
-    {"line59",
-     [](const Form428& c) {
-       const bool spouseCounts =
-           !c.filled("spouseNonResident", "APPENDIX") &&
-           (self(c).married() ||
-            (c.filled("widowed", "ID") &&
-             (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX")) &&
-             (c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"))));
-       c.result(c.fv("col1_line58") + (spouseCounts ? c.fv("col2_line58") : 0));
-     },
-     {"col1_line58", "col2_line58", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
-      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
-    {"line6336",
-     [](const Form428& c) {
-       self(c).claiming() && c.fv("line301_line1", "WS") != 0 ? c.result(kClose.ageClaim) : c.resultText("0");
-     },
-     {"line6339", "WS+line301_line1"}},
-    {"line6340",
-     [](const Form428& c) {
-       const bool yes = c.ftext("spouse_in_prison").empty() && self(c).claiming() && self(c).married() &&
-                        !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
-       yes ? c.result(kClose.spouseClaim) : c.resultText("0");
-     },
-     {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",
-      "ID+spouse_net_income"}},
-    {"line6337",
-     [](const Form428& c) {
-       const double year = c.fv("spouse_DOB_year", "ID");
-       c.fv("line6340") != 0 && year != 0 && year <= Engine::currTaxYear - 65 ? c.result(kClose.spouseAgeClaim)
-                                                                              : c.resultText("0");
-     },
-     {"line6340", "ID+spouse_DOB_year"}},
-    {"line6341",
-     [](const Form428& c) {
-       self(c).claiming() && c.fv("line6340") == 0 && c.fv("line305", "S1") != 0 ? c.result(kClose.dependantClaim)
-                                                                                 : c.resultText("0");
-     },
-     {"line6339", "line6340", "S1+line305"}},
-    {"line6099_1",
-     [](const Form428& c) { self(c).claiming() ? c.result(c.fv("line6099") * kClose.childClaim) : c.resultText("0"); },
-     {"line6339", "line6099"}},
+    Family::total("line59"),
     {"line72_1", [](const Form428& c) { c.result(c.fv("line70") * c.fv("line71")); }, {"line70", "line71"}},
     {"line78",
      [](const Form428& c) {
-       if (c.fv("line6338") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line78_col1_line7", c.roles().worksheet) + c.fv("line78_col2_line7", c.roles().worksheet) +
-                c.fv("line78_col3_line7", c.roles().worksheet));
+       c.politicalCredit(kClose.political, "line6338", "line78");
      },
      {"line6338", Key428(&Roles428::worksheet, "line78_col1_line7"), Key428(&Roles428::worksheet, "line78_col2_line7"),
       Key428(&Roles428::worksheet, "line78_col3_line7")}},
@@ -326,37 +260,21 @@ bool FormPE428::form_validate(FieldData& f) {
     return false;
   };
   if (f.fieldName == "line5850" && entered > kClose.line5850Max) return refuse("Line 5850 can't be greater than $500.");
-  if (f.fieldName == "line6342") {
-    if (field("line6339")->numValue != 0) return refuse("You can't claim both line 6339 and 6342.");
-    // Read straight from ID: a check outside a calculation has no declared sources.
-    const int ret = taxpayer().index;
-    if (e.getText("married", "ID", 0, ret).empty() && e.getText("common_law", "ID", 0, ret).empty())
-      return refuse("You must be married or living common law to claim the credit. (form ID)");
-  }
-  if (f.fieldName == "line6339" && field("line6342")->numValue != 0)
-    return refuse("You can't claim both line 6339 and 6342.");
+  if (const char* message = pe428::refusal(*this, f)) return refuse(message);
   return true;
-}
-
-// One claim of the basic reduction per couple.
-void FormPE428::Form_Change(FieldData& f) {
-  Engine& e = eng();
-  if (f.fieldName != "line6339" || f.numValue == 0 || e.taxpayerNumber != 2) return;
-  if (e.getNum("line6339", "PE428", 0, e.getSavedTaxpayer()) == 0) return;
-  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
-  f.setFieldValue("0");
 }
 
 void FormPE428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kPE, roles428(kPE));
+  declareLines428(t, pe428::kReductionRows, kPE, roles428(kPE));
   Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormPE428::calcTable() const {
   static const CalcTable t =
-      calcTable428WithRows<FormPE428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
+      calcTable428WithRows<FormPE428, kSums, kLines, pe428::kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 

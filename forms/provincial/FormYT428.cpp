@@ -178,9 +178,7 @@ constexpr Line428 kLines[] = {
      {"ID+dec31_province_internal", "S1+line331"}},
     {"line56",
      [](const Form428& c) {
-       if (c.fv("line6385") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
-                c.fv("line56_col3_line7", c.roles().worksheet));
+       c.politicalCredit(kClose.political, "line6385", "line56");
      },
      {"line6385", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
       Key428(&Roles428::worksheet, "line56_col3_line7")}},

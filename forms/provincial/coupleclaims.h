@@ -13,6 +13,10 @@
 
 namespace qbl {
 
+class Engine;
+class FieldData;
+class FormData;
+
 // One field and each thing form ID does to it.
 struct CoupleClaim {
   FormField at = {};
@@ -63,6 +67,13 @@ const std::vector<PlacedClaim>& coupleClaims();
 // The fields holding the claim one person of a couple makes in a
 // jurisdiction: the form's, and its 428MJ twin's when the claim is the 428's.
 std::vector<FormField> oneOfCoupleFields(std::string_view code);
+// The spouse's claim of a one-of-couple line of a jurisdiction's 428 (the
+// other return of a couple than ret): read on the form the spouse files, the
+// twin when the spouse's self-employment province is "MJ", else the 428.
+double spouseClaimOf(const Engine& e, int ret, std::string_view code, std::string_view field);
+// Undoes the claim just stored in `changed` (the line `field` of a copy of
+// the jurisdiction's 428 or twin) when the spouse of a couple claims it too.
+void undoClaimTheSpouseMade(FormData& copy, FieldData& changed, std::string_view code, std::string_view field);
 // The spouse schedules ("ON(S2)") a change of spouse resets.
 std::vector<std::string_view> s2FormsResetWithSpouse();
 

@@ -69,6 +69,9 @@ struct FamilyIncomeChart {
 
   static constexpr SpouseUccbLine kSpouseUccb[] = {{at<2, 4>, T.rdsp}};
 
+  // The adjusted family net income: the chart's last line of both columns.
+  static constexpr Line428 total(const char* field);
+
   // Declares the sources of every line of the chart.
   static void declare(FormBase& type) {
     declareRows<SpouseUccbLine>(type, kSpouseUccb);
@@ -81,6 +84,37 @@ struct FamilyIncomeChart {
     return joinCalcs428(rowCalcs428<Copy, kRules>(), rowCalcs428<Copy, kSpouseUccb>());
   }
 };
+
+// Who the family is: the marks of "ID", "APPENDIX" and "S1" the forms test.
+inline bool marriedOnId(const Form428& c) { return c.filled("married", "ID") || c.filled("common_law", "ID"); }
+inline bool spouseClaimed(const Form428& c) { return c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"); }
+// Widowed and married or living common law again in the year.
+inline bool newSpouse(const Form428& c) {
+  return c.filled("widowed", "ID") && (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX"));
+}
+
+// The family income counts the spouse's column (line Last of columns 1 and 2)
+// for a spouse living in Canada with whom the person lives, or a new spouse
+// whose amount is claimed.
+template <int Last>
+void familyIncome(const Form428& c) {
+  const bool withSpouse =
+      !c.filled("spouseNonResident", "APPENDIX") && (marriedOnId(c) || (newSpouse(c) && spouseClaimed(c)));
+  c.result(c.fv(kChartName<1, Last>) + (withSpouse ? c.fv(kChartName<2, Last>) : 0));
+}
+template <int Last>
+constexpr Line428 familyIncomeRow(const char* field) {
+  return {field,
+          &familyIncome<Last>,
+          {kChartName<1, Last>, kChartName<2, Last>, "APPENDIX+spouseNonResident", "ID+married", "ID+common_law",
+           "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
+           "S1+spouse_claim303"}};
+}
+
+template <int First, FamilyTerms T>
+constexpr Line428 FamilyIncomeChart<First, T>::total(const char* field) {
+  return familyIncomeRow<First + 4>(field);
+}
 
 // The calculation table of a copy class with rows Rows and the chart Chart,
 // its own methods first.

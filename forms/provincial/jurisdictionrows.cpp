@@ -5,7 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/formdata.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/taxpayer.h"
 #include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/facts428mj.h"
 #include "forms/provincial/foreigncredit.h"
@@ -85,6 +88,20 @@ std::vector<FormField> oneOfCoupleFields(std::string_view code) {
     if (c.at.form.empty()) out.push_back(placed(code, c.at, Variant::MJ));
   }
   return out;
+}
+
+double spouseClaimOf(const Engine& e, int ret, std::string_view code, std::string_view field) {
+  const int spouse = 1 - ret;
+  const bool mj = e.getText("self_employ_province", "ID", 0, spouse) == "MJ";
+  return e.getNum(field, familyForm(code, Family::Tax428, mj ? Variant::MJ : Variant::Resident), 0, spouse);
+}
+
+void undoClaimTheSpouseMade(FormData& copy, FieldData& changed, std::string_view code, std::string_view field) {
+  Engine& e = copy.eng();
+  if (changed.fieldName != field || changed.numValue == 0 || e.taxpayerNumber != 2) return;
+  if (spouseClaimOf(e, copy.taxpayer().index, code, field) == 0) return;
+  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
+  changed.setFieldValue("0");
 }
 
 std::vector<std::string_view> s2FormsResetWithSpouse() {
