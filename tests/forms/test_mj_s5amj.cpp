@@ -319,6 +319,32 @@ TEST_F(S5AMJTest, ArtsAmountLimit) {
   }
 }
 
+// The credit sections of "T2203" add each jurisdiction's field over the
+// copies: one dependant in four jurisdictions counts once in each.
+TEST_F(S5AMJTest, SectionsSumTheirJurisdictionsCopies) {
+  typeAll(ann());
+  typeAll({{"S5A", "chart2_relationship", "child"}, {"S5A", "chart2_year", "2000"}, {"S5A", "chart2_claim318", "X"}});
+  const char* codes[] = {"ON", "NL", "NT", "NU"};
+  for (int k = 0; k < 4; ++k) typeAll(annIn(codes[k], k));
+  checkAll({{"T2203", "line5639", 13010},  // ON
+            {"T2203", "line5636", 8909},   // NL
+            {"T2203", "line5682", 16312},  // NT
+            {"T2203", "line5683", 17861},  // NU
+            {"T2203", "line5640", 0}});    // SK: no copy
+  // A second NT copy of another child adds to the first.
+  typeAll({{"S5A", "chart2_first_name", "Bo", 1}, {"S5A", "chart2_last_name", "Lee", 1},
+           {"S5A", "chart2_relationship", "child", 1}, {"S5A", "chart2_year", "2001", 1},
+           {"S5A", "chart2_claim318", "X", 1}});
+  typeAll({{"S5AMJ", "chart2_first_name", "Bo", 4}, {"S5AMJ", "chart2_last_name", "Lee", 4},
+           {"S5AMJ", "part3_province", "NT", 4}});
+  checkAll({{"T2203", "line5682", 2 * 16312}});
+  // Yukon's arts amount counts for a resident of Yukon.
+  typeAll({{"S5AMJ", "part3_province", "YT", 4}, {"S5AMJ", "chart2_amount5841", "750", 4}});
+  checkAll({{"T2203", "line5682", 16312}, {"T2203", "YT_line5841", 0}});
+  province("YT");
+  checkAll({{"T2203", "YT_line5841", 750}});
+}
+
 // The mirrored and handed-over fields are the form's own: the editor shows them read-only.
 TEST_F(S5AMJTest, ComputedFieldsAreReadOnly) {
   copies("S5AMJ", 1);
