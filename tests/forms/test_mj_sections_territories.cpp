@@ -1,10 +1,14 @@
 // The credit sections of Yukon, the Northwest Territories and Nunavut on
 // "T2203": figures a preparer works out on the printed form.
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MJ/t2203section.h"
 #include "fixture428.h"
+#include "test_t1_fixture.h"
+#include "tests/standin_form.h"
 
 namespace qbl::t1test {
 namespace {
@@ -105,6 +109,60 @@ TEST_F(Territories, StartingAmountsAndRates) {
   EXPECT_EQ(t->field("NT_line5812_1")->value, "14278");
   EXPECT_EQ(t->field("NU_line5812_1")->value, "13128");
   EXPECT_EQ(t->field("line5942")->value, "0");
+}
+
+// Nunavut's amount for young children counts the named children of
+// "NU428MJ" born in 2011 or later, ten rows at most. The twin's child rows
+// stand in here as a table of names and years.
+const std::vector<FieldDef>& nuChildRows() {
+  static std::deque<std::string> names;
+  static const std::vector<FieldDef> table = [] {
+    std::vector<FieldDef> t;
+    for (int i = 1; i <= 11; ++i) {
+      t.push_back({names.emplace_back("child" + std::to_string(i) + "_name").c_str(), FT_TEXT, "", "", 1});
+      t.push_back({names.emplace_back("child" + std::to_string(i) + "_year").c_str(), FT_YEAR, "", "", 1});
+    }
+    return t;
+  }();
+  return table;
+}
+
+class YoungChildren : public T1Test {
+ protected:
+  void SetUp() override {
+    e = std::make_unique<Engine>(EngineConfig{
+        .dataDir = QBL_SOURCE_DATA_DIR,
+        .platform = &platform,
+        .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
+          if (name != "NU428MJ") return nullptr;
+          return std::make_unique<testkit::StandInType>(t, std::string(name), nuChildRows());
+        }});
+    e->startUp();
+    e->initDone = true;
+  }
+  void child(int i, const char* name, const char* year) {
+    put("NU428MJ", "child" + std::to_string(i) + "_name", name);
+    put("NU428MJ", "child" + std::to_string(i) + "_year", year);
+  }
+  double t2203(std::string_view field) { return e->getNum(field, "T2203"); }
+};
+
+TEST_F(YoungChildren, NunavutCountsNamedChildrenBornIn2011OrLater) {
+  child(1, "Ann", "2011");
+  child(2, "Bo", "2010");
+  child(3, "", "2015");      // no name
+  child(11, "Cy", "2016");   // past the ten rows
+  EXPECT_EQ(t2203("NU_line6371"), 1);
+  EXPECT_EQ(fieldOf("T2203", "NU_line6371")->value, "1");  // a whole number
+  EXPECT_EQ(t2203("NU_line5823"), 0);  // an Ontario resident
+  province("NU");
+  EXPECT_NEAR(t2203("NU_line5823"), 1200, 0.005);
+  child(4, "Di", "2017");
+  EXPECT_NEAR(t2203("NU_line5823"), 2400, 0.005);
+  put("ID", "rate", "0.5");
+  EXPECT_NEAR(t2203("NU_line5823"), 1200, 0.005);
+  province("NT");
+  EXPECT_EQ(t2203("NU_line5823"), 0);
 }
 
 }  // namespace
