@@ -168,6 +168,13 @@ std::string dollars(double v) {
   return "$" + out;
 }
 
+// The sources of an amount, with the bankruptcy rate where the section applies it.
+std::vector<std::string> bankruptSources(bool applied, std::vector<std::string> keys) {
+  if (applied) keys.emplace_back(sectionline::kBankrupt);
+  return keys;
+}
+double bankruptFactor(bool applied, const SectionCalc& c) { return applied ? c.bankrupt() : 1.0; }
+
 }  // namespace
 
 Section modelSection(const ModelRow& r) {
@@ -184,16 +191,10 @@ Section modelSection(const ModelRow& r) {
     if (r.own) r.own(b, p);
   };
   const std::string ws = std::string(familyForm(code, Family::Worksheet, Variant::MJ)) + "+";
-  const std::string s2 = std::string(familyForm(code, Family::S2, Variant::MJ)) + "+";
-  const std::string s11 = std::string(familyForm(code, Family::S11, Variant::MJ)) + "+";
   const std::string s5amj = "S5AMJ+" + code + "_";
   const bool bA = r.bankruptAmounts;
-  // The sources of an amount, with the bankruptcy rate where the section applies it.
-  auto withBankrupt = [bA](std::vector<std::string> keys) {
-    if (bA) keys.emplace_back(kBankrupt);
-    return keys;
-  };
-  auto amountBankrupt = [bA](const SectionCalc& c) { return bA ? c.bankrupt() : 1.0; };
+  auto withBankrupt = [bA](std::vector<std::string> keys) { return bankruptSources(bA, std::move(keys)); };
+  auto amountBankrupt = [bA](const SectionCalc& c) { return bankruptFactor(bA, c); };
 
   // Personal amounts.
   const double basic = k.basic, base = k.spouseBase, cap = k.spouseMax;
@@ -319,6 +320,32 @@ Section modelSection(const ModelRow& r) {
          sumOf(s5amj + "chart5848_line7_2", false, bA));
   b.noSpouseTerm(r.chart5848);
   own(Place::AfterChart5848);
+  modelSectionTail(b, r);
+
+  // The starting amounts, as the form prints them before any calculation.
+  // The eligible-dependant base gets none: it is 0 until a dependant is
+  // claimed, and a stored base would show one no claim supports.
+  s.starts.emplace_back(n("line5804"), wholeText(basic));
+  s.starts.emplace_back(n("line5812_1"), wholeText(base));
+  // Work lines first, as the form declares them.
+  std::stable_partition(s.lines.begin(), s.lines.end(), [](const SectionLine& l) { return l.work; });
+  return s;
+}
+
+void modelSectionTail(SectionBuilder& b, const ModelRow& r) {
+  using namespace sectionline;
+  const Rates428& k = r.rates();
+  const std::string code(r.code);
+  auto n = [&b](const char* suffix) { return b.name(suffix); };
+  auto own = [&](Place p) {
+    if (r.own) r.own(b, p);
+  };
+  const std::string s2 = std::string(familyForm(code, Family::S2, Variant::MJ)) + "+";
+  const std::string s11 = std::string(familyForm(code, Family::S11, Variant::MJ)) + "+";
+  const std::string s5amj = "S5AMJ+" + code + "_";
+  const bool bA = r.bankruptAmounts;
+  auto withBankrupt = [bA](std::vector<std::string> keys) { return bankruptSources(bA, std::move(keys)); };
+  auto amountBankrupt = [bA](const SectionCalc& c) { return bankruptFactor(bA, c); };
   b.line(n("line5852"), 0, "Interest paid on your student loans", {"S1+line319"}, copyOf("S1+line319"));
   b.noSpouseTerm(n("line5852"));
   b.line(r.tuition, 0, "Your tuition and education amounts", {s11 + r.s11Line}, copyOf(s11 + r.s11Line));
@@ -397,15 +424,6 @@ Section modelSection(const ModelRow& r) {
     b.line(r.total, r.totalDec, "Non-refundable tax credits", terms, total(terms));
   }
   own(Place::AfterTotal);
-
-  // The starting amounts, as the form prints them before any calculation.
-  // The eligible-dependant base gets none: it is 0 until a dependant is
-  // claimed, and a stored base would show one no claim supports.
-  s.starts.emplace_back(n("line5804"), wholeText(basic));
-  s.starts.emplace_back(n("line5812_1"), wholeText(base));
-  // Work lines first, as the form declares them.
-  std::stable_partition(s.lines.begin(), s.lines.end(), [](const SectionLine& l) { return l.work; });
-  return s;
 }
 
 // ---------------------------------------------------------------- registry

@@ -198,6 +198,10 @@ struct ModelRow {
 
 // The section of a shaped row.
 Section modelSection(const ModelRow& row);
+// The shape's lines from the student-loan interest to the section total (and
+// the row's own lines among them): a section whose personal amounts depart
+// from the shape adds those line by line, then these.
+void modelSectionTail(SectionBuilder& b, const ModelRow& row);
 
 // Registers a jurisdiction's section; its maker runs once, when the form's
 // fields are first needed. Returns true, for a static initialiser.

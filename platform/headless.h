@@ -41,6 +41,7 @@ class HeadlessPlatform : public Platform {
   int formListChangedCalls = 0;
   int chartChangedCalls = 0;
   int forceBlurCalls = 0;
+  int layoutChangedCalls = 0;
   int highlightSpanCalls = 0;
   std::string lastHighlightSpan;
 
@@ -71,6 +72,7 @@ class HeadlessPlatform : public Platform {
     lastHighlightSpan = spanName;
   }
   void forceBlur() override { ++forceBlurCalls; }
+  void layoutChanged() override { ++layoutChangedCalls; }
   std::function<void()> onResidenceChanged;
   void residenceChanged() override {
     if (onResidenceChanged) onResidenceChanged();

@@ -68,6 +68,10 @@ class Platform {
   // The province of residence on form "ID" of the current return changed:
   // the interview may have to move to the new province's pages.
   virtual void residenceChanged() {}
+  // A field of the copy shown chose another layout of its pages (the
+  // jurisdiction of an "S5AMJ" copy): the editor shows the copy again from
+  // its first page, after the edit that changed it has been handled.
+  virtual void layoutChanged() {}
 
   // File panels: the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> openPanel(const FilePanelRequest&) { return std::nullopt; }

@@ -136,6 +136,7 @@ MainWindow::~MainWindow() {
   platform_.onFocusEditor = nullptr;
   platform_.onRestoreValue = nullptr;
   platform_.onFormListChanged = nullptr;
+  platform_.onLayoutChanged = nullptr;
   platform_.onChartChanged = nullptr;
   platform_.onForceBlur = nullptr;
   platform_.onHighlightSpan = nullptr;
@@ -437,6 +438,12 @@ void MainWindow::installPlatformHooks() {
           keepShownPage_ = keep;
         },
         Qt::QueuedConnection);
+  };
+  // The copy shown takes the page layout of its new choice, once the edit
+  // that made it has been handled.
+  platform_.onLayoutChanged = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { loadForm(engine_.currForm, engine_.currFormIndex, 0); }, Qt::QueuedConnection);
   };
   // The sheet closes before the print panel opens over the window.
   platform_.onPrintPanel = [this] {

@@ -9,7 +9,7 @@
 #include "engine/numtext.h"
 #include "engine/validate.h"
 #include "engine/taxpayer.h"
-#include "forms/federal/federalamounts.h"
+#include "forms/federal/dependantcharts.h"
 #include "forms/formkit.h"
 #include "forms/provincial/t1feeds.h"
 
@@ -18,94 +18,22 @@ namespace {
 
 // ---------------------------------------------------------------- 2017 amounts
 
-constexpr int kYear = Engine::currTaxYear;
-constexpr double kEligibleBase = 11635;        // line 305
+using namespace dependants;
+
 constexpr double kFamilyCaregiver = 2150;      // lines 5110 and 367
-constexpr double kCaregiverBase = 23046;       // lines 304 and 307
 constexpr double kCaregiverThreshold = 6902;   // line 304 needs at least this net income
 constexpr double kCaregiverMax = 6883;         // lines 304 and 307 at most
-constexpr double kDisabilityBase = federal::kDisabilityAmount;  // line 318
-constexpr double kDisabilitySupplement = 4733; // line 316, under 18
 constexpr double kSupplementThreshold = 2772;  // line 316 line 3
-constexpr double kAttendantCareCap = 10000;
-constexpr double kVanCap = 5000;
-constexpr double kVanShare = 0.2;
-constexpr double kMovingCap = 2000;
-constexpr double kMedicalShare = 0.03;
 constexpr double kMedicalThreshold = 2268;
 constexpr double kTuitionPerChild = 5000;
 constexpr double kTuitionPerChildON = 6922;
 constexpr double kAdoptionMax = 15670;         // line 313
 
-// The relationships the amounts recognise, spelled as they are stored.
-constexpr const char* kRelationships = "parent grandparent child grandchild brother sister spouse";
-
-// The provincial adoption maximum per child, as the refusal spells it.
-struct Adoption {
-  const char* codes;
-  double most;
-  const char* shown;
-};
-constexpr Adoption kAdoption[] = {
-    {"ON", 12409, "$12,409"}, {"BC YT", 15670, "$15,670"}, {"AB", 12783, "$12,783"},
-    {"MB", 10000, "$10,000"}, {"NL", 12116, "$12,116"},
-};
-
-const Adoption* adoptionOf(std::string_view p) {
-  if (p.size() != 2) return nullptr;
-  for (const Adoption& a : kAdoption)
-    if (std::string_view(a.codes).find(p) != std::string_view::npos) return &a;
-  return nullptr;
-}
-// 0 where the province has no adoption amount.
-double adoptionMax(std::string_view p) {
-  const Adoption* a = adoptionOf(p);
-  return a ? a->most : 0;
-}
-
-// The constants of the provincial charts; a cap of -1 is no cap.
-struct ProvinceCharts {
-  const char* code;
-  double limit5819, max5819, limit5820, max5820, limit5840, max5840;
-  double base5848, supplement5848, threshold5848;
-  double incomeCap5872, amountCap5872;
-};
-
-constexpr ProvinceCharts kCharts[] = {
-    {"AB", 0, 0, 17967, 10820, 28021, 10819, 14417, 10819, 2950, 2415, -1},
-    {"BC", 0, 0, 11582, 4467, 19584, 4467, 7656, 4467, 2593, 2122, -1},
-    {"MB", 0, 0, 8720, 3605, 15917, 3605, 6180, 3605, 2112, 1728, -1},
-    {"NB", 0, 0, 11303, 4673, 20632, 4673, 8011, 4673, 2737, 2239, -1},
-    {"NL", 0, 0, 8978, 2851, 16784, 2851, 6058, 2851, 2423, 1955, -1},
-    {"NS", 0, 0, 8481, 2798, 18575, 4898, 7341, 3449, 2346, 1637, -1},
-    {"NT", 0, 0, 11448, 4733, 20896, 4733, 11579, 4733, 2772, 2268, 5000},
-    {"NU", 0, 0, 11448, 4733, 20896, 4733, 13128, 4733, 2772, 0, 0},
-    {"ON", 21195, 4794, 0, 0, 0, 0, 8217, 4793, 2807, 2302, 12409},
-    {"PE", 0, 0, 7412, 2446, 14399, 2446, 6890, 4019, 2354, 1678, -1},
-    {"SK", 0, 0, 16179, 9464, 25628, 9464, 9464, 9464, 2772, 0, 0},
-};
-constexpr ProvinceCharts kNoCharts = {"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
-const ProvinceCharts& chartsOf(std::string_view p) {
-  for (const ProvinceCharts& c : kCharts)
-    if (p == c.code) return c;
-  return kNoCharts;
-}
-
-// Row kinds of the field table.
+// Row kinds of the field table (and those of dependantcharts.h).
 constexpr FieldDef hidden(FieldDef d) { return noRow(d); }
-constexpr FieldDef mark(const char* name, const char* label, int page = 1) {
-  return {name, FT_TEXT, label, "", page, ST_MARK};
-}
-constexpr FieldDef money(const char* name, const char* label, const char* line, int page) {
-  return {name, FT_MONEY, label, line, page};
-}
-constexpr FieldDef entered(const char* name, const char* label, const char* line, int page) {
-  return innerColumn(money(name, label, line, page));
-}
 constexpr FieldDef copyText(const char* name, const char* label) { return {name, FT_TEXT, label, "", 1}; }
 
-constexpr FieldDef kFields[] = {
+constexpr FieldDef kHead[] = {
     // On no page.
     hidden({"fileName", FT_TEXT, "Dependant's return file", "", 1}),
     hidden({"modified", FT_TEXT, "Modified", "", 1}),
@@ -127,47 +55,9 @@ constexpr FieldDef kFields[] = {
     headed("Family caregiver amount",
            choice("FCA", mark("FCA_yes", "The dependant is dependent on you because of an impairment: Yes"))),
     choice("FCA", mark("FCA_no", "The dependant is dependent on you because of an impairment: No")),
-    headed("Dependant", {"chart2_last_name", FT_TEXT, "Last name", "", 1, ST_NAME}),
-    {"chart2_first_name", FT_TEXT, "First name", "", 1, ST_NAME},
-    {"chart2_SIN", FT_SIN, "Social insurance number", "", 1},
-    {"chart2_address1", FT_TEXT, "Address", "", 1},
-    {"chart2_address2", FT_TEXT, "Address (second line)", "", 1},
-    offering(kRelationships, {"chart2_relationship", FT_TEXT, "Relationship to you", "", 1}),
-    choice("infirmity", mark("chart2_infirmity_yes", "Infirm: Yes")),
-    choice("infirmity", mark("chart2_infirmity_no", "Infirm: No")),
-    {"chart2_year", FT_YEAR, "Date of birth: year", "", 1},
-    {"chart2_month", FT_MONTH, "Date of birth: month", "", 1},
-    {"chart2_day", FT_DAY, "Date of birth: day", "", 1},
-    headed("Lines claimed for this dependant", mark("chart2_claim305", "Amount for an eligible dependant (line 305)")),
-    mark("chart2_claim307", "Amount for an infirm dependant age 18 or older (line 307)"),
-    mark("chart2_claim5840", "Provincial caregiver amount (line 5840)"),
-    mark("chart2_claim318", "Disability amount transferred from a dependant (line 318)"),
-    mark("chart2_claim331", "Medical expenses for other dependants (line 331)"),
-    mark("chart2_claim324", "Tuition amount transferred from a child (line 324)"),
-    mark("chart2_claim5860", "Provincial tuition amount transferred from a child (line 5860)"),
-    mark("chart2_claim313", "Adoption expenses (line 313)"),
-    mark("chart2_claim5833", "Provincial adoption expenses (line 5833)"),
-    mark("chart2_claim5838", "Provincial children's fitness and arts amount (line 5838)"),
-    mark("chart2_claim6392", "Yukon children's arts amount (line 6392)"),
-    mark("chart2_claim367", "Amount for an infirm child under 18 (line 367)"),
-    mark("chart2_claim5841", "Provincial children's arts amount (line 5841)"),
-    headed("Amounts of this dependant",
-           innerColumn({"chart2_net_income", FT_MONEY, "Dependant's net income", "", 1, ST_NEGATIVE})),
-    money("chart2_net_income_1", "Net income taken into account", "", 1),
-    money("chart2_net_income_2", "Net income taken into account for line 305", "", 1),
-    money("chart2_amount305", "Amount for an eligible dependant", "305", 1),
-    money("chart2_amount307", "Amount for an infirm dependant age 18 or older", "307", 1),
-    money("chart2_amount5840", "Provincial caregiver amount", "5840", 1),
-    money("chart2_amount318", "Disability amount transferred from a dependant", "318", 1),
-    money("chart2_amount331", "Allowable medical expenses for other dependants", "331", 1),
-    entered("chart2_amount324", "Tuition amount transferred from a child", "324", 1),
-    entered("chart2_amount5860", "Provincial tuition amount transferred from a child", "5860", 1),
-    entered("chart2_amount313", "Adoption expenses", "313", 1),
-    entered("chart2_amount5833", "Provincial adoption expenses", "5833", 1),
-    entered("chart2_amount5838", "Provincial children's fitness and arts amount", "5838", 1),
-    entered("chart2_amount6392", "Yukon children's arts amount", "6392", 1),
-    entered("chart2_amount5841", "Provincial children's arts amount", "5841", 1),
-    money("chart2_amount367", "Amount for an infirm child under 18", "367", 1),
+};
+
+constexpr FieldDef kSpouseAndFederal[] = {
     headed("Spouse or common-law partner", mark("line5522", "Box 5522")),
     {"marital_status_month", FT_MONTH, "Date of change in marital status: month", "", 1},
     {"marital_status_day", FT_DAY, "Date of change in marital status: day", "", 1},
@@ -233,49 +123,17 @@ constexpr FieldDef kFields[] = {
     money("line331_line3", "Line 1 minus line 2", "3", 2),
     outerColumn(money("line331_line4", "Allowable amount (enter on line 331)", "331", 2)),
 
-    // Page 3: the provincial charts.
-    onlyIn("ON", headed("Chart for line 5819", money("chart5819_line1", "Base amount", "1", 3))),
-    onlyIn("ON", money("chart5819_line2", "Dependant's net income", "2", 3)),
-    onlyIn("ON", money("chart5819_line3", "Line 1 minus line 2", "3", 3)),
-    onlyIn("ON", money("chart5819_line4", "Amount claimed for this dependant on lines 5812 and 5816", "4", 3)),
-    onlyIn("ON", outerColumn(money("chart5819_line5", "Line 3 minus line 4 (line 5819)", "5819", 3))),
-    onlyIn("ON", entered("chart5819_line5_1", "Claim at most (leave 0 for the full amount)", "", 3)),
-    notIn("ON", headed("Chart for line 5820", money("chart5820_line1", "Base amount", "1", 3))),
-    notIn("ON", money("chart5820_line2", "Dependant's net income", "2", 3)),
-    notIn("ON", money("chart5820_line3", "Line 1 minus line 2", "3", 3)),
-    notIn("ON", money("chart5820_line4", "Amount claimed for this dependant on line 5816", "4", 3)),
-    notIn("ON", outerColumn(money("chart5820_line5", "Line 3 minus line 4 (line 5820)", "5820", 3))),
-    notIn("ON", entered("chart5820_line5_1", "Claim at most (leave 0 for the full amount)", "", 3)),
-    notIn("ON", headed("Chart for line 5840", money("chart5840_line1", "Base amount", "1", 3))),
-    notIn("ON", money("chart5840_line2", "Dependant's net income", "2", 3)),
-    notIn("ON", money("chart5840_line3", "Line 1 minus line 2", "3", 3)),
-    notIn("ON", money("chart5840_line4", "Amount claimed for this dependant on line 5816", "4", 3)),
-    notIn("ON", outerColumn(money("chart5840_line5", "Line 3 minus line 4 (line 5840)", "5840", 3))),
-    notIn("ON", entered("chart5840_line5_1", "Claim at most (leave 0 for the full amount)", "", 3)),
-    headed("Chart for line 5848", money("chart5848_line1", "Base amount", "1", 3)),
-    money("chart5848_line2", "Supplement", "2", 3),
-    money("chart5848_line3", "Line 1 plus line 2", "3", 3),
-    entered("chart5848_line4", "Amounts the dependant claims", "4", 3),
-    money("chart5848_line5", "Line 3 plus line 4", "5", 3),
-    money("chart5848_line6", "Dependant's taxable income", "6", 3),
-    outerColumn(money("chart5848_line7", "Line 5 minus line 6 (line 5848)", "5848", 3)),
-    entered("chart5848_line7_1", "Claim at most (leave 0 for the full amount)", "", 3),
-    headed("Chart for line 5872", money("chart5872_line1", "Medical expenses", "1", 3)),
-    money("chart5872_line2", "3% of the dependant's net income", "2", 3),
-    outerColumn(money("chart5872_line3", "Line 1 minus line 2 (line 5872)", "5872", 3)),
 };
+
+constexpr auto kFields = joinFields(kHead, kDependantRows, kSpouseAndFederal, kProvincialChartRows);
 
 constexpr DateFields kDates[] = {{"chart2_year", "chart2_month", "chart2_day", true}};
 
-// d capped by the entered most E: E when not 0 and not above d; never below 0.
-double cappedBy(double d, double most) {
-  if (most != 0 && most <= d) d = most;
-  return std::max(0.0, d);
-}
-
-class FormS5A : public FormData {
+class FormS5A : public DependantCharts {
  public:
-  using FormData::FormData;
+  using DependantCharts::DependantCharts;
+  std::string chartCode() const override { return province(); }
+  double claimed5816() const override;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
@@ -308,13 +166,6 @@ class FormS5A : public FormData {
   }
 
   // ---------------------------------------------------------------- readers
-
-  bool ticked(std::string_view box) const { return !ftext(box).empty(); }
-  int birthYear() const { return static_cast<int>(fv("chart2_year")); }
-  std::string relation() const { return ftext("chart2_relationship"); }
-  bool isParent(const std::string& r) const { return r == "parent" || r == "grandparent"; }
-  double rate() const { return fv("rate", "ID"); }
-  const ProvinceCharts& charts() const { return chartsOf(province()); }
 
   double netIncome() const { return std::max(0.0, fv("chart2_net_income")); }
 
@@ -375,13 +226,9 @@ class FormS5A : public FormData {
 
   // ---------------------------------------------------------------- lines 316 and 318
 
-  void line316_line1_cal() {
-    result(ticked("chart2_claim318") && birthYear() > kYear - 18 ? kDisabilitySupplement : 0.0);
-  }
   void line316_line4_1_cal() { result(std::max(0.0, fv("line316_line2") - fv("line316_line3"))); }
   void line316_line4_cal() { result(fv("line316_line4_1")); }
   void line316_line5_cal() { result(std::max(0.0, fv("line316_line1") - fv("line316_line4"))); }
-  void line318_line1_cal() { result(ticked("chart2_claim318") ? kDisabilityBase * rate() : 0.0); }
   void line318_line2_cal() { result(fv("line316_line5")); }
   void line318_line3_cal() { result(fv("line318_line1") + fv("line318_line2")); }
   void line318_line5_cal() { result(fv("line318_line3") + fv("line318_line4")); }
@@ -392,9 +239,6 @@ class FormS5A : public FormData {
 
   // ---------------------------------------------------------------- line 331
 
-  void line331_cost_cal() { result(std::min(fv("line331_cost1"), kAttendantCareCap)); }
-  void line331_van_cal() { result(std::min(fv("line331_van1") * kVanShare, kVanCap)); }
-  void line331_moving_cal() { result(std::min(fv("line331_moving1"), kMovingCap)); }
   void line331_line2_cal() { result(std::min(fv("chart2_net_income_1") * kMedicalShare, kMedicalThreshold)); }
   void line331_line3_cal() {
     const double v = fv("line331_line1") + fv("line331_cost") + fv("line331_van") + fv("line331_moving");
@@ -410,7 +254,6 @@ class FormS5A : public FormData {
     result(on ? kFamilyCaregiver : 0.0);
   }
   void chart2_line352_cal() { result(fv("chart2_amount367") != 0 && ticked("FCA_yes") ? 1.0 : 0.0); }
-  void chart2_amount5833_1_cal() { result(std::min(fv("chart2_amount313"), adoptionMax(province()))); }
 
   // ---------------------------------------------------------------- copies for the printed sections
 
@@ -435,105 +278,16 @@ class FormS5A : public FormData {
   void line307_year_cal() { copies("chart2_claim307", "year"); }
   void line307_relationship_cal() { copies("chart2_claim307", "relationship"); }
 
-  // ---------------------------------------------------------------- provincial charts
-
-  // Line 5816 of the 428 form of the province for the dependant claimed on
-  // line 305; Ontario's is chart 5819's.
-  double other428Line5816() const {
-    const std::string p = province();
-    if (!ticked("chart2_claim305") || p == "ON") return 0;
-    const std::string_view form = form428(p);
-    return form.empty() ? 0 : fv("line5816", form);
-  }
-
-  void chart5819_line1_cal() {
-    const int y = birthYear();
-    const bool adult = y == 0 || kYear - y >= 18;
-    const bool on = (fv("line305_line1") != 0 && adult) || fv("line307_line1") != 0;
-    result(on ? charts().limit5819 * rate() : 0.0);
-  }
-  void chart5819_line2_cal() { result(fv("chart2_net_income_1")); }
-  void chart5819_line3_cal() {
-    result(std::clamp(fv("chart5819_line1") - fv("chart5819_line2"), 0.0, charts().max5819 * rate()));
-  }
-  void chart5819_line4_cal() {
-    if (!ticked("chart2_claim305") || province() != "ON") return result(0);
-    result(fv("line5816", "ON428") + (relation() == "spouse" ? fv("line5812", "ON428") : 0.0));
-  }
-  void chart5819_line5_cal() {
-    result(cappedBy(fv("chart5819_line3") - fv("chart5819_line4"), fv("chart5819_line5_1")));
-  }
-
-  void chart5820_line1_cal() {
-    result(fv("line307_line1") != 0 && fv("chart5840_line5") == 0 ? charts().limit5820 * rate() : 0.0);
-  }
-  void chart5820_line2_cal() { result(fv("chart2_net_income_1")); }
-  void chart5820_line3_cal() {
-    result(std::clamp(fv("chart5820_line1") - fv("chart5820_line2"), 0.0, charts().max5820 * rate()));
-  }
-  void chart5820_line4_cal() { result(other428Line5816()); }
-  void chart5820_line5_cal() {
-    result(cappedBy(fv("chart5820_line3") - fv("chart5820_line4"), fv("chart5820_line5_1")));
-  }
-
-  void chart5840_line1_cal() {
-    const int y = birthYear();
-    const std::string r = relation();
-    const bool eligible = (isParent(r) && y <= kYear - 65) || ticked("chart2_infirmity_yes");
-    const bool on = y != 0 && y <= kYear - 18 && !r.empty() && eligible && ticked("chart2_claim5840");
-    result(on ? charts().limit5840 * rate() : 0.0);
-  }
-  void chart5840_line2_cal() { result(fv("chart2_net_income_1")); }
-  void chart5840_line3_cal() {
-    result(std::clamp(fv("chart5840_line1") - fv("chart5840_line2"), 0.0, charts().max5840 * rate()));
-  }
-  void chart5840_line4_cal() { result(other428Line5816()); }
-  void chart5840_line5_cal() {
-    result(cappedBy(fv("chart5840_line3") - fv("chart5840_line4"), fv("chart5840_line5_1")));
-  }
-  void chart2_amount5840_cal() { result(fv("chart5840_line5")); }
-
-  void chart5848_line1_cal() { result(fv("line318_line1") != 0 ? charts().base5848 * rate() : 0.0); }
-  void chart5848_line2_cal() {
-    if (fv("line318_line1") == 0) return result(0);
-    const ProvinceCharts& c = charts();
-    const double supplement = fv("line316_line1") != 0 ? c.supplement5848 : 0.0;
-    const double excess = std::max(0.0, fv("line316_line2") - c.threshold5848);
-    result(std::max(0.0, supplement - excess));
-  }
-  void chart5848_line3_cal() { result(fv("chart5848_line1") + fv("chart5848_line2")); }
-  void chart5848_line5_cal() { result(fv("chart5848_line3") + fv("chart5848_line4")); }
-  void chart5848_line6_cal() { result(fv("line318_line6")); }
-  void chart5848_line7_cal() {
-    result(cappedBy(fv("chart5848_line5") - fv("chart5848_line6"), fv("chart5848_line7_1")));
-  }
-  void chart5848_line7_2_cal() { result(std::min(fv("chart5848_line3"), fv("chart5848_line7"))); }
-
-  void line331_ONCost_cal() {
-    const double v = fv("line331_cost1");
-    result(std::min(v > 10000 ? v - 10000 : 0.0, 4065.0));
-  }
-  void line331_ONVan_cal() {
-    const double v = fv("line331_van1") * kVanShare;
-    result(std::min(v > 5000 ? v - 5000 : 0.0, 2033.0));
-  }
-  void line331_ONMoving_cal() {
-    const double v = fv("line331_moving1");
-    result(std::min(v > 2000 ? v - 2000 : 0.0, 813.0));
-  }
-  void chart5872_line1_cal() {
-    double v = fv("line331_line1") + fv("line331_cost") + fv("line331_van") + fv("line331_moving");
-    if (province() == "ON") v += fv("line331_ONCost") + fv("line331_ONVan") + fv("line331_ONMoving");
-    result(v);
-  }
-  void chart5872_line2_cal() { result(std::min(fv("chart2_net_income_1") * kMedicalShare, charts().incomeCap5872)); }
-  void chart5872_line3_cal() {
-    if (!ticked("chart2_claim331")) return result(0);
-    double v = std::max(0.0, fv("chart5872_line1") - fv("chart5872_line2"));
-    if (const double cap = charts().amountCap5872; cap >= 0) v = std::min(v, cap);
-    result(v);
-  }
 };
+
+// Line 5816 of the 428 form of the province for the dependant claimed on
+// line 305; Ontario's is chart 5819's.
+double FormS5A::claimed5816() const {
+  const std::string p = province();
+  if (!ticked("chart2_claim305") || p == "ON") return 0;
+  const std::string_view form = form428(p);
+  return form.empty() ? 0 : fv("line5816", form);
+}
 
 // ---------------------------------------------------------------- entry rules
 
@@ -644,11 +398,9 @@ class FormS5As : public FormTypeOf<FormS5A> {
     links("chart2_amount307", {"line307_line3"});
     links("line5112_1", {"line307_line3"});
     links("line5112", {"S5+line5112"});
-    links("line316_line1", {"chart2_claim318", "chart2_year"});
     links("line316_line4_1", {"line316_line2", "line316_line3"});
     links("line316_line4", {"line316_line4_1"});
     links("line316_line5", {"line316_line1", "line316_line4"});
-    links("line318_line1", {"chart2_claim318", kRate});
     links("line318_line2", {"line316_line5"});
     links("line318_line3", {"line318_line1", "line318_line2"});
     links("line318_line5", {"line318_line3", "line318_line4"});
@@ -656,16 +408,12 @@ class FormS5As : public FormTypeOf<FormS5A> {
     links("chart2_amount318", {"line318_line3", "line318_line7"});
     links("disability_child", {"chart2_relationship", "chart2_claim318"});
     links("dependent_child", {"chart2_relationship"});
-    links("line331_cost", {"line331_cost1"});
-    links("line331_van", {"line331_van1"});
-    links("line331_moving", {"line331_moving1"});
     links("line331_line2", {"chart2_net_income_1"});
     links("line331_line3", {"line331_line1", "line331_cost", "line331_van", "line331_moving", "line331_line2"});
     links("line331_line4", {"line331_line3", "chart2_claim331"});
     links("chart2_amount331", {"line331_line4"});
     links("chart2_amount367", {"chart2_claim367", "FCA_yes", "chart2_year", "chart2_relationship"});
     links("chart2_line352", {"chart2_amount367", "FCA_yes"});
-    links("chart2_amount5833_1", {"chart2_amount313", kProvince});
     for (const char* section : {"line305", "line307"}) {
       const std::string s = section;
       const std::string claim = s == "line305" ? "chart2_claim305" : "chart2_claim307";
@@ -677,24 +425,11 @@ class FormS5As : public FormTypeOf<FormS5A> {
     links("line305_infirmity_yes", {"chart2_claim305", "chart2_infirmity_yes"});
     links("line305_infirmity_no", {"chart2_claim305", "chart2_infirmity_no"});
 
-    // Page 3.
-    links("chart5819_line1", {"line305_line1", "chart2_year", "line307_line1", kProvince, kRate});
-    links("chart5819_line2", {"chart2_net_income_1"});
-    links("chart5819_line3", {"chart5819_line1", "chart5819_line2", kProvince, kRate});
-    links("chart5819_line4", {"chart2_claim305", "chart2_relationship", "ON428+line5812", "ON428+line5816", kProvince});
-    links("chart5819_line5", {"chart5819_line3", "chart5819_line4", "chart5819_line5_1"});
-    links("chart5820_line1", {"line307_line1", "chart5840_line5", kProvince, kRate});
-    links("chart5820_line2", {"chart2_net_income_1"});
-    links("chart5820_line3", {"chart5820_line1", "chart5820_line2", kProvince, kRate});
-    links("chart5820_line5", {"chart5820_line3", "chart5820_line4", "chart5820_line5_1"});
-    links("chart5840_line1", {"chart2_year", "chart2_relationship", "chart2_infirmity_yes", "chart2_claim5840",
-                              kProvince, kRate});
-    links("chart5840_line2", {"chart2_net_income_1"});
-    links("chart5840_line3", {"chart5840_line1", "chart5840_line2", kProvince, kRate});
-    links("chart5840_line5", {"chart5840_line3", "chart5840_line4", "chart5840_line5_1"});
+    // Page 3: the provincial charts; lines 4 of charts 5820 and 5840 read
+    // every 428 but Ontario's, whose amounts are chart 5819's.
+    declareDependantCharts(*this, kProvince);
     for (const char* dest : {"chart5820_line4", "chart5840_line4"}) {
       links(dest, {"chart2_claim305", kProvince});
-      // Every 428 but Ontario's, whose amounts are chart 5819's.
       for (const T1Feeds& j : kT1Feeds) {
         const std::string_view form = form428(j.code);
         if (j.code == "ON" || form.empty()) continue;
@@ -702,54 +437,25 @@ class FormS5As : public FormTypeOf<FormS5A> {
         add_field_src(dest, "line5816", form);
       }
     }
-    links("chart2_amount5840", {"chart5840_line5"});
-    links("chart5848_line1", {"line318_line1", kProvince, kRate});
-    links("chart5848_line2", {"line318_line1", "line316_line1", "line316_line2", kProvince});
-    links("chart5848_line3", {"chart5848_line1", "chart5848_line2"});
-    links("chart5848_line5", {"chart5848_line3", "chart5848_line4"});
-    links("chart5848_line6", {"line318_line6"});
-    links("chart5848_line7", {"chart5848_line5", "chart5848_line6", "chart5848_line7_1"});
-    links("chart5848_line7_2", {"chart5848_line3", "chart5848_line7"});
-    links("line331_ONCost", {"line331_cost1"});
-    links("line331_ONVan", {"line331_van1"});
-    links("line331_ONMoving", {"line331_moving1"});
-    links("chart5872_line1", {"line331_line1", "line331_cost", "line331_van", "line331_moving", "line331_ONCost",
-                              "line331_ONVan", "line331_ONMoving", kProvince});
-    links("chart5872_line2", {"chart2_net_income_1", kProvince});
-    links("chart5872_line3", {"chart5872_line1", "chart5872_line2", "chart2_claim331", kProvince});
   }
 };
 
 #define S5A_CALC(f) CALC(FormS5A, f)
 const CalcTable& FormS5A::calcTable() const {
   static const CalcTable t = {
-      S5A_CALC(chart2_net_income_1), S5A_CALC(chart2_net_income_2), S5A_CALC(line305_line1),
-      S5A_CALC(line5110),            S5A_CALC(line305_line3),       S5A_CALC(line5106),
-      S5A_CALC(line305_line5),       S5A_CALC(chart2_amount305),    S5A_CALC(line304_line1),
-      S5A_CALC(line304_line2),       S5A_CALC(line304_line3),       S5A_CALC(line304_line4),
-      S5A_CALC(line304_line5),       S5A_CALC(line307_line1),       S5A_CALC(line307_line2),
-      S5A_CALC(line307_line3),       S5A_CALC(chart2_amount307),    S5A_CALC(line5112_1),
-      S5A_CALC(line5112),            S5A_CALC(line316_line1),       S5A_CALC(line316_line4_1),
-      S5A_CALC(line316_line4),       S5A_CALC(line316_line5),       S5A_CALC(line318_line1),
-      S5A_CALC(line318_line2),       S5A_CALC(line318_line3),       S5A_CALC(line318_line5),
-      S5A_CALC(line318_line7),       S5A_CALC(chart2_amount318),    S5A_CALC(disability_child),
-      S5A_CALC(dependent_child),     S5A_CALC(line331_cost),        S5A_CALC(line331_van),
-      S5A_CALC(line331_moving),      S5A_CALC(line331_line2),       S5A_CALC(line331_line3),
-      S5A_CALC(line331_line4),       S5A_CALC(chart2_amount331),    S5A_CALC(chart2_amount367),
-      S5A_CALC(chart2_line352),      S5A_CALC(chart2_amount5833_1), S5A_CALC(line305_name),
-      S5A_CALC(line305_address),     S5A_CALC(line305_year),        S5A_CALC(line305_relationship),
+      S5A_CALC(chart2_net_income_1), S5A_CALC(chart2_net_income_2), S5A_CALC(line305_line1), S5A_CALC(line5110),
+      S5A_CALC(line305_line3), S5A_CALC(line5106), S5A_CALC(line305_line5), S5A_CALC(chart2_amount305),
+      S5A_CALC(line304_line1), S5A_CALC(line304_line2), S5A_CALC(line304_line3), S5A_CALC(line304_line4),
+      S5A_CALC(line304_line5), S5A_CALC(line307_line1), S5A_CALC(line307_line2), S5A_CALC(line307_line3),
+      S5A_CALC(chart2_amount307), S5A_CALC(line5112_1), S5A_CALC(line5112), S5A_CALC(line316_line4_1),
+      S5A_CALC(line316_line4), S5A_CALC(line316_line5), S5A_CALC(line318_line2), S5A_CALC(line318_line3),
+      S5A_CALC(line318_line5), S5A_CALC(line318_line7), S5A_CALC(chart2_amount318), S5A_CALC(disability_child),
+      S5A_CALC(dependent_child), S5A_CALC(line331_line2), S5A_CALC(line331_line3), S5A_CALC(line331_line4),
+      S5A_CALC(chart2_amount331), S5A_CALC(chart2_amount367), S5A_CALC(chart2_line352), S5A_CALC(line305_name),
+      S5A_CALC(line305_address), S5A_CALC(line305_year), S5A_CALC(line305_relationship),
       S5A_CALC(line305_infirmity_yes), S5A_CALC(line305_infirmity_no), S5A_CALC(line307_name),
-      S5A_CALC(line307_address),     S5A_CALC(line307_year),        S5A_CALC(line307_relationship),
-      S5A_CALC(chart5819_line1),     S5A_CALC(chart5819_line2),     S5A_CALC(chart5819_line3),
-      S5A_CALC(chart5819_line4),     S5A_CALC(chart5819_line5),     S5A_CALC(chart5820_line1),
-      S5A_CALC(chart5820_line2),     S5A_CALC(chart5820_line3),     S5A_CALC(chart5820_line4),
-      S5A_CALC(chart5820_line5),     S5A_CALC(chart5840_line1),     S5A_CALC(chart5840_line2),
-      S5A_CALC(chart5840_line3),     S5A_CALC(chart5840_line4),     S5A_CALC(chart5840_line5),
-      S5A_CALC(chart2_amount5840),   S5A_CALC(chart5848_line1),     S5A_CALC(chart5848_line2),
-      S5A_CALC(chart5848_line3),     S5A_CALC(chart5848_line5),     S5A_CALC(chart5848_line6),
-      S5A_CALC(chart5848_line7),     S5A_CALC(chart5848_line7_2),   S5A_CALC(line331_ONCost),
-      S5A_CALC(line331_ONVan),       S5A_CALC(line331_ONMoving),    S5A_CALC(chart5872_line1),
-      S5A_CALC(chart5872_line2),     S5A_CALC(chart5872_line3),
+      S5A_CALC(line307_address), S5A_CALC(line307_year), S5A_CALC(line307_relationship),
+      QBL_DEPENDANT_CHART_CALCS(FormS5A),
   };
   return t;
 }

@@ -273,6 +273,10 @@ void QtPlatform::returnTitleChanged(int ret) {
   if (onReturnTitleChanged) onReturnTitleChanged(ret);
 }
 
+void QtPlatform::layoutChanged() {
+  if (onLayoutChanged) onLayoutChanged();
+}
+
 void QtPlatform::residenceChanged() {
   if (onResidenceChanged) onResidenceChanged();
 }

@@ -58,6 +58,7 @@ class QtPlatform : public Platform {
   std::function<void(const std::string&)> onHighlightSpan;
   std::function<void(int)> onReturnTitleChanged;
   std::function<void()> onResidenceChanged;
+  std::function<void()> onLayoutChanged;
   // Called before the print panel opens (the window closes its print sheet).
   std::function<void()> onPrintPanel;
 
@@ -86,6 +87,7 @@ class QtPlatform : public Platform {
   void forceBlur() override;
   void returnTitleChanged(int ret) override;
   void residenceChanged() override;
+  void layoutChanged() override;
   std::optional<std::string> openPanel(const FilePanelRequest& request) override;
   std::optional<std::string> savePanel(const FilePanelRequest& request) override;
   bool printPanel(const PrintPanelRequest& request) override;

@@ -182,7 +182,8 @@ TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
     std::size_t links, fields;
   };
   const Count counts[] = {{"NL", 120, 35}, {"PE", 114, 34}, {"NS", 112, 33}, {"NB", 103, 31}, {"ON", 115, 37},
-                          {"MB", 130, 38}, {"SK", 124, 36}, {"AB", 113, 33}, {"BC", 129, 43}};
+                          {"MB", 130, 38}, {"SK", 124, 36}, {"AB", 113, 33}, {"BC", 129, 43},
+                          {"YT", 97, 40},  {"NT", 105, 32}, {"NU", 131, 33}};
   for (const Count& c : counts) {
     SCOPED_TRACE(c.code);
     const Section* s = t2203Section(c.code);
@@ -195,8 +196,10 @@ TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
     std::size_t onPage = 0, work = 0;
     for (const SectionLine& l : s->lines) (l.work ? work : onPage) += 1;
     EXPECT_EQ(onPage, c.fields);
-    // The months of young children counted on the tax form are work lines too.
-    EXPECT_EQ(work, std::string_view(c.code) == "PE" || std::string_view(c.code) == "NS" ? 9u : 8u);
+    // The months (the count) of young children counted on the tax form are
+    // work lines too; Yukon has no spouse or dependant work lines.
+    const std::string_view code = c.code;
+    EXPECT_EQ(work, code == "YT" ? 2u : code == "PE" || code == "NS" || code == "NU" ? 9u : 8u);
   }
 }
 
