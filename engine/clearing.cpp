@@ -27,13 +27,17 @@ void Engine::clearFields(std::string_view form, int copyIndex) {
   FormBase* f = t.form(form);
   FormData* c = f ? f->copy(copyIndex) : nullptr;
   if (!c) return;
-  if (t.isFiled()) {
-    if (!c->add4ReFile) appendNote(f->delFormData4ReFile, deletionNote(*c, copyIndex + 1));
+  const bool filed = t.isFiled();
+  const bool spouseFiled = taxpayerNumber == 2 && tp(1 - t.index).isFiled();
+  // Both notes hold the copy as filed: take it while its change notes still say so.
+  const std::string note = filed || spouseFiled ? deletionNote(*c, copyIndex + 1) : std::string();
+  if (filed) {
+    if (!c->add4ReFile) appendNote(f->delFormData4ReFile, note);
     c->add4ReFile = false;
     c->fields4ReFile.clear();
   }
-  if (taxpayerNumber == 2 && tp(1 - t.index).isFiled()) {
-    if (!c->spouse_add4ReFile) appendNote(f->spouse_delFormData4ReFile, deletionNote(*c, copyIndex + 1));
+  if (spouseFiled) {
+    if (!c->spouse_add4ReFile) appendNote(f->spouse_delFormData4ReFile, note);
     c->spouse_add4ReFile = false;
     c->spouse_fields4ReFile.clear();
   }

@@ -95,6 +95,7 @@ void Taxpayer::addForm(std::string_view name) {
     // Its starting values are many stores: one switch to the big stack for them all.
     runOnBigStack([&] {
       FormData* c = f->add_formData();
+      if (!c) return;  // a form of one copy a return refuses another
       const int at = f->copyCount() - 1;
       e.calculationFormIndex = at;
       marks(c);

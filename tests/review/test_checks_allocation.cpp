@@ -113,8 +113,14 @@ std::string d3(const char* first, const char* last, const char* j) {
 std::vector<Put> mj(const char* province) {
   return {{"ID", "dec31_province", province}, {"ID", "self_employ_province", "MJ"}};
 }
-// Business income on the return, allocated wholly to the province given.
-std::vector<Put> business(const char* column) { return {{"T1", "line135", "10000"}, {"T2203", column, "0"}}; }
+// Business income on the return, allocated wholly to the province given
+// (T2203 line 1 is the 10,000 of net income, which column 4 then adds up to).
+std::vector<Put> business(const char* column, const char* allocated = "10000") {
+  return {{"T1", "line135", "10000"}, {"T2203", column, allocated}};
+}
+const std::string kJ5 =
+    "Error T2203#0 column4_total: The total income allocated to all jurisdictions at column 4 of T2203 must be equal "
+    "to line 1 of T2203.";
 
 std::vector<Case> cases() {
   return {
@@ -127,9 +133,12 @@ std::vector<Case> cases() {
 
       // Several jurisdictions.
       {"no allocation, no business income", "EPST2203", mj("ON"), {kJ2, kJ4, j7("ON")}},
-      {"an entered 0 is an allocation", "EPST2203", mj("SK") + business("column2_SK"), {}},
+      {"an entered 0 is an allocation, column 4 still adds up", "EPST2203", mj("SK") + business("column2_SK", "0"),
+       {kJ5}},
+      {"the whole income allocated", "EPST2203", mj("SK") + business("column2_SK"), {}},
+      // Line 1 of a Quebec resident is 9,957.50 here.
       {"Quebec with income outside Canada", "EPST2203",
-       mj("QC") + business("column2_QC") + std::vector<Put>{{"T2203", "line5222", "500"}}, {kJ3}},
+       mj("QC") + business("column2_QC", "9457.50") + std::vector<Put>{{"T2203", "line5222", "500"}}, {kJ3}},
       {"a business in Ontario with no Ontario allocation", "EPST2203",
        mj("SK") + business("column2_SK") +
            std::vector<Put>{{"T2125", nullptr}, {"T2125", "postal_code", "K1A0B1"}, {"T2125", nullptr},
