@@ -1,12 +1,85 @@
 #include "MJ/t2203sections.h"
 
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "MJ/t2203section.h"
+#include "engine/engine.h"
 #include "engine/formbase.h"
+#include "forms/formrows.h"
 
 namespace qbl {
+namespace {
 
-std::span<const FieldDef> t2203SectionFields() { return {}; }
-std::span<const CalcEntry> t2203SectionCalcs() { return {}; }
-void declareT2203Sections(FormBase&) {}
-void initT2203Sections(FormData&) {}
+// The printed line number of a field: "5804" of "NL_line5804", "5615" of "line5615".
+std::string lineNumber(std::string_view field) {
+  const auto at = field.find("line");
+  if (at == std::string_view::npos) return {};
+  std::string digits;
+  for (char ch : field.substr(at + 4)) {
+    if (ch < '0' || ch > '9') break;
+    digits += ch;
+  }
+  return digits;
+}
+
+FieldDef defOf(const SectionLine& l, int page, std::deque<std::string>& texts) {
+  FieldDef d{l.field.c_str(), l.type, l.label.c_str(), texts.emplace_back(lineNumber(l.field)).c_str(),
+             l.work ? 0 : page};
+  d.dec = l.dec;
+  if (!l.start.empty()) d.start = l.start.c_str();
+  if (l.work) d.row = FR_NONE;
+  return d;
+}
+
+// The one method of every section line: the line under calculation computes.
+void sectionCalc(FormData& f) {
+  const FieldData* cf = f.eng().currCalculationField;
+  const SectionLine* l = cf ? t2203SectionLine(cf->fieldName) : nullptr;
+  if (l && l->compute) l->compute(SectionCalc(f));
+}
+
+}  // namespace
+
+// The work lines of every section first, then the sections in order.
+std::span<const FieldDef> t2203SectionFields() {
+  static std::deque<std::string> texts;  // line numbers; never moved
+  static const std::vector<FieldDef> table = [] {
+    std::vector<FieldDef> t;
+    for (const bool work : {true, false})
+      for (const Section& s : t2203SectionList())
+        for (const SectionLine& l : s.lines)
+          if (l.work == work) t.push_back(defOf(l, s.page, texts));
+    return t;
+  }();
+  return table;
+}
+
+std::span<const CalcEntry> t2203SectionCalcs() {
+  static const std::vector<CalcEntry> calcs = [] {
+    std::vector<CalcEntry> out;
+    for (const Section& s : t2203SectionList())
+      for (const SectionLine& l : s.lines)
+        if (l.compute) out.push_back(CalcEntry{calcMethodName(l.field), &sectionCalc, nullptr});
+    return out;
+  }();
+  return calcs;
+}
+
+void declareT2203Sections(FormBase& type) {
+  for (const Section& s : t2203SectionList())
+    for (const SectionLine& l : s.lines)
+      for (const std::string& key : l.sources) {
+        const auto [form, field] = splitSectionKey(key);
+        type.add_field_src(l.field, field, form);
+      }
+}
+
+void initT2203Sections(FormData& copy) {
+  for (const Section& s : t2203SectionList())
+    for (const auto& [field, text] : s.starts)
+      if (FieldData* f = copy.field(field)) f->setFieldValue(text);
+}
 
 }  // namespace qbl
