@@ -1,151 +1,281 @@
-// The multiple-jurisdiction 428 forms ("ON428MJ" ...), one per row of their
-// table (facts428mj.h). So far each holds what the provincial
-// foreign tax credit needs: the tax lines "T2036" measures the credit on and
-// the form's own foreign tax credit line, which takes the "T2036" credits;
-// and the line that takes minimum tax from "T691" as the province's 428 does;
-// and the lines that take the small credit forms (creditforms.h), with the
-// tax lines those forms are capped by.
+// The multiple-jurisdiction 428 forms ("AB428MJ" to "YT428MJ"): the 428
+// family's MJ variant (form428mj.h), registered here for every jurisdiction
+// with a row in rates428.h.
+//
+// How a member is written. A member is one file, MJ/FormXX428MJ.cpp, and no
+// line anywhere else but its row's `mj` figures in rates428.h (numbering,
+// section total, the section amounts a resident gets back, departures):
+//  - field table on top, in the form's order: "line1", chartColumnsMJ428<Row>(),
+//    "line9", the common run (runRowsMJ428<Row>() for the standard and
+//    Saskatchewan numberings, by hand for Ontario's), then the member's own
+//    lines, the foreign tax credit line (facts428mj.h) and the lines a
+//    credit form feeds (creditforms.h) among them;
+//  - its own lines as rows (Rule, SumLine, Line428 with the closing
+//    constants read from kRates.closing, never retyped), computed and
+//    declared by the same row;
+//  - a copy class deriving Form428MJ with `static constexpr const Rates428&
+//    kRates`, `static void declareOwn(FormBase&)` and, when it computes a
+//    line the common run would compute, `kOwnRun` naming those lines;
+//  - QBL_MEMBER_428MJ("XX", FormXX428MJ); at the end.
+// The common run, the chart, the share, "lineD_1", the foreign tax credit and
+// the credit forms' lines then come from the engine. A jurisdiction without
+// a member file is built here on the generic road: the chart, the common
+// run, the foreign tax credit, the minimum tax and the credit forms' lines.
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
-#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "MJ/form428mj.h"
+#include "engine/taxpayer.h"
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
 #include "forms/provincial/facts428mj.h"
-#include "forms/provincial/form428.h"
 
 namespace qbl {
-namespace {
 
-const Facts428MJ& jurisdictionOfForm(std::string_view form) {
-  const FamilyFormOf f = familyFormOf(form);
-  const Facts428MJ* j = f ? facts428MJOf(f.jurisdiction->code) : nullptr;
-  return j ? *j : kFacts428MJ[0];
+// ---------------------------------------------------------------- the copy
+
+int Form428MJ::printNum() {
+  const JurisdictionId* j = jurisdictionId(rates().code);
+  const double allocated = j ? eng().getNum(j->t2203Line, "T2203", 0, taxpayer().index) : 0;
+  return allocated == 0 ? -1 : rates().printCount;
 }
 
-// The field table of each jurisdiction's form, from its row.
-std::span<const FieldDef> fieldsOf(const Facts428MJ& j) {
+void Form428MJ::credit_cal() {
+  const std::string key = formName() + "+" + eng().currCalculationField->fieldName;
+  const CreditReading r = creditFeedTo(key);
+  if (!r.form) return resultText("0");
+  if (r.feed->residentOnly && province() != r.form->code) return resultText("0");
+  const std::string_view from = r.feed->from;
+  result(r.feed->summed ? fieldSumValue(from, r.form->name) : fv(from, r.form->name));
+}
+
+// ---------------------------------------------------------------- the common run
+
+namespace run428mj {
+
+void declareResidence(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
+  t.links(field, {shared428::kProvince});
+}
+void declareSplit(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k) {
+  if (r.mj.residentSplit) declareResidence(t, field, r, k);
+}
+void declareDividend(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k) {
+  if (!r.mj.dividendEverywhere) declareResidence(t, field, r, k);
+}
+void declareCarry(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k) {
+  if (r.mj.carryResidentOnly) declareResidence(t, field, r, k);
+}
+void declareResidenceCredits(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k) {
+  for (const char* f : r.mj.residenceCredits)
+    if (f) t.add_field_src(field, f, "T2203");
+  if (r.mj.creditsTestResidence) declareResidence(t, field, r, k);
+}
+void declareForeign(FormBase& t, std::string_view field, const Rates428& r, const Roles428& k) {
+  shared428::declareForeign(t, field, r, k);
+  declareResidence(t, field, r, k);
+}
+
+void splitIncome(const Form428& c) {
+  if (c.rates().mj.residentSplit && !c.resident()) return c.resultText("0");
+  shared428::line6151(c);
+}
+void dividend(const Form428& c) {
+  if (!c.rates().mj.dividendEverywhere && !c.resident()) return c.resultText("0");
+  c.dividendCredit();
+}
+void carryBase(const Form428& c) {
+  if (c.rates().mj.carryResidentOnly && !c.resident()) return c.resultText("0");
+  c.result(c.fv("line427", "S1"));
+}
+void residenceCredits(const Form428& c) {
+  const MJ428& mj = c.rates().mj;
+  if (mj.creditsTestResidence && !c.resident()) return c.resultText("0");
+  double v = 0;
+  for (const char* f : mj.residenceCredits)
+    if (f) v += c.fv(f, "T2203");
+  c.result(v);
+}
+void residenceBack(const Form428& c) {
+  if (!c.resident()) return c.resultText("0");
+  c.result(c.fv(c.roles().complementOf) * c.fv(c.roles().complement));
+}
+void foreign(const Form428& c) {
+  if (!c.resident()) return c.resultText("0");
+  shared428::foreign(c);
+}
+
+}  // namespace run428mj
+
+void declareTwin428(FormBase& t, const Rates428& r, std::span<const std::string_view> own) {
+  const Roles428& k = roles428(r, Variant::MJ);
+  declareLines428(t, kRun428MJ, r, k, own);
+  const FormData* copy = t.copy(t.eng().calculationFormIndex);
+  if (!copy) return;
+  for (const CreditReading& cr : creditLinesOf(k.form)) {
+    const std::string_view line = keyField(cr.feed->to);
+    if (!copy->fieldDatas.find(line) || std::find(own.begin(), own.end(), line) != own.end()) continue;
+    t.add_field_src(line, cr.feed->from, cr.form->name);
+    if (cr.feed->residentOnly) t.links(line, {shared428::kProvince});
+  }
+}
+
+namespace {
+template <std::size_t I>
+void runCalc(FormData& f) {
+  kRun428MJ[I].compute(static_cast<const Form428&>(f));
+}
+template <std::size_t... I>
+constexpr std::array<CalcFn, sizeof...(I)> runCalcs(std::index_sequence<I...>) {
+  return {&runCalc<I>...};
+}
+constexpr auto kRunCalcs = runCalcs(std::make_index_sequence<std::size(kRun428MJ)>{});
+
+template <std::size_t... J>
+constexpr std::array<CalcEntry, sizeof...(J)> chartCalcs(std::index_sequence<J...>) {
+  return {kChartCalc428<J / 4 + 1>[J % 4]...};
+}
+constexpr auto kChartCalcs = chartCalcs(std::make_index_sequence<20>{});
+}  // namespace
+
+CalcTable calcTable428MJ(const Roles428& k, std::span<const CalcEntry> own) {
+  std::vector<CalcEntry> t(own.begin(), own.end());
+  for (std::size_t i = 0; i < std::size(kRun428MJ); ++i)
+    if (const std::string_view f = lineField(kRun428MJ[i], k); !f.empty())
+      t.push_back({calcMethodName(f), kRunCalcs[i], nullptr});
+  t.push_back({calcMethodName(k.tax), &chartTax, nullptr});
+  t.insert(t.end(), kChartCalcs.begin(), kChartCalcs.end());
+  for (const CreditReading& cr : creditLinesOf(k.form))
+    t.push_back({calcMethodName(keyField(cr.feed->to)),
+                 [](FormData& f) { static_cast<Form428MJ&>(f).credit_cal(); }, nullptr});
+  return CalcTable(std::span<const CalcEntry>(t));
+}
+
+// ---------------------------------------------------------------- members
+
+namespace {
+std::map<std::string, FormFactory, std::less<>>& members() {
+  static std::map<std::string, FormFactory, std::less<>> made;
+  return made;
+}
+}  // namespace
+
+bool registerMember428MJ(std::string_view code, FormFactory make) {
+  if (!members().try_emplace(std::string(code), make).second) {
+    std::fprintf(stderr, "member %.*s428MJ registered twice\n", static_cast<int>(code.size()), code.data());
+    std::abort();
+  }
+  return true;
+}
+
+FormFactory member428MJ(std::string_view code) {
+  const auto it = members().find(code);
+  return it == members().end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- the generic road
+
+namespace {
+
+const Rates428& rowOfForm(std::string_view form) {
+  const FamilyFormOf f = familyFormOf(form);
+  const Rates428* r = f ? rates428(f.jurisdiction->code) : nullptr;
+  return r ? *r : kRates428[0];
+}
+
+template <std::size_t... R>
+std::array<std::span<const FieldDef>, sizeof...(R)> chartsOf(std::index_sequence<R...>) {
+  static constexpr auto kCharts = std::tuple{chartColumnsMJ428<R>()...};
+  return {std::span<const FieldDef>(std::get<R>(kCharts))...};
+}
+
+// The field table of a jurisdiction without a member file: its chart and
+// common run from its row, then the lines other forms read of it.
+std::span<const FieldDef> genericFields(const Rates428& r) {
   static std::deque<std::string> texts;  // labels; never moved
   static const std::map<std::string_view, std::vector<FieldDef>> tables = [] {
+    const auto charts = chartsOf(std::make_index_sequence<std::size(kRates428)>{});
     std::map<std::string_view, std::vector<FieldDef>> out;
-    for (const Facts428MJ& r : kFacts428MJ) {
-      std::vector<FieldDef>& t = out[r.code];
-      const ForeignCreditBase& b = r.foreignBase;
-      // The tax lines are inner fields while the rest of the form is not built.
-      auto amount = [](std::string_view f) { return FieldDef{f.data(), FT_MONEY, "", "", 0, ST_NEGATIVE}; };
-      if (!b.base.empty()) t.push_back(amount(b.base));
-      if (!b.other.empty()) t.push_back(amount(b.other));
-      if (!b.share.empty()) t.push_back(FieldDef{b.share.data(), FT_PERCENT});
-      if (const std::string_view m = minTaxLineMJ(r.code); !m.empty()) t.push_back(FieldDef{m.data(), FT_MONEY});
-      // The refundable credits line 479 takes from the form under "MJ".
-      if (!r.credits.empty())
-        t.push_back(FieldDef{r.credits.field.data(), FT_MONEY,
-                             texts.emplace_back(fieldLabel(r.code, r.credits, "refundable credits")).c_str(),
-                             texts.emplace_back(r.credits.line()).c_str(), 1});
-      const FormField c = on428(r.code, r.foreignCredit, Variant::MJ);
-      t.push_back(outerColumn(FieldDef{c.field.data(), FT_MONEY, "Foreign tax credit (Form T2036)",
-                                       texts.emplace_back(c.line()).c_str(), 1}));
-      // The tax lines the credit forms are capped by, while the form does not
-      // compute them yet; then the credit lines that take those forms.
+    for (std::size_t row = 0; row < std::size(kRates428); ++row) {
+      const Rates428& rates = kRates428[row];
+      std::vector<FieldDef>& t = out[rates.code];
       auto has = [&t](std::string_view f) {
         return std::any_of(t.begin(), t.end(), [f](const FieldDef& d) { return f == d.name; });
       };
-      for (std::string_view line : creditTaxLinesOf(c.form))
-        if (!has(line)) t.push_back(amount(line));
+      auto add = [&](FieldDef d) {
+        if (*d.name && !has(d.name)) t.push_back(d);
+      };
+      add({"line1", FT_MONEY, "Taxable income (line 260 of your return)", "1", 1});
+      for (const FieldDef& d : charts[row]) add(d);
+      add({"line9", FT_MONEY, "Tax on taxable income", "9", 1});
+      auto run = runFieldsMJ428(*rates.mj.lines);
+      const std::string_view minTax = minTaxLineMJ(rates.code);
+      run[10] = FieldDef{minTax.empty() ? "" : minTax.data(), FT_MONEY,
+                         "Additional tax for minimum tax purposes (Form T691)", "", 1};
+      for (const FieldDef& d : run) add(d);
+      const Facts428MJ* mj = facts428MJOf(rates.code);
+      const ForeignCreditBase& b = mj->foreignBase;
+      auto amount = [](std::string_view f) { return FieldDef{f.data(), FT_MONEY, "", "", 1, ST_NEGATIVE}; };
+      if (!b.base.empty()) add(amount(b.base));
+      if (!b.other.empty()) add(amount(b.other));
+      // The refundable credits line 479 takes from the form under "MJ".
+      if (!mj->credits.empty())
+        add(FieldDef{mj->credits.field.data(), FT_MONEY,
+                     texts.emplace_back(fieldLabel(rates.code, mj->credits, "refundable credits")).c_str(),
+                     texts.emplace_back(mj->credits.line()).c_str(), 1});
+      const FormField c = on428(rates.code, mj->foreignCredit, Variant::MJ);
+      add(outerColumn(FieldDef{c.field.data(), FT_MONEY, "Foreign tax credit (Form T2036)",
+                               texts.emplace_back(c.line()).c_str(), 1}));
+      // The tax lines the credit forms are capped by, while the member does
+      // not compute them yet; then the credit lines that take those forms.
+      for (std::string_view line : creditTaxLinesOf(c.form)) add(amount(line));
       for (const CreditReading& cr : creditLinesOf(c.form)) {
         const std::string_view line = keyField(cr.feed->to);
-        if (has(line)) continue;
         const std::string label = std::string("Tax credit (Form ") +
                                   (*cr.form->number ? cr.form->number : cr.form->name) + ")";
-        t.push_back(outerColumn(FieldDef{line.data(), FT_MONEY, texts.emplace_back(label).c_str(),
-                                         texts.emplace_back(line.substr(4)).c_str(), 1}));
+        add(outerColumn(FieldDef{line.data(), FT_MONEY, texts.emplace_back(label).c_str(),
+                                 texts.emplace_back(line.substr(4)).c_str(), 1}));
       }
     }
     return out;
   }();
-  const auto it = tables.find(j.code);
-  return it == tables.end() ? std::span<const FieldDef>() : std::span<const FieldDef>(it->second);
+  return tables.at(r.code);
 }
 
-constexpr int kCountries = 5;
-
-class Form428MJ : public FormData {
+class GenericTwin : public Form428MJ {
  public:
-  using FormData::FormData;
-  std::span<const FieldDef> fieldTable() const override { return fieldsOf(jurisdictionOfForm(formName())); }
-  const CalcTable& calcTable() const override;
-
-  // Each country counts once: its largest credit over the "T2036" copies.
-  void foreign_cal() {
-    double v = 0;
-    for (int k = 0; k < kCountries; ++k)
-      v += std::max(0.0, fieldMaxValue("amountCountry" + std::to_string(k), "T2036"));
-    result(v);
-  }
-  void minTax_cal() { takeMinTax(*this, minTaxFrom(jurisdictionOfForm(formName()).code)); }
-  // A line that takes a credit form's result; some only for a resident.
-  void credit_cal() {
-    const std::string key = formName() + "+" + eng().currCalculationField->fieldName;
-    const CreditReading r = creditFeedTo(key);
-    if (!r.form) return resultText("0");
-    if (r.feed->residentOnly && province() != r.form->code) return resultText("0");
-    const std::string_view from = r.feed->from;
-    result(r.feed->summed ? fieldSumValue(from, r.form->name) : fv(from, r.form->name));
+  explicit GenericTwin(FormBase& t) : Form428MJ(t, rowOfForm(t.formName)) {}
+  std::span<const FieldDef> fieldTable() const override { return genericFields(rates()); }
+  const CalcTable& calcTable() const override {
+    static std::map<std::string_view, CalcTable> tables;
+    auto it = tables.find(rates().code);
+    if (it == tables.end()) it = tables.emplace(rates().code, calcTable428MJ(roles())).first;
+    return it->second;
   }
 };
 
-class Form428MJs : public FormTypeOf<Form428MJ> {
+class GenericTwinType : public FormTypeOf<GenericTwin> {
  public:
   using FormTypeOf::FormTypeOf;
-  void add_cal_srcs() override {
-    const Facts428MJ& j = jurisdictionOfForm(formName);
-    for (int k = 0; k < kCountries; ++k) add_field_src(j.foreignCredit, "amountCountry" + std::to_string(k), "T2036");
-    if (const std::string_view m = minTaxLineMJ(j.code); !m.empty()) declareMinTax(*this, m, minTaxFrom(j.code));
-    for (const CreditReading& r : creditLinesOf(formName)) {
-      const std::string_view line = keyField(r.feed->to);
-      add_field_src(line, r.feed->from, r.form->name);
-      if (r.feed->residentOnly) links(line, {"ID+dec31_province_internal"});
-    }
-  }
+  void add_cal_srcs() override { declareTwin428(*this, rowOfForm(formName)); }
 };
 
-const CalcTable& Form428MJ::calcTable() const {
-  // One method, under the name of each jurisdiction's credit line.
-  static const std::map<std::string_view, CalcTable> tables = [] {
-    std::map<std::string_view, CalcTable> out;
-    for (const Facts428MJ& r : kFacts428MJ) {
-      const std::string_view form = familyForm(r.code, Family::Tax428, Variant::MJ);
-      const std::string_view minTaxLine = minTaxLineMJ(r.code);
-      const CalcEntry foreign{calcMethodName(r.foreignCredit),
-                              [](FormData& f) { static_cast<Form428MJ&>(f).foreign_cal(); }, nullptr};
-      const CalcEntry minTax{calcMethodName(minTaxLine.empty() ? std::string_view("minTax") : minTaxLine),
-                             [](FormData& f) { static_cast<Form428MJ&>(f).minTax_cal(); }, nullptr};
-      // Up to six credit lines a form; the unused names find no field.
-      std::array<CalcEntry, 6> credits{};
-      const auto lines = creditLinesOf(form);
-      // A seventh line would get no calculation: make the table grow first.
-      if (lines.size() > credits.size())
-        throw std::logic_error(std::string(form) + " has more credit lines than its table holds");
-      for (std::size_t i = 0; i < credits.size(); ++i)
-        credits[i] = CalcEntry{i < lines.size() ? calcMethodName(keyField(lines[i].feed->to))
-                                                : calcMethodName("credit" + std::to_string(i)),
-                               [](FormData& f) { static_cast<Form428MJ&>(f).credit_cal(); }, nullptr};
-      out.try_emplace(r.code, std::initializer_list<CalcEntry>{foreign, minTax, credits[0], credits[1], credits[2], credits[3], credits[4], credits[5]});
-    }
-    return out;
-  }();
-  return tables.at(jurisdictionOfForm(formName()).code);
-}
-
+// Every twin's name is registered once, here: a member's file adds its form
+// type to the members, which the factory prefers.
 [[maybe_unused]] const bool kRegistered = [] {
-  for (const Facts428MJ& j : kFacts428MJ)
-    registerFormType(familyForm(j.code, Family::Tax428, Variant::MJ),
+  for (const Rates428& r : kRates428)
+    registerFormType(familyForm(r.code, Family::Tax428, Variant::MJ),
                      [](Taxpayer& t, std::string_view n, std::string_view num) -> std::unique_ptr<FormBase> {
-                       return std::make_unique<Form428MJs>(t, n, num);
+                       const FamilyFormOf f = familyFormOf(n);
+                       if (FormFactory own = f ? member428MJ(f.jurisdiction->code) : nullptr)
+                         return own(t, n, num);
+                       return std::make_unique<GenericTwinType>(t, n, num);
                      });
   return true;
 }();

@@ -123,10 +123,10 @@ SectionFn pension(std::string code, double cap) {
 }
 
 SectionFn residentChart5833(std::string code) {
-  return [code](const SectionCalc& c) {
+  const std::string married = "S5AMJ+" + code + "_chart2_amount5833", other = married + "_1";
+  return [code, married, other](const SectionCalc& c) {
     if (!c.resident(code)) return c.zero();
-    const std::string chart = "S5AMJ+" + code + "_chart2_amount5833";
-    c.result(c.married() ? c.sum(chart) : c.sum(chart + "_1"));
+    c.result(c.married() ? c.sum(married) : c.sum(other));
   };
 }
 
@@ -186,7 +186,6 @@ Section modelSection(const ModelRow& r) {
   };
   auto amountBankrupt = [bA](const SectionCalc& c) { return bA ? c.bankrupt() : 1.0; };
 
-  own(Place::Start);
   // Personal amounts.
   const double basic = k.basic, base = k.spouseBase, cap = k.spouseMax;
   b.line(n("line5804"), 0, "Basic personal amount", withBankrupt({kRate}),
@@ -256,10 +255,9 @@ Section modelSection(const ModelRow& r) {
            [spouse, reduced, capped, cap](const SectionCalc& c) {
              if (c.v(spouse) != 0) return c.zero();
              const bool married = c.married();
-             auto ticked = [&c](const char* box) { return c.filled(std::string("APPENDIX+") + box); };
-             const bool changed =
-                 ticked("marriageChange") && !(ticked("marriedLastYear") && ticked("commonLawLastYear"));
-             const bool allowed = !married || changed || ticked("currYearSeparation") ||
+             const bool changed = c.filled("APPENDIX+marriageChange") &&
+                                  !(c.filled("APPENDIX+marriedLastYear") && c.filled("APPENDIX+commonLawLastYear"));
+             const bool allowed = !married || changed || c.filled("APPENDIX+currYearSeparation") ||
                                   (married && c.count("S5A+line5529") != 0);
              if (!allowed || c.sum("S5A+line305_line1") == 0) return c.zero();
              // The cap is prorated by residence only: the bankruptcy rate applies once.

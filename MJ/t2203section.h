@@ -4,7 +4,15 @@
 // does not declare. Most jurisdictions' sections follow one shape (ModelRow
 // below, built by modelSection); a jurisdiction whose section departs from it
 // lists its lines with the same builder. Each jurisdiction's file registers
-// its section under its code with registerT2203Section.
+// its section under its code with registerT2203Section:
+//
+//   constexpr ModelRow kNT = {.code = "NT", .page = 6, .chart5820 = "line5676", ...};
+//   Section makeNT() { return modelSection(kNT); }
+//   const bool registered = registerT2203Section("NT", makeNT);
+//
+// A section built line by line takes a Section and a SectionBuilder, adds its
+// lines in the form's order (the sectionline kinds cover most of them) and
+// lists its starting amounts.
 #pragma once
 
 #include <array>
@@ -129,7 +137,6 @@ inline constexpr const char* kProvince = "ID+dec31_province_internal";
 
 // Where a jurisdiction's own lines go in the shape.
 enum class Place {
-  Start,               // before the basic amount
   AfterDependantBase,  // after the eligible-dependant amount
   AfterChart5820,      // after the chart-5820 line
   AfterContributions,  // after the employment insurance lines, before the pension amount

@@ -219,7 +219,6 @@ constexpr ModelRow kMB = {.code = "MB",
 
 void ownSK(SectionBuilder& b, Place p) {
   const ClosingSK& k = closingOf<ClosingSK>("SK");
-  if (p == Place::Start) b.entry("line6370", -1, "Number of children claimed", FT_NUMBER);
   if (p == Place::AfterChart5820) {
     const double child = k.childAmount, senior = k.seniorAmount;
     b.line("SK_line5821", 0, "Amount for dependent children born in 1999 or later",

@@ -95,9 +95,9 @@ constexpr FieldDef kTaxRows[] = {
     headed("British Columbia tax reduction",
            innerColumn(money("line59", "Basic reduction (net income under $32,221)", "59", 2))),
     innerColumn(money("line60", "Net income from line 236 of your return", "60", 2)),
-    innerColumn(money("line61", "Base amount", "61", 2, -1, "19749")),
+    innerColumn(money("line61", "Base amount", "61", 2, -1, amountText<kClose.reductionThreshold>)),
     innerColumn(money("line62", "Line 60 minus line 61", "62", 2)),
-    innerColumn({"line63", FT_PERCENT, "Rate", "63", 2, 0, 2, "3.56"}),
+    innerColumn({"line63", FT_PERCENT, "Rate", "63", 2, 0, 2, amountText<kClose.reductionRate>}),
     noRow(money("line64_1", "Multiply line 62 by line 63", "", 2)),
     innerColumn(money("line64", "Multiply line 62 by line 63", "64", 2)),
     noRow(money("line65_1", "Line 59 minus line 64", "", 2)),
@@ -254,18 +254,9 @@ constexpr Line428 kLines[] = {
     {"line60",
      [](const Form428& c) { self(c).lowIncome() ? c.result(c.fv("line236", "T1")) : c.resultText("0"); },
      {"T1+line236"}},
-    {"line67",
-     [](const Form428& c) {
-       c.result(std::min(c.fv("BCLoggingTax", "APPENDIX") / kClose.loggingTaxShare,
-                         c.fv("federal_logging_tax_credit", "S1") / kClose.loggingFederalShare));
-     },
-     {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"}},
+    {"line67", loggingCreditBC, {"APPENDIX+BCLoggingTax", "S1+federal_logging_tax_credit"}},
     {"line71",
-     [](const Form428& c) {
-       if (c.fv("line6040") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
-                c.fv("line71_col3_line7", c.roles().worksheet));
-     },
+     [](const Form428& c) { c.politicalCredit(kClose.political, "line6040", "line71"); },
      {"line6040", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
       Key428(&Roles428::worksheet, "line71_col3_line7")}},
     {"line75_1",

@@ -37,15 +37,9 @@ constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
     money("line5848_dependent", "Credits up to the pension income amount", "", 0),
-    money("line45Foreign", "", "", 0),
-    money("line51Foreign", "", "", 0),
-    money("line53Foreign", "", "", 0),
-    money("line57Foreign", "", "", 0),
-    money("line66Foreign", "", "", 0),
-    money("line67Foreign_1", "", "", 0),
-    money("line67Foreign", "", "", 0),
-    money("line68Foreign", "", "", 0),
+};
 
+constexpr FieldDef kCreditHead[] = {
     // Page 1: Ontario non-refundable tax credits.
     headed("Step 1 - Ontario non-refundable tax credits",
            innerColumn(money("line5804", "Basic personal amount", "5804", 1, 0, "0"))),
@@ -147,7 +141,8 @@ constexpr FieldDef kTaxRows[] = {
 };
 
 constexpr auto kFields =
-    joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows, kPremiumFields);
+    joinFields(kHeadRows, kForeignRowsON, kCreditHead, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+               kPremiumFields);
 
 // The credit amounts up to the disability amount, and all of them but the
 // spouse's transfer.
@@ -290,20 +285,8 @@ class FormON428 : public Form428 {
     }
   }
   void line73_cal() {
-    const double x = fv("OHP_line1");
-    double v = kClose.premiumTop;
-    for (int row = 1; row <= kPremiumRows; ++row) {
-      const Band428& b = kClose.premium[row - 1];
-      if (x <= b.low) {
-        v = b.base;  // the flat amount between two bands
-        break;
-      }
-      if (x <= b.high) {
-        v = fv(premiumField(row, row == 1 ? 3 : 4));
-        break;
-      }
-    }
-    result(v);
+    const PremiumPick p = pickPremium(kClose.premium, kClose.premiumTop, fv("OHP_line1"));
+    result(p.row == 0 ? p.flat : fv(premiumField(p.row, p.row == 1 ? 3 : 4)));
   }
 
   static void declareOwn(FormBase& t);

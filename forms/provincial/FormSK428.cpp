@@ -17,21 +17,8 @@ constexpr const Rates428& kSK = *rates428("SK");
 constexpr std::size_t kRow = rowIndex428("SK");
 constexpr const ClosingSK& kClose = std::get<ClosingSK>(kSK.closing);
 
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
-
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-
-// A child's rows on page 3.
-template <int K>
-constexpr std::array<FieldDef, 6> childRows() {
-  return {{text(numberedName<"child#_name", K>, "Child's name"),
-           text(numberedName<"child#_relationship", K>, "Relationship to you"),
-           {numberedName<"child#_DOB_year", K>, FT_YEAR, "Date of birth: year", "", 3},
-           {numberedName<"child#_DOB_month", K>, FT_MONTH, "Date of birth: month", "", 3},
-           {numberedName<"child#_DOB_day", K>, FT_DAY, "Date of birth: day", "", 3},
-           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", 3}}};
-}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -137,7 +124,7 @@ constexpr FieldDef kTaxRows[] = {
 };
 
 constexpr auto kChildRows =
-    numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Dependent children born in 1999 or later");
+    numberedRows<5>([](auto k) { return childRowsSK<decltype(k)::value, 3>(); }, "Dependent children born in 1999 or later");
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
                                     kChildRows);
@@ -226,11 +213,7 @@ constexpr Line428 kLines[] = {
     // Not floored: a credit larger than the tax leaves a negative line.
     {"line43", [](const Form428& c) { c.result(c.fv("line41") - c.fv("line6355")); }, {"line41", "line6355"}},
     {"line56",
-     [](const Form428& c) {
-       if (c.fv("line6368") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line56_col1_line7", c.roles().worksheet) + c.fv("line56_col2_line7", c.roles().worksheet) +
-                c.fv("line56_col3_line7", c.roles().worksheet));
-     },
+     [](const Form428& c) { c.politicalCredit(kClose.political, "line6368", "line56"); },
      {"line6368", Key428(&Roles428::worksheet, "line56_col1_line7"), Key428(&Roles428::worksheet, "line56_col2_line7"),
       Key428(&Roles428::worksheet, "line56_col3_line7")}},
     {"line6374",
@@ -248,18 +231,9 @@ bool FormSK428::form_validate(FieldData& f) {
   const std::string& name = f.fieldName;
   if (name == "line5837" && entered > kClose.homeBuyersMax)
     return refuse("Line 5837 can't be greater than $10,000.");
-  if (name == "line58" && entered > kClose.ventureMax) return refuse("Line 58 can't be greater than $1,000.");
-  if (name == "line59" && entered > kClose.ventureMax) return refuse("Line 59 can't be greater than $1,000.");
-  // Lines 6361 to 6363 together can't use more than the tax the page-3
-  // credits reduce (line 72, the amount of line 64).
-  constexpr std::string_view kCarried[] = {"line6361", "line6362", "line6363"};
-  if (std::find(std::begin(kCarried), std::end(kCarried), name) != std::end(kCarried)) {
-    double sum = entered;
-    for (std::string_view other : kCarried)
-      if (other != name) sum += field(other)->numValue;
-    if (sum > field("line72")->numValue)
-      return refuse("Sum of lines 6361, 6362 and 6363 can't be greater than line 77.");
-  }
+  if (const std::string refused = refusalSK(*this, name, entered, {"line58", "line59", "line72", "77"});
+      !refused.empty())
+    return refuse(refused);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // read them from there.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <variant>
 
@@ -38,6 +39,7 @@ struct ClosingBC {
   double reductionBasic;     // line59
   double reductionIncomeTop;  // net income from which nothing is reduced
   double reductionThreshold;  // line61
+  double reductionRate;       // percent of the net income over the threshold
   double loggingTaxShare;     // line67: a third of the logging tax
   double loggingFederalShare;  // line67: half the federal credit
   Political428 political;
@@ -158,6 +160,21 @@ struct ClosingYT {
 
 using Closing428 = std::variant<std::monostate, ClosingAB, ClosingBC, ClosingMB, ClosingNB, ClosingNL, ClosingNS,
                                 ClosingNT, ClosingNU, ClosingON, ClosingPE, ClosingSK, ClosingYT>;
+
+// Where a premium chart takes its amount for an income: the flat amount
+// between two bands (row 0), or the phase-in of band `row` (from 1), each
+// band holding its upper bound.
+struct PremiumPick {
+  int row = 0;
+  double flat = 0;
+};
+constexpr PremiumPick pickPremium(std::span<const Band428> bands, double top, double income) {
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (income <= bands[i].low) return {0, bands[i].base};
+    if (income <= bands[i].high) return {static_cast<int>(i) + 1, 0};
+  }
+  return {0, top};
+}
 
 inline constexpr Band428 kPremiumON[] = {
     {20000, 25000, 0, 0.06},

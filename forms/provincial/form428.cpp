@@ -80,6 +80,24 @@ Roles428 makeRoles(const Rates428& r, Variant v) {
   k.shareFrom = keep("T2203+column5_" + std::string(r.code));
   k.complement = n.complement;
   k.finalLine = r.mj.finalLine;
+  k.creditsFrom = keep("T2203+" + std::string(r.mj.sectionTotal));
+  k.taxBeforeSplit = n.taxBeforeSplit;
+  k.taxPlusSplit = n.taxPlusSplit;
+  k.creditsSum1 = n.creditsSum1;
+  k.creditsSum = n.creditsSum;
+  k.afterCredits = n.afterCredits;
+  k.minTaxPart = n.minTaxPart;
+  k.beforeShare = n.beforeShare;
+  k.shareOf = *n.shareOf ? n.shareOf : n.beforeShare;
+  k.shared = n.shared;
+  k.residenceCredits1 = n.residenceCredits1;
+  k.residenceCredits = n.residenceCredits;
+  k.dividendAgain = n.dividendAgain;
+  k.residenceTotal = n.residenceTotal;
+  k.complementOf = *n.complementOf ? n.complementOf : n.residenceTotal;
+  k.residenceBack1 = n.residenceBack1;
+  k.residenceBack = n.residenceBack;
+  k.afterShare = n.afterShare;
   return k;
 }
 
@@ -121,6 +139,37 @@ bool Form428::spouseIncomeKnown() const {
   const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
   const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
   return f && !f->dispValue.empty();
+}
+
+void Form428::politicalCredit(const Political428& p, std::string_view entered, std::string_view chart) const {
+  if (fv(entered) > p.top) return result(p.max);
+  double credit = 0;
+  for (int col = 1; col <= 3; ++col) credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", roles_.worksheet);
+  result(credit);
+}
+
+std::string refusalSK(const FormData& c, std::string_view name, double entered, const EntryLinesSK& lines) {
+  const auto& close = std::get<ClosingSK>(rates428("SK")->closing);
+  if ((name == lines.venture1 || name == lines.venture2) && entered > close.ventureMax) {
+    std::array<char, 96> dollars{};
+    std::size_t n = 0;
+    chart428::appendDollars(dollars, n, close.ventureMax);
+    return "Line " + std::string(name.substr(4)) + " can't be greater than " + std::string(dollars.data(), n) + ".";
+  }
+  constexpr std::string_view kCarried[] = {"line6361", "line6362", "line6363"};
+  if (std::find(std::begin(kCarried), std::end(kCarried), name) == std::end(kCarried)) return {};
+  double sum = entered;
+  for (std::string_view other : kCarried)
+    if (other != name) sum += c.field(other)->numValue;
+  if (sum > c.field(lines.limit)->numValue)
+    return "Sum of lines 6361, 6362 and 6363 can't be greater than line " + std::string(lines.limitNumber) + ".";
+  return {};
+}
+
+void loggingCreditBC(const Form428& c) {
+  const auto& close = std::get<ClosingBC>(c.rates().closing);
+  c.result(std::min(c.fv("BCLoggingTax", "APPENDIX") / close.loggingTaxShare,
+                    c.fv("federal_logging_tax_credit", "S1") / close.loggingFederalShare));
 }
 
 void takeMinTax(const FormData& c, MinTaxFrom from) {
@@ -239,6 +288,7 @@ void declareLines428(FormBase& t, std::span<const Line428> lines, const Rates428
     for (const Key428& s : l.src) {
       if (!s.key && !s.role) break;
       const auto [form, field] = resolve(s, k);
+      if (field.empty()) continue;  // a role the variant does not name
       t.add_field_src(dest, field, form);
     }
     if (l.more) l.more(t, dest, r, k);

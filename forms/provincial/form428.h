@@ -45,6 +45,13 @@ inline constexpr FieldDef kSharedCreditRows[] = {
     noRow(money("line5816_3", "Base amount minus the dependant's net income", "", 1, 2)),
 };
 
+// Ontario's eight amounts on page 0 that no line fills, on ON428 and ON428MJ alike.
+inline constexpr FieldDef kForeignRowsON[] = {
+    money("line45Foreign", "", "", 0),   money("line51Foreign", "", "", 0), money("line53Foreign", "", "", 0),
+    money("line57Foreign", "", "", 0),   money("line66Foreign", "", "", 0), money("line67Foreign_1", "", "", 0),
+    money("line67Foreign", "", "", 0),   money("line68Foreign", "", "", 0),
+};
+
 // ---------------------------------------------------------------- roles
 
 // What a variant names each role's line, and where its inputs are read from.
@@ -69,6 +76,11 @@ struct Roles428 {
   // The twin's share step: the jurisdiction's share of income in percent,
   // its source, the complement, the credit total taken off and the final line.
   std::string_view share, shareFrom, complement, credits, finalLine;
+  // The rest of the twin's common run (rates428.h, LinesMJ428), and where
+  // its section's credit total is read from.
+  std::string_view creditsFrom, taxBeforeSplit, taxPlusSplit, creditsSum1, creditsSum, afterCredits, minTaxPart,
+      beforeShare, shareOf, shared, residenceCredits1, residenceCredits, dividendAgain, residenceTotal, complementOf,
+      residenceBack1, residenceBack, afterShare;
 };
 
 // The roles of a province's form of a variant, kept for the run.
@@ -118,6 +130,9 @@ class Form428 : public FormData {
   bool spouseIncomeKnown() const;
   // The dividend tax credit from the worksheet, with or without dividends on
   // "S4" line 180.
+  // A political contribution credit: a flat amount once the contributions
+  // pass the top, else the worksheet chart's three bands ("<chart>_col1_line7" ...).
+  void politicalCredit(const Political428& p, std::string_view entered, std::string_view chart) const;
   void dividendCredit() const {
     result(fv("line180", "S4") != 0 ? fv(roles_.dividendWith, roles_.worksheet)
                                     : fv(roles_.dividendWithout, roles_.worksheet));
@@ -142,6 +157,19 @@ struct Line428 {
   bool Rates428::*unless = nullptr;
   Role428 role = nullptr;  // the field by role, when it has no one name
 };
+
+// Saskatchewan's entry rules on its resident and multiple-jurisdiction
+// forms: each labour-sponsored venture capital line at most the row's
+// maximum, and lines 6361 to 6363 together at most the tax the credits before
+// them reduce (`limit`, shown as line `limitNumber`). The refusal, or "".
+struct EntryLinesSK {
+  std::string_view venture1, venture2, limit, limitNumber;
+};
+std::string refusalSK(const FormData& c, std::string_view name, double entered, const EntryLinesSK& lines);
+
+// British Columbia's logging tax credit: the smaller of a third of the
+// logging tax and half the federal credit.
+void loggingCreditBC(const Form428& c);
 
 // "col3_line5" and the like.
 std::string chartField(int col, int line);
@@ -354,6 +382,18 @@ constexpr std::array<FieldDef, 6> childRows428(int page, FieldDef last) {
            {numberedName<"child#_month", K>, FT_MONTH, "Date of birth: month", "", page},
            {numberedName<"child#_day", K>, FT_DAY, "Date of birth: day", "", page},
            last}};
+}
+
+// A child's rows on Saskatchewan's forms: name, relationship, date of birth
+// and social insurance number.
+template <int K, int Page>
+constexpr std::array<FieldDef, 6> childRowsSK() {
+  return {{{numberedName<"child#_name", K>, FT_TEXT, "Child's name", "", Page},
+           {numberedName<"child#_relationship", K>, FT_TEXT, "Relationship to you", "", Page},
+           {numberedName<"child#_DOB_year", K>, FT_YEAR, "Date of birth: year", "", Page},
+           {numberedName<"child#_DOB_month", K>, FT_MONTH, "Date of birth: month", "", Page},
+           {numberedName<"child#_DOB_day", K>, FT_DAY, "Date of birth: day", "", Page},
+           {numberedName<"child#_SIN", K>, FT_SIN, "Social insurance number", "", Page}}};
 }
 
 // ---------------------------------------------------------------- the bracket chart

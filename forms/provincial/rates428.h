@@ -24,37 +24,109 @@ struct Chart428 {
   int workDec = -1;
 };
 
-// The names the multiple-jurisdiction twins give their common lines: one
-// numbering for most jurisdictions, Saskatchewan's and Ontario's own.
+// The names the multiple-jurisdiction twins give the lines of their common
+// run, step by step from the tax on taxable income to the share kept: one
+// numbering for most jurisdictions, Saskatchewan's and Ontario's own. An
+// empty name is a step the twin does not take.
 struct LinesMJ428 {
-  const char* splitIncome;
-  const char* dividend;
-  const char* dividendWith;  // of the twin's worksheet
-  const char* dividendWithout;
-  const char* minTaxCarryBase;
-  const char* minTaxCarry;
-  const char* share;       // the jurisdiction's share of income, in percent
-  const char* complement;  // 100 less the share
-  const char* coupleTest;  // the tax plus the tax on split income
+  const char* splitIncome = "line10";     // tax on split income
+  const char* coupleTest = "line11";      // what the spouse schedule's couple test compares
+  const char* taxBeforeSplit = "line9";   // what the tax on split income is added to
+  const char* taxPlusSplit = "line11";
+  const char* dividend = "line13";
+  const char* dividendWith = "line13_line6";  // of the twin's worksheet
+  const char* dividendWithout = "line13_line0";
+  const char* minTaxCarryBase = "line14_1";
+  const char* minTaxCarry = "line14";
+  const char* creditsSum1 = "line15_1";   // the credits, dividend credit and carryover
+  const char* creditsSum = "line15";
+  const char* afterCredits = "line16";
+  const char* minTaxPart = "line17";      // the minimum tax (line17_1) at the carryover factor
+  const char* beforeShare = "line18";
+  const char* share = "line19";           // the jurisdiction's share of income, in percent
+  const char* shared = "line20";          // the tax kept: the share of line 18
+  const char* residenceCredits1 = "line21_1";  // the residence's listed credit amounts
+  const char* residenceCredits = "line21";     // at the first bracket's rate
+  const char* dividendAgain = "line22";
+  const char* residenceTotal = "line23";
+  const char* complement = "line24";      // 100 less the share
+  const char* residenceBack1 = "line25_1";  // the residence's credits the share took away
+  const char* residenceBack = "line25";
+  const char* afterShare = "line26";
+  // What the share and the complement multiply, where no line of the run
+  // above holds it (Ontario's own lines).
+  const char* shareOf = "";
+  const char* complementOf = "";
 };
-inline constexpr LinesMJ428 kLinesMJ428 = {"line10",   "line13", "line13_line6", "line13_line0",
-                                           "line14_1", "line14", "line19",       "line24",
-                                           "line11"};
-inline constexpr LinesMJ428 kLinesMJ428NL = {"line10",   "line13", "line13_2_line6", "line13_1_line2",
-                                             "line14_1", "line14", "line19",         "line24",
-                                             "line11"};
-inline constexpr LinesMJ428 kLinesMJ428SK = {"line12",   "line15", "line15_line6", "line15_line0",
-                                             "line16_1", "line16", "line21",       "line26",
-                                             "line13"};
-inline constexpr LinesMJ428 kLinesMJ428ON = {"line24",   "line13", "line13_line6", "line13_line0",
-                                             "line15_1", "line15", "line18",       "line21",
-                                             "line11"};
+inline constexpr LinesMJ428 kLinesMJ428 = {};
+inline constexpr LinesMJ428 kLinesMJ428NL = {.dividendWith = "line13_2_line6", .dividendWithout = "line13_1_line2"};
+// Saskatchewan takes a credit off the tax first (line 11): every later line
+// is two higher.
+inline constexpr LinesMJ428 kLinesMJ428SK = {.splitIncome = "line12",
+                                             .coupleTest = "line13",
+                                             .taxBeforeSplit = "line11",
+                                             .taxPlusSplit = "line13",
+                                             .dividend = "line15",
+                                             .dividendWith = "line15_line6",
+                                             .dividendWithout = "line15_line0",
+                                             .minTaxCarryBase = "line16_1",
+                                             .minTaxCarry = "line16",
+                                             .creditsSum1 = "line17_1",
+                                             .creditsSum = "line17",
+                                             .afterCredits = "line18",
+                                             .minTaxPart = "line19",
+                                             .beforeShare = "line20",
+                                             .share = "line21",
+                                             .shared = "line22",
+                                             .residenceCredits1 = "line23_1",
+                                             .residenceCredits = "line23",
+                                             .dividendAgain = "line24",
+                                             .residenceTotal = "line25",
+                                             .complement = "line26",
+                                             .residenceBack1 = "line27_1",
+                                             .residenceBack = "line27",
+                                             .afterShare = "line28"};
+// Ontario takes the credits off the tax first and shares its own line 17;
+// the steps it lacks have no name.
+inline constexpr LinesMJ428 kLinesMJ428ON = {.splitIncome = "line24",
+                                             .coupleTest = "line11",
+                                             .taxBeforeSplit = "",
+                                             .taxPlusSplit = "",
+                                             .dividend = "line13",
+                                             .minTaxCarryBase = "line15_1",
+                                             .minTaxCarry = "line15",
+                                             .creditsSum1 = "",
+                                             .creditsSum = "",
+                                             .afterCredits = "",
+                                             .minTaxPart = "",
+                                             .beforeShare = "",
+                                             .share = "line18",
+                                             .shared = "line19",
+                                             .residenceCredits1 = "line20_1",
+                                             .residenceCredits = "line20",
+                                             .dividendAgain = "",
+                                             .residenceTotal = "",
+                                             .complement = "line21",
+                                             .residenceBack1 = "line22_1",
+                                             .residenceBack = "line22",
+                                             .afterShare = "line23",
+                                             .shareOf = "line17",
+                                             .complementOf = "line20"};
 
-// The twin of a province's form: its numbering and its last tax line, which
-// "T2203" adds into the return's provincial tax.
+// The twin of a province's form: its numbering, the credit total of its
+// "T2203" section, the section's amounts it gives back to a resident in
+// full, and its last tax line, which "T2203" adds into the return's
+// provincial tax.
 struct MJ428 {
   const LinesMJ428* lines = &kLinesMJ428;
   const char* finalLine = "";
+  const char* sectionTotal = "";  // of "T2203"
+  std::array<const char*, 10> residenceCredits = {};  // of "T2203", summed for a resident
+  // Departures from the common run.
+  bool residentSplit = false;          // the tax on split income is the residence's only
+  bool creditsTestResidence = true;    // the listed amounts are 0 off residence themselves when false
+  bool dividendEverywhere = false;     // the dividend tax credit without the residence test
+  bool carryResidentOnly = false;      // the minimum tax carryover for the residence only
 };
 
 struct Rates428 {
@@ -147,7 +219,9 @@ inline constexpr Rates428 kRates428[] = {
                           .line6098Rate = 0.25,
                           .premium = kPremiumON,
                           .premiumTop = 900},
-     .mj = {.lines = &kLinesMJ428ON, .finalLine = "line50"}},
+     .mj = {.lines = &kLinesMJ428ON, .finalLine = "line50", .sectionTotal = "line5792",
+            .residenceCredits = {"ON_line5833", "ON_line5836"},
+            .residentSplit = true}},
     {.code = "NB",
      .bound = {0, 41059, 82119, 133507, 152100},
      .rate = {9.68, 14.82, 16.52, 17.84, 20.3},
@@ -181,7 +255,7 @@ inline constexpr Rates428 kRates428[] = {
                           .reductionRate = 3,
                           .political = {.top = 1075, .max = 500},
                           .ventureMax = 2000},
-     .mj = {.finalLine = "line57"}},
+     .mj = {.finalLine = "line57", .sectionTotal = "line5694"}},
     {.code = "PE",
      .brackets = 3,
      .bound = {0, 31984, 63969},
@@ -221,7 +295,7 @@ inline constexpr Rates428 kRates428[] = {
                           .line82Cap = 7000,
                           .refundable = 500,
                           .line5850Max = 500},
-     .mj = {.finalLine = "line69"}},
+     .mj = {.finalLine = "line69", .sectionTotal = "line5790"}},
     {.code = "NS",
      .bound = {0, 29590, 59180, 93000, 150000},
      .rate = {8.79, 14.95, 16.67, 17.5, 21},
@@ -257,7 +331,7 @@ inline constexpr Rates428 kRates428[] = {
                           .ageReduction = 1000,
                           .ageReductionBelow = 23999.5,
                           .line6195MinAge = 14},
-     .mj = {.finalLine = "line62"}},
+     .mj = {.finalLine = "line62", .sectionTotal = "line5791"}},
     {.code = "NL",
      .bound = {0, 35851, 71701, 128010, 179214},
      .rate = {8.7, 14.5, 15.8, 17.3, 18.3},
@@ -295,7 +369,7 @@ inline constexpr Rates428 kRates428[] = {
                           .levyRate = 0.1,
                           .levyBandMax = 100,
                           .political = {.top = 1150, .max = 500}},
-     .mj = {.lines = &kLinesMJ428NL, .finalLine = "line62"}},
+     .mj = {.lines = &kLinesMJ428NL, .finalLine = "line62", .sectionTotal = "line5789"}},
     {.code = "AB",
      .bound = {0, 126625, 151950, 202600, 303900},
      .rate = {10, 12, 13, 14, 15},
@@ -320,7 +394,10 @@ inline constexpr Rates428 kRates428[] = {
      .coupleTestLine = "line41",
      .foreignLine = "line49",
      .closing = ClosingAB{.political = {.top = 2300, .max = 1000}, .royaltyMax = 60000},
-     .mj = {.finalLine = "line39"}},
+     .mj = {.finalLine = "line39", .sectionTotal = "line5794",
+            .residenceCredits = {"AB_line5833", "AB_line5836"},
+            .residentSplit = true,
+            .creditsTestResidence = false}},
     {.code = "BC",
      .bound = {0, 38898, 77797, 89320, 108460},
      .rate = {5.06, 7.7, 10.5, 12.29, 14.7},
@@ -352,11 +429,14 @@ inline constexpr Rates428 kRates428[] = {
                           .reductionBasic = 444,
                           .reductionIncomeTop = 32221,
                           .reductionThreshold = 19749,
+                          .reductionRate = 3.56,
                           .loggingTaxShare = 3,
                           .loggingFederalShare = 2,
                           .political = {.top = 1150, .max = 500},
                           .investmentMax = 2000},
-     .mj = {.finalLine = "line52"}},
+     .mj = {.finalLine = "line52", .sectionTotal = "line5795",
+            .residenceCredits = {"BC_line5830", "BC_line5845", "BC_line5833", "BC_line5838", "BC_line5842",
+                                 "BC_line5841", "BC_line5843", "BC_line5836"}}},
     {.code = "MB",
      .brackets = 3,
      .bound = {0, 31465, 68005},
@@ -387,7 +467,7 @@ inline constexpr Rates428 kRates428[] = {
                           .countedUnit = 2752,
                           .benefitIncomeRate = 0.09,
                           .spouseClaimFloor = 0.5},
-     .mj = {.finalLine = "line44"}},
+     .mj = {.finalLine = "line44", .sectionTotal = "line5693"}},
     {.code = "SK",
      .brackets = 3,
      .bound = {0, 45225, 129214},
@@ -420,7 +500,8 @@ inline constexpr Rates428 kRates428[] = {
                           .homeBuyersMax = 10000,
                           .political = {.top = 1275, .max = 650},
                           .ventureMax = 1000},
-     .mj = {.lines = &kLinesMJ428SK, .finalLine = "line48"}},
+     .mj = {.lines = &kLinesMJ428SK, .finalLine = "line48", .sectionTotal = "line5793",
+            .residenceCredits = {"SK_line5836"}}},
     {.code = "NT",
      .brackets = 4,
      .bound = {0, 41585, 83172, 135219},
@@ -446,7 +527,7 @@ inline constexpr Rates428 kRates428[] = {
      .coupleTestLine = "line40",
      .foreignLine = "line48",
      .closing = ClosingNT{.political = {.top = 900, .max = 500, .whole = 100}},
-     .mj = {.finalLine = "line31"}},
+     .mj = {.finalLine = "line31", .sectionTotal = "line5798"}},
     {.code = "NU",
      .brackets = 4,
      .bound = {0, 43780, 87560, 142353},
@@ -475,7 +556,7 @@ inline constexpr Rates428 kRates428[] = {
      .spouseLine = "line10",
      .printCount = 0,
      .closing = ClosingNU{.youngChildAmount = 1200, .youngChildAge = 6},
-     .mj = {.finalLine = "line30"}},
+     .mj = {.finalLine = "line30", .sectionTotal = "line5799"}},
     // Yukon takes most credit amounts from Schedule 1 as they are: no spouse,
     // dependant, pension or disability figures of its own.
     {.code = "YT",
@@ -500,7 +581,7 @@ inline constexpr Rates428 kRates428[] = {
      .tuitionLine = "line10",
      .spouseLine = "line10",
      .closing = ClosingYT{.political = {.top = 1275, .max = 650}},
-     .mj = {.finalLine = "line32"}},
+     .mj = {.finalLine = "line32", .sectionTotal = "line5695"}},
 };
 
 // The index of a code's row, for templates that generate from the row.

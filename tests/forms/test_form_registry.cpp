@@ -71,7 +71,7 @@ const std::set<std::string> kPresetConstants = {
     "S10 line2",             "S10 line14",           // maximum PPIP insurable earnings
     "S13 line5",                                     // maximum EI insurable earnings
     "SUM line1",                                     // the basic GST/HST credit
-    "ON428 line61",                                  // Ontario's basic tax reduction
+    "ON428 line61",          "ON428MJ line37_1",     // Ontario's basic tax reduction
     "ON-WSA ATTC_line12",    "ON-WSA CETC_line8",    // the worksheet's "1" lines
     "T1273 section11_code1", "T1274 section11_code1",  // the form's own first code
 };

@@ -128,6 +128,41 @@ std::vector<Case> cases() {
                  {store("S9", "line17", "300"), section("BC_lineB", 44.10), typeIn("T2203", "BC_line5898_1", "1000"),
                   section("BC_line5898", 250), section("BC_line35", 560.62),
                   section("line5795", 810.62)}});
+  // Ontario adds the "MEDICAL" Ontario amounts to line 5868; its threshold
+  // stops at 2,302 where 3 % of 80,000 is 2,400.
+  out.push_back({"Ontario medical expenses",
+                 {store("S1", "line330", "3000"), copiesOf("MEDICAL", 1), store("MEDICAL", "ONcost", "500"),
+                  section("ON_line5868", 3500), section("NL_line5868", 3000), store("T1", "line236", "80000"),
+                  section("ON_line5868_1", 2302), section("ON_lineME", 1198), section("NL_lineME", 1045)}});
+  // Manitoba's entered amount counts for everyone; its volunteers' amount
+  // for a resident alone, where Newfoundland and Labrador's counts for all.
+  out.push_back({"Manitoba entered and resident amounts",
+                 {typeIn("T2203", "MB_line5839", "300"), section("MB_subtotal_noSpouse", 9571),
+                  section("line5689_dependent", 9571), store("S1", "line362", "500"), sectionZero("MB_line5830"),
+                  section("NL_line5830", 500), livesIn("MB"), section("MB_line5830", 500),
+                  section("MB_subtotal_noSpouse", 10071)}});
+  // Prince Edward Island's entered line counts without the spouse's transfer,
+  // not among the own amounts before the disability amount.
+  out.push_back({"Prince Edward Island entered amount",
+                 {typeIn("T2203", "PE_line5850", "500"), section("PE_subtotal_noSpouse", 8660),
+                  section("line5637_dependent", 8160), section("PE_subtotal", 8660)}});
+  // Alberta and British Columbia take the dependant's income from the
+  // dependant chart: 18,690 - 5,000 = 13,690 and 9,614 - 5,000 = 4,614.
+  out.push_back({"dependant's income from the chart",
+                 dependantParent() + std::vector<Step>{typeIn("S5A", "chart2_net_income", "5000"),
+                                                       section("AB_line5816_2", 5000), section("AB_line5816", 13690),
+                                                       section("BC_line5816_2", 5000), section("BC_line5816", 4614),
+                                                       // "S1" line 305_1 is the others' reading.
+                                                       store("S1", "line305_1", "1000"),
+                                                       section("NL_line5816", 7070), section("AB_line5816", 13690)}});
+  // A married person claims an eligible dependant only after a change of status.
+  out.push_back({"eligible dependant of a married person",
+                 dependantParent() + std::vector<Step>{section("NL_line5816", 7336), typeIn("ID", "married", "X"),
+                                                       sectionZero("NL_line5816"), sectionZero("SK_line5816")}});
+  // Saskatchewan's senior supplement: 1,292 for a resident aged 65 or older.
+  out.push_back({"Saskatchewan senior supplement",
+                 {store("WS", "line301_line1", "7225"), sectionZero("SK_line5822"), livesIn("SK"),
+                  section("SK_line5822", 1292)}});
   // The part-year rate prorates the fixed amounts.
   out.push_back({"part-year residence",
                  {store("ID", "rate", "0.5"), section("NL_line5804", 4489), section("NL_line5812_1", 4035),
@@ -138,16 +173,25 @@ std::vector<Case> cases() {
 TEST_P(SectionCases, HoldTheFiguresWorkedOutByHand) { run(GetParam().steps); }
 INSTANTIATE_TEST_SUITE_P(T2203, SectionCases, ::testing::ValuesIn(cases()), caseName);
 
-// Each section declares the links its lines read, no more and no fewer.
-TEST(SectionLinks, EachSectionDeclaresItsLinks) {
-  const std::pair<const char*, std::size_t> counts[] = {{"NL", 120}, {"PE", 114}, {"NS", 112},
-                                                        {"NB", 103}, {"ON", 115}, {"MB", 130},
-                                                        {"SK", 124}, {"AB", 113}, {"BC", 129}};
-  for (const auto& [code, n] : counts) {
-    SCOPED_TRACE(code);
-    const Section* s = t2203Section(code);
+// Each section declares the links its lines read, no more and no fewer, and
+// the fields of its page: its lines and rates, with eight work lines.
+TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
+  struct Count {
+    const char* code;
+    std::size_t links, fields;
+  };
+  const Count counts[] = {{"NL", 120, 35}, {"PE", 114, 34}, {"NS", 112, 33}, {"NB", 103, 31}, {"ON", 115, 37},
+                          {"MB", 130, 38}, {"SK", 124, 36}, {"AB", 113, 33}, {"BC", 129, 43}};
+  for (const Count& c : counts) {
+    SCOPED_TRACE(c.code);
+    const Section* s = t2203Section(c.code);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->linkCount(), n);
+    EXPECT_EQ(s->linkCount(), c.links);
+    std::size_t onPage = 0, work = 0;
+    for (const SectionLine& l : s->lines) (l.work ? work : onPage) += 1;
+    EXPECT_EQ(onPage, c.fields);
+    // The months of young children counted on the tax form are work lines too.
+    EXPECT_EQ(work, std::string_view(c.code) == "PE" || std::string_view(c.code) == "NS" ? 9u : 8u);
   }
 }
 

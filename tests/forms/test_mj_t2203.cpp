@@ -448,7 +448,8 @@ TEST_F(T2203Test, TheFormsOwnLinksCount) {
   EXPECT_EQ(destinations, 62);
   // Besides the sections: Part 1's 63 fields, 12 federal, 5 over the
   // sections, 13 of part 5, the e-file table's empty line and three counts.
-  EXPECT_EQ(fields, 63 + 12 + 5 + 13 + 1 + (sections.count("NU_line6371") ? 0 : 3));
+  EXPECT_EQ(fields, 63 + 12 + 5 + 13 + 1 + 3 - static_cast<int>(sections.count("NU_line6371") +
+                                                             sections.count("PE_line6372") + sections.count("NS_line6372")));
 }
 
 }  // namespace

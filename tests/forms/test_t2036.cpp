@@ -167,10 +167,10 @@ TEST_F(T2036Test, ProvincialTaxByProvince) {
       {"Yukon", "YT", false, {{"YT428", "line52", "2500"}}, 2500, "YT428", "line53"},
       {"Quebec: no provincial credit here", "QC", false, {}, 0, nullptr, nullptr},
       {"Alberta, multiple jurisdictions: line 30 plus line 13 times Alberta's share", "AB", true,
-       {{"AB428MJ", "line30", "1000"}, {"AB428MJ", "line13", "3000"}, {"AB428MJ", "line19", "50"}}, 2500,
+       {{"AB428MJ", "line13", "3000"}, {"AB428MJ", "line19", "50"}, {"AB428MJ", "line30", "1000"}}, 2500,
        "AB428MJ", "line31"},
       {"British Columbia, multiple jurisdictions", "BC", true,
-       {{"BC428MJ", "line26", "4000"}, {"BC428MJ", "line17", "3000"}, {"BC428MJ", "line19", "50"}}, 2500,
+       {{"BC428MJ", "line17", "3000"}, {"BC428MJ", "line19", "50"}, {"BC428MJ", "line26", "4000"}}, 2500,
        "BC428MJ", "line27"},
       {"Ontario, multiple jurisdictions: not below 0", "ON", true,
        {{"ON428MJ", "line33", "1000"}, {"ON428MJ", "line44", "2000"}}, 0, "ON428MJ", "line45"},
@@ -184,6 +184,7 @@ TEST_F(T2036Test, ProvincialTaxByProvince) {
     country(0, "300", "200", "2000");
     put("T2209", "line2_2", c.mj ? "1" : "20000");
     put("T2209", "line2_2MJ", c.mj ? "20000" : "1");
+    // The base line last: the lines before it recompute it on the 428MJ.
     for (const Store& s : c.stores) put(s.form, s.field, s.value);
     EXPECT_NEAR(t2036("line4_3"), c.tax, 0.005);
     // 2,000 of 20,000 of the tax, against 100 of tax not credited federally.
