@@ -209,7 +209,7 @@ constexpr Line428 kLines[] = {
      [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864") + c.fv("line6147")); },
      {"line6147"}},
     // ---- tax (page 2)
-    {"line55", [](const Form428& c) { politicalCredit(c, "line6140", "line55", kClose.political); }, {},
+    {"line55", [](const Form428& c) { c.politicalCredit(kClose.political, "line6140", "line55"); }, {},
      [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
        declarePolitical(t, f, "line6140", "line55", k.worksheet);
      }},

@@ -88,19 +88,10 @@ constexpr FieldDef kTaxRows[] = {
     {"line6156", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6156", 2, 0, -1, nullptr,
      FF_SPOUSE},
     outerColumn(money("line51", "Line 49 minus line 6156", "51", 2)),
+};
 
-    // Page 3: the low-income tax reduction and the closing credits.
-    headed("Your adjusted net income", money("col1_line52", "Your net income (line 236) minus line 5230", "52", 3)),
-    money("col1_line53", "UCCB and RDSP repayments", "53", 3),
-    money("col1_line54", "Add lines 52 and 53", "54", 3),
-    money("col1_line55", "UCCB and RDSP income", "55", 3),
-    money("col1_line56", "Your adjusted net income", "56", 3),
-    headed("Your spouse's adjusted net income",
-           money("col2_line52", "Your spouse's net income minus line 5230", "52", 3)),
-    money("col2_line53", "Your spouse's UCCB and RDSP repayments", "53", 3),
-    money("col2_line54", "Add lines 52 and 53", "54", 3),
-    money("col2_line55", "Your spouse's UCCB and RDSP income", "55", 3),
-    money("col2_line56", "Your spouse's adjusted net income", "56", 3),
+// Page 3, after the family income chart: the low-income tax reduction and the closing credits.
+constexpr FieldDef kReductionFields[] = {
     headed("Part D - New Brunswick low-income tax reduction",
            outerColumn(money("line57", "Adjusted family net income", "57", 3))),
     outerColumn(money("line58", "Enter the amount from line 51", "58", 3)),
@@ -130,7 +121,8 @@ constexpr FieldDef kTaxRows[] = {
     outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    closingNB::familyRows<52, 3>(), kReductionFields);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -206,7 +198,7 @@ constexpr SumLine kSums[] = {
 constexpr Line428 kLines[] = {
     // The spouse's return's own line 79 (a spouse field: its source is the other return).
     {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
-    {"line71", [](const Form428& c) { politicalCredit(c, "line6155", "line71", kClose.political); }, {},
+    {"line71", [](const Form428& c) { c.politicalCredit(kClose.political, "line6155", "line71"); }, {},
      [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
        declarePolitical(t, f, "line6155", "line71", k.worksheet);
      }},

@@ -122,18 +122,10 @@ constexpr FieldDef kTaxRows[] = {
     {"line6186", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6186", 3, 0, 2, nullptr,
      FF_SPOUSE},
     outerColumn(money("line66", "Line 64 minus line 6186", "66", 3)),
-    innerColumn(money("col1_line67", "Net income minus the universal child care benefit repayment", "67", 3)),
-    innerColumn(money("col1_line68", "UCCB and RDSP repayments", "68", 3)),
-    innerColumn(money("col1_line69", "Add lines 67 and 68", "69", 3)),
-    innerColumn(money("col1_line70", "UCCB and RDSP income", "70", 3)),
-    innerColumn(money("col1_line71", "Your adjusted net income", "71", 3)),
-    // The spouse's column, in a section of its own so each line prints once a section.
-    headed("Your spouse's or common-law partner's adjusted net income",
-           innerColumn(money("col2_line67", "Spouse's net income minus the UCCB repayment", "67", 3))),
-    innerColumn(money("col2_line68", "Spouse's UCCB and RDSP repayments", "68", 3)),
-    innerColumn(money("col2_line69", "Add lines 67 and 68", "69", 3)),
-    innerColumn(money("col2_line70", "Spouse's UCCB and RDSP income", "70", 3)),
-    innerColumn(money("col2_line71", "Spouse's adjusted net income", "71", 3)),
+};
+
+// After the family income chart.
+constexpr FieldDef kReductionFields[] = {
     headed("Family net income and reduction", outerColumn(money("line72", "Adjusted family net income", "72", 3))),
     outerColumn(money("line73", "Enter the amount from line 66", "73", 3)),
     innerColumn(money("line6187", "Basic reduction", "6187", 3, 0)),
@@ -167,7 +159,7 @@ constexpr auto kLevyRows =
     numberedRows<kLevyBands>([](auto k) { return levyRows<decltype(k)::value>(); });
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kLevyRows);
+                                    closingNL::familyRows<67, 3>(), kReductionFields, kLevyRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -292,7 +284,7 @@ constexpr Line428 kLines[] = {
      [](const Form428& c) { c.result(c.fv("line6150_1") + c.fv("line6152") + c.fv("line6154")); },
      {"line6150_1", "line6152", "line6154", "line6153"}},
     {"line52", [](const Form428& c) { c.result(c.fv("line50") - c.fv("line51")); }, {"line50", "line51"}},
-    {"line54", [](const Form428& c) { politicalCredit(c, "line6175", "line54", kClose.political); }, {},
+    {"line54", [](const Form428& c) { c.politicalCredit(kClose.political, "line6175", "line54"); }, {},
      [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
        declarePolitical(t, f, "line6175", "line54", k.worksheet);
      }},

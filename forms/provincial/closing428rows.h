@@ -1,7 +1,8 @@
 // Closing steps that several provinces' tax forms take alike, resident form
-// and multiple-jurisdiction twin: the political contribution credit, and the
-// claims of a low-income tax reduction that pass between the two returns of
-// a couple (one claim per couple; the left-over part taken by the spouse).
+// and multiple-jurisdiction twin: the sources of the political contribution
+// credit, and the claims of a low-income tax reduction that pass between the
+// two returns of a couple (one claim per couple; the left-over part taken by
+// the spouse).
 #pragma once
 
 #include <string>
@@ -13,17 +14,7 @@
 
 namespace qbl {
 
-// The political contribution credit: the most above the top contributed,
-// else the three bands of the worksheet's chart ("line31_col1_line7" ...).
-inline void politicalCredit(const Form428& c, std::string_view contributions, std::string_view chart,
-                            const Political428& p) {
-  if (c.fv(contributions) > p.top) return c.result(p.max);
-  const std::string_view ws = c.roles().worksheet;
-  const std::string prefix(chart);
-  c.result(c.fv(prefix + "_col1_line7", ws) + c.fv(prefix + "_col2_line7", ws) + c.fv(prefix + "_col3_line7", ws));
-}
-
-// What politicalCredit reads.
+// What Form428::politicalCredit reads.
 inline void declarePolitical(FormBase& t, std::string_view field, std::string_view contributions,
                              std::string_view chart, std::string_view worksheet) {
   t.add_field_src(field, contributions);

@@ -23,6 +23,27 @@ inline bool marriedThisYear(const Form428& c) {
 }
 inline bool spouseClaimed(const Form428& c) { return c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"); }
 
+// The adjusted family net income chart's rows, lines First to First + 4 of
+// both columns, on a page.
+template <int First, int Page>
+constexpr std::array<FieldDef, 10> familyRows() {
+  using Family = FamilyIncomeChart<First>;
+  return {{
+      headed("Your adjusted net income", money(Family::template at<1, 1>, "Your net income (line 236) minus line 5230",
+                                               kChartLine<First>, Page)),
+      money(Family::template at<1, 2>, "UCCB and RDSP repayments", kChartLine<First + 1>, Page),
+      money(Family::template at<1, 3>, numberedName<"Add lines # and #", First, First + 1>, kChartLine<First + 2>, Page),
+      money(Family::template at<1, 4>, "UCCB and RDSP income", kChartLine<First + 3>, Page),
+      money(Family::template at<1, 5>, "Your adjusted net income", kChartLine<First + 4>, Page),
+      headed("Your spouse's adjusted net income",
+             money(Family::template at<2, 1>, "Your spouse's net income minus line 5230", kChartLine<First>, Page)),
+      money(Family::template at<2, 2>, "Your spouse's UCCB and RDSP repayments", kChartLine<First + 1>, Page),
+      money(Family::template at<2, 3>, numberedName<"Add lines # and #", First, First + 1>, kChartLine<First + 2>, Page),
+      money(Family::template at<2, 4>, "Your spouse's UCCB and RDSP income", kChartLine<First + 3>, Page),
+      money(Family::template at<2, 5>, "Your spouse's adjusted net income", kChartLine<First + 4>, Page),
+  }};
+}
+
 // Where a form holds the reduction's lines.
 struct Lines {
   const char* family;  // the adjusted family net income

@@ -38,6 +38,31 @@ inline void declareSpouseClaim(FormBase& t, std::string_view field, const Rates4
                   "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
 }
 
+// The adjusted family net income chart's rows, lines First to First + 4 of
+// both columns, on a page; the spouse's column in a section of its own so
+// each line prints once a section.
+template <int First, int Page>
+constexpr std::array<FieldDef, 10> familyRows() {
+  using Family = FamilyIncomeChart<First>;
+  return {{
+      innerColumn(money(Family::template at<1, 1>, "Net income minus the universal child care benefit repayment",
+                        kChartLine<First>, Page)),
+      innerColumn(money(Family::template at<1, 2>, "UCCB and RDSP repayments", kChartLine<First + 1>, Page)),
+      innerColumn(money(Family::template at<1, 3>, numberedName<"Add lines # and #", First, First + 1>,
+                        kChartLine<First + 2>, Page)),
+      innerColumn(money(Family::template at<1, 4>, "UCCB and RDSP income", kChartLine<First + 3>, Page)),
+      innerColumn(money(Family::template at<1, 5>, "Your adjusted net income", kChartLine<First + 4>, Page)),
+      headed("Your spouse's or common-law partner's adjusted net income",
+             innerColumn(money(Family::template at<2, 1>, "Spouse's net income minus the UCCB repayment",
+                               kChartLine<First>, Page))),
+      innerColumn(money(Family::template at<2, 2>, "Spouse's UCCB and RDSP repayments", kChartLine<First + 1>, Page)),
+      innerColumn(money(Family::template at<2, 3>, numberedName<"Add lines # and #", First, First + 1>,
+                        kChartLine<First + 2>, Page)),
+      innerColumn(money(Family::template at<2, 4>, "Spouse's UCCB and RDSP income", kChartLine<First + 3>, Page)),
+      innerColumn(money(Family::template at<2, 5>, "Spouse's adjusted net income", kChartLine<First + 4>, Page)),
+  }};
+}
+
 // Where a form holds the reduction's lines.
 struct Lines {
   const char* family;     // the adjusted family net income
