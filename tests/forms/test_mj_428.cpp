@@ -77,32 +77,35 @@ const Case kCases[] = {
     chart("SK428MJ", 3, "129214.01", 15570.00, 3),
     chart("SK428MJ", 3, "129614", 15629.00, 3),  // 400 x 14.75 % + 15,570
 
-    // Alberta, 60 % allocated, resident: 50,000 x 10 % = 5,000; credits 2,000
-    // leave 3,000, of which 60 % is 1,800. The residence's credit amounts
-    // (1,000 + 1,439) at 10 % are 243.90, 40 % given back: 97.56.
+    // Alberta, 60 % allocated, resident: 50,000 x 10 % = 5,000. The section's
+    // credits are the basic 18,690 and the resident's 1,000 and 1,439, at 10 %
+    // 2,112.90; 2,887.10 is left, 60 % kept: 1,732.26. The resident's own
+    // amounts at 10 % are 243.90, the 40 % the share took given back: 97.56.
     {"AB428MJ keeps its share and gives the residence its credits back",
-     {store("T2203", "column5_AB", "60"), livesIn("AB"), taxable("50000"), store("AB428MJ", "lineD_1", "2000"),
-      store("AB428MJ", "line21_1", "2439"), holds("AB428MJ", "line9", 5000),
-      holds("AB428MJ", "lineD_1", 2000), holds("AB428MJ", "line15", 2000), holds("AB428MJ", "line16", 3000),
-      holds("AB428MJ", "line18", 3000), holds("AB428MJ", "line19", 0.60), holds("AB428MJ", "line20", 1800),
-      holds("AB428MJ", "line21_1", 2439), holds("AB428MJ", "line21", 243.90), holds("AB428MJ", "line24", 0.40),
-      holds("AB428MJ", "line25", 97.56), holds("AB428MJ", "line26", 1702.44), holds("AB428MJ", "line39", 1702.44)}},
+     {store("T2203", "column5_AB", "60"), livesIn("AB"), taxable("50000"), store("T2203", "AB_line5833", "1000"),
+      store("T2203", "AB_line5836", "1439"), holds("AB428MJ", "line9", 5000), holds("AB428MJ", "lineD_1", 2112.90),
+      holds("AB428MJ", "line15", 2112.90), holds("AB428MJ", "line16", 2887.10), holds("AB428MJ", "line18", 2887.10),
+      holds("AB428MJ", "line19", 0.60), holds("AB428MJ", "line20", 1732.26), holds("AB428MJ", "line21_1", 2439),
+      holds("AB428MJ", "line21", 243.90), holds("AB428MJ", "line24", 0.40), holds("AB428MJ", "line25", 97.56),
+      holds("AB428MJ", "line26", 1634.70), holds("AB428MJ", "line39", 1634.70)}},
 
     // The split-income tax of a 17-year-old Albertan: 1,000 raises line 20 by
     // 600 and line 29 adds the other 400; a non-resident takes none of it.
+    // The section's credits: the basic 18,690 at 10 %, 1,869.
     {"AB428MJ charges the residence the rest of the split-income tax",
      {store("T2203", "column5_AB", "60"), livesIn("AB"), taxable("50000"), store("T1206", "line21", "1000"),
       typeIn("ID", "DOB_year", "2000"), holds("AB428MJ", "line10", 1000), holds("AB428MJ", "line11", 6000),
-      holds("AB428MJ", "line20", 3600), holds("AB428MJ", "line29", 400), holds("AB428MJ", "line30", 4000),
-      livesIn("ON"), holdsExactly("AB428MJ", "line10", 0), holds("AB428MJ", "line20", 3000),
-      holdsExactly("AB428MJ", "line29", 0), holds("AB428MJ", "line39", 3000)}},
+      holds("AB428MJ", "line16", 4131), holds("AB428MJ", "line20", 2478.60), holds("AB428MJ", "line29", 400),
+      holds("AB428MJ", "line30", 2878.60), livesIn("ON"), holdsExactly("AB428MJ", "line10", 0),
+      holds("AB428MJ", "line20", 1878.60), holdsExactly("AB428MJ", "line29", 0), holds("AB428MJ", "line39", 1878.60)}},
 
     // The political credits: 2,300 takes the worksheet's chart, more takes
-    // 1,000; neither is prorated. The royalty rebate stops at 60,000.
+    // 1,000; neither is prorated: 5,000 - 1,869 - 1,000. The royalty rebate
+    // stops at 60,000.
     {"AB428MJ political credits and royalty rebate",
      {store("T2203", "column5_AB", "100"), livesIn("BC"), taxable("50000"), typeIn("AB428MJ", "line6003", "2301"),
       holds("AB428MJ", "line35", 1000), typeIn("AB428MJ", "line6004", "2300"), holdsExactly("AB428MJ", "line37", 0),
-      holds("AB428MJ", "line39", 4000), typeIn("AB428MJ", "line6007", "50000"),
+      holds("AB428MJ", "line39", 2131), typeIn("AB428MJ", "line6007", "50000"),
       typeIn("AB428MJ", "line6008", "20000"), holds("AB428MJ", "line42", 60000)}},
 
     // Ontario, 50 % allocated, resident, 150,000 taxable: 5,993 + 65,596 x
@@ -117,13 +120,14 @@ const Case kCases[] = {
       holdsExactly("ON428MJ", "line43", 0), holds("ON428MJ", "line50", 8099.36)}},
 
     // The minimum tax carryover is limited by the tax less the dividend
-    // credit; the residence's own credits at 5.05 %, half given back.
+    // credit: 2,131.15 less the section's basic 10,171 at 5.05 % (513.64) is
+    // 1,617.51. The residence's own credits at 5.05 %, half given back.
     {"ON428MJ carryover and residence credits",
-     {store("T2203", "column5_ON", "50"), livesIn("ON"), taxable("42201"), store("S1", "line427", "10000"),
-      holds("ON428MJ", "line15", 3367), holds("ON428MJ", "line16", 2131.15), holdsExactly("ON428MJ", "line17", 0),
-      store("S1", "line427", "1000"), holds("ON428MJ", "line16", 336.70), holds("ON428MJ", "line17", 1794.45),
-      store("ON428MJ", "line20_1", "2000"), holds("ON428MJ", "line20", 101),
-      holds("ON428MJ", "line22", 50.50), holds("ON428MJ", "line23", 846.725)}},
+     {store("T2203", "column5_ON", "50"), livesIn("ON"), taxable("42201"), holds("ON428MJ", "lineD_1", 513.64),
+      store("S1", "line427", "10000"), holds("ON428MJ", "line15", 3367), holds("ON428MJ", "line16", 1617.51),
+      holdsExactly("ON428MJ", "line17", 0), store("S1", "line427", "1000"), holds("ON428MJ", "line16", 336.70),
+      holds("ON428MJ", "line17", 1280.81), holds("ON428MJ", "line19", 640.41), store("ON428MJ", "line20_1", "2000"),
+      holds("ON428MJ", "line20", 101), holds("ON428MJ", "line22", 50.50), holds("ON428MJ", "line23", 589.91)}},
 
     // What the forms take of "T2203": the section's credit total and the
     // amounts a resident gets back, read for the residence only.
@@ -135,25 +139,27 @@ const Case kCases[] = {
       holds("AB428MJ", "line21_1", 1000)}},
 
     // The tax reduction of a resident, prorated part by part: at a share of
-    // 100 % with one child, 2 x (235 + 434) = 1,338 less the tax of 20,000 x
-    // 5.05 % = 1,010 reduces it by 328.
+    // 100 % with one child, 2 x (235 + 434) = 1,338 less the tax: 30,000 x
+    // 5.05 % = 1,515.00 less the section's 513.64 is 1,001.36, reduced by
+    // 336.64.
     {"ON428MJ tax reduction",
-     {store("T2203", "column5_ON", "100"), livesIn("ON"), taxable("20000"), typeIn("ON428MJ", "line6269", "1"),
-      holds("ON428MJ", "line36", 1010), holds("ON428MJ", "line41", 1338), holds("ON428MJ", "line43", 328),
-      holds("ON428MJ", "line44", 682), typeIn("ON428MJ", "line6098", "400"), holds("ON428MJ", "line6098_1", 100),
-      holds("ON428MJ", "line50", 582), livesIn("AB"), holdsExactly("ON428MJ", "line43", 0),
-      holdsExactly("ON428MJ", "line6098_1", 0), holds("ON428MJ", "line50", 1010)}},
+     {store("T2203", "column5_ON", "100"), livesIn("ON"), taxable("30000"), typeIn("ON428MJ", "line6269", "1"),
+      holds("ON428MJ", "line36", 1001.36), holds("ON428MJ", "line41", 1338), holds("ON428MJ", "line43", 336.64),
+      holds("ON428MJ", "line44", 664.72), typeIn("ON428MJ", "line6098", "400"), holds("ON428MJ", "line6098_1", 100),
+      holds("ON428MJ", "line48", 564.72), livesIn("AB"), holdsExactly("ON428MJ", "line43", 0),
+      holdsExactly("ON428MJ", "line6098_1", 0), holds("ON428MJ", "line48", 1001.36)}},
 
-    // British Columbia, 60 % allocated: 1,968 + 1,102 x 7.7 % = 2,052.85,
-    // 60 % kept. The reduction of a low net income is prorated: 444 -
-    // (25,000 - 19,749) x 3.56 % = 257.06, 60 % is 154.24.
+    // British Columbia, 60 % allocated: 1,968 + 1,102 x 7.7 % = 2,052.85 less
+    // the section's basic 10,208 at 5.06 % (516.52), 60 % kept: 921.80. The
+    // reduction of a low net income is prorated: 444 - (25,000 - 19,749) x
+    // 3.56 % = 257.06, 60 % is 154.24.
     {"BC428MJ tax reduction, logging and political credits",
      {store("T1", "line236", "25000"), store("T2203", "column5_BC", "60"), livesIn("BC"), taxable("40000"),
-      holds("BC428MJ", "line9", 2052.85), holds("BC428MJ", "line20", 1231.71), holds("BC428MJ", "line36", 257.06),
-      holds("BC428MJ", "line37", 0.60), holds("BC428MJ", "line38", 154.24), holds("BC428MJ", "line39", 1077.47),
+      holds("BC428MJ", "line9", 2052.85), holds("BC428MJ", "line20", 921.80), holds("BC428MJ", "line36", 257.06),
+      holds("BC428MJ", "line37", 0.60), holds("BC428MJ", "line38", 154.24), holds("BC428MJ", "line39", 767.56),
       store("APPENDIX", "BCLoggingTax", "300"), store("S1", "federal_logging_tax_credit", "150"),
       holds("BC428MJ", "line40", 75), typeIn("BC428MJ", "line6040", "1151"), holds("BC428MJ", "line43", 500),
-      holds("BC428MJ", "line44", 502.47), typeIn("BC428MJ", "line6045", "1500"), typeIn("BC428MJ", "line6047", "800"),
+      holds("BC428MJ", "line44", 192.56), typeIn("BC428MJ", "line6045", "1500"), typeIn("BC428MJ", "line6047", "800"),
       holds("BC428MJ", "line47", 2000), holdsExactly("BC428MJ", "line48", 0), typeIn("BC428MJ", "line51", "100"),
       holds("BC428MJ", "line52", -100), store("T1", "line236", "32221"), holdsExactly("BC428MJ", "line30", 0),
       holdsExactly("BC428MJ", "line38", 0)}},
@@ -167,12 +173,13 @@ const Case kCases[] = {
       livesIn("AB"), holdsExactly("SK428MJ", "line6355", 0), holds("SK428MJ", "line11", 1000)}},
 
     // The tail: a resident's political, labour-sponsored and entered
-    // credits; the part of lines 6360 and 42 the tax could not take.
+    // credits; the part of lines 6360 and 42 the tax could not take. The tax:
+    // 4,861.69 less the section's basic 16,065 at 10.75 % (1,726.99).
     {"SK428MJ tail",
-     {store("T2203", "column5_SK", "100"), livesIn("SK"), taxable("45225"), holds("SK428MJ", "line30", 4861.69),
+     {store("T2203", "column5_SK", "100"), livesIn("SK"), taxable("45225"), holds("SK428MJ", "line30", 3134.70),
       typeIn("SK428MJ", "line6368", "1275.01"), holds("SK428MJ", "line33", 650), typeIn("SK428MJ", "line35", "600"),
-      typeIn("SK428MJ", "line36", "600"), holds("SK428MJ", "line6374", 1000), holds("SK428MJ", "line38", 3211.69),
-      typeIn("SK428MJ", "line39", "2711.69"), holds("SK428MJ", "line40", 500), typeIn("SK428MJ", "line6360", "300"),
+      typeIn("SK428MJ", "line36", "600"), holds("SK428MJ", "line6374", 1000), holds("SK428MJ", "line38", 1484.70),
+      typeIn("SK428MJ", "line39", "984.70"), holds("SK428MJ", "line40", 500), typeIn("SK428MJ", "line6360", "300"),
       typeIn("SK428MJ", "line42", "500"), holdsExactly("SK428MJ", "line44", 0), holds("SK428MJ", "line51", 300),
       holdsExactly("SK428MJ", "line48", 0), livesIn("MB"), holdsExactly("SK428MJ", "line6374", 0)}},
 };
