@@ -24,8 +24,11 @@ namespace {
 
 // ---------------------------------------------------------------- field table
 
-std::deque<std::string> texts;  // generated names and labels; never moved
-const char* text(std::string s) { return texts.emplace_back(std::move(s)).c_str(); }
+// A generated name or label, kept for the run.
+const char* text(std::string s) {
+  static std::deque<std::string> texts;  // never moved
+  return texts.emplace_back(std::move(s)).c_str();
+}
 
 const std::vector<FieldDef>& t2203Fields() {
   static const std::vector<FieldDef> table = [] {
@@ -172,6 +175,9 @@ class FormT2203 : public FormData {
   // The sections' starting amounts; an allocation entered as 0 still marks
   // its jurisdiction, so column 2 keeps it shown.
   void init_value() override {
+    // Cleared for other work (New, Open): nothing computed for an earlier
+    // client stays, a share of 0 % included.
+    if (eng().clearing) emptyComputed();
     initT2203Sections(*this);
     for (const T2203Row& r : kT2203Rows)
       if (FieldData* f = field("column2_" + std::string(r.code))) f->noAutoClear = true;

@@ -162,6 +162,8 @@ constexpr auto chartColumnsMJ428() {
       d.page = 1;
       if (d.type == FT_MONEY) d.dec = -1;
     }
+    // Each column is a section of its own: its lines 1 to 7 print once in it.
+    ((out[C * 7].heading = numberedName<"Column #", static_cast<int>(C) + 1>), ...);
     return out;
   }(std::make_index_sequence<static_cast<std::size_t>(n)>{});
 }

@@ -11,6 +11,7 @@
 
 #include "MJ/formt2203.h"
 #include "MJ/t2203sections.h"
+#include "editor/pagenames.h"
 #include "files/returnfile.h"
 #include "test_t1_fixture.h"
 
@@ -406,6 +407,20 @@ TEST_F(T2203Test, YukonAndNunavutCreditsReadPartFive) {
   EXPECT_NE(num("line17", "NU479"), 800);
 }
 
+// The pages the generator lays out: Part 1, the federal lines, the heads of
+// the sections' pages 3, 5 and 6, and part 5 on the seventh.
+TEST_F(T2203Test, SevenPagesFromTheFieldTable) {
+  const FormData& c = *e->tp(0).form(T)->copy(0);
+  EXPECT_EQ(pageCount(c), 7);
+  const struct {
+    const char* field;
+    int page;
+  } pages[] = {{"line1", 1},    {"column2_QC", 1}, {"column5_total", 1}, {"line4", 2},         {"line15", 2},
+               {"line5920", 3}, {"line6372", 3},   {"line6370", 5},      {"line6371", 6},      {"part5_line1", 7},
+               {"part5_line13", 7}, {"line5000", 0}};
+  for (const auto& p : pages) EXPECT_EQ(c.field(p.field)->pageNum, p.page) << p.field;
+}
+
 // ---------------------------------------------------------------- links
 
 // Records the links the form declares that find no source yet (forms of
@@ -446,10 +461,14 @@ TEST_F(T2203Test, TheFormsOwnLinksCount) {
   }
   EXPECT_EQ(links, 227);
   EXPECT_EQ(destinations, 62);
-  // Besides the sections: Part 1's 63 fields, 12 federal, 5 over the
-  // sections, 13 of part 5, the e-file table's empty line and three counts.
-  EXPECT_EQ(fields, 63 + 12 + 5 + 13 + 1 + 3 - static_cast<int>(sections.count("NU_line6371") +
-                                                             sections.count("PE_line6372") + sections.count("NS_line6372")));
+  // Besides the sections: Part 1's 63 fields, 12 federal, 13 of part 5, and
+  // of the 5 over the sections, the e-file table's empty line and the three
+  // counts those the sections do not declare themselves.
+  int shared = 0;
+  for (const char* f : {"line5920", "line5612", "line6372", "line6370", "line6371", "line5000", "NU_line6371",
+                        "PE_line6372", "NS_line6372"})
+    shared += sections.count(f) ? 0 : 1;
+  EXPECT_EQ(fields, 63 + 12 + 13 + shared);
 }
 
 }  // namespace
