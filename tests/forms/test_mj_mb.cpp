@@ -41,6 +41,14 @@ const Case kCases[] = {
       holds(kForm, "A_line12", 265), holds(kForm, "line9", 2160), holds(kForm, "lineD_1", 1029.89),
       holds(kForm, "line44", 1130.11), holds("MB428", "line70", 1130.11), holds("T2203", "part5_line13", 1130.11)}},
 
+    // 60 % allocated here, 40 % to Ontario: the resident gets back the share
+    // of the pension amount of 1,000 that the allocation took away,
+    // 1,000 x 10.8 % = 108.00 x 40 % = 43.20.
+    {"pension amount given back to a resident allocating 60 %",
+     {wages("30000"), store("S1", "line314", "1000"), copiesOf("T2203", 1), typeIn("T2203", "column2_MB", "18000"),
+      typeIn("T2203", "column2_ON", "12000"), holds(kForm, "line19", 0.6), holds(kForm, "line21_1", 1000),
+      holds(kForm, "line21", 108), holds(kForm, "line24", 0.4), holds(kForm, "line25", 43.20)}},
+
     // 2,000 less 650 for contributions above 1,275, less 300 entered.
     {"political contribution and labour-sponsored credits",
      {taxAfterShare("2000"), holds(kForm, "line27", 2000), typeIn(kForm, "line6140", "1275.01"),

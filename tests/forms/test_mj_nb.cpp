@@ -50,6 +50,14 @@ const Case kCases[] = {
       holds(kForm, "line48", 236.39), holds(kForm, "line57", 1709.77), holds("NB428", "line76", 1709.77),
       holds("T2203", "part5_line13", 1709.77)}},
 
+    // 60 % allocated here, 40 % to Ontario: the resident gets back the share
+    // of the pension amount of 1,000 that the allocation took away,
+    // 1,000 x 9.68 % = 96.80 x 40 % = 38.72.
+    {"pension amount given back to a resident allocating 60 %",
+     {wages("30000"), store("S1", "line314", "1000"), copiesOf("T2203", 1), typeIn("T2203", "column2_NB", "18000"),
+      typeIn("T2203", "column2_ON", "12000"), holds(kForm, "line19", 0.6), holds(kForm, "line21_1", 1000),
+      holds(kForm, "line21", 96.80), holds(kForm, "line24", 0.4), holds(kForm, "line25", 38.72)}},
+
     // No income: the basic reduction of 641 comes off 800.
     {"foreign tax credit and the basic reduction",
      {taxAfterShare("1000"), store(kForm, "line27", "200"), holds(kForm, "line28", 800), holds(kForm, "line31", 800),

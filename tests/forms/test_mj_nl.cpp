@@ -41,6 +41,14 @@ const Case kCases[] = {
       holds(kForm, "line59", 812), holds(kForm, "line62", 58), holds("NL428", "line86", 58),
       holds("T2203", "part5_line13", 58)}},
 
+    // 60 % allocated here, 40 % to Ontario: the resident gets back the share
+    // of the pension amount of 1,000 that the allocation took away,
+    // 1,000 x 8.7 % = 87.00 x 40 % = 34.80.
+    {"pension amount given back to a resident allocating 60 %",
+     {wages("30000"), store("S1", "line314", "1000"), copiesOf("T2203", 1), typeIn("T2203", "column2_NL", "18000"),
+      typeIn("T2203", "column2_ON", "12000"), holds(kForm, "line19", 0.6), holds(kForm, "line21_1", 1000),
+      holds(kForm, "line21", 87), holds(kForm, "line24", 0.4), holds(kForm, "line25", 34.80)}},
+
     {"credits against the tax after the share",
      {taxAfterShare("2000"), holds(kForm, "line27", 2000),
       // Contributions above 1,150 take the most, 500.
