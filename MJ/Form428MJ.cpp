@@ -10,13 +10,16 @@
 //    Saskatchewan numberings, by hand for Ontario's), then the member's own
 //    lines, the foreign tax credit line (facts428mj.h) and the lines a
 //    credit form feeds (creditforms.h) among them;
-//  - its own lines as rows (Rule, SumLine, Line428 with the closing
-//    constants read from kRates.closing, never retyped), computed and
-//    declared by the same row;
-//  - a copy class deriving Form428MJ with `static constexpr const Rates428&
-//    kRates`, `static void declareOwn(FormBase&)` and, when it computes a
-//    line the common run would compute, `kOwnRun` naming those lines;
-//  - QBL_MEMBER_428MJ("XX", FormXX428MJ); at the end.
+//  - its own lines as rows, kRows (Rule) and kLines (Line428), with the
+//    closing constants read from the row's `closing`, never retyped;
+//  - its copy class: `class FormXX428MJ : public Member428MJ<FormXX428MJ,
+//    kRow, kFields, kRows, kLines>` with `using Member428MJ::Member428MJ;`,
+//    plus init_value, form_validate or Form_Change where the member has
+//    them, and `static constexpr std::string_view kOwnRun[]` naming the lines
+//    of the common run it computes its own way (its rows win);
+//  - QBL_MEMBER_428MJ("XX", FormXX428MJ); at the end;
+//  - its name off tests/data/unbuilt_forms.txt, a table test in
+//    tests/forms/test_mj_<topic>.cpp.
 // The common run, the chart, the share, "lineD_1", the foreign tax credit and
 // the credit forms' lines then come from the engine. A jurisdiction without
 // a member file is built here on the generic road: the chart, the common

@@ -77,20 +77,9 @@ constexpr Line428 kLines[] = {
      {"line6007", "line6008"}},
 };
 
-class FormAB428MJ : public Form428MJ {
+class FormAB428MJ : public Member428MJ<FormAB428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kAB;
-  explicit FormAB428MJ(FormBase& t) : Form428MJ(t, kAB) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(
-        roles428(kAB, Variant::MJ), joinCalcs428(rowCalcs428<FormAB428MJ, kRows>(), rowCalcs428<FormAB428MJ, kLines>()));
-    return t;
-  }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kAB, roles428(kAB, Variant::MJ));
-  }
+  using Member428MJ::Member428MJ;
 };
 
 }  // namespace

@@ -92,23 +92,12 @@ constexpr Line428 kLines[] = {
      {"line6045", "line6047"}},
 };
 
-class FormBC428MJ : public Form428MJ {
+class FormBC428MJ : public Member428MJ<FormBC428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kBC;
-  explicit FormBC428MJ(FormBase& t) : Form428MJ(t, kBC) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(
-        roles428(kBC, Variant::MJ), joinCalcs428(rowCalcs428<FormBC428MJ, kRows>(), rowCalcs428<FormBC428MJ, kLines>()));
-    return t;
-  }
+  using Member428MJ::Member428MJ;
   // An empty return has no net income: the whole basic reduction, as its
   // line would compute it, so that a return cleared and a new one agree.
   void init_value() override { field("line30")->setFieldValue(amountText<kClose.reductionBasic>); }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kBC, roles428(kBC, Variant::MJ));
-  }
 };
 
 }  // namespace

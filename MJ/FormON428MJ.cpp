@@ -186,28 +186,14 @@ constexpr Line428 kLines[] = {
       shared428::kProvince}},
 };
 
-class FormON428MJ : public Form428MJ {
+class FormON428MJ : public Member428MJ<FormON428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kON;
-  explicit FormON428MJ(FormBase& t) : Form428MJ(t, kON) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = [] {
-      const auto own = joinCalcs428(rowCalcs428<FormON428MJ, kRows>(), rowCalcs428<FormON428MJ, kLines>());
-      return calcTable428MJ(roles428(kON, Variant::MJ), own);
-    }();
-    return t;
-  }
+  using Member428MJ::Member428MJ;
   // Stored afresh, so that the reduction's lines take it.
   void init_value() override {
     FieldData* basic = field("line37_1");
     basic->setFieldValue("");
     basic->setFieldValue(amountText<kClose.reductionBasic>);
-  }
-
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kON, roles428(kON, Variant::MJ));
   }
 };
 

@@ -96,16 +96,9 @@ constexpr Line428 kLines[] = {
      {"line35", "line36", shared428::kProvince}},
 };
 
-class FormSK428MJ : public Form428MJ {
+class FormSK428MJ : public Member428MJ<FormSK428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kSK;
-  explicit FormSK428MJ(FormBase& t) : Form428MJ(t, kSK) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(
-        roles428(kSK, Variant::MJ), joinCalcs428(rowCalcs428<FormSK428MJ, kRows>(), rowCalcs428<FormSK428MJ, kLines>()));
-    return t;
-  }
+  using Member428MJ::Member428MJ;
   // As on SK428: the labour-sponsored lines at most $1,000 each, lines 6361
   // to 6363 together at most the tax the entered credits reduce (line 50).
   bool form_validate(FieldData& f) override {
@@ -115,10 +108,6 @@ class FormSK428MJ : public Form428MJ {
     if (refused.empty()) return true;
     e.setMsgBox(refused);
     return false;
-  }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kSK, roles428(kSK, Variant::MJ));
   }
 };
 

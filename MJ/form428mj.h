@@ -231,6 +231,26 @@ class Form428MJType : public FormTypeOf<Copy> {
   }
 };
 
+// The copy class of a member whose own lines are rows: Rules (formrows.h)
+// and Lines (Line428), computed and declared by the same rows, on the row
+// `Row` of rates428.h with the field table Fields. Self is the member's class.
+template <class Self, std::size_t Row, const auto& Fields, const auto& Rules, const auto& Lines>
+class Member428MJ : public Form428MJ {
+ public:
+  static constexpr const Rates428& kRates = kRates428[Row];
+  explicit Member428MJ(FormBase& t) : Form428MJ(t, kRates) {}
+  std::span<const FieldDef> fieldTable() const override { return Fields; }
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = calcTable428MJ(roles428(kRates, Variant::MJ),
+                                              joinCalcs428(rowCalcs428<Self, Rules>(), rowCalcs428<Self, Lines>()));
+    return t;
+  }
+  static void declareOwn(FormBase& t) {
+    declareRows(t, std::span<const Rule>(Rules));
+    declareLines428(t, Lines, kRates, roles428(kRates, Variant::MJ));
+  }
+};
+
 // A member's file registers its form type for its code; a twin without one
 // is built on the generic road. A second member for one code stops the
 // program at start-up.

@@ -158,6 +158,15 @@ int rateDecimals(const std::string& text) {
   return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
 }
 std::string wholeText(double v) { return std::to_string(static_cast<long long>(v)); }
+// "$2,302": whole dollars with thousands separators, as a label prints them.
+std::string dollars(double v) {
+  std::string digits = wholeText(v), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return "$" + out;
+}
 
 }  // namespace
 
@@ -342,10 +351,10 @@ Section modelSection(const ModelRow& r) {
   }
   {
     const double medicalCap = k.medicalCap;
-    b.line(n("line5868_1"), 2, "3% of net income or the threshold, whichever is less", {"T1+line236"},
+    b.line(n("line5868_1"), 2, "3% of net income or " + dollars(medicalCap) + ", whichever is less", {"T1+line236"},
            [medicalCap](const SectionCalc& c) { c.result(std::min(0.03 * c.v("T1+line236"), medicalCap)); });
     const std::string spent = n("line5868"), threshold = n("line5868_1");
-    b.line(n("lineME"), 2, "Medical expenses above the threshold", {spent, threshold},
+    b.line(n("lineME"), 2, "Line 5868 minus the threshold (if negative, enter \"0\")", {spent, threshold},
            [spent, threshold](const SectionCalc& c) { c.result(std::max(0.0, c.v(spent) - c.v(threshold))); });
   }
   {
@@ -358,7 +367,7 @@ Section modelSection(const ModelRow& r) {
   }
   b.line(n("line5876"), 0, "Allowable medical expenses", {n("lineME"), r.chart5872},
          total({n("lineME"), r.chart5872}));
-  b.line(n("line5876_1"), 2, "", {n("line5876")}, copyOf(n("line5876")));
+  b.line(n("line5876_1"), 2, "Total medical expenses", {n("line5876")}, copyOf(n("line5876"))).noRow = true;
   b.noSpouseTerm(n("line5876_1"));
   b.noSpouseTerm("RC269+line5120");
   b.work(n("subtotal_noSpouse"), b.noSpouseTerms(), total(b.noSpouseTerms()));
@@ -369,7 +378,7 @@ Section modelSection(const ModelRow& r) {
     if (r.subtotalExtra) terms.emplace_back(r.subtotalExtra);
     b.line(n("subtotal"), 0, "Amounts at the first rate", terms, total(terms));
   }
-  if (r.subtotalOne) b.entry(n("subtotal_1"), 2, "");
+  if (r.subtotalOne) b.entry(n("subtotal_1"), 2, "Subtotal");
   const std::string rate1 = rateText(k.creditRate), rate2 = rateText(k.topDonationRate);
   b.entry(n("rate1"), rateDecimals(rate1), "First credit rate", FT_PERCENT, rate1);
   auto times = [](std::string a, std::string f) {
@@ -380,7 +389,7 @@ Section modelSection(const ModelRow& r) {
   b.entry(n("rate2"), rateDecimals(rate2), "Second credit rate", FT_PERCENT, rate2);
   b.line(n("lineB"), 0, "Credits at the second rate", {n("donation2"), n("rate2")},
          times(n("donation2"), n("rate2")));
-  b.line(n("lineC"), r.lineCDec, "", {n("lineA")}, copyOf(n("lineA")));
+  b.line(n("lineC"), r.lineCDec, "Credits at the first rate", {n("lineA")}, copyOf(n("lineA")));
   own(Place::AfterLineC);
   {
     std::vector<std::string> terms = {n("lineB"), n("lineC")};

@@ -74,6 +74,7 @@ struct SectionLine {
   std::string start;  // a starting value makes an entry-less field preset
   std::string label;
   bool work = false;  // a work line: on no page
+  bool noRow = false;  // carries an amount on its page, printed on no row of its own
   SectionFn compute;  // none: entered, or preset
   std::vector<std::string> sources;
 };

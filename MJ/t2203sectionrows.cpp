@@ -311,7 +311,7 @@ void ownBC(SectionBuilder& b, Place p) {
       b.ownTerm(f);
   }
   if (p == Place::AfterLineC) {
-    b.line("BC_line35", 2, "", {"BC_lineB", "BC_lineC"}, total({"BC_lineB", "BC_lineC"}));
+    b.line("BC_line35", 2, "Credits at the two rates", {"BC_lineB", "BC_lineC"}, total({"BC_lineB", "BC_lineC"}));
     b.entry("BC_line5898_1", 2, "Eligible training expenses");
     const double share = k.trainingShare;
     b.line("BC_line5898", 0, "Training tax credit: 25% of the expenses", {"BC_line5898_1"},

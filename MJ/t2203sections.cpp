@@ -7,6 +7,7 @@
 #include "MJ/t2203section.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "engine/jurisdiction.h"
 #include "forms/formrows.h"
 
 namespace qbl {
@@ -29,7 +30,7 @@ FieldDef defOf(const SectionLine& l, int page, std::deque<std::string>& texts) {
              l.work ? 0 : page};
   d.dec = l.dec;
   if (!l.start.empty()) d.start = l.start.c_str();
-  if (l.work) d.row = FR_NONE;
+  if (l.work || l.noRow) d.row = FR_NONE;
   return d;
 }
 
@@ -48,9 +49,16 @@ std::span<const FieldDef> t2203SectionFields() {
   static const std::vector<FieldDef> table = [] {
     std::vector<FieldDef> t;
     for (const bool work : {true, false})
-      for (const Section& s : t2203SectionList())
-        for (const SectionLine& l : s.lines)
-          if (l.work == work) t.push_back(defOf(l, s.page, texts));
+      for (const Section& s : t2203SectionList()) {
+        bool first = !work;
+        for (const SectionLine& l : s.lines) {
+          if (l.work != work) continue;
+          t.push_back(defOf(l, s.page, texts));
+          // Each section opens under its jurisdiction's name.
+          if (first) t.back().heading = jurisdictionId(s.code)->name.data();
+          first = false;
+        }
+      }
     return t;
   }();
   return table;

@@ -15,9 +15,6 @@ constexpr const Rates428& kAB = *rates428("AB");
 constexpr std::size_t kRow = rowIndex428("AB");
 constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 
-// Each political contribution credit: the worksheet's figure up to this much
-// contributed, a flat amount above it.
-
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
     money("line5880_noSpouse", "Credits before the amounts transferred from the spouse", "", 0),
@@ -135,16 +132,6 @@ class FormAB428 : public Form428 {
 
   bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
 
-  // Each credit: a flat amount once the contributions pass the top, else the
-  // worksheet's chart.
-  void political(std::string_view entered, std::string_view chart) const {
-    if (fv(entered) > kClose.political.top) return result(kClose.political.max);
-    double credit = 0;
-    for (int col = 1; col <= 3; ++col)
-      credit += fv(std::string(chart) + "_col" + std::to_string(col) + "_line7", roles().worksheet);
-    result(credit);
-  }
-
   static void declareOwn(FormBase& t);
 };
 
@@ -171,12 +158,12 @@ constexpr Line428 kLines[] = {
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
     {"line52",
-     [](const Form428& c) { self(c).political("line6003", "line52_chart1"); },
+     [](const Form428& c) { c.politicalCredit(kClose.political, "line6003", "line52_chart1"); },
      {"line6003", Key428(&Roles428::worksheet, "line52_chart1_col1_line7"),
       Key428(&Roles428::worksheet, "line52_chart1_col2_line7"),
       Key428(&Roles428::worksheet, "line52_chart1_col3_line7")}},
     {"line54",
-     [](const Form428& c) { self(c).political("line6004", "line54_chart2"); },
+     [](const Form428& c) { c.politicalCredit(kClose.political, "line6004", "line54_chart2"); },
      {"line6004", Key428(&Roles428::worksheet, "line54_chart2_col1_line7"),
       Key428(&Roles428::worksheet, "line54_chart2_col2_line7"),
       Key428(&Roles428::worksheet, "line54_chart2_col3_line7")}},

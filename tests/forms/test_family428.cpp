@@ -129,8 +129,11 @@ TEST_F(Family428Test, TheRolesOfEachVariantNameDistinctLines) {
       EXPECT_EQ(k.worksheet, familyForm(r.code, Family::Worksheet, v));
       std::set<std::string_view> lines;
       std::size_t named = 0;
-      for (std::string_view line : {k.taxable, k.tax, k.splitIncome, k.dividend, k.minTaxCarryBase, k.minTaxCarry,
-                                    k.foreign, k.share, k.complement, k.credits, k.finalLine}) {
+      for (std::string_view line :
+           {k.taxable, k.tax, k.splitIncome, k.dividend, k.minTaxCarryBase, k.minTaxCarry, k.foreign, k.share,
+            k.complement, k.credits, k.finalLine, k.taxPlusSplit, k.creditsSum1, k.creditsSum, k.afterCredits,
+            k.minTaxPart, k.beforeShare, k.shared, k.residenceCredits1, k.residenceCredits, k.dividendAgain,
+            k.residenceTotal, k.residenceBack1, k.residenceBack, k.afterShare}) {
         if (line.empty()) continue;
         ++named;
         lines.insert(line);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MJ/form428mj.h"
 #include "fixture428.h"
 
 namespace qbl::t1test {
@@ -249,6 +250,12 @@ TEST_F(MJ428, MembersAndTheGenericRoad) {
   put("T1", "line260", "50000");
   EXPECT_NEAR(e->getNum("line9", "MB428MJ"), 5761.21, 0.005);
   EXPECT_EQ(e->findField("col4_line1", "MB428MJ", 0, 0), nullptr);
+}
+
+// Which class a twin gets must not depend on the link order: a second
+// member file for one jurisdiction stops the program at start-up.
+TEST(MJ428Members, ASecondMemberOfOneJurisdictionStopsTheProgram) {
+  EXPECT_DEATH(registerMember428MJ("ON", member428MJ("ON")), "member ON428MJ registered twice");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // for a person whose income is allocated among several jurisdictions, on the
 // jurisdiction's own amounts, caps and rates. Amounts are those a preparer
 // works out on the printed form.
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -188,6 +189,10 @@ TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
     const Section* s = t2203Section(c.code);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->linkCount(), c.links);
+    // Each link is declared once.
+    std::set<std::pair<std::string, std::string>> links;
+    for (const SectionLine& l : s->lines)
+      for (const std::string& key : l.sources) EXPECT_TRUE(links.emplace(l.field, key).second) << l.field << " " << key;
     std::size_t onPage = 0, work = 0;
     for (const SectionLine& l : s->lines) (l.work ? work : onPage) += 1;
     EXPECT_EQ(onPage, c.fields);
