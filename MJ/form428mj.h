@@ -21,8 +21,12 @@ namespace qbl {
 class Form428MJ : public Form428 {
  public:
   Form428MJ(FormBase& t, const Rates428& r) : Form428(t, r, Variant::MJ) {}
-  // The chart's constants are the field table's starting values.
-  void init_value() override {}
+  // The chart's constants are the field table's starting values. Cleared
+  // for other work (New, Open), nothing computed for an earlier client stays:
+  // a share of 0 % computed when a spouse's return joined included.
+  void init_value() override {
+    if (eng().clearing) emptyComputed();
+  }
   // Printed only while "T2203" allocates income to the jurisdiction.
   int printNum() override;
   // The lines that take a credit form's result (creditforms.h), some only for a resident.

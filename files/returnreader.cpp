@@ -462,19 +462,24 @@ void switchProvincialForms(Engine& e, int r) {
     const bool endsMJ = name.ends_with("MJ");
     if (p == e.currProvince && !endsMJ && name != "ABIL" && name != "ON-WSA") {
       on(i);
-    } else if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
+      continue;
+    }
+    if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
       const std::string line = Engine::lineFromProv(p);
       if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
         on(i);
-    } else if (endsMJ && name != "S5AMJ") {
+      continue;
+    }
+    if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
-      const FormBase* f = e.tp(r).form(name);
-      if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
+      if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) {
         on(i);
-      else if (e.taxpayerNumber == 2 && f && f->copy(0) && f->copy(0)->spouseField)
-        // Off, but computed as adding the spouse's return computes it.
-        e.calExternal(name, 0);
-    } else if (!((kind == "P" && !endsMJ) || kind == "C")) {
+        continue;
+      }
+    }
+    // A form with spouse fields is recomputed as joining the spouse's return
+    // does, a multiple-jurisdiction form also while not in use.
+    if (!((kind == "P" && !endsMJ) || kind == "C")) {
       const FormBase* f = e.tp(r).form(name);
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
     }

@@ -7,37 +7,34 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
-#include "forms/provincial/form428.h"
+#include "forms/provincial/closingMB.h"
 #include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kMB = *rates428("MB");
+using closingMB::kClose;
+using closingMB::kMB;
 constexpr std::size_t kRow = rowIndex428("MB");
-constexpr const ClosingMB& kClose = std::get<ClosingMB>(kMB.closing);
 
-// The political contribution credit: a flat amount above the contributions
-// the worksheet's chart covers.
-// The family tax benefit.
-// Each dependant counted, and the disability amount transferred from the spouse.
-// A spouse amount of a few cents is no claim.
-
-constexpr FieldDef text(const char* name, const char* label) { return {name, FT_TEXT, label, "", 3}; }
+// The family tax benefit, as the twin carries it too.
+constexpr closingMB::Lines kBenefit = {.basic = "line1",
+                                       .spouse = "line2",
+                                       .dependant = "line3",
+                                       .age = "line4",
+                                       .total = "line10",
+                                       .income = "line11_1",
+                                       .incomeBase = "line11",
+                                       .benefit = "line12",
+                                       .spouseAmount = "line5812",
+                                       .dependantAmount = "line5816",
+                                       .spouseAge = "line5902",
+                                       .spouseNeeds = "line5912_1",
+                                       .spouseDisability = "line5907",
+                                       .spouseOther = "line5909"};
 
 // The chart is declared line by line, each line across the three columns, so
 // that the page shows it as the printed grid.
-
-// A child's rows on page 3.
-template <int K>
-constexpr std::array<FieldDef, 6> childRows() {
-  return {{text(numberedName<"child#_name", K>, "Child's name"),
-           text(numberedName<"child#_relationship", K>, "Relationship to you"),
-           text(numberedName<"child#_year", K>, "Date of birth: year"),
-           text(numberedName<"child#_month", K>, "Date of birth: month"),
-           text(numberedName<"child#_day", K>, "Date of birth: day"),
-           text(numberedName<"child#_SIN", K>, "Social insurance number")}};
-}
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -125,31 +122,11 @@ constexpr FieldDef kTaxRows[] = {
     outerColumn(money("line68", "Line 66 minus line 6083", "68", 2)),
     outerColumn(money("line6086", "Tax credit from Form T1005", "6086", 2)),
     outerColumn(money("line70", "Manitoba tax", "70", 2)),
-
-    // Page 3: the family tax benefit.
-    headed("Manitoba family tax benefit",
-           innerColumn(money("line1", "Basic amount", "1", 3))),
-    innerColumn(money("line2", "Spouse or common-law partner amount", "2", 3)),
-    innerColumn(money("line3", "Amount for an eligible dependant", "3", 3)),
-    innerColumn(money("line4", "Age amount (if you were 65 or older)", "4", 3)),
-    innerColumn(money("line6070", "Age amount transferred from your spouse", "6070", 3, 0)),
-    innerColumn(money("line6071", "Disability amount transferred from your spouse", "6071", 3, 0)),
-    innerColumn({"line6072", FT_NUMBER, "Number of dependent children", "6072", 3, 0, 0}),
-    innerColumn(money("line6072_1", "Multiply the number by $2,752", "", 3)),
-    innerColumn({"line6074", FT_NUMBER, "Number of dependants with a disability amount", "6074", 3, 0, 0}),
-    innerColumn(money("line6074_1", "Multiply the number by $2,752", "", 3)),
-    innerColumn({"line6076", FT_NUMBER, "Number of other dependants with a disability", "6076", 3, 0, 0}),
-    innerColumn(money("line6076_1", "Multiply the number by $2,752", "", 3)),
-    outerColumn(money("line10", "Add lines 1 to 6076", "10", 3)),
-    outerColumn(money("line11", "Multiply your net income by 9%", "11", 3)),
-    innerColumn(money("line11_1", "Net income (line 236 of your return)", "", 3)),
-    outerColumn(money("line12", "Family tax benefit: line 10 minus line 11", "12", 3)),
 };
 
-constexpr auto kChildRows = numberedRows<5>([](auto k) { return childRows<decltype(k)::value>(); }, "Children");
-
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kChildRows);
+                                    closingMB::benefitFields<kBenefit>("Manitoba family tax benefit"),
+                                    closingMB::kChildRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -163,10 +140,9 @@ constexpr Term kNoSpouseLines[] = {
     {"", "line5840"}, {"", "line5844"}, {"", "line5848"}, {"", "line5852"}, {"", "line5856"},
     {"", "line5860"}, {"", "line5876_1"}, {"RC269", "line5120", 1, kFirst},
 };
-constexpr Term kBenefitLines[] = {
-    {"", "line1"},    {"", "line2"},       {"", "line3"},       {"", "line4"},       {"", "line6070"},
-    {"", "line6071"}, {"", "line6072_1"}, {"", "line6074_1"}, {"", "line6076_1"},
-};
+constexpr auto kBenefitLines = closingMB::benefitTerms<kBenefit>();
+constexpr auto kBenefitRules = closingMB::benefitRules<kBenefit>();
+constexpr auto kBenefitRows = closingMB::benefitRows<kBenefit>();
 
 constexpr Rule kRows[] = {
     {"line5830", RuleOp::Sum, {"S1+line362"}},
@@ -193,10 +169,6 @@ constexpr Rule kRows[] = {
     {"line68", RuleOp::Net, {"line66", "line6083"}},
     {"line6086", RuleOp::Sum, {creditSource<"MB428+line6086">}},
     {"line70", RuleOp::Net, {"line68", "line6086"}},
-    {"line6072_1", RuleOp::Sum, {"line6072"}, kClose.countedUnit},
-    {"line6074_1", RuleOp::Sum, {"line6074"}, kClose.countedUnit},
-    {"line6076_1", RuleOp::Sum, {"line6076"}, kClose.countedUnit},
-    {"line11", RuleOp::Sum, {"line11_1"}, kClose.benefitIncomeRate},
 };
 
 class FormMB428 : public Form428 {
@@ -209,30 +181,12 @@ class FormMB428 : public Form428 {
   void init_value() override {
     Form428::init_value();
     field("line5816_1")->setFieldValue(amountText<kMB.spouseBase>);
-    // An entry that starts at the basic amount. Stored afresh, so that the
-    // benefit's total takes it again when the form is switched back on after
-    // a move.
-    FieldData* basic = field("line1");
-    basic->setFieldValue("");
-    basic->setFieldValue(amountText<kClose.benefitUnit>);
+    closingMB::startBasic(*this, kBenefit.basic);
   }
-
-  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  void benefit(bool yes, double amount = kClose.benefitUnit) const { yes ? result(amount) : resultText("0"); }
-
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName == "line6080" && roundTextHalfAway(e.validValue, 2) > kClose.line6080Max) {
-      e.setMsgBox("Line 6080 can't be more than $1,800.");
-      return false;
-    }
-    return true;
-  }
+  bool form_validate(FieldData& f) override { return closingMB::validate(*this, f); }
 
   static void declareOwn(FormBase& t);
 };
-
-const FormMB428& self(const Form428& c) { return static_cast<const FormMB428&>(c); }
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
@@ -248,21 +202,17 @@ constexpr Line428 kLines[] = {
      {"S5A+chart2_amount5841"}},
     {"line5833",
      [](const Form428& c) {
-       c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+       c.result(c.fieldSumValue(closingMB::married(c) ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
     {"line5880",
      [](const Form428& c) { c.result(c.fv("line5880_noSpouse") + c.fv("line5864") + c.fv("line6147")); },
      {"line6147"}},
     // ---- tax (page 2)
-    {"line55",
-     [](const Form428& c) {
-       if (c.fv("line6140") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line55_col1_line7", c.roles().worksheet) + c.fv("line55_col2_line7", c.roles().worksheet) +
-                c.fv("line55_col3_line7", c.roles().worksheet));
-     },
-     {"line6140", Key428(&Roles428::worksheet, "line55_col1_line7"), Key428(&Roles428::worksheet, "line55_col2_line7"),
-      Key428(&Roles428::worksheet, "line55_col3_line7")}},
+    {"line55", [](const Form428& c) { c.politicalCredit(kClose.political, "line6140", "line55"); }, {},
+     [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
+       declarePolitical(t, f, "line6140", "line55", k.worksheet);
+     }},
     // No foreign tax credit in a year the minimum tax is added.
     {"line59",
      [](const Form428& c) {
@@ -270,50 +220,18 @@ constexpr Line428 kLines[] = {
        shared428::foreign(c);
      },
      {"line52"}},
-    // ---- the family tax benefit (page 3)
-    {"line2",
-     [](const Form428& c) { self(c).benefit(self(c).married() && c.fv("line5812") > kClose.spouseClaimFloor); },
-     {"ID+married", "ID+common_law", "line5812"}},
-    {"line3", [](const Form428& c) { self(c).benefit(c.fv("line5816") != 0); }, {"line5816"}},
-    {"line4", [](const Form428& c) { self(c).benefit(c.fv("line301_line1", "WS") != 0); }, {"WS+line301_line1"}},
-    {"line6070",
-     [](const Form428& c) {
-       const double age = c.fv("line5902", c.roles().spouseForm);
-       self(c).benefit(self(c).married() && age != 0 && age > c.fv("line5912_1", c.roles().spouseForm) &&
-                       c.fv("line9", c.roles().spouseForm) != 0);
-     },
-     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5902"),
-      Key428(&Roles428::spouseForm, "line5912_1"), Key428(&Roles428::spouseForm, "line9")}},
-    {"line6071",
-     [](const Form428& c) {
-       const double transfer = c.fv("line9", c.roles().spouseForm);
-       self(c).benefit(self(c).married() && c.fv("line5907", c.roles().spouseForm) != 0 &&
-                           transfer > c.fv("line5909", c.roles().spouseForm) && transfer != 0,
-                       kClose.countedUnit);
-     },
-     {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, "line5907"),
-      Key428(&Roles428::spouseForm, "line5909"), Key428(&Roles428::spouseForm, "line9")}},
-    {"line11_1",
-     [](const Form428& c) {
-       double income = c.fv("line236", "T1");
-       if (c.filled("preBankrupt", "APPENDIX"))
-         income += c.fv("inBankruptcyNetIncome", "APPENDIX") + c.fv("postBankruptcyNetIncome", "APPENDIX");
-       c.result(std::max(0.0, income));
-     },
-     {"T1+line236", "APPENDIX+preBankrupt", "APPENDIX+inBankruptcyNetIncome", "APPENDIX+postBankruptcyNetIncome"}},
-    {"line12",
-     [](const Form428& c) { c.result(std::max(0.0, c.fv("line10") - c.fv("line11")) * c.bankruptRate()); },
-     {"line10", "line11", shared428::kBankrupt}},
 };
 
 void FormMB428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kMB, roles428(kMB));
+  declareLines428(t, kBenefitRows, kMB, roles428(kMB));
   declareRows(t, std::span<const Rule>(kRows));
+  declareRows(t, std::span<const Rule>(kBenefitRules));
 }
 
 const CalcTable& FormMB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormMB428, kSums, kLines, kRows>(roles());
+  static const CalcTable t = calcTable428WithRows<FormMB428, kSums, kLines, kBenefitRows, kRows, kBenefitRules>(roles());
   return t;
 }
 

@@ -6,16 +6,15 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
-#include "forms/provincial/form428.h"
+#include "forms/provincial/closingNB.h"
 #include "forms/provincial/creditforms.h"
-#include "forms/provincial/familyincome.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kNB = *rates428("NB");
+using closingNB::kClose;
+using closingNB::kNB;
 constexpr std::size_t kRow = rowIndex428("NB");
-constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 
 // The low-income tax reduction: one amount each for the person, the spouse
 // and an eligible dependant, at most two of them.
@@ -89,19 +88,10 @@ constexpr FieldDef kTaxRows[] = {
     {"line6156", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6156", 2, 0, -1, nullptr,
      FF_SPOUSE},
     outerColumn(money("line51", "Line 49 minus line 6156", "51", 2)),
+};
 
-    // Page 3: the low-income tax reduction and the closing credits.
-    headed("Your adjusted net income", money("col1_line52", "Your net income (line 236) minus line 5230", "52", 3)),
-    money("col1_line53", "UCCB and RDSP repayments", "53", 3),
-    money("col1_line54", "Add lines 52 and 53", "54", 3),
-    money("col1_line55", "UCCB and RDSP income", "55", 3),
-    money("col1_line56", "Your adjusted net income", "56", 3),
-    headed("Your spouse's adjusted net income",
-           money("col2_line52", "Your spouse's net income minus line 5230", "52", 3)),
-    money("col2_line53", "Your spouse's UCCB and RDSP repayments", "53", 3),
-    money("col2_line54", "Add lines 52 and 53", "54", 3),
-    money("col2_line55", "Your spouse's UCCB and RDSP income", "55", 3),
-    money("col2_line56", "Your spouse's adjusted net income", "56", 3),
+// Page 3, after the family income chart: the low-income tax reduction and the closing credits.
+constexpr FieldDef kReductionFields[] = {
     headed("Part D - New Brunswick low-income tax reduction",
            outerColumn(money("line57", "Adjusted family net income", "57", 3))),
     outerColumn(money("line58", "Enter the amount from line 51", "58", 3)),
@@ -110,9 +100,9 @@ constexpr FieldDef kTaxRows[] = {
     innerColumn(money("line6159", "Reduction for an eligible dependant", "6159", 3, 0)),
     innerColumn(money("line62", "Add lines 6157 to 6159 (maximum $1,282)", "62", 3)),
     innerColumn(money("line63", "Enter the amount from line 57", "63", 3)),
-    innerColumn(money("line64", "Base amount", "64", 3, -1, "16513")),
+    innerColumn(money("line64", "Base amount", "64", 3, -1, amountText<kClose.reductionThreshold>)),
     innerColumn(money("line65", "Line 63 minus line 64", "65", 3)),
-    innerColumn({"line66", FT_PERCENT, "Rate", "66", 3, 0, 0, "3"}),
+    innerColumn({"line66", FT_PERCENT, "Rate", "66", 3, 0, 0, amountText<kClose.reductionRate>}),
     noRow(money("line67_1", "Multiply line 65 by line 66", "", 3)),
     innerColumn(money("line67", "Multiply line 65 by line 66", "67", 3)),
     noRow(money("line68_1", "Line 62 minus line 67", "", 3)),
@@ -131,7 +121,8 @@ constexpr FieldDef kTaxRows[] = {
     outerColumn(money("line79", "Line 77 minus line 78", "79", 3)),
 };
 
-constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows);
+constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
+                                    closingNB::familyRows<52, 3>(), kReductionFields);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"}, {"", "line5824"},
@@ -187,19 +178,15 @@ class FormNB428 : public Form428 {
     Form428::init_value();
     field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
-  bool form_validate(FieldData& f) override;
-  void Form_Change(FieldData& f) override;
-
-  bool married() const { return filled("married", "ID") || filled("common_law", "ID"); }
-  bool marriedThisYear() const {
-    return filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX");
-  }
-  bool spouseClaimed() const { return filled("claim303", "S1") || filled("spouse_claim303", "S1"); }
+  bool form_validate(FieldData& f) override { return closingNB::validate(*this, f); }
+  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6157"); }
 
   static void declareOwn(FormBase& t);
 };
 
-const FormNB428& self(const Form428& c) { return static_cast<const FormNB428&>(c); }
+// The low-income tax reduction, as the twin computes it too.
+constexpr closingNB::Lines kReduction = {.family = "line57", .familyChart = 52, .total = "line62"};
+constexpr auto kReductionRows = closingNB::reductionRows<kReduction>();
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
@@ -211,83 +198,23 @@ constexpr SumLine kSums[] = {
 constexpr Line428 kLines[] = {
     // The spouse's return's own line 79 (a spouse field: its source is the other return).
     {"line6156", [](const Form428& c) { c.result(c.fv("line79")); }, {"line79"}},
-    {"line57",
-     [](const Form428& c) {
-       const double own = c.fv("col1_line56");
-       if (c.filled("spouseNonResident", "APPENDIX")) return c.result(own);
-       const bool couple =
-           self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear() && self(c).spouseClaimed());
-       c.result(couple ? own + c.fv("col2_line56") : own);
-     },
-     {"col1_line56", "col2_line56", "APPENDIX+spouseNonResident", "ID+married", "ID+common_law", "ID+widowed",
-      "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303"}},
-    {"line6158",
-     [](const Form428& c) {
-       const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 &&
-                           (self(c).married() || (c.filled("widowed", "ID") && self(c).marriedThisYear())) &&
-                           self(c).spouseClaimed() && !c.filled("spouseNonResident", "APPENDIX") &&
-                           c.spouseIncomeKnown();
-       claims ? c.result(kClose.reduction) : c.resultText("0");
-     },
-     {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
-      "APPENDIX+commonLawThisYear", "S1+claim303", "S1+spouse_claim303", "APPENDIX+spouseNonResident",
-      "ID+spouse_net_income"}},
-    {"line6159",
-     [](const Form428& c) {
-       c.fv("line305", "S1") != 0 && c.fv("line6157") != 0 ? c.result(kClose.reduction) : c.resultText("0");
-     },
-     {"line6157", "S1+line305"}},
-    {"line62",
-     [](const Form428& c) {
-       c.result(std::min(c.fv("line6157") + c.fv("line6158") + c.fv("line6159"), kClose.reductionMax));
-     },
-     {"line6157", "line6158", "line6159"}},
-    {"line71",
-     [](const Form428& c) {
-       if (c.fv("line6155") > kClose.political.top) return c.result(kClose.political.max);
-       c.result(c.fv("line71_col1_line7", c.roles().worksheet) + c.fv("line71_col2_line7", c.roles().worksheet) +
-                c.fv("line71_col3_line7", c.roles().worksheet));
-     },
-     {"line6155", Key428(&Roles428::worksheet, "line71_col1_line7"), Key428(&Roles428::worksheet, "line71_col2_line7"),
-      Key428(&Roles428::worksheet, "line71_col3_line7")}},
+    {"line71", [](const Form428& c) { c.politicalCredit(kClose.political, "line6155", "line71"); }, {},
+     [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
+       declarePolitical(t, f, "line6155", "line71", k.worksheet);
+     }},
 };
-
-bool FormNB428::form_validate(FieldData& f) {
-  Engine& e = eng();
-  const std::string& name = f.fieldName;
-  if (e.validValue.empty()) return true;
-  auto refuse = [&](std::string_view message) {
-    e.setMsgBox(message);
-    return false;
-  };
-  // Either one's own reduction or the spouse's left-over part, never both.
-  if ((name == "line6156" && field("line6157")->numValue != 0) ||
-      (name == "line6157" && field("line6156")->numValue != 0))
-    return refuse("You can't claim both line 6156 and 6157.");
-  if (name == "line6167" && roundTextHalfAway(e.validValue, 2) > kClose.ventureMax)
-    return refuse("Line 6167 can't be greater than $2000.");
-  return true;
-}
-
-// One of a couple claims the basic reduction.
-void FormNB428::Form_Change(FieldData& f) {
-  Engine& e = eng();
-  if (f.fieldName != "line6157" || f.numValue == 0 || e.taxpayerNumber != 2) return;
-  if (e.getNum("line6157", "NB428", 0, e.getSavedTaxpayer()) == 0) return;
-  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
-  f.setFieldValue("0");
-}
 
 void FormNB428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNB, roles428(kNB));
+  declareLines428(t, kReductionRows, kNB, roles428(kNB));
   Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormNB428::calcTable() const {
   static const CalcTable t =
-      calcTable428WithRows<FormNB428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(roles());
+      calcTable428WithRows<FormNB428, kSums, kLines, kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(roles());
   return t;
 }
 

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "engine/numtext.h"
-#include "forms/provincial/familyincome.h"
-#include "forms/provincial/form428.h"
+#include "forms/provincial/closingNL.h"
 #include "forms/provincial/creditforms.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kNL = *rates428("NL");
+using closingNL::kClose;
+using closingNL::kNL;
 constexpr std::size_t kRow = rowIndex428("NL");
-constexpr const ClosingNL& kClose = std::get<ClosingNL>(kNL.closing);
 
 // The low-income tax reduction.
 
@@ -123,18 +122,10 @@ constexpr FieldDef kTaxRows[] = {
     {"line6186", FT_MONEY, "Unused low-income tax reduction transferred from your spouse", "6186", 3, 0, 2, nullptr,
      FF_SPOUSE},
     outerColumn(money("line66", "Line 64 minus line 6186", "66", 3)),
-    innerColumn(money("col1_line67", "Net income minus the universal child care benefit repayment", "67", 3)),
-    innerColumn(money("col1_line68", "UCCB and RDSP repayments", "68", 3)),
-    innerColumn(money("col1_line69", "Add lines 67 and 68", "69", 3)),
-    innerColumn(money("col1_line70", "UCCB and RDSP income", "70", 3)),
-    innerColumn(money("col1_line71", "Your adjusted net income", "71", 3)),
-    // The spouse's column, in a section of its own so each line prints once a section.
-    headed("Your spouse's or common-law partner's adjusted net income",
-           innerColumn(money("col2_line67", "Spouse's net income minus the UCCB repayment", "67", 3))),
-    innerColumn(money("col2_line68", "Spouse's UCCB and RDSP repayments", "68", 3)),
-    innerColumn(money("col2_line69", "Add lines 67 and 68", "69", 3)),
-    innerColumn(money("col2_line70", "Spouse's UCCB and RDSP income", "70", 3)),
-    innerColumn(money("col2_line71", "Spouse's adjusted net income", "71", 3)),
+};
+
+// After the family income chart.
+constexpr FieldDef kReductionFields[] = {
     headed("Family net income and reduction", outerColumn(money("line72", "Adjusted family net income", "72", 3))),
     outerColumn(money("line73", "Enter the amount from line 66", "73", 3)),
     innerColumn(money("line6187", "Basic reduction", "6187", 3, 0)),
@@ -168,7 +159,7 @@ constexpr auto kLevyRows =
     numberedRows<kLevyBands>([](auto k) { return levyRows<decltype(k)::value>(); });
 
 constexpr auto kFields = joinFields(kHeadRows, kSharedCreditRows, kOwnRows, chartRows428<kRow>(), kTaxRows,
-                                    kLevyRows);
+                                    closingNL::familyRows<67, 3>(), kReductionFields, kLevyRows);
 
 constexpr Term kDependentLines[] = {
     {"", "line5804"}, {"", "line5808"}, {"", "line5812"}, {"", "line5816"}, {"", "line5820"},
@@ -238,8 +229,8 @@ class FormNL428 : public Form428 {
     field("line79")->setFieldValue(amountText<kClose.thresholdSingle>);
     field("line6187")->setFieldValue(amountText<kClose.reductionBasic>);
   }
-  bool form_validate(FieldData& f) override;
-  void Form_Change(FieldData& f) override;
+  bool form_validate(FieldData& f) override { return closingNL::validate(*this, f); }
+  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6187"); }
 
   // ---- the levy chart
   void levy(int col, int row) {
@@ -267,26 +258,7 @@ class FormNL428 : public Form428 {
   }
 
   static void declareOwn(FormBase& t);
-
-  // The person is married or in a union (or widowed after one begun this
-  // year) and one of the spouse amount boxes is ticked.
-  bool spouseClaimed() const {
-    const bool couple = filled("married", "ID") || filled("common_law", "ID") ||
-                        (filled("widowed", "ID") &&
-                         (filled("marriedThisYear", "APPENDIX") || filled("commonLawThisYear", "APPENDIX")));
-    return couple && (filled("claim303", "S1") || filled("spouse_claim303", "S1"));
-  }
-  // Whether the spouse's net income shows an amount on this return's "ID".
-  bool spouseIncomeShown() const {
-    fv("spouse_net_income", "ID");  // the declared read
-    const FormBase* id = taxpayer().form("ID");
-    const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
-    const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
-    return f && !f->dispValue.empty();
-  }
 };
-
-const FormNL428& self(const Form428& c) { return static_cast<const FormNL428&>(c); }
 
 // Sums of lines.
 constexpr SumLine kSums[] = {
@@ -294,11 +266,10 @@ constexpr SumLine kSums[] = {
     {"line5848_dependent", kDependentLines},
 };
 
-// What spouseClaimed and spouseIncomeShown read.
-void declareSpouseClaim(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
-  t.links(field, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear",
-                  "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
-}
+// The low-income tax reduction, as the twin computes it too.
+constexpr closingNL::Lines kReduction = {.family = "line72", .familyChart = 67, .dependant = "line5816",
+                                         .threshold = "line79"};
+constexpr auto kReductionRows = closingNL::reductionRows<kReduction>();
 
 // The province's own lines of other shapes.
 constexpr Line428 kLines[] = {
@@ -313,75 +284,18 @@ constexpr Line428 kLines[] = {
      [](const Form428& c) { c.result(c.fv("line6150_1") + c.fv("line6152") + c.fv("line6154")); },
      {"line6150_1", "line6152", "line6154", "line6153"}},
     {"line52", [](const Form428& c) { c.result(c.fv("line50") - c.fv("line51")); }, {"line50", "line51"}},
-    {"line54",
-     [](const Form428& c) {
-       if (c.fv("line6175") > 1150) return c.result(500);
-       c.result(c.fv("line54_col1_line7", c.roles().worksheet) + c.fv("line54_col2_line7", c.roles().worksheet) +
-                c.fv("line54_col3_line7", c.roles().worksheet));
-     },
-     {"line6175", Key428(&Roles428::worksheet, "line54_col1_line7"), Key428(&Roles428::worksheet, "line54_col2_line7"),
-      Key428(&Roles428::worksheet, "line54_col3_line7")}},
+    {"line54", [](const Form428& c) { c.politicalCredit(kClose.political, "line6175", "line54"); }, {},
+     [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
+       declarePolitical(t, f, "line6175", "line54", k.worksheet);
+     }},
     // ---- the low-income tax reduction
     {"line6186", [](const Form428& c) { c.result(c.fv("line89", "NL428")); }, {"NL428+line89"}},
-    {"line72",
-     [](const Form428& c) {
-       const bool spouse =
-           !c.filled("spouseNonResident", "APPENDIX") && self(c).spouseClaimed() && self(c).spouseIncomeShown();
-       c.result(c.fv("col1_line71") + (spouse ? c.fv("col2_line71") : 0.0));
-     },
-     {"col1_line71", "col2_line71", "APPENDIX+spouseNonResident"},
-     declareSpouseClaim},
-    {"line6188",
-     [](const Form428& c) {
-       const bool spouse = self(c).spouseClaimed() && (self(c).spouseIncomeShown() || c.eng().taxpayerNumber == 2);
-       if (!spouse || c.fv("line6187") == 0) return c.resultText("0");
-       c.result(kClose.reductionExtra);
-     },
-     {"line6187"},
-     declareSpouseClaim},
-    {"line6189",
-     [](const Form428& c) {
-       if (c.fv("line6187") == 0 || c.fv("line5816") == 0) return c.resultText("0");
-       c.result(kClose.reductionExtra);
-     },
-     {"line6187", "line5816"}},
-    {"line79",
-     [](const Form428& c) {
-       c.result(c.fv("line6188") == 0 && c.fv("line6189") == 0 ? kClose.thresholdSingle : kClose.thresholdFamily);
-     },
-     {"line6188", "line6189"}},
 };
-
-bool FormNL428::form_validate(FieldData& f) {
-  Engine& e = eng();
-  auto refuse = [&](std::string_view message) {
-    e.setMsgBox(message);
-    return false;
-  };
-  const std::string& name = f.fieldName;
-  if (name == "line6186" && field("line6187")->numValue != 0)
-    return refuse("You can't claim both line 6186 and 6187.");
-  if (name == "line6187" && field("line6186")->numValue != 0)
-    return refuse("You can't claim both line 6186 and 6187.");
-  if (name == "line6190" && roundTextHalfAway(e.validValue, 2) > kClose.politicalMax)
-    return refuse("Line 6190 can't be greater than $75,000.");
-  return true;
-}
-
-// One basic reduction per couple: the spouse whose partner already claims it
-// gets none.
-void FormNL428::Form_Change(FieldData& f) {
-  Engine& e = eng();
-  if (f.fieldName != "line6187" || f.numValue == 0 || e.taxpayerNumber != 2) return;
-  const int other = 1 - taxpayer().index;
-  if (e.getNum("line6187", "NL428", 0, other) == 0) return;
-  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
-  f.setFieldValue("0");
-}
 
 void FormNL428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kNL, roles428(kNL));
+  declareLines428(t, kReductionRows, kNL, roles428(kNL));
   Family::declare(t);
   declareRows(t, std::span<const Rule>(kRows));
   for (int row = 1; row <= kLevyBands; ++row) {
@@ -399,7 +313,7 @@ void levyCalc(FormData& f, int row) {
 }
 
 const CalcTable& FormNL428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kRows, Family::kRules, Family::kSpouseUccb>(
+  static const CalcTable t = calcTable428WithRows<FormNL428, kSums, kLines, kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(
       roles(), CALC(FormNL428, line85), CalcEntry{"NLTDRI_col1_line_cal", nullptr, &levyCalc<1>},
       CalcEntry{"NLTDRI_col2_line_cal", nullptr, &levyCalc<2>},
       CalcEntry{"NLTDRI_col3_line_cal", nullptr, &levyCalc<3>},

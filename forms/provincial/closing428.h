@@ -63,6 +63,8 @@ struct ClosingMB {
 struct ClosingNB {
   double reduction;
   double reductionMax;
+  double reductionThreshold;  // of the adjusted family net income
+  double reductionRate;       // percent of the family income over the threshold
   Political428 political;  // contributions above top take the most
   double ventureMax;
 };
@@ -81,6 +83,7 @@ struct ClosingNL {
   std::span<const Band428> levy;
   double levyRate;
   double levyBandMax;
+  Political428 political;
 };
 
 struct ClosingNS {
