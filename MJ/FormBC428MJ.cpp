@@ -97,7 +97,10 @@ class FormBC428MJ : public Member428MJ<FormBC428MJ, kRow, kFields, kRows, kLines
   using Member428MJ::Member428MJ;
   // An empty return has no net income: the whole basic reduction, as its
   // line would compute it, so that a return cleared and a new one agree.
-  void init_value() override { field("line30")->setFieldValue(amountText<kClose.reductionBasic>); }
+  void init_value() override {
+    Form428MJ::init_value();
+    field("line30")->setFieldValue(amountText<kClose.reductionBasic>);
+  }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 // computes it (for a resident only), the political contribution credit, the
 // capped venture credit, the credit of "T1258", and the reduction left over
 // that the spouse's form takes.
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/closingNB.h"
 #include "MJ/head428mj.h"
 
@@ -120,7 +121,7 @@ class FormNB428MJ : public Form428MJ {
     field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
   bool form_validate(FieldData& f) override { return closingNB::validate(*this, f); }
-  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6157"); }
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NB", "line6157"); }
 
   static void declareOwn(FormBase& t) {
     const Roles428& k = roles428(kNB, Variant::MJ);

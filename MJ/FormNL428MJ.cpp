@@ -7,6 +7,7 @@
 // part passed between the returns of a couple) and the worksheet's levy.
 #include <string>
 
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/closingNL.h"
 #include "MJ/head428mj.h"
 
@@ -147,7 +148,7 @@ class FormNL428MJ : public Form428MJ {
     field("line6187")->setFieldValue(amountText<kClose.reductionBasic>);
   }
   bool form_validate(FieldData& f) override { return closingNL::validate(*this, f); }
-  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6187"); }
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NL", "line6187"); }
 
   static void declareOwn(FormBase& t) {
     const Roles428& k = roles428(kNL, Variant::MJ);

@@ -151,6 +151,7 @@ class FormNS428MJ : public Form428MJ {
   const CalcTable& calcTable() const override;
 
   void init_value() override {
+    Form428MJ::init_value();
     // An entered claim that starts at 300, stored afresh as on the 428.
     FieldData* basic = field("line6195");
     basic->setFieldValue("");

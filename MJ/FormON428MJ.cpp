@@ -191,6 +191,7 @@ class FormON428MJ : public Member428MJ<FormON428MJ, kRow, kFields, kRows, kLines
   using Member428MJ::Member428MJ;
   // Stored afresh, so that the reduction's lines take it.
   void init_value() override {
+    Form428MJ::init_value();
     FieldData* basic = field("line37_1");
     basic->setFieldValue("");
     basic->setFieldValue(amountText<kClose.reductionBasic>);

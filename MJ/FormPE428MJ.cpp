@@ -177,7 +177,10 @@ class FormPE428MJ : public Form428MJ {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void init_value() override { field("line6339")->setFieldValue(amountText<kClose.basicClaim>); }
+  void init_value() override {
+    Form428MJ::init_value();
+    field("line6339")->setFieldValue(amountText<kClose.basicClaim>);
+  }
 
   bool form_validate(FieldData& f) override {
     const char* message = pe428::refusal(*this, f);

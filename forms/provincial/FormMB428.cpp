@@ -202,7 +202,7 @@ constexpr Line428 kLines[] = {
      {"S5A+chart2_amount5841"}},
     {"line5833",
      [](const Form428& c) {
-       c.result(c.fieldSumValue(closingMB::married(c) ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
+       c.result(c.fieldSumValue(marriedOnId(c) ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
     {"line5880",

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/numtext.h"
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/closingNB.h"
 #include "forms/provincial/creditforms.h"
 
@@ -179,7 +180,7 @@ class FormNB428 : public Form428 {
     field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
   bool form_validate(FieldData& f) override { return closingNB::validate(*this, f); }
-  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6157"); }
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NB", "line6157"); }
 
   static void declareOwn(FormBase& t);
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/numtext.h"
+#include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/closingNL.h"
 #include "forms/provincial/creditforms.h"
 
@@ -230,7 +231,7 @@ class FormNL428 : public Form428 {
     field("line6187")->setFieldValue(amountText<kClose.reductionBasic>);
   }
   bool form_validate(FieldData& f) override { return closingNL::validate(*this, f); }
-  void Form_Change(FieldData& f) override { undoSecondClaim(*this, f, "line6187"); }
+  void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NL", "line6187"); }
 
   // ---- the levy chart
   void levy(int col, int row) {

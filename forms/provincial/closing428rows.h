@@ -23,15 +23,6 @@ inline void declarePolitical(FormBase& t, std::string_view field, std::string_vi
     t.add_field_src(field, prefix + col, worksheet);
 }
 
-// The tax form of a jurisdiction the other return of the couple files: its
-// twin when that return allocates its income among jurisdictions.
-inline std::string_view spouseTaxForm(const FormData& c, std::string_view code) {
-  const Engine& e = c.eng();
-  const int other = 1 - c.taxpayer().index;
-  const bool mj = e.getText("self_employ_province", "ID", 0, other) == "MJ";
-  return familyForm(code, Family::Tax428, mj ? Variant::MJ : Variant::Resident);
-}
-
 // Inside a spouse field's calculation (its sources are the other return's):
 // the other return's line on the form it files, the twin's or the 428's.
 inline double spouseLine(const Form428& c, std::string_view mjLine, std::string_view line428) {
@@ -45,17 +36,6 @@ inline void declareSpouseLine(FormBase& t, std::string_view field, std::string_v
   t.add_field_src(field, "self_employ_province", "ID");
   t.add_field_src(field, mjLine, familyForm(code, Family::Tax428, Variant::MJ));
   t.add_field_src(field, line428, familyForm(code, Family::Tax428, Variant::Resident));
-}
-
-// A reduction only one of a couple claims: a claim made while the other
-// return already claims it, on the form that return files, is undone.
-inline void undoSecondClaim(Form428& c, FieldData& f, std::string_view claim) {
-  Engine& e = c.eng();
-  if (f.fieldName != claim || f.numValue == 0 || e.taxpayerNumber != 2) return;
-  const int other = 1 - c.taxpayer().index;
-  if (e.getNum(claim, spouseTaxForm(c, c.rates().code), 0, other) == 0) return;
-  e.MsgBox("You cannot claim the credit since your spouse has claimed.");
-  f.setFieldValue("0");
 }
 
 // Either one's own reduction or the spouse's left-over part, never both:

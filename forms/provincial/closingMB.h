@@ -9,6 +9,7 @@
 #include <array>
 
 #include "forms/formrows.h"
+#include "forms/provincial/familyincome.h"
 #include "forms/provincial/closing428rows.h"
 #include "forms/provincial/form428.h"
 
@@ -17,7 +18,6 @@ namespace qbl::closingMB {
 inline constexpr const Rates428& kMB = *rates428("MB");
 inline constexpr const ClosingMB& kClose = std::get<ClosingMB>(kMB.closing);
 
-inline bool married(const Form428& c) { return c.filled("married", "ID") || c.filled("common_law", "ID"); }
 inline void benefit(const Form428& c, bool yes, double amount = kClose.benefitUnit) {
   yes ? c.result(amount) : c.resultText("0");
 }
@@ -99,14 +99,14 @@ template <const Lines& L>
 constexpr std::array<Line428, 7> benefitRows() {
   return {{
       // A spouse amount of a few cents is no claim.
-      {L.spouse, [](const Form428& c) { benefit(c, married(c) && c.key(L.spouseAmount) > kClose.spouseClaimFloor); },
+      {L.spouse, [](const Form428& c) { benefit(c, marriedOnId(c) && c.key(L.spouseAmount) > kClose.spouseClaimFloor); },
        {"ID+married", "ID+common_law", L.spouseAmount}},
       {L.dependant, [](const Form428& c) { benefit(c, c.key(L.dependantAmount) != 0); }, {L.dependantAmount}},
       {L.age, [](const Form428& c) { benefit(c, c.fv("line301_line1", "WS") != 0); }, {"WS+line301_line1"}},
       {"line6070",
        [](const Form428& c) {
          const double age = c.fv(L.spouseAge, c.roles().spouseForm);
-         benefit(c, married(c) && age != 0 && age > c.fv(L.spouseNeeds, c.roles().spouseForm) &&
+         benefit(c, marriedOnId(c) && age != 0 && age > c.fv(L.spouseNeeds, c.roles().spouseForm) &&
                         c.fv("line9", c.roles().spouseForm) != 0);
        },
        {"ID+married", "ID+common_law", Key428(&Roles428::spouseForm, L.spouseAge),
@@ -115,7 +115,7 @@ constexpr std::array<Line428, 7> benefitRows() {
        [](const Form428& c) {
          const double transfer = c.fv("line9", c.roles().spouseForm);
          benefit(c,
-                 married(c) && c.fv(L.spouseDisability, c.roles().spouseForm) != 0 &&
+                 marriedOnId(c) && c.fv(L.spouseDisability, c.roles().spouseForm) != 0 &&
                      transfer > c.fv(L.spouseOther, c.roles().spouseForm) && transfer != 0,
                  kClose.countedUnit);
        },

@@ -17,11 +17,6 @@ namespace qbl::closingNB {
 inline constexpr const Rates428& kNB = *rates428("NB");
 inline constexpr const ClosingNB& kClose = std::get<ClosingNB>(kNB.closing);
 
-inline bool married(const Form428& c) { return c.filled("married", "ID") || c.filled("common_law", "ID"); }
-inline bool marriedThisYear(const Form428& c) {
-  return c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX");
-}
-inline bool spouseClaimed(const Form428& c) { return c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"); }
 
 // The adjusted family net income chart's rows, lines First to First + 4 of
 // both columns, on a page.
@@ -60,7 +55,7 @@ constexpr std::array<Line428, 4> reductionRows() {
        [](const Form428& c) {
          const double own = c.fv(Family::template at<1, 5>);
          if (c.filled("spouseNonResident", "APPENDIX")) return c.result(own);
-         const bool couple = married(c) || (c.filled("widowed", "ID") && marriedThisYear(c) && spouseClaimed(c));
+         const bool couple = marriedOnId(c) || (newSpouse(c) && spouseClaimed(c));
          c.result(couple ? own + c.fv(Family::template at<2, 5>) : own);
        },
        {Family::template at<1, 5>, Family::template at<2, 5>, "APPENDIX+spouseNonResident", "ID+married",
@@ -69,7 +64,7 @@ constexpr std::array<Line428, 4> reductionRows() {
       {"line6158",
        [](const Form428& c) {
          const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 &&
-                             (married(c) || (c.filled("widowed", "ID") && marriedThisYear(c))) && spouseClaimed(c) &&
+                             (marriedOnId(c) || newSpouse(c)) && spouseClaimed(c) &&
                              !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
          claims ? c.result(kClose.reduction) : c.resultText("0");
        },

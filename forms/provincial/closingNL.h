@@ -18,12 +18,7 @@ inline constexpr const ClosingNL& kClose = std::get<ClosingNL>(kNL.closing);
 
 // The person is married or in a union (or widowed after one begun this
 // year) and one of the spouse amount boxes is ticked.
-inline bool spouseClaimed(const Form428& c) {
-  const bool couple = c.filled("married", "ID") || c.filled("common_law", "ID") ||
-                      (c.filled("widowed", "ID") &&
-                       (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX")));
-  return couple && (c.filled("claim303", "S1") || c.filled("spouse_claim303", "S1"));
-}
+inline bool spouseAmountClaimed(const Form428& c) { return (marriedOnId(c) || newSpouse(c)) && spouseClaimed(c); }
 // Whether the spouse's net income shows an amount on this return's "ID".
 inline bool spouseIncomeShown(const Form428& c) {
   c.fv("spouse_net_income", "ID");  // the declared read
@@ -32,7 +27,7 @@ inline bool spouseIncomeShown(const Form428& c) {
   const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
   return f && !f->dispValue.empty();
 }
-// What spouseClaimed and spouseIncomeShown read.
+// What spouseAmountClaimed and spouseIncomeShown read.
 inline void declareSpouseClaim(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
   t.links(field, {"ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear",
                   "S1+claim303", "S1+spouse_claim303", "ID+spouse_net_income"});
@@ -78,7 +73,7 @@ constexpr std::array<Line428, 4> reductionRows() {
       {L.family,
        [](const Form428& c) {
          const bool spouse =
-             !c.filled("spouseNonResident", "APPENDIX") && spouseClaimed(c) && spouseIncomeShown(c);
+             !c.filled("spouseNonResident", "APPENDIX") && spouseAmountClaimed(c) && spouseIncomeShown(c);
          c.result(c.fv(Family::template at<1, 5>) + (spouse ? c.fv(Family::template at<2, 5>) : 0.0));
        },
        {Family::template at<1, 5>, Family::template at<2, 5>, "APPENDIX+spouseNonResident"},
@@ -86,7 +81,7 @@ constexpr std::array<Line428, 4> reductionRows() {
       // On a joint return the spouse's income is known even when not shown.
       {"line6188",
        [](const Form428& c) {
-         const bool spouse = spouseClaimed(c) && (spouseIncomeShown(c) || c.eng().taxpayerNumber == 2);
+         const bool spouse = spouseAmountClaimed(c) && (spouseIncomeShown(c) || c.eng().taxpayerNumber == 2);
          if (!spouse || c.fv("line6187") == 0) return c.resultText("0");
          c.result(kClose.reductionExtra);
        },

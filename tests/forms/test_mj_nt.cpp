@@ -55,7 +55,7 @@ const Case kCases[] = {
                                          holds(kForm, "line31", 679.676)}},
     // A credit larger than the tax leaves nothing.
     {"a credit above the tax",
-     {taxable("10000"), store(kForm, "line19", "10"), holds(kForm, "line28", 59), typeIn(kForm, "line6255", "100"),
+     {taxable("20000"), store(kForm, "line19", "10"), holds(kForm, "line28", 33.76), typeIn(kForm, "line6255", "100"),
       holdsExactly(kForm, "line31", 0)}},
     // The foreign tax credit is a resident's; a move to Ontario takes it and
     // the pension amount given back away, the political credit stays.

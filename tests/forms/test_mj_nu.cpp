@@ -52,10 +52,11 @@ const Case kCases[] = {
                                          livesIn("ON"), holdsExactly(kForm, "line21_1", 0),
                                          holdsExactly(kForm, "line25_1", 0), holdsExactly(kForm, "line27", 0),
                                          holds(kForm, "line30", 831.84)}},
-    // The children are for "T2203" to count: no line of the form takes them.
-    {"children change no line",
+    // The children are for "T2203" to count: a child under 7 is 1,200 of
+    // the territory's credit amounts there.
+    {"children counted on T2203",
      resident50000() + std::vector<Step>{typeIn(kForm, "child1_name", "Ana"), typeIn(kForm, "child1_year", "2015"),
-                                         holds(kForm, "line30", 812.64)}},
+                                         holds("T2203", "NU_line6371", 1), holds("T2203", "NU_line5823", 1200)}},
 };
 
 using NU428MJCases = Cases<NU428MJ>;

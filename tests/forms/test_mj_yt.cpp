@@ -55,7 +55,7 @@ const Case kCases[] = {
                                           holds(kForm, "line29", 1740.35525), typeIn(kForm, "line6385", "2000"),
                                           holds(kForm, "line31", 650), holds(kForm, "line32", 1090.35525)}},
     {"a credit above the tax",
-     {taxable("10000"), store(kForm, "line19", "10"), holds(kForm, "line29", 64), typeIn(kForm, "line6385", "5000"),
+     {taxable("20000"), store(kForm, "line19", "10"), holds(kForm, "line29", 53.536), typeIn(kForm, "line6385", "5000"),
       holdsExactly(kForm, "line32", 0)}},
 };
 
