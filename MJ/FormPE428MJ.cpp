@@ -67,9 +67,9 @@ constexpr FieldDef kReductionRows[] = {
 constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line50", "Add lines 6339 to 6099", "50", 3)),
     innerColumn(money("line51", "Adjusted family net income from line 42", "51", 3)),
-    innerColumn(money("line52", "Base amount", "52", 3, -1, "17000")),
+    innerColumn(money("line52", "Base amount", "52", 3, -1, amountText<kClose.reductionThreshold>)),
     innerColumn(money("line53", "Line 51 minus line 52", "53", 3)),
-    innerColumn({"line54", FT_PERCENT, "Rate", "54", 3, 0, -1, "5"}),
+    innerColumn({"line54", FT_PERCENT, "Rate", "54", 3, 0, -1, amountText<kClose.reductionRate>}),
     noRow(money("line55_1", "Multiply line 53 by line 54", "", 3)),
     innerColumn(money("line55", "Multiply line 53 by line 54", "55", 3)),
     innerColumn(money("line56", "Line 50 minus line 55", "56", 3)),

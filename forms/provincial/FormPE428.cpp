@@ -123,9 +123,9 @@ constexpr FieldDef kReductionRows[] = {
 constexpr FieldDef kAfterClaimRows[] = {
     innerColumn(money("line67", "Add lines 6339 to 6099", "67", 3)),
     innerColumn(money("line68", "Adjusted family net income from line 59", "68", 3)),
-    innerColumn(money("line69", "Base amount", "69", 3, -1, "17000")),
+    innerColumn(money("line69", "Base amount", "69", 3, -1, amountText<kClose.reductionThreshold>)),
     innerColumn(money("line70", "Line 68 minus line 69", "70", 3)),
-    innerColumn({"line71", FT_PERCENT, "Rate", "71", 3, 0, -1, "5"}),
+    innerColumn({"line71", FT_PERCENT, "Rate", "71", 3, 0, -1, amountText<kClose.reductionRate>}),
     noRow(money("line72_1", "Multiply line 70 by line 71", "", 3)),
     innerColumn(money("line72", "Multiply line 70 by line 71", "72", 3)),
     noRow(money("line73_1", "Line 67 minus line 72", "", 3)),
