@@ -51,21 +51,10 @@ constexpr std::array<Line428, 4> reductionRows() {
   using Family = FamilyIncomeChart<L.familyChart>;
   return {{
       // The spouse's claims count only for a widowed person who married this year.
-      {L.family,
-       [](const Form428& c) {
-         const double own = c.fv(Family::template at<1, 5>);
-         if (c.filled("spouseNonResident", "APPENDIX")) return c.result(own);
-         const bool couple = marriedOnId(c) || (newSpouse(c) && spouseClaimed(c));
-         c.result(couple ? own + c.fv(Family::template at<2, 5>) : own);
-       },
-       {Family::template at<1, 5>, Family::template at<2, 5>, "APPENDIX+spouseNonResident", "ID+married",
-        "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear", "APPENDIX+commonLawThisYear", "S1+claim303",
-        "S1+spouse_claim303"}},
+      Family::total(L.family),
       {"line6158",
        [](const Form428& c) {
-         const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 &&
-                             (marriedOnId(c) || newSpouse(c)) && spouseClaimed(c) &&
-                             !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+         const bool claims = c.ftext("spouse_in_prison").empty() && c.fv("line6157") != 0 && spousePartClaimed(c);
          claims ? c.result(kClose.reduction) : c.resultText("0");
        },
        {"spouse_in_prison", "line6157", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",

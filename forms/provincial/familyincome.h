@@ -93,6 +93,13 @@ inline bool newSpouse(const Form428& c) {
   return c.filled("widowed", "ID") && (c.filled("marriedThisYear", "APPENDIX") || c.filled("commonLawThisYear", "APPENDIX"));
 }
 
+// The spouse's part of a low-income reduction is claimed: a spouse (or a
+// new one) whose amount is claimed, living in Canada, whose net income is known.
+inline bool spousePartClaimed(const Form428& c) {
+  return (marriedOnId(c) || newSpouse(c)) && spouseClaimed(c) && !c.filled("spouseNonResident", "APPENDIX") &&
+         c.spouseIncomeKnown();
+}
+
 // The family income counts the spouse's column (line Last of columns 1 and 2)
 // for a spouse living in Canada with whom the person lives, or a new spouse
 // whose amount is claimed.

@@ -42,8 +42,7 @@ inline constexpr Term kChildMonths[] = {
 inline constexpr Line428 kReductionRows[] = {
     {"line6197",
      [](const Form428& c) {
-       const bool ok = !c.filled("spouse_in_prison") && c.fv("line6195") != 0 && (marriedOnId(c) || newSpouse(c)) &&
-                       spouseClaimed(c) && !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+       const bool ok = !c.filled("spouse_in_prison") && c.fv("line6195") != 0 && spousePartClaimed(c);
        c.result(ok ? kClose.spouseReduction : 0);
      },
      {"spouse_in_prison", "line6195", "ID+married", "ID+common_law", "ID+widowed", "APPENDIX+marriedThisYear",
