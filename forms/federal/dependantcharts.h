@@ -16,6 +16,7 @@
 #include "engine/formdata.h"
 #include "engine/fieldstore.h"
 #include "forms/federal/federalamounts.h"
+#include "forms/provincial/rates428.h"
 
 namespace qbl::dependants {
 
@@ -63,24 +64,35 @@ constexpr double adoptionMax(std::string_view code) {
 struct ProvinceCharts {
   const char* code;
   double limit5819, max5819, limit5820, max5820, limit5840, max5840;
-  double base5848, supplement5848, threshold5848;
+  double threshold5848;  // chart 5848's amounts are the 428's disability amount and supplement
   double incomeCap5872, amountCap5872;
 };
 
 inline constexpr ProvinceCharts kCharts[] = {
-    {"AB", 0, 0, 17967, 10820, 28021, 10819, 14417, 10819, 2950, 2415, -1},
-    {"BC", 0, 0, 11582, 4467, 19584, 4467, 7656, 4467, 2593, 2122, -1},
-    {"MB", 0, 0, 8720, 3605, 15917, 3605, 6180, 3605, 2112, 1728, -1},
-    {"NB", 0, 0, 11303, 4673, 20632, 4673, 8011, 4673, 2737, 2239, -1},
-    {"NL", 0, 0, 8978, 2851, 16784, 2851, 6058, 2851, 2423, 1955, -1},
-    {"NS", 0, 0, 8481, 2798, 18575, 4898, 7341, 3449, 2346, 1637, -1},
-    {"NT", 0, 0, 11448, 4733, 20896, 4733, 11579, 4733, 2772, 2268, 5000},
-    {"NU", 0, 0, 11448, 4733, 20896, 4733, 13128, 4733, 2772, 0, 0},
-    {"ON", 21195, 4794, 0, 0, 0, 0, 8217, 4793, 2807, 2302, 12409},
-    {"PE", 0, 0, 7412, 2446, 14399, 2446, 6890, 4019, 2354, 1678, -1},
-    {"SK", 0, 0, 16179, 9464, 25628, 9464, 9464, 9464, 2772, 0, 0},
+    {"AB", 0, 0, 17967, 10820, 28021, 10819, 2950, 2415, -1},
+    {"BC", 0, 0, 11582, 4467, 19584, 4467, 2593, 2122, -1},
+    {"MB", 0, 0, 8720, 3605, 15917, 3605, 2112, 1728, -1},
+    {"NB", 0, 0, 11303, 4673, 20632, 4673, 2737, 2239, -1},
+    {"NL", 0, 0, 8978, 2851, 16784, 2851, 2423, 1955, -1},
+    {"NS", 0, 0, 8481, 2798, 18575, 4898, 2346, 1637, -1},
+    {"NT", 0, 0, 11448, 4733, 20896, 4733, 2772, 2268, 5000},
+    {"NU", 0, 0, 11448, 4733, 20896, 4733, 2772, 0, 0},
+    {"ON", 21195, 4794, 0, 0, 0, 0, 2807, 2302, 12409},
+    {"PE", 0, 0, 7412, 2446, 14399, 2446, 2354, 1678, -1},
+    {"SK", 0, 0, 16179, 9464, 25628, 9464, 2772, 0, 0},
 };
-inline constexpr ProvinceCharts kNoCharts = {"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+inline constexpr ProvinceCharts kNoCharts = {"", 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Chart 5848 gives the disability amount and its supplement of the
+// province's 428 (none where the 428 takes the federal amounts).
+constexpr double disability5848(std::string_view code) {
+  const Rates428* r = rates428(code);
+  return r ? r->disability : 0;
+}
+constexpr double supplement5848(std::string_view code) {
+  const Rates428* r = rates428(code);
+  return r ? r->disabilityMax - r->disability : 0;
+}
 
 constexpr const ProvinceCharts& chartsOf(std::string_view code) {
   for (const ProvinceCharts& c : kCharts)
@@ -276,11 +288,11 @@ class DependantCharts : public FormData {
 
   // ---------------------------------------------------------------- chart 5848
 
-  void chart5848_line1_cal() { result(fv("line318_line1") != 0 ? charts().base5848 * rate() : 0.0); }
+  void chart5848_line1_cal() { result(fv("line318_line1") != 0 ? disability5848(chartCode()) * rate() : 0.0); }
   void chart5848_line2_cal() {
     if (fv("line318_line1") == 0) return result(0);
     const ProvinceCharts& c = charts();
-    const double supplement = fv("line316_line1") != 0 ? c.supplement5848 : 0.0;
+    const double supplement = fv("line316_line1") != 0 ? supplement5848(chartCode()) : 0.0;
     const double excess = std::max(0.0, fv("line316_line2") - c.threshold5848);
     result(std::max(0.0, supplement - excess));
   }
