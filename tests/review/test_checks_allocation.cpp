@@ -7,14 +7,6 @@
 namespace qbl::reviewtest {
 namespace {
 
-// S5AMJ is not built yet: a stand-in with the dependant and its jurisdiction.
-const std::vector<FieldDef>& s5amjFields() {
-  static const std::vector<FieldDef> defs = {{"chart2_last_name", FT_TEXT, "", "", 1},
-                                             {"chart2_first_name", FT_TEXT, "", "", 1},
-                                             {"part3_province", FT_TEXT, "", "", 1}};
-  return defs;
-}
-
 // The business statement's inner fields are not built yet: a stand-in with its address.
 const std::vector<FieldDef>& statementFields() {
   static const std::vector<FieldDef> defs = {{"postal_code", FT_TEXT, "", "", 1}};
@@ -40,9 +32,8 @@ struct AllocationEngine {
                        .platform = &platform,
                        .clock = [] { return localTime(2018, 3, 1, 10, 0); },
                        .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         if (name == "T2125") return std::make_unique<StandInType>(t, "T2125", statementFields());
-                         if (name != "S5AMJ") return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), s5amjFields());
+                         if (name != "T2125") return nullptr;
+                         return std::make_unique<StandInType>(t, "T2125", statementFields());
                        }}) {
     e.startUp();
     e.initDone = true;
