@@ -120,6 +120,9 @@ struct RatesWS {
   WsDividendNames mjDivNames = kWsDividendNamesMJ;
   std::span<const WsSpare> mjSpares = {};
   const WsLevy* mjLevy = nullptr;
+  // Working lines of the shared blocks the twin builds with its result lines,
+  // for a reader that links them before the twin is first used.
+  std::span<const char* const> mjAlways = {};
   bool mjWhole = false;    // built whole with the return, not on first use
   bool mjOwnFile = false;  // a file of its own registers the twin
 };
@@ -241,6 +244,10 @@ inline constexpr WsSpare kSparesMJNT[] = {
     {"line6250_col3_line7", "Cost of living tax credit, column 3", "7", 3, true},
 };
 
+// The twin's working lines a reader links before the twin is built: Ontario's
+// medical expenses, which its section of "T2203" shows again.
+inline constexpr const char* kAlwaysMJON[] = {"lineME_line1", "lineME_line2"};
+
 // ---- the levy
 
 inline constexpr WsLevy kWsLevyNL = {"NLTDRI", "T1+line260",
@@ -260,7 +267,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divOther = 0.042863,
      .divEligible = 0.1,
      .divPage = 3,
-     .charts = kChartsON},
+     .charts = kChartsON,
+     .mjAlways = kAlwaysMJON},
     {.code = "NB",
      .ageMax = 4831,
      .ageThreshold = 35968,

@@ -383,11 +383,17 @@ TEST_F(MJWorksheet, EveryReadersKeyOnTheWorksheetsIsAFieldTheyHaveFromTheStart) 
     if (*c.line7) EXPECT_TRUE(links(std::string(c.code) + "428MJ", c.creditLine, c.code, c.line7)) << c.name;
   for (int row = 1; row <= 18; ++row)
     EXPECT_TRUE(links("NL428MJ", "line61", "NL", "NLTDRI_col4_line" + std::to_string(row))) << row;
+  // Ontario's section shows the worksheet's medical expenses again.
+  EXPECT_TRUE(links("T2203", "line5788", "ON", "lineME_line1"));
   // And they keep reading them once the worksheet is built.
   in("NS");
   allocate("NS");
   put("WS", "line301_line1", "7225");
   EXPECT_NEAR(num("T2203", "NS_line5808"), 4141, 0.005);
+  put("S1", "line330", "2000");
+  allocate("ON");
+  EXPECT_NEAR(num("T2203", "ON_line5868"), 2000, 0.005);
+  EXPECT_NEAR(num("T2203", "line5788"), 2000, 0.005);
 }
 
 }  // namespace
