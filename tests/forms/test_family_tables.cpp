@@ -72,8 +72,11 @@ RowTexts textsOf(const RatesS11& r) {
 RowTexts textsOf(const RatesWS& r) {
   RowTexts t;
   for (const char* d : r.divNames) add(t.own, d);
+  for (const char* d : r.mjDivNames) add(t.own, d);
+  for (const WsSpare& s : r.mjSpares) add(t.own, s.name);
   for (const WsChart& c : r.charts) {
     add(t.own, c.prefix);
+    add(t.own, c.mjPrefix);
     add(std::string_view(c.source).find('+') == std::string_view::npos ? t.of428 : t.own, c.source);
   }
   for (const WsSpare& s : r.spares) add(t.own, s.name);
@@ -113,7 +116,10 @@ TEST(FamilyTables, NoRowRetypesAFormNameOrWhatThe428RowHolds) {
   for (const RatesWS& r : kRatesWS) {
     const RowTexts t = textsOf(r);
     expectNothingOf428Retyped(r.code, t, rates428(r.code)->dividendWith);
-    for (std::string_view s : t.own) EXPECT_NE(s, std::string_view(rates428(r.code)->dividendWithout));
+    const LinesMJ428& twin = *rates428(r.code)->mj.lines;
+    for (std::string_view s : t.own)
+      for (const char* read : {rates428(r.code)->dividendWithout, twin.dividendWith, twin.dividendWithout})
+        EXPECT_NE(s, std::string_view(read));
   }
 }
 
@@ -274,10 +280,15 @@ TEST(FamilyTwins, TheWorksheetTwinNamesTheDividendResultsIts428Reads) {
   const auto resident = wsDividendNames(*ratesWS("NL"));
   EXPECT_EQ(resident[1], "line6152_1_line2");
   EXPECT_EQ(resident[7], "line6152_2_line6");
+  // The twin splits its block its own way, with the results its 428 reads.
   const auto twin = wsDividendNames(*ratesWS("NL"), Variant::MJ);
-  EXPECT_EQ(twin[1], "line13_line0");
-  EXPECT_EQ(twin[7], "line13_line6");
-  EXPECT_EQ(twin[0], resident[0]);
+  EXPECT_EQ(twin[0], "line13_1_line1");
+  EXPECT_EQ(twin[1], "line13_1_line2");
+  EXPECT_EQ(twin[7], "line13_2_line6");
+  EXPECT_EQ(twin[1], rates428("NL")->mj.lines->dividendWithout);
+  EXPECT_EQ(twin[7], rates428("NL")->mj.lines->dividendWith);
+  EXPECT_EQ(wsDividendNames(*ratesWS("SK"), Variant::MJ)[7], "line15_line6");
+  EXPECT_EQ(wsDividendNames(*ratesWS("NS"), Variant::MJ)[0], "line13_line0_1");
 }
 
 }  // namespace
