@@ -242,21 +242,31 @@ TEST(FamilyTwins, TheSpouseScheduleTwinNumbersItsLinesAndReadsItsSection) {
   EXPECT_EQ(n.differenceCopy, "line8_1");
   EXPECT_EQ(n.result, "line9");
   const FamilyLines& lines = s2Lines(on, Variant::MJ);
+  // Each line that depends on where the person lives reads both cases.
   EXPECT_TRUE(reads(lineOf(lines, "line1"), "T2203", "ON_line5808"));
-  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)MJ", "line5920"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ON428", "line5808"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ID", "dec31_province_internal"));
+  EXPECT_TRUE(reads(lineOf(lines, "line3"), "T2203", "line5632"));
+  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)", "line5920"));
   EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "ON_line5804"));
+  EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "line5857"));
   const FamilyLine& result = lineOf(lines, "line9");
   EXPECT_TRUE(reads(result, "T2203", "ON_subtotal_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428MJ", "col1_line4"));
-  EXPECT_TRUE(reads(result, "ON428MJ", "line11"));
-  // The province of residence reads its resident 428, as its own schedule does.
+  // Ontario's twin compares the tax on taxable income, as its own form has it.
+  EXPECT_TRUE(reads(result, "ON428MJ", "line9"));
+  EXPECT_FALSE(reads(result, "ON428MJ", "line11"));
   EXPECT_TRUE(reads(result, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428", "line40"));
   EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line11"), "SK428MJ", "line13"));
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line9"), "T2203", "line5858"));
+  // Yukon's twin takes the section's own disability amount off residence.
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("YT"), Variant::MJ), "line4"), "T2203", "line5943"));
   // The resident's schedule reads its 428 throughout.
   const FamilyLine& resident = lineOf(s2Lines(on, Variant::Resident), "line9");
   EXPECT_TRUE(reads(resident, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(resident, "ON428", "line40"));
+  EXPECT_FALSE(reads(resident, "T2203", "ON_subtotal_noSpouse"));
 }
 
 TEST(FamilyTwins, TheTuitionTwinReadsItsSectionAndNamesTheLineT2203Reads) {
