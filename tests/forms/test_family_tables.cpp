@@ -61,7 +61,9 @@ RowTexts textsOf(const RatesS11& r) {
   RowTexts t;
   for (const char* c : r.credits) add(t.of428, c);
   const LinesS11& l = r.lines;
-  for (const char* s : {l.carry, l.tuition, l.partMonths, l.partAmount, l.fullMonths, l.fullAmount, l.currentWork,
+  for (const char* s : {l.carry, l.tuition, l.partMonths, l.partAmount, l.partBookMonths, l.partBook,
+                        l.partTotalWork, l.partTotal, l.fullMonths, l.fullAmount, l.fullBookMonths, l.fullBook,
+                        l.fullTotalWork, l.fullTotal, l.currentWork,
                         l.current, l.available, l.room, l.others, l.roomLeft, l.carryUsedWork, l.carryUsed,
                         l.afterCarry, l.currentUsed, l.availableCopy, l.claimCopy, l.remainder, l.limit,
                         l.currentUsedCopy, l.maxTransfer, l.transfer, l.transferMark, l.carriedForward})
@@ -191,7 +193,8 @@ TEST_F(FamilyFormsTest, EveryRegisteredFamilyFormHasItsRowAndEveryRowItsForm) {
 
 TEST_F(FamilyFormsTest, EveryLineReadsFieldsThatExist) {
   for (const RatesS2& r : kRatesS2)
-    expectLinesReadWhatExists(familyForm(r.code, Family::S2), s2Lines(r, Variant::Resident));
+    for (Variant v : {Variant::Resident, Variant::MJ})
+      expectLinesReadWhatExists(familyForm(r.code, Family::S2, v), s2Lines(r, v));
   for (const RatesS11& r : kRatesS11) {
     const std::string_view form = familyForm(r.code, Family::S11);
     expectLinesReadWhatExists(form, static_cast<FormS11TypeBase*>(e->tp(0).form(form))->lines());
@@ -277,7 +280,7 @@ TEST(FamilyTwins, TheTuitionTwinReadsItsSectionAndNamesTheLineT2203Reads) {
   EXPECT_EQ(std::string_view(s11Names(*ratesS11("NU"), Variant::MJ).claim), "line17");
   const FamilyLines& lines = s11Lines(on, Variant::MJ);
   EXPECT_TRUE(reads(lineOf(lines, "line8"), "T2203", "ON_line5804"));
-  EXPECT_TRUE(reads(lineOf(lines, "line7"), "ON428", "line30"));
+  EXPECT_TRUE(reads(lineOf(lines, "line7"), "ON428MJ", "line1"));
 }
 
 TEST(FamilyTwins, TheWorksheetTwinNamesTheDividendResultsIts428Reads) {

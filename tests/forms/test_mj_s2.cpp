@@ -181,6 +181,36 @@ TEST_F(MJS2Test, TheDisabilityLineTakesTheSectionsAmountForACertifiedSpouse) {
   }
 }
 
+TEST_F(MJS2Test, TheTuitionLineTakesWhatTheSpousesTwinTransfers) {
+  // Off residence: the transfer line of the spouse's tuition twin, 0 while
+  // its marker holds any text; at home, the resident schedule's line 5920.
+  struct Row {
+    const char* home;
+    const char* code;
+    const char* line;
+    const char* from;
+    const char* transfer;
+    const char* marker;
+  };
+  const Row rows[] = {
+      {"AB", "ON", "line4", "ON(S11)MJ", "line17", "line17_1"},
+      {"AB", "MB", "line4", "MB(S11)MJ", "line18", "line18_1"},
+      {"AB", "NU", "line5", "NU(S11)MJ", "line21", "line21_1"},
+      {"AB", "YT", "line5", "YT(S11)MJ", "line14", "line14_1"},
+      {"AB", "SK", "line6", "SK(S11)MJ", "line17", "line17_1"},
+      {"ON", "ON", "line4", "ON(S11)", "line5920", "line5920_1"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.code) + " living in " + r.home);
+    fresh();
+    couple(r.home, r.code);
+    put(r.from, r.transfer, "1200", 1);
+    EXPECT_NEAR(num(s2(r.code), r.line), 1200, 0.005);
+    put(r.from, r.marker, "x", 1);
+    EXPECT_EQ(num(s2(r.code), r.line), 0);
+  }
+}
+
 TEST_F(MJS2Test, PrinceEdwardIslandsTuitionOffTheIslandIsTheSmallerTransfer) {
   // Living in Ontario: the spouse's ON(S11) transfer of 4,000 against the
   // federal 2,500 gives 2,500; a marked provincial transfer gives 0. Living
