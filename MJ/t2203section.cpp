@@ -185,6 +185,9 @@ Section modelSection(const ModelRow& r) {
   s.code = code;
   s.page = r.page;
   s.total = r.total;
+  for (auto [to, from] : {std::pair{&s.chart5820, r.chart5820}, {&s.chart5840, r.chart5840},
+                          {&s.disability, r.disability}, {&s.chart5848, r.chart5848}})
+    if (from) *to = from;
   SectionBuilder b(s);
   auto n = [&b](const char* suffix) { return b.name(suffix); };
   auto own = [&](Place p) {

@@ -84,6 +84,10 @@ struct Section {
   int page = 0;
   std::string total;  // the section total, the jurisdiction's non-refundable credits
   std::vector<SectionLine> lines;  // in the form's order; the work lines first
+  // The lines of the amounts the tuition schedule counts by the role the
+  // 428 gives them: the dependants' charts 5820 and 5840, the disability
+  // amount for self and the one transferred from dependants.
+  std::string chart5820, chart5840, disability, chart5848;
   // Amounts stored after the fields are declared, in order.
   std::vector<std::pair<std::string, std::string>> starts;
   std::size_t linkCount() const;

@@ -139,6 +139,8 @@ Section makeYT() {
   s.code = "YT";
   s.page = kYT.page;
   s.total = kYT.total;
+  s.disability = "line5943";
+  s.chart5848 = "line5944";
   SectionBuilder b(s);
   const double basic = kYT.rates().basic;
   b.line("YT_line5804", 0, "Basic personal amount", {kRate, kBankrupt},

@@ -28,9 +28,9 @@ class FormNB_S11_ : public FormS11 {
   using FormS11::FormS11;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 
-  static std::vector<FamilyLine> ownLines() {
+  // The carry-forward: what is left of the brought-forward amounts.
+  static std::vector<FamilyLine> ownLines(const S11Names&) {
     return {
-        {"line5", kMin, {lineKey("line1"), lineKey("line4")}},
         {"line6", kSum, {lineKey("line1")}},
         {"line7", kSum, {lineKey("line5")}},
         {"line8", kSum, {lineKey("line6"), lineKey("line7", -1)}},

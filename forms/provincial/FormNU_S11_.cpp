@@ -1,13 +1,10 @@
 // Form "NU(S11)": Nunavut tuition, education and textbook amounts. Each month
-// of study brings a textbook amount beside its education amount; from this
-// year's total on, the shared schedule under Nunavut's own line numbers.
+// of study brings a textbook amount beside its education amount (the row's);
+// the shared schedule under Nunavut's own line numbers.
 #include "forms/provincial/formS11.h"
 
 namespace qbl {
 namespace {
-
-constexpr double kPartTimeTextbook = 20;  // a month
-constexpr double kFullTimeTextbook = 65;
 
 constexpr FieldDef kFields[] = {
     headed("Amounts available",
@@ -65,18 +62,6 @@ class FormNU_S11_ : public FormS11 {
   using FormS11::FormS11;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
 
-  static std::vector<FamilyLine> ownLines() {
-    return {
-        {"line4_1", kSum, {lineKey("line3_1")}},
-        {"line4", kScaled, {lineKey("line4_1")}, kPartTimeTextbook},
-        {"line5916_1", kSum, {lineKey("line3"), lineKey("line4")}},
-        {"line5916", kSum, {lineKey("line5916_1")}},
-        {"line7_1", kSum, {lineKey("line6_1")}},
-        {"line7", kScaled, {lineKey("line7_1")}, kFullTimeTextbook},
-        {"line5918_1", kSum, {lineKey("line6"), lineKey("line7")}},
-        {"line5918", kSum, {lineKey("line5918_1")}},
-    };
-  }
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 // a row that computes and declares its keys at once; a jurisdiction whose
 // schedule departs from the shape gives its own lines, which take the place
 // of shared lines of the same name. The twin ("ON(S11)MJ") takes the same
-// lines, reading the other credit amounts from its section of "T2203".
+// lines under its own numbers, reading the tax room from the twin 428 and
+// the other credit amounts from its section of "T2203".
 //
 // The lines other forms read are built with the return; the rest, and every
 // link, when the schedule is first used.
@@ -33,13 +34,30 @@ constexpr FieldDef lazy(FieldDef d) {
   return d;
 }
 
+// Lines 7 to 12, the same on every page of the family: the room the income
+// leaves after the other credit amounts and what is claimed of it.
+constexpr std::array<FieldDef, 7> s11ClaimRows() {
+  return {
+      headed("Amount claimed this year",
+             lazy(innerColumn({"line7", FT_MONEY, "Taxable income, or its equivalent above the first tax bracket",
+                               "7", 1}))),
+      lazy(innerColumn({"line8", FT_MONEY, "Non-refundable tax credit amounts claimed before tuition", "8", 1})),
+      lazy(innerColumn({"line9", FT_MONEY, "Line 7 minus line 8 (if negative, enter \"0\")", "9", 1})),
+      lazy(noRow({"line10_1", FT_MONEY, "Line 1 or line 9, whichever is less", "", 1})),
+      outerColumn({"line10", FT_MONEY, "Unused amounts from earlier years claimed this year", "10", 1}),
+      lazy(innerColumn({"line11", FT_MONEY, "Line 9 minus line 10", "11", 1})),
+      lazy(outerColumn({"line12", FT_MONEY, "This year's amounts claimed: line 5 or line 11, whichever is less",
+                        "12", 1})),
+  };
+}
+
 // The page of the common layout: the lines other forms read are built at
 // once, the line of the total available too where the row says so.
 constexpr std::array<FieldDef, 26> s11Fields(bool availableAlwaysBuilt, const char* tuitionLabel,
                                              const char* limitLabel) {
   FieldDef available = outerColumn({"line6", FT_MONEY, "Total available amounts: add lines 1 and 5", "6", 1});
   if (!availableAlwaysBuilt) available = lazy(available);
-  return {
+  const std::array<FieldDef, 9> opening = {
       headed("Amounts available",
              lazy(innerColumn({"line1", FT_MONEY,
                                "Unused provincial tuition and education amounts from your 2016 notice of assessment",
@@ -52,16 +70,8 @@ constexpr std::array<FieldDef, 26> s11Fields(bool availableAlwaysBuilt, const ch
       lazy(outerColumn({"line5", FT_MONEY, "This year's amounts: add lines 5914, 5916 and 5918", "5", 1})),
       lazy(noRow({"line5_1", FT_MONEY, "This year's amounts", "", 1})),
       available,
-      headed("Amount claimed this year",
-             lazy(innerColumn({"line7", FT_MONEY, "Taxable income, or its equivalent above the first tax bracket",
-                               "7", 1}))),
-      lazy(innerColumn({"line8", FT_MONEY, "Non-refundable tax credit amounts claimed before tuition", "8", 1})),
-      lazy(innerColumn({"line9", FT_MONEY, "Line 7 minus line 8 (if negative, enter \"0\")", "9", 1})),
-      lazy(noRow({"line10_1", FT_MONEY, "Line 1 or line 9, whichever is less", "", 1})),
-      outerColumn({"line10", FT_MONEY, "Unused amounts from earlier years claimed this year", "10", 1}),
-      lazy(innerColumn({"line11", FT_MONEY, "Line 9 minus line 10", "11", 1})),
-      lazy(outerColumn({"line12", FT_MONEY, "This year's amounts claimed: line 5 or line 11, whichever is less",
-                        "12", 1})),
+  };
+  const std::array<FieldDef, 10> rest = {
       outerColumn({"line13", FT_MONEY, "Total amount claimed this year: add lines 10 and 12 (enter on line 5856)",
                    "13", 1}),
       headed("Transfer and carry forward",
@@ -77,13 +87,46 @@ constexpr std::array<FieldDef, 26> s11Fields(bool availableAlwaysBuilt, const ch
        "", 1},
       outerColumn({"line21", FT_MONEY, "Unused amount to carry forward: line 16 minus line 5920", "21", 1}),
   };
+  return joinFields(opening, s11ClaimRows(), rest);
 }
 
-// The lines of a schedule by role: the row's, with the line of the amount
-// claimed that the 428 (or, for the twin, "T2203") reads.
-struct S11Names : LinesS11 {
-  const char* claim = "";
-};
+// The twin's page ("ON(S11)MJ"): the lines other forms read (the total
+// available, the brought-forward amounts claimed, the amount claimed, the
+// transfer and its marker) are built at once.
+constexpr std::array<FieldDef, 22> s11MjFields(const char* tuitionLabel, const char* limitLabel,
+                                               const char* transfer = "line17", const char* mark = "line17_1",
+                                               const char* transferLine = "17") {
+  const std::array<FieldDef, 9> opening = {
+      headed("Amounts available",
+             lazy(innerColumn({"line1", FT_MONEY, "Unused tuition and education amounts from earlier years", "1", 1}))),
+      lazy(innerColumn({"line2", FT_MONEY, tuitionLabel, "2", 1, 0, 0})),
+      lazy(innerColumn({"line3_1", FT_NUMBER, "Number of months of part-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line3", FT_MONEY, "Education amount for the months of part-time study", "3", 1, 0, 0})),
+      lazy(innerColumn({"line4_1", FT_NUMBER, "Number of months of full-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line4", FT_MONEY, "Education amount for the months of full-time study", "4", 1, 0, 0})),
+      lazy(noRow({"line5_1", FT_MONEY, "This year's amounts", "", 1})),
+      lazy(outerColumn({"line5", FT_MONEY, "This year's amounts: add lines 2, 3 and 4", "5", 1})),
+      outerColumn({"line6", FT_MONEY, "Total available amounts: add lines 1 and 5", "6", 1}),
+  };
+  const std::array<FieldDef, 6> rest = {
+      outerColumn({"line13", FT_MONEY, "Total amount claimed this year: add lines 10 and 12", "13", 1}),
+      headed("Transfer", lazy(innerColumn({"line14", FT_MONEY, limitLabel, "14", 1}))),
+      lazy(innerColumn({"line15", FT_MONEY, "This year's amounts claimed from line 12", "15", 1})),
+      lazy(outerColumn({"line16", FT_MONEY, "Maximum transferable: line 14 minus line 15 (if negative, enter \"0\")",
+                        "16", 1})),
+      innerColumn({transfer, FT_MONEY, "Amount transferred to your spouse or common-law partner", transferLine, 1, 0, 0}),
+      {mark, FT_TEXT, "Not for your spouse's schedule (any note here keeps the transfer from it)", "", 1},
+  };
+  return joinFields(opening, s11ClaimRows(), rest);
+}
+inline constexpr const char* kS11FederalTuitionLabel = "Eligible tuition fees (line 320 of federal Schedule 11)";
+inline constexpr const char* kS11LimitLabel = "Line 5 or $5,000, whichever is less";
+inline constexpr const char* kS11KeyedTuitionLabel = "Eligible tuition fees for studies before September 5, 2017";
+inline constexpr const char* kS11OntarioLimitLabel = "Line 5 or $7,033, whichever is less";
+
+// The lines of a schedule by role: the row's for the variant, with the line
+// of the amount claimed that the 428 (or, for the twin, "T2203") reads.
+struct S11Names : LinesS11 {};
 S11Names s11Names(const RatesS11& r, Variant v);
 // The line "CARRY" takes as the earlier years' amounts used this year: a
 // schedule that claims them on its claim line (NB) has no line of its own.
@@ -91,24 +134,28 @@ inline const char* s11CarryUsed(const RatesS11& r) {
   return *r.lines.carryUsed ? r.lines.carryUsed : s11Names(r, Variant::Resident).claim;
 }
 
-// Where a variant reads the other credit amounts from: the 428's lines, or
-// the jurisdiction's section of "T2203" ("ON_line5804") for the twin.
+// Where a variant reads the tax room and the other credit amounts from: the
+// 428's lines, or the twin 428 ("ON428MJ") and the jurisdiction's section of
+// "T2203" ("ON_line5804", its numbered lines by role).
 struct S11Reads {
   std::string form428;  // the tax room's lines
+  std::string taxable;
+  std::string tax;
   std::string amounts;
-  std::string prefix;
+  std::vector<std::string> credits;  // the other credit amounts, in order, "RC269" line 5120 last
 };
 S11Reads s11Reads(const RatesS11& r, Variant v);
 
 // The lines of a schedule: a jurisdiction's own lines first, then every
 // shared line whose field and keys the row names and no own line took.
-using S11OwnLines = std::vector<FamilyLine> (*)();
+using S11OwnLines = std::vector<FamilyLine> (*)(const S11Names&);
 const FamilyLines& s11Lines(const RatesS11& r, Variant v, S11OwnLines own = nullptr);
 
 class FormS11 : public FamilyCopy {
  public:
   explicit FormS11(FormBase& t);
   const RatesS11& rates() const { return r_; }
+  Variant variant() const { return variant_; }
   const S11Names& names() const { return names_; }
 
   // The lines other forms read first; a copy made once the form is in use
@@ -177,5 +224,8 @@ class FormS11Type : public FormS11TypeBase {
       return nullptr;
   }
 };
+
+// The form type of a schedule of the common shape (resident or twin).
+std::unique_ptr<FormBase> makeFormS11(Taxpayer& t, std::string_view name, std::string_view number);
 
 }  // namespace qbl

@@ -61,7 +61,9 @@ RowTexts textsOf(const RatesS11& r) {
   RowTexts t;
   for (const char* c : r.credits) add(t.of428, c);
   const LinesS11& l = r.lines;
-  for (const char* s : {l.carry, l.tuition, l.partMonths, l.partAmount, l.fullMonths, l.fullAmount, l.currentWork,
+  for (const char* s : {l.carry, l.tuition, l.partMonths, l.partAmount, l.partBookMonths, l.partBook,
+                        l.partTotalWork, l.partTotal, l.fullMonths, l.fullAmount, l.fullBookMonths, l.fullBook,
+                        l.fullTotalWork, l.fullTotal, l.currentWork,
                         l.current, l.available, l.room, l.others, l.roomLeft, l.carryUsedWork, l.carryUsed,
                         l.afterCarry, l.currentUsed, l.availableCopy, l.claimCopy, l.remainder, l.limit,
                         l.currentUsedCopy, l.maxTransfer, l.transfer, l.transferMark, l.carriedForward})
@@ -197,7 +199,8 @@ TEST_F(FamilyFormsTest, EveryRegisteredFamilyFormHasItsRowAndEveryRowItsForm) {
 
 TEST_F(FamilyFormsTest, EveryLineReadsFieldsThatExist) {
   for (const RatesS2& r : kRatesS2)
-    expectLinesReadWhatExists(familyForm(r.code, Family::S2), s2Lines(r, Variant::Resident));
+    for (Variant v : {Variant::Resident, Variant::MJ})
+      expectLinesReadWhatExists(familyForm(r.code, Family::S2, v), s2Lines(r, v));
   for (const RatesS11& r : kRatesS11) {
     const std::string_view form = familyForm(r.code, Family::S11);
     expectLinesReadWhatExists(form, static_cast<FormS11TypeBase*>(e->tp(0).form(form))->lines());
@@ -248,21 +251,31 @@ TEST(FamilyTwins, TheSpouseScheduleTwinNumbersItsLinesAndReadsItsSection) {
   EXPECT_EQ(n.differenceCopy, "line8_1");
   EXPECT_EQ(n.result, "line9");
   const FamilyLines& lines = s2Lines(on, Variant::MJ);
+  // Each line that depends on where the person lives reads both cases.
   EXPECT_TRUE(reads(lineOf(lines, "line1"), "T2203", "ON_line5808"));
-  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)MJ", "line5920"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ON428", "line5808"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ID", "dec31_province_internal"));
+  EXPECT_TRUE(reads(lineOf(lines, "line3"), "T2203", "line5632"));
+  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)", "line5920"));
   EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "ON_line5804"));
+  EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "line5857"));
   const FamilyLine& result = lineOf(lines, "line9");
   EXPECT_TRUE(reads(result, "T2203", "ON_subtotal_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428MJ", "col1_line4"));
-  EXPECT_TRUE(reads(result, "ON428MJ", "line11"));
-  // The province of residence reads its resident 428, as its own schedule does.
+  // Ontario's twin compares the tax on taxable income, as its own form has it.
+  EXPECT_TRUE(reads(result, "ON428MJ", "line9"));
+  EXPECT_FALSE(reads(result, "ON428MJ", "line11"));
   EXPECT_TRUE(reads(result, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428", "line40"));
   EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line11"), "SK428MJ", "line13"));
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line9"), "T2203", "line5858"));
+  // Yukon's twin takes the section's own disability amount off residence.
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("YT"), Variant::MJ), "line4"), "T2203", "line5943"));
   // The resident's schedule reads its 428 throughout.
   const FamilyLine& resident = lineOf(s2Lines(on, Variant::Resident), "line9");
   EXPECT_TRUE(reads(resident, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(resident, "ON428", "line40"));
+  EXPECT_FALSE(reads(resident, "T2203", "ON_subtotal_noSpouse"));
 }
 
 TEST(FamilyTwins, TheTuitionTwinReadsItsSectionAndNamesTheLineT2203Reads) {
@@ -273,7 +286,7 @@ TEST(FamilyTwins, TheTuitionTwinReadsItsSectionAndNamesTheLineT2203Reads) {
   EXPECT_EQ(std::string_view(s11Names(*ratesS11("NU"), Variant::MJ).claim), "line17");
   const FamilyLines& lines = s11Lines(on, Variant::MJ);
   EXPECT_TRUE(reads(lineOf(lines, "line8"), "T2203", "ON_line5804"));
-  EXPECT_TRUE(reads(lineOf(lines, "line7"), "ON428", "line30"));
+  EXPECT_TRUE(reads(lineOf(lines, "line7"), "ON428MJ", "line1"));
 }
 
 TEST(FamilyTwins, TheWorksheetTwinNamesTheDividendResultsIts428Reads) {
