@@ -358,14 +358,24 @@ void FormT2203::setMJForms(std::string_view code) {
   const FieldData* c3 = field("column3_" + c);
   const bool entered = c2 && !c2->dispValue.empty();
   const bool on = (c2 ? c2->numValue : 0) + (c3 ? c3->numValue : 0) != 0 || entered;
+  bool switchedOn = false;
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     if (!name.starts_with(c) || !name.ends_with("MJ")) continue;
-    if (on && !list.getFormUsed(i))
+    if (on && !list.getFormUsed(i)) {
       t.addForm(name);
-    else if (!on && list.getFormUsed(i))
+      switchedOn = true;
+    } else if (!on && list.getFormUsed(i)) {
       switchOff(t, i);
+    }
   }
+  // The jurisdiction's own provincial forms are computed again from here on
+  // (the twins' residence lines and the review read them): what changed while
+  // they stood aside is brought up to date now, as a move there would.
+  if (switchedOn && province() != code)
+    for (const auto& f : t.allForms)
+      if (f->formType == "P" && f->formName.starts_with(c) && !f->formName.ends_with("MJ") && f->copy(0))
+        e.calExternalIn(t, f->formName, 0);
   if (entered)
     addForm479(code);
   else
