@@ -274,10 +274,15 @@ TEST(FamilyTwins, TheWorksheetTwinNamesTheDividendResultsIts428Reads) {
   const auto resident = wsDividendNames(*ratesWS("NL"));
   EXPECT_EQ(resident[1], "line6152_1_line2");
   EXPECT_EQ(resident[7], "line6152_2_line6");
+  // The twin splits its block its own way, with the results its 428 reads.
   const auto twin = wsDividendNames(*ratesWS("NL"), Variant::MJ);
-  EXPECT_EQ(twin[1], "line13_line0");
-  EXPECT_EQ(twin[7], "line13_line6");
-  EXPECT_EQ(twin[0], resident[0]);
+  EXPECT_EQ(twin[0], "line13_1_line1");
+  EXPECT_EQ(twin[1], "line13_1_line2");
+  EXPECT_EQ(twin[7], "line13_2_line6");
+  EXPECT_EQ(twin[1], rates428("NL")->mj.lines->dividendWithout);
+  EXPECT_EQ(twin[7], rates428("NL")->mj.lines->dividendWith);
+  EXPECT_EQ(wsDividendNames(*ratesWS("SK"), Variant::MJ)[7], "line15_line6");
+  EXPECT_EQ(wsDividendNames(*ratesWS("NS"), Variant::MJ)[0], "line13_line0_1");
 }
 
 }  // namespace
