@@ -90,11 +90,14 @@ std::vector<Case> cases() {
                      std::vector<Step>{holds("ON(WS)MJ", "line13_line0", 100), holds("ON(WS)MJ", "line13_line6", 77.15),
                                        holds("ON428MJ", "line13", 77.15), livesIn("BC"),
                                        holds("ON(WS)MJ", "line13_line6", 77.15), holdsExactly("ON428MJ", "line13", 0)}});
-  // The section's medical lines show on the worksheet: 3 % of 40,000.
+  // The section's medical lines show on the worksheet: 2,500 of expenses
+  // less 3 % of 40,000; the section's line 5788 takes the first of them back.
   out.push_back({"Ontario medical expense lines from the section",
                  std::vector<Step>{multiple(), wages("40000")} + allocated("column2_ON") +
-                     std::vector<Step>{holds("T2203", "ON_line5868_1", 1200),
-                                       holds("ON(WS)MJ", "lineME_line2", 1200)}});
+                     std::vector<Step>{store("S1", "line330", "2500"), holds("T2203", "ON_line5868_1", 1200),
+                                       holds("ON(WS)MJ", "lineME_line1", 2500),
+                                       holds("ON(WS)MJ", "lineME_line2", 1200),
+                                       holds("ON(WS)MJ", "lineME_line3", 1300), holds("T2203", "line5788", 2500)}});
 
   // The minimum tax block. Half the income allocated to Ontario, 3,000 of
   // federal additional tax and 10,000 of Ontario tax: 33.67 % is 1,010.10,
