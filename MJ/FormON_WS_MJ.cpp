@@ -67,20 +67,11 @@ const std::vector<FieldDef>& premiumRows() {
   return rows;
 }
 
-// The medical expense lines T2203 line 5788 reads are built with the form.
-constexpr const char* kBuiltWithForm[] = {"lineME_line1", "lineME_line2"};
-
 class FormON_WS_MJ : public Worksheet {
  public:
   using Worksheet::Worksheet;
   std::span<const FieldDef> fieldTable() const override {
-    static const std::vector<FieldDef> fields = [] {
-      std::vector<FieldDef> t = worksheetFields(kON, kMinTaxRows, premiumRows(), Variant::MJ);
-      for (FieldDef& d : t)
-        for (const char* name : kBuiltWithForm)
-          if (std::string_view(d.name) == name) d.flags &= ~FF_INTERNAL;
-      return t;
-    }();
+    static const std::vector<FieldDef> fields = worksheetFields(kON, kMinTaxRows, premiumRows(), Variant::MJ);
     return fields;
   }
 

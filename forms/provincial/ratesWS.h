@@ -128,6 +128,9 @@ struct RatesWS {
   WsDividendNames mjDivNames = kWsDividendNamesMJ;
   std::span<const WsSpare> mjSpares = {};
   const WsLevy* mjLevy = nullptr;
+  // Working lines of the shared blocks the twin builds with its result lines,
+  // for a reader that links them before the twin is first used.
+  std::span<const char* const> mjAlways = {};
   bool mjWhole = false;    // built whole with the return, not on first use
   bool mjOwnFile = false;  // a file of its own registers the twin
   WsPagesMJ mjPages = {};
@@ -260,6 +263,10 @@ inline constexpr WsSpare kSparesMJYT[] = {
     {"line17_19_line2", "Labour-sponsored venture capital corporation tax credit allowed this year", "2", 1},
 };
 
+// The twin's working lines a reader links before the twin is built: Ontario's
+// medical expenses, which its section of "T2203" shows again.
+inline constexpr const char* kAlwaysMJON[] = {"lineME_line1", "lineME_line2"};
+
 // ---- the levy
 
 inline constexpr WsLevy kWsLevyNL = {"NLTDRI", "T1+line260",
@@ -280,6 +287,7 @@ inline constexpr RatesWS kRatesWS[] = {
      .divEligible = 0.1,
      .divPage = 3,
      .charts = kChartsON,
+     .mjAlways = kAlwaysMJON,
      .mjOwnFile = true},
     {.code = "NB",
      .ageMax = 4831,

@@ -427,6 +427,10 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
                 no, p)));
     }
   }
+  if (twin)
+    for (FieldDef& d : t)
+      for (std::string_view name : r.mjAlways)
+        if (name == d.name) d.flags &= ~FF_INTERNAL;
   return t;
 }
 

@@ -72,8 +72,11 @@ RowTexts textsOf(const RatesS11& r) {
 RowTexts textsOf(const RatesWS& r) {
   RowTexts t;
   for (const char* d : r.divNames) add(t.own, d);
+  for (const char* d : r.mjDivNames) add(t.own, d);
+  for (const WsSpare& s : r.mjSpares) add(t.own, s.name);
   for (const WsChart& c : r.charts) {
     add(t.own, c.prefix);
+    add(t.own, c.mjPrefix);
     add(std::string_view(c.source).find('+') == std::string_view::npos ? t.of428 : t.own, c.source);
   }
   for (const WsSpare& s : r.spares) add(t.own, s.name);
@@ -113,7 +116,10 @@ TEST(FamilyTables, NoRowRetypesAFormNameOrWhatThe428RowHolds) {
   for (const RatesWS& r : kRatesWS) {
     const RowTexts t = textsOf(r);
     expectNothingOf428Retyped(r.code, t, rates428(r.code)->dividendWith);
-    for (std::string_view s : t.own) EXPECT_NE(s, std::string_view(rates428(r.code)->dividendWithout));
+    const LinesMJ428& twin = *rates428(r.code)->mj.lines;
+    for (std::string_view s : t.own)
+      for (const char* read : {rates428(r.code)->dividendWithout, twin.dividendWith, twin.dividendWithout})
+        EXPECT_NE(s, std::string_view(read));
   }
 }
 

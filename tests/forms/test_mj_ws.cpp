@@ -161,6 +161,44 @@ TEST_P(MJWorksheetCommon, OutsideTheProvinceTheDividendCreditIsWorkedOutButNotTa
   EXPECT_EQ(num(code + "428MJ", c.dividendLine), 0);
 }
 
+TEST_F(MJWorksheet, PartYearResidenceHalvesTheAmountsButNotTheRate) {
+  in("NS");
+  put("ID", "rate", "0.5");
+  put("WS", "line301_line1", "7225");
+  put("WS", "line316_line1", "4733");
+  put("WS", "line316_line2", "2000");
+  run({wages("20000")});
+  allocate("NS");
+  // 4,141 / 2 = 2,070.50 less 15 % x (20,000 - 30,828 / 2 = 4,586) = 687.90.
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line1"), 2070.50, 0.005);
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line3"), 15414, 0.005);
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line7"), 1382.60, 0.005);
+  // 3,449 / 2 = 1,724.50 less (2,000 - 2,346 / 2 = 827).
+  EXPECT_NEAR(num("NS(WS)MJ", "line5844_line5"), 897.50, 0.005);
+}
+
+TEST_F(MJWorksheet, ABankruptcyInTheYearAddsTheOtherPeriodsAndProratesTheAgeAmount) {
+  in("NS");
+  put("WS", "line301_line1", "7225");
+  run({wages("40000")});
+  allocate("NS");
+  enter("APPENDIX", "inBankruptcyNetIncome", "5000");
+  enter("APPENDIX", "postBankruptcyNetIncome", "3000");
+  enter("APPENDIX", "preBankrupt", "X");
+  enter("APPENDIX", "bankrupt_year", "2017");
+  enter("APPENDIX", "bankrupt_month", "4");
+  // No day yet: nothing added.
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line2"), 40000, 0.005);
+  enter("APPENDIX", "bankrupt_day", "10");
+  // 48,000: 4,141 - 15 % x 17,172 = 1,565.20, times this period's share.
+  const double share = num("APPENDIX", "bankruptRate");
+  ASSERT_GT(share, 0);
+  ASSERT_LT(share, 1);
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line2"), 48000, 0.005);
+  EXPECT_NEAR(num("NS(WS)MJ", "line5808_line7"), 1565.20 * share, 0.005);
+  EXPECT_NEAR(num("T2203", "NS_line5808"), num("NS(WS)MJ", "line5808_line7"), 0.005);
+}
+
 std::string commonName(const ::testing::TestParamInfo<Common>& info) { return info.param.code; }
 INSTANTIATE_TEST_SUITE_P(Codes, MJWorksheetCommon, ::testing::ValuesIn(kCommon), commonName);
 
@@ -324,6 +362,14 @@ TEST_F(MJWorksheet, TheWorksheetsWaitForTheirAllocationSaskatchewansIsBuiltAtOnc
   EXPECT_FALSE(built("NS"));
 }
 
+TEST_F(MJWorksheet, EveryJurisdictionWithAWorksheetRowHasItsTwin) {
+  for (const JurisdictionId& j : kJurisdictionIds) {
+    const std::string_view form = familyForm(j.code, Family::Worksheet, Variant::MJ);
+    SCOPED_TRACE(form);
+    EXPECT_EQ(registeredFormType(form) != nullptr, ratesWS(j.code) != nullptr);
+  }
+}
+
 TEST_F(MJWorksheet, TheFormTypesCarryTheirNumbersAndAreNeverPrinted) {
   const std::pair<const char*, const char*> numbers[] = {{"NS", "9403-D"}, {"MB", "9407-D"}, {"PE", "9402-D"},
                                                           {"SK", "9408-D"}, {"AB", "9409-D"}, {"NL", "9401-D"},
@@ -384,11 +430,17 @@ TEST_F(MJWorksheet, EveryReadersKeyOnTheWorksheetsIsAFieldTheyHaveFromTheStart) 
     if (*c.line7) EXPECT_TRUE(links(std::string(c.code) + "428MJ", c.creditLine, c.code, c.line7)) << c.name;
   for (int row = 1; row <= 18; ++row)
     EXPECT_TRUE(links("NL428MJ", "line61", "NL", "NLTDRI_col4_line" + std::to_string(row))) << row;
+  // Ontario's section shows the worksheet's medical expenses again.
+  EXPECT_TRUE(links("T2203", "line5788", "ON", "lineME_line1"));
   // And they keep reading them once the worksheet is built.
   in("NS");
   allocate("NS");
   put("WS", "line301_line1", "7225");
   EXPECT_NEAR(num("T2203", "NS_line5808"), 4141, 0.005);
+  put("S1", "line330", "2000");
+  allocate("ON");
+  EXPECT_NEAR(num("T2203", "ON_line5868"), 2000, 0.005);
+  EXPECT_NEAR(num("T2203", "line5788"), 2000, 0.005);
 }
 
 }  // namespace
