@@ -313,6 +313,25 @@ TEST_F(OwnWorksheets, BuiltOnFirstUseWithTheirNumbersAndNeverPrinted) {
   }
 }
 
+// Before its first use a worksheet follows nothing: its result lines stay
+// empty while the dividends change; once "T2203" allocates to New Brunswick
+// it works them out and keeps following them.
+TEST_F(OwnWorksheets, AWorksheetFollowsItsSourcesOnlyOnceBuilt) {
+  enter("ID", "self_employ_province", "MJ");
+  enter("S4", "dividend5", "1000");
+  EXPECT_EQ(num("NB(WS)MJ", "line13_line0"), 0);
+  EXPECT_EQ(e->findField("line13_line0_1", "NB(WS)MJ", 0, 0), nullptr);
+  allocate("NB");
+  EXPECT_NEAR(num("NB(WS)MJ", "line13_line0"), 140, 0.005);
+  enter("S4", "dividend5", "2000");
+  EXPECT_NEAR(num("NB(WS)MJ", "line13_line0"), 280, 0.005);
+  // Nothing reads New Brunswick's contributions but its own chart.
+  enter("NB428MJ", "line6155", "300");
+  EXPECT_NEAR(num("NB(WS)MJ", "line52_col2_line7"), 200, 0.005);
+  allocate("NU");
+  EXPECT_EQ(e->findField("line52_col2_line7", "NU(WS)MJ", 0, 0), nullptr);
+}
+
 // The pages the fields stand on, and which are there before the first use.
 struct Placed {
   const char* form;
