@@ -78,7 +78,8 @@ constexpr std::array<std::array<const char*, 2>, 9> kSectionCopies = {{
     {"lineME_line2", "line5868_1"},
     {"lineME_line3", "lineME"},
 }};
-// The first six belong to the amounts Yukon's twin takes from Schedule 1.
+// The first six go with the age amount: Yukon's twin, which has none, has
+// no spouse or dependant lines either (its section copies Schedule 1's).
 constexpr std::size_t kPersonalCopies = 6;
 
 std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
@@ -88,7 +89,8 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
   const bool twin = v == Variant::MJ;
   auto copySection = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
-      lines.push_back({kSectionCopies[i][0], kSum, {LineKey{"T2203", std::string(r.code) + "_" + kSectionCopies[i][1]}}});
+      lines.push_back(
+          {kSectionCopies[i][0], kSum, {LineKey{"T2203", std::string(r.code) + "_" + kSectionCopies[i][1]}}});
   };
   if (r.ageMax != 0) {
     lines.push_back({"line5808_line1", kWhenGiven, {at("WS+line301_line1"), rate}, r.ageMax});

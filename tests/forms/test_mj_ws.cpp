@@ -255,8 +255,9 @@ TEST_P(MJWorksheetChart, TheContributionLandsInOneBandAndThe428MJTakesIt) {
   // At most one column of a chart holds anything.
   double total = 0;
   for (const FieldData* f : e->tp(0).form(w)->copy(0)->fieldDatas)
-    if (f->fieldName.ends_with("_line7") && (f->fieldName.find("_col") != std::string::npos || f->fieldName == "line30_line7") &&
-        !f->fieldName.starts_with("line6250") && !f->fieldName.starts_with("NLTDRI"))
+    if (const std::string& n = f->fieldName;
+        n.ends_with("_line7") && (n.find("_col") != std::string::npos || n == "line30_line7") &&
+        !n.starts_with("line6250") && !n.starts_with("NLTDRI"))
       total += f->numValue;
   EXPECT_NEAR(total, c.credit, 0.005);
   EXPECT_NEAR(num(mj428, c.creditLine), c.taken, 0.005);
