@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/provincial/form428.h"
+#include "forms/provincial/ontariopremium.h"
 
 namespace qbl {
 namespace {
@@ -12,26 +13,6 @@ namespace {
 constexpr const Rates428& kON = *rates428("ON");
 constexpr std::size_t kRow = rowIndex428("ON");
 constexpr const ClosingON& kClose = std::get<ClosingON>(kON.closing);
-constexpr int kPremiumRows = static_cast<int>(kClose.premium.size());
-
-// A band of the health premium chart: what it takes of taxable income, and
-// the premium of the band (the first band has none of its own).
-template <int Row>
-constexpr auto premiumRows() {
-  std::array<FieldDef, 4> rows = {{
-      {numberedName<"OHP_line#_col1", Row>, FT_MONEY, "Taxable income in the band", "", 4},
-      {numberedName<"OHP_line#_col2", Row>, FT_MONEY, "Minus the band's lower amount", "", 4},
-      {numberedName<"OHP_line#_col3", Row>, FT_MONEY, "Multiply by the band's rate", "", 4},
-      {numberedName<"OHP_line#_col4", Row>, FT_MONEY, "Add the band's base premium", "", 4},
-  }};
-  return rows;
-}
-constexpr auto kPremiumFields = [] {
-  const auto first = premiumRows<1>();
-  std::array<FieldDef, 3> head = {first[0], first[1], first[2]};
-  return joinFields(head, premiumRows<2>(), premiumRows<3>(), premiumRows<4>(), premiumRows<5>());
-}();
-static_assert(kPremiumRows == 5, "the premium chart's fields are declared for five bands");
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working fields on no page.
@@ -246,10 +227,6 @@ constexpr Line428 kLines[] = {
      {"line68", "line69", "T1206+line32"}},
 };
 
-std::string premiumField(int row, int col) {
-  return "OHP_line" + std::to_string(row) + "_col" + std::to_string(col);
-}
-
 class FormON428 : public Form428 {
  public:
   static constexpr const Rates428& kRates = kON;
@@ -268,25 +245,10 @@ class FormON428 : public Form428 {
   }
 
   // ---- the health premium
-  void premium(int row, int col) {
-    const Band428& b = kClose.premium[row - 1];
-    switch (col) {
-      case 1: {
-        const double x = fv("OHP_line1");
-        return x > b.low && x <= b.high ? result(x) : resultText("0");
-      }
-      case 2:
-        return result(std::max(0.0, fv(premiumField(row, 1)) - b.low));
-      case 3:
-        return result(fv(premiumField(row, 2)) * b.rate);
-      default:
-        if (fv(premiumField(row, 1)) == 0) return resultText("0");
-        return result(fv(premiumField(row, 3)) + b.base);
-    }
-  }
+  void premium(int row, int col) { premiumCell(*this, row, col); }
   void line73_cal() {
     const PremiumPick p = pickPremium(kClose.premium, kClose.premiumTop, fv("OHP_line1"));
-    result(p.row == 0 ? p.flat : fv(premiumField(p.row, p.row == 1 ? 3 : 4)));
+    result(p.row == 0 ? p.flat : fv(premiumResult(p.row)));
   }
 
   static void declareOwn(FormBase& t);
@@ -297,14 +259,7 @@ void FormON428::declareOwn(FormBase& t) {
   declareLines428(t, kLines, kON, roles428(kON));
   declareRows(t, std::span<const Rule>(kRows));
   // The health premium chart: each band reads taxable income, line 73 the band's premium.
-  for (int row = 1; row <= kPremiumRows; ++row) t.add_field_src(premiumField(row, 1), "OHP_line1");
-  for (int row = 1; row <= kPremiumRows; ++row) {
-    t.add_field_src(premiumField(row, 2), premiumField(row, 1));
-    t.add_field_src(premiumField(row, 3), premiumField(row, 2));
-    if (row == 1) continue;
-    t.add_field_src(premiumField(row, 4), premiumField(row, 3));
-    t.add_field_src(premiumField(row, 4), premiumField(row, 1));
-  }
+  for (const PremiumLink& l : premiumLinks()) t.add_field_src(l.dest, l.src);
   t.links("line73", {"OHP_line1", "OHP_line1_col3", "OHP_line2_col4", "OHP_line3_col4", "OHP_line4_col4",
                      "OHP_line5_col4"});
 }

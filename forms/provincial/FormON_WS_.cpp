@@ -2,6 +2,7 @@
 // worksheet engine with Ontario's row; here is what only Ontario has: the
 // additional tax for minimum tax purposes, Ontario's share of the federal
 // additional tax with the rise of the surtax that share causes.
+#include "forms/provincial/ontariows.h"
 #include "forms/provincial/rates428.h"
 #include "forms/provincial/worksheet.h"
 
@@ -37,9 +38,6 @@ constexpr FieldDef kMinTaxRows[] = {
      FF_NONE, nullptr, FC_OUTER},
 };
 
-// Rate times the amount above the threshold.
-enum OnOp : int { kSurtax = kOwnOps };
-
 class FormON_WS_ : public Worksheet {
  public:
   using Worksheet::Worksheet;
@@ -72,8 +70,7 @@ class FormON_WS_ : public Worksheet {
   }
 
   void compute(const FamilyLine& l) override {
-    if (l.op == kSurtax) return result(l.k2 * std::max(0.0, key(l, 0) - l.k));
-    Worksheet::compute(l);
+    if (!computeOntarioWs(*this, l)) Worksheet::compute(l);
   }
 };
 

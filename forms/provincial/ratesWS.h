@@ -92,6 +92,14 @@ inline constexpr WsDividendNames kWsDividendBlocksMJ = {
     "line13_1_line1", "line13_2_line1", "line13_2_line2", "line13_2_line3", "line13_2_line4", "line13_2_line5",
 };
 
+// The twin's pages: the personal amounts, the supplement with the medical
+// expenses, the dividends with the charts.
+struct WsPagesMJ {
+  int personal = 1;
+  int supplement = 2;
+  int dividends = 3;
+};
+
 struct RatesWS {
   std::string_view code = {};  // "ON"
   bool ownFile = false;        // a file of its own registers the form
@@ -125,6 +133,7 @@ struct RatesWS {
   std::span<const char* const> mjAlways = {};
   bool mjWhole = false;    // built whole with the return, not on first use
   bool mjOwnFile = false;  // a file of its own registers the twin
+  WsPagesMJ mjPages = {};
 };
 
 inline constexpr int kWsMaxCharts = 2;
@@ -244,6 +253,16 @@ inline constexpr WsSpare kSparesMJNT[] = {
     {"line6250_col3_line7", "Cost of living tax credit, column 3", "7", 3, true},
 };
 
+// Yukon's twin: the credits of YT479 left to carry back, kept as typed.
+inline constexpr WsSpare kSparesMJYT[] = {
+    {"line7_9_line1", "Small business investment tax credit available", "1", 1, false,
+     "Small business investment tax credit to carry back"},
+    {"line7_9_line2", "Small business investment tax credit allowed this year", "2", 1},
+    {"line17_19_line1", "Labour-sponsored venture capital corporation tax credit available", "1", 1, false,
+     "Labour-sponsored venture capital corporation tax credit to carry back"},
+    {"line17_19_line2", "Labour-sponsored venture capital corporation tax credit allowed this year", "2", 1},
+};
+
 // The twin's working lines a reader links before the twin is built: Ontario's
 // medical expenses, which its section of "T2203" shows again.
 inline constexpr const char* kAlwaysMJON[] = {"lineME_line1", "lineME_line2"};
@@ -268,7 +287,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divEligible = 0.1,
      .divPage = 3,
      .charts = kChartsON,
-     .mjAlways = kAlwaysMJON},
+     .mjAlways = kAlwaysMJON,
+     .mjOwnFile = true},
     {.code = "NB",
      .ageMax = 4831,
      .ageThreshold = 35968,
@@ -373,14 +393,17 @@ inline constexpr RatesWS kRatesWS[] = {
      .divOther = 0.0291,
      .divEligible = 0.0551,
      .divPage = 2,
-     .charts = kChartsNU},
+     .charts = kChartsNU,
+     .mjPages = {.dividends = 2}},
     {.code = "YT",
      .ownFile = true,
      .divSimple = 0.15,
      .divOther = 0.0314,
      .divEligible = 0.15,
      .divPage = 1,
-     .charts = kChartsYT},
+     .charts = kChartsYT,
+     .mjSpares = kSparesMJYT,
+     .mjPages = {.supplement = 1, .dividends = 1}},
 };
 
 // The row of a code; none for any other text.

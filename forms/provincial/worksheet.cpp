@@ -280,13 +280,13 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
   auto always = [&t](FieldDef d) { t.push_back(d); };
   const JurisdictionId* j = jurisdictionId(r.code);
   const std::string place = j ? std::string(j->name) : std::string(r.code);
-  // The twin keeps one layout: personal amounts, then the supplement and
-  // medical expenses, then the dividends and the charts, then the levy.
+  // The twin lays out its row's pages: personal amounts, then the supplement
+  // and medical expenses, then the dividends and the charts, then the levy.
   const bool twin = v == Variant::MJ;
-  const int agePage = twin ? 1 : r.agePage;
-  const int suppPage = twin ? 2 : r.suppPage;
-  const int suppResultPage = twin ? 2 : r.suppResultPage;
-  const int divPage = twin ? 3 : r.divPage;
+  const int agePage = twin ? r.mjPages.personal : r.agePage;
+  const int suppPage = twin ? r.mjPages.supplement : r.suppPage;
+  const int suppResultPage = twin ? r.mjPages.supplement : r.suppResultPage;
+  const int divPage = twin ? r.mjPages.dividends : r.divPage;
   // The twin's copies of its section's lines: the first two inner, the last shown.
   auto section = [&](const char* heading, const char* base, const char* first, const char* second,
                      const char* result, int p) {
@@ -333,7 +333,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
   if (twin)
     section(keep(place + " medical expenses (line 5868)"), "lineME", "Medical expenses (line 5868)",
             "3% of net income, or the jurisdiction's maximum if less", "Line 1 minus line 2 (if negative, enter \"0\")",
-            2);
+            suppPage);
 
   {
     const auto names = wsDividendNames(r, v);
@@ -358,7 +358,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
   for (int k = 0; static_cast<std::size_t>(k) < r.charts.size(); ++k) {
     const WsChart& c = r.charts[static_cast<std::size_t>(k)];
     if (wsChartField(r, k, 1, 1, v).empty()) continue;
-    const int page = twin ? 3 : c.page;
+    const int page = twin ? r.mjPages.dividends : c.page;
     // Line by line across the columns, so that a line's boxes share a row.
     for (int line = 1; line <= 7; ++line) {
       for (int col = 1; col <= c.columns; ++col) {

@@ -4,6 +4,7 @@
 // are tolerated as sources and targets; the list only shrinks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -218,7 +219,8 @@ const Names kKnownFaults = {};
 
 TEST(Sources, EveryBuiltFormReadsOnlyWhatItDeclares) {
   const Names unbuilt = readList(kUnbuiltList);
-  ASSERT_FALSE(unbuilt.empty()) << kUnbuiltList;
+  // Every registered form is built now: the list may be empty, not missing.
+  ASSERT_TRUE(std::filesystem::exists(kUnbuiltList)) << kUnbuiltList;
   HeadlessPlatform platform;
   const SourceReport report = checkSources(
       [&] {

@@ -406,7 +406,8 @@ class UnresolvedWorksheetLinks : public SourceWatch {
   }
   void missingField(const FormData&, std::string_view) override {}
   std::set<std::string> missing;
-  inline static const std::set<std::string, std::less<>> kMine = {"NS", "MB", "PE", "SK", "AB", "NL", "NT"};
+  inline static const std::set<std::string, std::less<>> kMine = {"NS", "MB", "PE", "SK", "AB", "NL", "NT",
+                                                                  "ON", "NU", "YT", "BC", "NB"};
 };
 
 TEST_F(MJWorksheet, EveryReadersKeyOnTheWorksheetsIsAFieldTheyHaveFromTheStart) {
