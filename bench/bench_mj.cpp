@@ -12,6 +12,9 @@
 
 #include "engine/engine.h"
 #include "engine/formdata.h"
+#include "engine/formbase.h"
+#include "engine/jurisdiction.h"
+#include "engine/taxpayer.h"
 #include "bench/benchkit.h"
 #include "platform/headless.h"
 #include "tools/qbl/driver.h"
@@ -50,6 +53,36 @@ void BM_EditMJCoupleT2125(benchmark::State& state) {
   qbl::bench::typeAlternately(state, *e, *f, values);
 }
 BENCHMARK(BM_EditMJCoupleT2125)->Unit(benchmark::kMicrosecond);
+
+// The same edit with every jurisdiction's spouse-transfer schedule, tuition
+// schedule and worksheet built in both returns, as a preparer who opened
+// them all would have them.
+void BM_EditMJCoupleT2125AllSchedules(benchmark::State& state) {
+  qbl::NullPlatform platform;
+  auto e = qbl::bench::startedEngine(&platform);
+  e->addSpouseReturn();
+  fillPerson(*e, 0, 60000);
+  fillPerson(*e, 1, 45000);
+  int built = 0;
+  for (int person : {0, 1}) {
+    qbl::Taxpayer& t = e->tp(person);
+    for (const qbl::JurisdictionId& j : qbl::kJurisdictionIds)
+      for (qbl::Family family : {qbl::Family::S2, qbl::Family::S11, qbl::Family::Worksheet}) {
+        const std::string name(qbl::familyForm(j.code, family, qbl::Variant::MJ));
+        t.formList.setFormUsed(t.formList.find(name), true);
+        const qbl::FormBase* form = t.form(name);
+        if (form && !form->internalField && form->copy(0) && form->copy(0)->fieldDatas.size() > 0) ++built;
+      }
+  }
+  qbl::FieldData* f = e->findField("line_A", "T2125", 0, 0);
+  if (!f || built != 72) {
+    state.SkipWithError("the schedules and worksheets are not all built");
+    return;
+  }
+  const std::string values[2] = {"60000", "61234.56"};
+  qbl::bench::typeAlternately(state, *e, *f, values);
+}
+BENCHMARK(BM_EditMJCoupleT2125AllSchedules)->Unit(benchmark::kMicrosecond);
 
 // Both earn 18,978, all of it in Newfoundland and Labrador: 811.99 of tax
 // each against a reduction of 812 once a venture credit of 58.01 is typed.

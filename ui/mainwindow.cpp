@@ -620,11 +620,20 @@ void MainWindow::loadUrl(const QString& path) {
 }
 
 void MainWindow::startLoad(const QString& path) {
-  // The same copy and page asked for again while its load is under way: that
-  // load shows it. A second load would stop the first under its survey.
-  if (loading_ && !errorPage_ && path == pageFile_ &&
-      shown_ == Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex})
+  // The same file asked for again while its load is under way (the same
+  // copy, or the other return's copy of a form whose page both share): that
+  // load shows it, filled for the copy asked for last when it completes. A
+  // second load of the same address would cut the first short under its
+  // survey and leave a page without a body.
+  const Shown asked{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex};
+  if (loading_ && !errorPage_ && path == pageFile_) {
+    if (!(shown_ == asked)) {
+      editForward_.clearPending();
+      shown_ = asked;
+      review_.shownPage.reset();
+    }
     return;
+  }
   // The page that held a refused field is going away, and its late events
   // must not land on the next one.
   editForward_.clearPending();
@@ -637,7 +646,7 @@ void MainWindow::startLoad(const QString& path) {
   pageInputs_.clear();
   pageSelects_.clear();
   pageFile_ = path;
-  shown_ = Shown{engine_.currTaxpayer, engine_.currForm, engine_.currFormIndex, engine_.currPageIndex};
+  shown_ = asked;
   review_.shownPage.reset();
   ++loadSerial_;
   page_->load(QUrl::fromLocalFile(path));

@@ -1,8 +1,10 @@
-// Form "PE(S2)": Prince Edward Island's amounts transferred from the spouse.
-// A spouse who lived in another jurisdiction lifts the island's own limits:
-// the pension amount is not capped, the age amount may reach the federal
-// amount and the disability amount is not checked. Clearing the mark brings
-// both amounts back under the island's limits.
+// Forms "PE(S2)" and "PE(S2)MJ": Prince Edward Island's amounts transferred
+// from the spouse. A spouse who lived in another jurisdiction lifts the
+// island's own limits: the pension amount is not capped, the age amount may
+// reach the federal amount and the disability amount is not checked. The
+// twin checks the island's limits only for a return that lives on the
+// island. Clearing the mark brings both amounts back under the island's
+// limits.
 #include "forms/provincial/formS2.h"
 
 #include "engine/numtext.h"
@@ -15,7 +17,7 @@ constexpr const char* kMark = kPE.residenceMark;
 
 class FormPE_S2_ : public FormS2Copy {
  public:
-  explicit FormPE_S2_(FormBase& t) : FormS2Copy(t, kPE) {}
+  explicit FormPE_S2_(FormBase& t) : FormS2Copy(t) {}
 
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
@@ -25,26 +27,30 @@ class FormPE_S2_ : public FormS2Copy {
     const FieldData* mark = field(kMark);
     return mark && !mark->value.empty();
   }
+  bool minor() const { return spouseBorn() > Engine::currTaxYear - 18; }
 };
 
 bool FormPE_S2_::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
+  const bool twin = variant() == Variant::MJ;
   // Both returns of a couple have one province.
   if (name == kMark)
-    return e.taxpayerNumber != 2 ||
+    return twin || e.taxpayerNumber != 2 ||
            refuse("This flag does not apply to joint spousal return since both returns must have the same province "
                   "of residence.");
   const double v = leadingNumber(removeAll(e.validValue, "$"));
   if (v == 0) return true;
-  if (name == "line5902")
-    return spouseAgeKnown(true) && withinCap(name, v, elsewhere() ? federal::kAgeAmount : s2AgeCap(kPE)) && married();
-  if (name == "line5907") {
+  // The island's limits hold for a return that lives there.
+  const bool islandLimits = !twin || residence();
+  if (name == lineOf("line5808")) {
+    if (!spouseAgeKnown(true)) return false;
+    if (islandLimits && !withinCap(name, v, elsewhere() ? federal::kAgeAmount : s2AgeCap(kPE))) return false;
+    return married();
+  }
+  if (name == lineOf(S2From::Disability)) {
     if (!spouseAgeKnown(false)) return false;
-    if (!elsewhere()) {
-      const bool minor = spouseBorn() > Engine::currTaxYear - 18;
-      if (!withinCap(name, v, s2DisabilityCap(kPE, minor))) return false;
-    }
+    if (islandLimits && !elsewhere() && !withinCap(name, v, s2DisabilityCap(kPE, minor()))) return false;
     return married();
   }
   return FormS2Copy::form_validate(f);
@@ -56,14 +62,14 @@ void FormPE_S2_::Form_Change(FieldData& f) {
     FieldData* fd = field(name);
     if (fd && fd->numValue > cap) fd->setFieldValue(formatFixed(cap, 0));
   };
-  lower("line5902", s2AgeCap(kPE));
-  lower("line5907", s2DisabilityCap(kPE, spouseBorn() > Engine::currTaxYear - 18));
+  lower(lineOf("line5808"), s2AgeCap(kPE));
+  lower(lineOf(S2From::Disability), s2DisabilityCap(kPE, minor()));
 }
 
-using FormPE_S2_s = FormS2Type<FormPE_S2_>;
+const bool kRegistered = registerS2Copy("PE", [](Taxpayer& t, std::string_view n, std::string_view num)
+                                                  -> std::unique_ptr<FormBase> {
+  return std::make_unique<FormS2Type<FormPE_S2_>>(t, n, num);
+});
 
 }  // namespace
-
-QBL_REGISTER_FORM(familyForm("PE", Family::S2), FormPE_S2_s);
-
 }  // namespace qbl

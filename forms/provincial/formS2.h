@@ -10,9 +10,12 @@
 //
 // The schedule has two variants: the resident's ("ON(S2)") and the
 // multiple-jurisdiction twin ("ON(S2)MJ"), which numbers its transferred
-// lines from line 1 and reads the section of "T2203" where the resident
-// reads its 428. The variant gives the line names by role and where each
-// line reads from; the lines are rows that compute and declare at once.
+// lines from line 1. A twin's line that depends on where the person lives
+// reads both the resident's forms and the section of "T2203" with the
+// twin's 428 and tuition schedule, and takes the first when the return's
+// province is the schedule's jurisdiction. The variant gives the line names
+// by role and where each line reads from; the lines are rows that compute
+// and declare at once.
 #pragma once
 
 #include <string>
@@ -39,7 +42,9 @@ struct S2Names {
   std::string result;                  // "line9": what the 428 takes into line 5864
 };
 
-// Where a variant of the schedule reads from, by role.
+// Where a variant of the schedule reads from, by role. The twin reads the
+// resident's forms when its jurisdiction is the province of residence and
+// its own ("T2203", the 428's twin, the tuition schedule's twin) otherwise.
 struct S2Reads {
   std::string form428;       // the resident's 428: income lines, the entry rule's basic amount
   std::string amounts;       // the spouse's amount lines: the 428, or "T2203" (twin)
@@ -48,11 +53,19 @@ struct S2Reads {
   std::string subtotal;      // "FORM+field" of the couple test's credits
   std::string rate;          // "FORM+field" of the lowest rate
   std::string testTax;       // "FORM+field" of the couple test's tax
-  // The twin reads the resident's 428 for the province of residence.
-  std::string residenceSubtotal;
-  std::string residenceTestTax;
+  // The twin's own forms, read off residence.
+  std::string twin428;          // "ON428MJ"
+  std::string twinTuition;      // "ON(S11)MJ"
+  std::string twinTransfer;     // its transfer line and marker
+  std::string twinTransferMark;
+  std::string twinDisability;   // the section's disability amount for self
+  std::string twinTuitionLine;  // the section's tuition line ("line5857")
 };
 
+// The amounts a variant transfers, in its order (the twin may have one more).
+std::vector<S2Transfer> s2Transfers(const RatesS2& r, Variant v);
+// A transferred line typed only, with no calculation.
+bool s2Entered(const RatesS2& r, Variant v, const S2Transfer& x);
 S2Names s2Names(const RatesS2& r, Variant v);
 S2Reads s2Reads(const RatesS2& r, Variant v);
 // The lines of a schedule, each with the keys it reads; kept for the run.
@@ -71,7 +84,10 @@ double s2TuitionCap(const RatesS2& r);
 class FormS2Copy : public FamilyCopy {
  public:
   FormS2Copy(FormBase& t, const RatesS2& r, Variant v = Variant::Resident);
+  // The copy of a type of this family, of the type's row and variant.
+  explicit FormS2Copy(FormBase& t);
   const RatesS2& rates() const { return r_; }
+  Variant variant() const { return variant_; }
   const S2Names& names() const { return names_; }
 
   std::span<const FieldDef> fieldTable() const override { return s2FieldTable(r_, variant_); }
@@ -93,6 +109,14 @@ class FormS2Copy : public FamilyCopy {
   bool spouseAgeKnown(bool senior) const;
   bool withinCap(std::string_view field, double v, double cap) const;
   double own428(std::string_view field) const;
+  // This return lives in the schedule's jurisdiction: the resident's always.
+  bool residence() const;
+  // A field of this return's "T2203".
+  double ownT2203(std::string_view field) const;
+  // The transferred line read from the source on the row ("line5808"), or
+  // the first of the role; empty when none.
+  std::string_view lineOf(std::string_view source) const;
+  std::string_view lineOf(S2From role) const;
 
  private:
   const RatesS2& r_;
@@ -102,6 +126,12 @@ class FormS2Copy : public FamilyCopy {
 
 // "Line 5902 can't be more than $5,208."
 std::string s2CapMessage(std::string_view field, double cap);
+
+// Makes the form type of a schedule by its name, either variant, on its
+// jurisdiction's own copy class where it has one.
+std::unique_ptr<FormBase> makeS2Type(Taxpayer& t, std::string_view name, std::string_view number);
+// A jurisdiction's own copy class, registered from its file.
+bool registerS2Copy(std::string_view code, FormFactory make);
 
 // The form type: lazily built; its links are its lines' keys.
 class FormS2TypeBase : public FormBase {
@@ -128,8 +158,7 @@ class FormS2Type : public FormS2TypeBase {
 // The copy class of a jurisdiction with no rules of its own.
 class FormS2Plain : public FormS2Copy {
  public:
-  explicit FormS2Plain(FormBase& t)
-      : FormS2Copy(t, static_cast<FormS2TypeBase&>(t).rates(), static_cast<FormS2TypeBase&>(t).variant()) {}
+  explicit FormS2Plain(FormBase& t) : FormS2Copy(t) {}
 };
 
 }  // namespace qbl

@@ -88,8 +88,9 @@ inline constexpr LinesMJ428 kLinesMJ428SK = {.splitIncome = "line12",
                                              .afterShare = "line28"};
 // Ontario takes the credits off the tax first and shares its own line 17;
 // the steps it lacks have no name.
+// Its spouse schedule's couple test compares the tax on taxable income.
 inline constexpr LinesMJ428 kLinesMJ428ON = {.splitIncome = "line24",
-                                             .coupleTest = "line11",
+                                             .coupleTest = "line9",
                                              .taxBeforeSplit = "",
                                              .taxPlusSplit = "",
                                              .dividend = "line13",

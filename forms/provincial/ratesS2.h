@@ -56,6 +56,14 @@ struct RatesS2 {
   const char* residenceMark = nullptr;
   const char* residenceLabel = "";
   bool ownForm = false;  // its own file registers its copy class
+  // The multiple-jurisdiction twin's departures: a tuition line typed only
+  // (New Brunswick's schedule transfers none), the credits it adds besides
+  // the row's, and, off the island, the spouse's federal age and disability
+  // amounts and the smaller of the provincial and federal tuition transfers
+  // (Prince Edward Island).
+  bool twinTuitionEntered = false;
+  std::array<const char*, 2> twinCredits = {};
+  bool twinFederalElsewhere = false;
 };
 
 namespace s2 {
@@ -80,13 +88,16 @@ inline constexpr RatesS2 kRatesS2[] = {
      .decimals = 2,
      .residenceMark = "spouse_not_PE",
      .residenceLabel = "Your spouse or common-law partner did not reside in Prince Edward Island on December 31",
-     .ownForm = true},
+     .ownForm = true,
+     .twinFederalElsewhere = true},
     {.code = "NS",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
      .credits = s2::kBaseCredits},
     {.code = "NB",
      .transfers = {s2::age, s2::pension, s2::disability},
-     .credits = {"line5804", "line5824", "line5828", "line5832", "line5829"}},
+     .credits = {"line5804", "line5824", "line5828", "line5832", "line5829"},
+     .twinTuitionEntered = true,
+     .twinCredits = {"line5856"}},
     {.code = "ON",
      .transfers = {s2::age, s2::pension, s2::disability, s2::tuition},
      .credits = {"line5804", "line5824", "line5828", "line5832", "line5829", "line5833", "line5856"}},

@@ -42,6 +42,21 @@ struct WsChart {
   std::array<WsColumn, 3> col = {};
   // Line 7 is filled when line 1 is; elsewhere when line 5 is.
   bool line7TestsLine1 = false;
+  // The twin's name for the same chart ("line29"), read off the twin's 428;
+  // none: the twin has no such chart.
+  const char* mjPrefix = nullptr;
+};
+
+// A levy charted by rows of taxable-income bands (the Newfoundland and
+// Labrador temporary deficit reduction levy), one row per band of the 428
+// row's levy (its closing's bands, rate and most a band adds): the row
+// holding the income takes the rate of the part above its floor on top of
+// its base. Cells "NLTDRI_col4_line3": column, then row from 1.
+struct WsLevy {
+  const char* prefix = "";
+  const char* source = "";  // "FORM+field"
+  const char* heading = "";
+  int page = 4;
 };
 
 // A line with no formula and no starting value: it keeps what it is given.
@@ -64,6 +79,17 @@ inline constexpr WsDividendNames kWsDividendNames = {
 inline constexpr WsDividendNames kWsDividendBlocks = {
     "line6152_1_line1", "line6152_2_line1", "line6152_2_line2",
     "line6152_2_line3", "line6152_2_line4", "line6152_2_line5",
+};
+// The twin's working lines; its two results are named by the twin's 428 row
+// (rates428.h, LinesMJ428), which reads them.
+inline constexpr WsDividendNames kWsDividendNamesMJ = {
+    "line13_line0_1", "line13_line1", "line13_line2", "line13_line3", "line13_line4", "line13_line5",
+};
+inline constexpr WsDividendNames kWsDividendNamesMJSK = {
+    "line15_line0_1", "line15_line1", "line15_line2", "line15_line3", "line15_line4", "line15_line5",
+};
+inline constexpr WsDividendNames kWsDividendBlocksMJ = {
+    "line13_1_line1", "line13_2_line1", "line13_2_line2", "line13_2_line3", "line13_2_line4", "line13_2_line5",
 };
 
 struct RatesWS {
@@ -89,6 +115,16 @@ struct RatesWS {
   WsDividendNames divNames = kWsDividendNames;
   std::span<const WsChart> charts = {};
   std::span<const WsSpare> spares = {};
+  // The multiple-jurisdiction twin "NS(WS)MJ": the same amounts, rates and
+  // charts, with its own names, its lines without formula and its levy.
+  WsDividendNames mjDivNames = kWsDividendNamesMJ;
+  std::span<const WsSpare> mjSpares = {};
+  const WsLevy* mjLevy = nullptr;
+  // Working lines of the shared blocks the twin builds with its result lines,
+  // for a reader that links them before the twin is first used.
+  std::span<const char* const> mjAlways = {};
+  bool mjWhole = false;    // built whole with the return, not on first use
+  bool mjOwnFile = false;  // a file of its own registers the twin
 };
 
 inline constexpr int kWsMaxCharts = 2;
@@ -98,19 +134,22 @@ inline constexpr int kWsMaxCharts = 2;
 // The political contribution bands of most jurisdictions: 75 % up to the
 // first bound, 50 % up to the second, 33.33 % up to the top.
 constexpr WsChart politicalChart(const char* prefix, const char* source, const char* heading, int page,
-                                 double band1, double band2, double top) {
+                                 double band1, double band2, double top, const char* mjPrefix = nullptr) {
   const double credit1 = band1 * 0.75;
   const double credit2 = credit1 + (band2 - band1) * 0.5;
   return {prefix, source, heading, "Political contributions", page, 3,
           {{{kWsNoBound, band1, 0, 75, -1, 0},
             {band1, band2, band1, 50, -1, credit1},
-            {band2, top, band2, 33.33, 2, credit2}}}};
+            {band2, top, band2, 33.33, 2, credit2}}},
+          false, mjPrefix};
 }
 
 // The middle band of the territories' political contribution credit: the
 // form itself takes the first 100 and the maximum.
-constexpr WsChart middleBand(const char* prefix, const char* source, const char* heading, int page) {
-  return {prefix, source, heading, "Political contributions", page, 1, {{{100, 900, 100, 50, -1, 100}}}};
+constexpr WsChart middleBand(const char* prefix, const char* source, const char* heading, int page,
+                             const char* mjPrefix = nullptr) {
+  return {prefix, source, heading, "Political contributions", page, 1, {{{100, 900, 100, 50, -1, 100}}}, false,
+          mjPrefix};
 }
 
 inline constexpr WsChart kChartsON[] = {
@@ -119,44 +158,46 @@ inline constexpr WsChart kChartsON[] = {
      true},
 };
 inline constexpr WsChart kChartsNB[] = {
-    politicalChart("line71", "line6155", "New Brunswick political contribution tax credit", 2, 200, 550, 1075),
+    politicalChart("line71", "line6155", "New Brunswick political contribution tax credit", 2, 200, 550, 1075,
+                   "line52"),
 };
 inline constexpr WsChart kChartsNL[] = {
     politicalChart("line54", "line6175", "Newfoundland and Labrador political contribution tax credit", 3, 100,
-                   550, 1150),
+                   550, 1150, "line31"),
 };
 inline constexpr WsChart kChartsPE[] = {
     politicalChart("line78", "line6338", "Prince Edward Island political contribution tax credit", 2, 100, 550,
-                   1150),
+                   1150, "line64"),
 };
 inline constexpr WsChart kChartsAB[] = {
     politicalChart("line52_chart1", "line6003", "Alberta political contribution tax credit: line 6003", 3, 200,
-                   1100, 2300),
+                   1100, 2300, "line35_chart1"),
     politicalChart("line54_chart2", "line6004", "Alberta political contribution tax credit: line 6004", 3, 200,
-                   1100, 2300),
+                   1100, 2300, "line37_chart2"),
 };
 inline constexpr WsChart kChartsBC[] = {
     politicalChart("line71", "line6040", "British Columbia political contribution tax credit", 3, 100, 550,
-                   1150),
+                   1150, "line43"),
 };
 inline constexpr WsChart kChartsMB[] = {
-    politicalChart("line55", "line6140", "Manitoba political contribution tax credit", 2, 400, 750, 1275),
+    politicalChart("line55", "line6140", "Manitoba political contribution tax credit", 2, 400, 750, 1275, "line29"),
 };
 inline constexpr WsChart kChartsSK[] = {
-    politicalChart("line56", "line6368", "Saskatchewan political contribution tax credit", 2, 400, 750, 1275),
+    politicalChart("line56", "line6368", "Saskatchewan political contribution tax credit", 2, 400, 750, 1275,
+                   "line33"),
 };
 inline constexpr WsChart kChartsNT[] = {
     {"line6250", "NT479+line5", "Northwest Territories cost of living tax credit", "Adjusted net income", 3, 3,
      {{{kWsNoBound, 12000, 0, 2.6, 1, 0},
        {12000, 48000, 12000, 1.25, 2, 312},
        {48000, kWsNoBound, 48000, 1, -1, 762}}}},
-    middleBand("line51", "line6255", "Northwest Territories political contribution tax credit", 3),
+    middleBand("line51", "line6255", "Northwest Territories political contribution tax credit", 3, "line30"),
 };
 inline constexpr WsChart kChartsNU[] = {
     middleBand("line16", "NU479+line6391", "Nunavut political contribution tax credit", 2),
 };
 inline constexpr WsChart kChartsYT[] = {
-    politicalChart("line56", "line6385", "Yukon political contribution tax credit", 1, 400, 750, 1275),
+    politicalChart("line56", "line6385", "Yukon political contribution tax credit", 1, 400, 750, 1275, "line31"),
 };
 
 // ---- lines without a formula
@@ -187,6 +228,31 @@ inline constexpr WsSpare kSparesBC[] = {
     {"line5816_line2", "Working amount for line 5816", "2", 1},
 };
 
+// The twins' lines without a formula: Newfoundland and Labrador's further
+// lines of the first dividend block, and the Northwest Territories' cost of
+// living columns, which the twin only declares.
+inline constexpr WsSpare kSparesMJNL[] = {
+    {"line13_1_line3", "Working amount for the dividend tax credit", "3", 3, false,
+     "Dividend tax credit working lines"},
+    {"line13_1_line4", "Working amount for the dividend tax credit", "4", 3},
+    {"line13_1_line5", "Working amount for the dividend tax credit", "5", 3},
+};
+inline constexpr WsSpare kSparesMJNT[] = {
+    {"line6250_col1_line7", "Cost of living tax credit, column 1", "7", 3, true,
+     "Northwest Territories cost of living tax credit"},
+    {"line6250_col2_line7", "Cost of living tax credit, column 2", "7", 3, true},
+    {"line6250_col3_line7", "Cost of living tax credit, column 3", "7", 3, true},
+};
+
+// The twin's working lines a reader links before the twin is built: Ontario's
+// medical expenses, which its section of "T2203" shows again.
+inline constexpr const char* kAlwaysMJON[] = {"lineME_line1", "lineME_line2"};
+
+// ---- the levy
+
+inline constexpr WsLevy kWsLevyNL = {"NLTDRI", "T1+line260",
+                                   "Newfoundland and Labrador temporary deficit reduction levy", 4};
+
 // ---- the rows
 
 inline constexpr RatesWS kRatesWS[] = {
@@ -201,7 +267,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divOther = 0.042863,
      .divEligible = 0.1,
      .divPage = 3,
-     .charts = kChartsON},
+     .charts = kChartsON,
+     .mjAlways = kAlwaysMJON},
     {.code = "NB",
      .ageMax = 4831,
      .ageThreshold = 35968,
@@ -232,7 +299,10 @@ inline constexpr RatesWS kRatesWS[] = {
      .divPage = 3,
      .divNames = kWsDividendBlocks,
      .charts = kChartsNL,
-     .spares = kSparesNL},
+     .spares = kSparesNL,
+     .mjDivNames = kWsDividendBlocksMJ,
+     .mjSpares = kSparesMJNL,
+     .mjLevy = &kWsLevyNL},
     {.code = "PE",
      .ageMax = 3764,
      .ageThreshold = 28019,
@@ -280,7 +350,9 @@ inline constexpr RatesWS kRatesWS[] = {
      .divOther = 0.03367,
      .divEligible = 0.1075,
      .divPage = 2,
-     .charts = kChartsSK},
+     .charts = kChartsSK,
+     .mjDivNames = kWsDividendNamesMJSK,
+     .mjWhole = true},
     {.code = "NT",
      .ageMax = 6984,
      .ageThreshold = 36430,
@@ -291,7 +363,8 @@ inline constexpr RatesWS kRatesWS[] = {
      .divOther = 0.06,
      .divEligible = 0.115,
      .divPage = 2,
-     .charts = kChartsNT},
+     .charts = kChartsNT,
+     .mjSpares = kSparesMJNT},
     {.code = "NU",
      .ageMax = 9846,
      .ageThreshold = 36430,

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <tuple>
+#include <variant>
 
 #include "engine/numtext.h"
 #include "engine/jurisdiction.h"
@@ -12,12 +13,27 @@
 
 namespace qbl {
 
-std::string wsChartField(const RatesWS& r, int chart, int col, int line) {
+std::string wsChartField(const RatesWS& r, int chart, int col, int line, Variant v) {
   if (chart < 0 || static_cast<std::size_t>(chart) >= r.charts.size()) return {};
   const WsChart& c = r.charts[static_cast<std::size_t>(chart)];
   if (col < 1 || col > c.columns) return {};
+  const char* prefix = v == Variant::MJ ? c.mjPrefix : c.prefix;
+  if (!prefix) return {};
   const std::string tail = "_line" + std::to_string(line);
-  return c.columns == 1 ? c.prefix + tail : c.prefix + ("_col" + std::to_string(col)) + tail;
+  return c.columns == 1 ? prefix + tail : prefix + ("_col" + std::to_string(col)) + tail;
+}
+
+namespace {
+// The bands, rate and most a band adds of the levy the row charts: its 428's.
+const ClosingNL* levyOf(const RatesWS& r) {
+  return r.mjLevy ? std::get_if<ClosingNL>(&rates428(r.code)->closing) : nullptr;
+}
+}  // namespace
+
+std::string wsLevyField(const RatesWS& r, int col, int row) {
+  const ClosingNL* c = levyOf(r);
+  if (!c || row < 1 || static_cast<std::size_t>(row) > c->levy.size()) return {};
+  return std::string(r.mjLevy->prefix) + "_col" + std::to_string(col) + "_line" + std::to_string(row);
 }
 
 double wsSupplementBase(const RatesWS& r) {
@@ -26,11 +42,11 @@ double wsSupplementBase(const RatesWS& r) {
 }
 
 std::array<std::string, 8> wsDividendNames(const RatesWS& r, Variant v) {
-  const auto& w = r.divNames;
-  const Rates428* t = rates428(r.code);
   const bool twin = v == Variant::MJ;
-  const std::string without = twin ? "line13_line0" : t->dividendWithout;
-  const std::string with = twin ? "line13_line6" : t->dividendWith;
+  const auto& w = twin ? r.mjDivNames : r.divNames;
+  const Rates428* t = rates428(r.code);
+  const std::string without = twin ? t->mj.lines->dividendWithout : t->dividendWithout;
+  const std::string with = twin ? t->mj.lines->dividendWith : t->dividendWith;
   return {w[0], without, w[1], w[2], w[3], w[4], w[5], with};
 }
 
@@ -45,12 +61,37 @@ enum WsOp : int {
   kInBand,                  // the amount when it lies in the band (above k, up to k2), else "0"
   kAboveBand,               // line 1 less the band's start, "0" when line 1 is 0
   kChartTotal,              // "0" when its test (the first key) is 0, else the last two keys
+  kLevyAbove,               // the first key less k, "0" when it is 0
+  kLevyTotal,               // "0" when the first key is 0, else k plus the second, at most k plus k2
 };
+
+// The twin's copies of its "T2203" section's lines: the spouse and
+// eligible-dependant amounts and the medical expenses, shown on its page.
+constexpr std::array<std::array<const char*, 2>, 9> kSectionCopies = {{
+    {"line5812_line1", "line5812_1"},
+    {"line5812_line2", "line5812_2"},
+    {"line5812_line3", "line5812_3"},
+    {"line5816_line1", "line5816_1"},
+    {"line5816_line2", "line5816_2"},
+    {"line5816_line3", "line5816_3"},
+    {"lineME_line1", "line5868"},
+    {"lineME_line2", "line5868_1"},
+    {"lineME_line3", "lineME"},
+}};
+// The first six go with the age amount: Yukon's twin, which has none, has
+// no spouse or dependant lines either (its section copies Schedule 1's).
+constexpr std::size_t kPersonalCopies = 6;
 
 std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
   std::vector<FamilyLine> lines;
   auto at = [](std::string_view k, double factor = 1) { return lineKey(k, factor); };
   const LineKey rate = at("ID+rate");
+  const bool twin = v == Variant::MJ;
+  auto copySection = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      lines.push_back(
+          {kSectionCopies[i][0], kSum, {LineKey{"T2203", std::string(r.code) + "_" + kSectionCopies[i][1]}}});
+  };
   if (r.ageMax != 0) {
     lines.push_back({"line5808_line1", kWhenGiven, {at("WS+line301_line1"), rate}, r.ageMax});
     lines.push_back({"line5808_line2", kNetIncome,
@@ -63,6 +104,7 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
     lines.push_back({"line5808_line6", kSum, {at("line5808_line6_1")}});
     lines.push_back(
         {"line5808_line7", kNetTimes, {at("line5808_line1"), at("line5808_line6"), at("APPENDIX+bankruptRate")}});
+    if (twin) copySection(0, kPersonalCopies);
   }
   if (const double base = wsSupplementBase(r); base != 0) {
     lines.push_back({"line5844_line1", kWhenGiven, {at("WS+line316_line1"), rate}, base});
@@ -72,6 +114,7 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
     lines.push_back({"line5844_line4", kSum, {at("line5844_line4_1")}});
     lines.push_back({"line5844_line5", kNet, {at("line5844_line1"), at("line5844_line4", -1)}});
   }
+  if (twin) copySection(kPersonalCopies, kSectionCopies.size());
   const auto n = wsDividendNames(r, v);
   lines.push_back({n[0], kSum, {at("T1+line120")}});
   lines.push_back({n[1], kScaled, {at(n[0])}, r.divSimple});
@@ -84,12 +127,13 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
   const std::string own428(familyForm(r.code, Family::Tax428, v));
   for (int k = 0; static_cast<std::size_t>(k) < r.charts.size(); ++k) {
     const WsChart& c = r.charts[static_cast<std::size_t>(k)];
+    if (wsChartField(r, k, 1, 1, v).empty()) continue;  // a chart the twin does not have
     const std::string_view source = c.source;
     const LineKey charted = source.find('+') == std::string_view::npos ? LineKey{own428, std::string(source)}
                                                                        : at(source);
     for (int col = 1; col <= c.columns; ++col) {
       const WsColumn& band = c.col[static_cast<std::size_t>(col - 1)];
-      auto f = [&](int line) { return wsChartField(r, k, col, line); };
+      auto f = [&](int line) { return wsChartField(r, k, col, line, v); };
       lines.push_back({f(1), kInBand, {charted}, band.above, band.upTo});
       lines.push_back({f(3), kAboveBand, {at(f(1)), at(f(2))}});
       lines.push_back({f(5), kProduct, {at(f(3)), at(f(4))}});
@@ -97,6 +141,23 @@ std::vector<FamilyLine> buildLines(const RatesWS& r, Variant v) {
       if (c.line7TestsLine1) total.keys.insert(total.keys.begin(), at(f(1)));
       lines.push_back(std::move(total));
     }
+  }
+  if (const ClosingNL* levy = twin ? levyOf(r) : nullptr) {
+    const LineKey income = at(r.mjLevy->source);
+    lines.push_back({std::string(r.mjLevy->prefix) + "_line1", kSum, {income}});
+    // Column by column, each over the rows.
+    const std::span<const Band428> bands = levy->levy;
+    auto cell = [&](int col, std::size_t i) { return wsLevyField(r, col, static_cast<int>(i) + 1); };
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      const double ceiling = bands[i].high == 0 ? kWsNoBound : bands[i].high;  // the last band has none
+      lines.push_back({cell(1, i), kInBand, {income}, bands[i].low, ceiling});
+    }
+    for (std::size_t i = 0; i < bands.size(); ++i)
+      lines.push_back({cell(2, i), kLevyAbove, {at(cell(1, i))}, bands[i].low});
+    for (std::size_t i = 0; i < bands.size(); ++i)
+      lines.push_back({cell(3, i), kWhenGiven, {at(cell(1, i)), at(cell(2, i))}, levy->levyRate});
+    for (std::size_t i = 0; i < bands.size(); ++i)
+      lines.push_back({cell(4, i), kLevyTotal, {at(cell(1, i)), at(cell(3, i))}, bands[i].base, levy->levyBandMax});
   }
   return lines;
 }
@@ -156,6 +217,12 @@ void Worksheet::compute(const FamilyLine& l) {
       if (key(l, 0) == 0) return resultText("0");
       return result(key(l, n - 2) + key(l, n - 1));
     }
+    case kLevyAbove:
+      if (key(l, 0) == 0) return resultText("0");
+      return result(key(l, 0) - l.k);
+    case kLevyTotal:
+      if (key(l, 0) == 0) return result(0);
+      return result(std::min(l.k + key(l, 1), l.k + l.k2));
     default:
       return FamilyCopy::compute(l);
   }
@@ -203,7 +270,7 @@ const char* bandWording(const WsChart& c, const WsColumn& b) {
 }  // namespace
 
 std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef> beforeCharts,
-                                      std::span<const FieldDef> afterCharts) {
+                                      std::span<const FieldDef> afterCharts, Variant v) {
   std::vector<FieldDef> t;
   // The result lines are declared first, the inner lines after them.
   auto inner = [&t](FieldDef d) {
@@ -213,9 +280,24 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
   auto always = [&t](FieldDef d) { t.push_back(d); };
   const JurisdictionId* j = jurisdictionId(r.code);
   const std::string place = j ? std::string(j->name) : std::string(r.code);
+  // The twin keeps one layout: personal amounts, then the supplement and
+  // medical expenses, then the dividends and the charts, then the levy.
+  const bool twin = v == Variant::MJ;
+  const int agePage = twin ? 1 : r.agePage;
+  const int suppPage = twin ? 2 : r.suppPage;
+  const int suppResultPage = twin ? 2 : r.suppResultPage;
+  const int divPage = twin ? 3 : r.divPage;
+  // The twin's copies of its section's lines: the first two inner, the last shown.
+  auto section = [&](const char* heading, const char* base, const char* first, const char* second,
+                     const char* result, int p) {
+    const std::string b(base);
+    inner(headed(heading, innerColumn(money(keep(b + "_line1"), first, "1", p))));
+    inner(innerColumn(money(keep(b + "_line2"), second, "2", p)));
+    always(outerColumn(money(keep(b + "_line3"), result, "3", p)));
+  };
 
   if (r.ageMax != 0) {
-    const int p = r.agePage;
+    const int p = agePage;
     inner(headed(keep(place + " age amount (line 5808)"),
                  outerColumn(money("line5808_line1", "Maximum amount", "1", p))));
     inner(innerColumn(money("line5808_line2", "Net income (line 236 of the return)", "2", p)));
@@ -226,9 +308,15 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     inner(outerColumn(money("line5808_line6", "Line 4 multiplied by line 5", "6", p)));
     always(outerColumn(
         money("line5808_line7", "Line 1 minus line 6 (if negative, enter \"0\"): enter on line 5808", "7", p)));
+    if (twin) {
+      section(keep(place + " spouse or common-law partner amount (line 5812)"), "line5812", "Base amount",
+              "Spouse's or common-law partner's net income", "Line 1 minus line 2 (if negative, enter \"0\")", p);
+      section(keep(place + " amount for an eligible dependant (line 5816)"), "line5816", "Base amount",
+              "Dependant's net income", "Line 1 minus line 2 (if negative, enter \"0\")", p);
+    }
   }
   if (wsSupplementBase(r) != 0) {
-    const int p = r.suppPage;
+    const int p = suppPage;
     inner(headed(keep(place + " disability amount supplement for a person under 18 (line 5844)"),
                  outerColumn(money("line5844_line1", "Maximum supplement", "1", p))));
     inner(innerColumn(
@@ -237,17 +325,21 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     inner(noRow(money("line5844_line4_1", "Line 2 minus line 3 (if negative, enter \"0\")", "", p)));
     inner(outerColumn(money("line5844_line4", "Care expenses above the base amount", "4", p)));
     FieldDef result = outerColumn(
-        money("line5844_line5", "Line 1 minus line 4 (if negative, enter \"0\"): supplement", "5", r.suppResultPage));
+        money("line5844_line5", "Line 1 minus line 4 (if negative, enter \"0\"): supplement", "5", suppResultPage));
     // Shown apart from its block: a section of its own.
-    if (r.suppResultPage != p) result = headed(keep(place + " disability amount supplement (line 5844)"), result);
+    if (suppResultPage != p) result = headed(keep(place + " disability amount supplement (line 5844)"), result);
     always(result);
   }
+  if (twin)
+    section(keep(place + " medical expenses (line 5868)"), "lineME", "Medical expenses (line 5868)",
+            "3% of net income, or the jurisdiction's maximum if less", "Line 1 minus line 2 (if negative, enter \"0\")",
+            2);
 
   {
-    const auto names = wsDividendNames(r);
+    const auto names = wsDividendNames(r, v);
     std::array<const char*, 8> n;
     for (std::size_t i = 0; i < n.size(); ++i) n[i] = keep(names[i]);
-    const int p = r.divPage;
+    const int p = divPage;
     inner(headed(keep(place + " dividend tax credit: every dividend as an eligible dividend"),
                  innerColumn(money(n[0], "Taxable amount of dividends (line 120 of the return)", "1", p))));
     always(outerColumn(money(n[1], keep("Multiply line 1 by " + percent(r.divSimple)), "2", p)));
@@ -265,34 +357,36 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
 
   for (int k = 0; static_cast<std::size_t>(k) < r.charts.size(); ++k) {
     const WsChart& c = r.charts[static_cast<std::size_t>(k)];
+    if (wsChartField(r, k, 1, 1, v).empty()) continue;
+    const int page = twin ? 3 : c.page;
     // Line by line across the columns, so that a line's boxes share a row.
     for (int line = 1; line <= 7; ++line) {
       for (int col = 1; col <= c.columns; ++col) {
         const WsColumn& b = c.col[static_cast<std::size_t>(col - 1)];
-        const char* name = keep(wsChartField(r, k, col, line));
+        const char* name = keep(wsChartField(r, k, col, line, v));
         const char* no = keep(std::to_string(line));
         FieldDef d;
         switch (line) {
           case 1:
-            d = money(name, bandWording(c, b), no, c.page);
+            d = money(name, bandWording(c, b), no, page);
             break;
           case 2:
-            d = money(name, "Base of the band", no, c.page, keep(plain(b.start)));
+            d = money(name, "Base of the band", no, page, keep(plain(b.start)));
             break;
           case 3:
-            d = money(name, "Line 1 minus line 2", no, c.page);
+            d = money(name, "Line 1 minus line 2", no, page);
             break;
           case 4:
-            d = rate(name, "Rate", no, c.page, b.rateDec, keep(plain(b.rate)));
+            d = rate(name, "Rate", no, page, b.rateDec, keep(plain(b.rate)));
             break;
           case 5:
-            d = money(name, "Multiply line 3 by line 4", no, c.page);
+            d = money(name, "Multiply line 3 by line 4", no, page);
             break;
           case 6:
-            d = money(name, "Credit of the lower bands", no, c.page, keep(plain(b.lower)));
+            d = money(name, "Credit of the lower bands", no, page, keep(plain(b.lower)));
             break;
           default:
-            d = money(name, "Line 5 plus line 6", no, c.page);
+            d = money(name, "Line 5 plus line 6", no, page);
             break;
         }
         d.column = FC_OUTER;
@@ -307,7 +401,7 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
 
   for (const FieldDef& d : afterCharts) t.push_back(d);
 
-  for (const WsSpare& s : r.spares) {
+  for (const WsSpare& s : twin ? r.mjSpares : r.spares) {
     FieldDef d = innerColumn(money(s.name, s.label, s.line, s.page));
     if (s.heading) d = headed(s.heading, d);
     if (s.always)
@@ -315,25 +409,50 @@ std::vector<FieldDef> worksheetFields(const RatesWS& r, std::span<const FieldDef
     else
       inner(d);
   }
+
+  if (const ClosingNL* levy = twin ? levyOf(r) : nullptr) {
+    const int p = r.mjLevy->page;
+    inner(headed(r.mjLevy->heading, innerColumn(money(keep(std::string(r.mjLevy->prefix) + "_line1"),
+                                                      "Taxable income (line 260 of the return)", "1", p))));
+    // Row by row, so that a row's boxes share a line of the page.
+    for (int row = 1; static_cast<std::size_t>(row) <= levy->levy.size(); ++row) {
+      const Band428& b = levy->levy[static_cast<std::size_t>(row - 1)];
+      const std::string band = b.high == 0 ? "more than " + dollars(b.low)
+                                           : "more than " + dollars(b.low) + " but not more than " + dollars(b.high);
+      const char* no = keep(std::to_string(row));
+      auto cell = [&](int col) { return keep(wsLevyField(r, col, row)); };
+      inner(outerColumn(money(cell(1), keep("Taxable income of " + band), no, p)));
+      inner(outerColumn(money(cell(2), keep("Column 1 minus " + dollars(b.low)), no, p)));
+      inner(outerColumn(money(cell(3), keep("Column 2 multiplied by " + percent(levy->levyRate)), no, p)));
+      always(outerColumn(
+          money(cell(4), keep(dollars(b.base) + " plus column 3, not more than " + dollars(b.base + levy->levyBandMax)),
+                no, p)));
+    }
+  }
+  if (twin)
+    for (FieldDef& d : t)
+      for (std::string_view name : r.mjAlways)
+        if (name == d.name) d.flags &= ~FF_INTERNAL;
   return t;
 }
 
 // ---- the worksheets with nothing of their own
 
 std::span<const FieldDef> Worksheet::fieldTable() const {
-  static std::map<std::string_view, std::vector<FieldDef>> tables;
-  auto it = tables.find(r_.code);
-  if (it == tables.end()) it = tables.emplace(r_.code, worksheetFields(r_)).first;
-  return it->second;
+  const Variant v = variant_;
+  const RatesWS& r = r_;
+  return perCodeAndVariant<std::vector<FieldDef>>(r.code, v, [&] { return worksheetFields(r, {}, {}, v); });
 }
 
 namespace {
-
 std::unique_ptr<FormData> makeWorksheet(FormBase& type) { return std::make_unique<Worksheet>(type); }
+}  // namespace
 
 std::unique_ptr<FormBase> makeWorksheetType(Taxpayer& t, std::string_view name, std::string_view number) {
   return std::make_unique<WorksheetType>(t, name, number, &makeWorksheet);
 }
+
+namespace {
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const RatesWS& r : kRatesWS)

@@ -74,8 +74,11 @@ RowTexts textsOf(const RatesS11& r) {
 RowTexts textsOf(const RatesWS& r) {
   RowTexts t;
   for (const char* d : r.divNames) add(t.own, d);
+  for (const char* d : r.mjDivNames) add(t.own, d);
+  for (const WsSpare& s : r.mjSpares) add(t.own, s.name);
   for (const WsChart& c : r.charts) {
     add(t.own, c.prefix);
+    add(t.own, c.mjPrefix);
     add(std::string_view(c.source).find('+') == std::string_view::npos ? t.of428 : t.own, c.source);
   }
   for (const WsSpare& s : r.spares) add(t.own, s.name);
@@ -115,7 +118,10 @@ TEST(FamilyTables, NoRowRetypesAFormNameOrWhatThe428RowHolds) {
   for (const RatesWS& r : kRatesWS) {
     const RowTexts t = textsOf(r);
     expectNothingOf428Retyped(r.code, t, rates428(r.code)->dividendWith);
-    for (std::string_view s : t.own) EXPECT_NE(s, std::string_view(rates428(r.code)->dividendWithout));
+    const LinesMJ428& twin = *rates428(r.code)->mj.lines;
+    for (std::string_view s : t.own)
+      for (const char* read : {rates428(r.code)->dividendWithout, twin.dividendWith, twin.dividendWithout})
+        EXPECT_NE(s, std::string_view(read));
   }
 }
 
@@ -193,7 +199,8 @@ TEST_F(FamilyFormsTest, EveryRegisteredFamilyFormHasItsRowAndEveryRowItsForm) {
 
 TEST_F(FamilyFormsTest, EveryLineReadsFieldsThatExist) {
   for (const RatesS2& r : kRatesS2)
-    expectLinesReadWhatExists(familyForm(r.code, Family::S2), s2Lines(r, Variant::Resident));
+    for (Variant v : {Variant::Resident, Variant::MJ})
+      expectLinesReadWhatExists(familyForm(r.code, Family::S2, v), s2Lines(r, v));
   for (const RatesS11& r : kRatesS11) {
     const std::string_view form = familyForm(r.code, Family::S11);
     expectLinesReadWhatExists(form, static_cast<FormS11TypeBase*>(e->tp(0).form(form))->lines());
@@ -244,21 +251,31 @@ TEST(FamilyTwins, TheSpouseScheduleTwinNumbersItsLinesAndReadsItsSection) {
   EXPECT_EQ(n.differenceCopy, "line8_1");
   EXPECT_EQ(n.result, "line9");
   const FamilyLines& lines = s2Lines(on, Variant::MJ);
+  // Each line that depends on where the person lives reads both cases.
   EXPECT_TRUE(reads(lineOf(lines, "line1"), "T2203", "ON_line5808"));
-  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)MJ", "line5920"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ON428", "line5808"));
+  EXPECT_TRUE(reads(lineOf(lines, "line1"), "ID", "dec31_province_internal"));
+  EXPECT_TRUE(reads(lineOf(lines, "line3"), "T2203", "line5632"));
+  EXPECT_TRUE(reads(lineOf(lines, "line4"), "ON(S11)", "line5920"));
   EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "ON_line5804"));
+  EXPECT_TRUE(reads(lineOf(lines, "line7"), "T2203", "line5857"));
   const FamilyLine& result = lineOf(lines, "line9");
   EXPECT_TRUE(reads(result, "T2203", "ON_subtotal_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428MJ", "col1_line4"));
-  EXPECT_TRUE(reads(result, "ON428MJ", "line11"));
-  // The province of residence reads its resident 428, as its own schedule does.
+  // Ontario's twin compares the tax on taxable income, as its own form has it.
+  EXPECT_TRUE(reads(result, "ON428MJ", "line9"));
+  EXPECT_FALSE(reads(result, "ON428MJ", "line11"));
   EXPECT_TRUE(reads(result, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(result, "ON428", "line40"));
   EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line11"), "SK428MJ", "line13"));
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("SK"), Variant::MJ), "line9"), "T2203", "line5858"));
+  // Yukon's twin takes the section's own disability amount off residence.
+  EXPECT_TRUE(reads(lineOf(s2Lines(*ratesS2("YT"), Variant::MJ), "line4"), "T2203", "line5943"));
   // The resident's schedule reads its 428 throughout.
   const FamilyLine& resident = lineOf(s2Lines(on, Variant::Resident), "line9");
   EXPECT_TRUE(reads(resident, "ON428", "line5880_noSpouse"));
   EXPECT_TRUE(reads(resident, "ON428", "line40"));
+  EXPECT_FALSE(reads(resident, "T2203", "ON_subtotal_noSpouse"));
 }
 
 TEST(FamilyTwins, TheTuitionTwinReadsItsSectionAndNamesTheLineT2203Reads) {
@@ -276,10 +293,15 @@ TEST(FamilyTwins, TheWorksheetTwinNamesTheDividendResultsIts428Reads) {
   const auto resident = wsDividendNames(*ratesWS("NL"));
   EXPECT_EQ(resident[1], "line6152_1_line2");
   EXPECT_EQ(resident[7], "line6152_2_line6");
+  // The twin splits its block its own way, with the results its 428 reads.
   const auto twin = wsDividendNames(*ratesWS("NL"), Variant::MJ);
-  EXPECT_EQ(twin[1], "line13_line0");
-  EXPECT_EQ(twin[7], "line13_line6");
-  EXPECT_EQ(twin[0], resident[0]);
+  EXPECT_EQ(twin[0], "line13_1_line1");
+  EXPECT_EQ(twin[1], "line13_1_line2");
+  EXPECT_EQ(twin[7], "line13_2_line6");
+  EXPECT_EQ(twin[1], rates428("NL")->mj.lines->dividendWithout);
+  EXPECT_EQ(twin[7], rates428("NL")->mj.lines->dividendWith);
+  EXPECT_EQ(wsDividendNames(*ratesWS("SK"), Variant::MJ)[7], "line15_line6");
+  EXPECT_EQ(wsDividendNames(*ratesWS("NS"), Variant::MJ)[0], "line13_line0_1");
 }
 
 }  // namespace

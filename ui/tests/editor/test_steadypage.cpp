@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 
 #include "editor/harness.h"
 
@@ -101,6 +102,28 @@ TEST_F(SteadyPage, TheProvinceOfResidenceKeepsThePageItsScrollAndTheNextTabsFiel
   EXPECT_EQ(scrollY(), before);
   // The ON forms are on, as the change asks.
   EXPECT_TRUE(t->e().current().formList.getFormUsed(t->e().current().formList.find("ON428")));
+}
+
+// The same page asked for again for the other return while its load is under
+// way (a switch of returns on form "ID"): one load shows it, filled for the
+// return asked for last, never a page caught without its body.
+TEST_F(SteadyPage, TheOtherReturnsCopyAskedForDuringTheLoadIsShownByThatLoad) {
+  t->fillIdentification();
+  Engine& e = t->e();
+  e.setFieldValue("Paul", "first_name", "ID", 0, 1);
+  e.setFieldValue("ON", "dec31_province", "ID", 0, 1);
+  QSignalSpy shown(&t->w(), &MainWindow::pageShown);
+  QSignalSpy started(t->w().formView()->page(), &QWebEnginePage::loadStarted);
+  e.currTaxpayer = 1;
+  t->w().loadID();
+  ASSERT_TRUE(started.wait(20000));
+  e.currTaxpayer = 0;
+  t->w().loadID();
+  ASSERT_TRUE(shown.wait(20000));
+  ASSERT_TRUE(t->w().pageReady());
+  EXPECT_EQ(t->inputValue(QStringLiteral("first_name")), QStringLiteral("Marie"));
+  t->settle();
+  EXPECT_EQ(shown.size(), 1);
 }
 
 }  // namespace

@@ -121,7 +121,10 @@ struct Interview : ::testing::Test {
                       QPoint(int(r[0].toDouble() * zoom), int(r[1].toDouble() * zoom)));
   }
   bool editorOn(const std::string& form, int copy) {
-    return waitUntil([&] { return t->w().pageReady() && e().currForm == form && e().currFormIndex == copy; }, 20000);
+    if (waitUntil([&] { return t->w().pageReady() && e().currForm == form && e().currFormIndex == copy; }, 20000))
+      return true;
+    ADD_FAILURE() << "editor on " << e().currForm << " " << e().currFormIndex << " ready " << t->w().pageReady();
+    return false;
   }
   // A T4 whose box 14 refused "-500": the alert shown, the refusal pending.
   bool refuseAnEntry(const Alerts& alerts) {
