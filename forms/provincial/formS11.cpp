@@ -1,6 +1,7 @@
-// The lines every tuition and education schedule (S11) computes the same way,
-// from its jurisdiction's row, and the schedules that are nothing more: those
-// whose row has no copy class of its own.
+// The lines every tuition and education schedule (S11) and its
+// multiple-jurisdiction twin compute the same way, from the jurisdiction's
+// row, and the schedules that are nothing more: those whose row has no copy
+// class of its own (the twins of the common shape register from MJ/).
 #include "forms/provincial/formS11.h"
 
 #include <map>
@@ -29,8 +30,7 @@ enum S11Op : int {
 
 // The twin's page: Ontario's fees and months are keyed on it.
 constexpr auto kMjFields = s11MjFields(kS11FederalTuitionLabel, kS11LimitLabel);
-constexpr auto kMjKeyedFields =
-    s11MjFields(kS11KeyedTuitionLabel, kS11OntarioLimitLabel);
+constexpr auto kMjKeyedFields = s11MjFields(kS11KeyedTuitionLabel, kS11OntarioLimitLabel);
 std::span<const FieldDef> s11MjFieldsOf(const RatesS11& r) {
   if (r.keyedStudies) return kMjKeyedFields;
   return kMjFields;

@@ -155,7 +155,6 @@ class FormS11 : public FamilyCopy {
  public:
   explicit FormS11(FormBase& t);
   const RatesS11& rates() const { return r_; }
-  Variant variant() const { return variant_; }
   const S11Names& names() const { return names_; }
 
   // The lines other forms read first; a copy made once the form is in use

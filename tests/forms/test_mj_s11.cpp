@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MJ/t2203section.h"
+#include "forms/provincial/formS11.h"
 #include "test_t1_fixture.h"
 
 namespace qbl::t1test {
@@ -204,6 +205,35 @@ TEST_P(MjS11Twins, WhatOtherFormsReadIsBuiltWithTheReturn) {
 INSTANTIATE_TEST_SUITE_P(All, MjS11Twins, ::testing::ValuesIn(kTwins),
                          [](const ::testing::TestParamInfo<Twin>& i) { return std::string(i.param.code); });
 
+// ---------------------------------------------------------------- links
+
+TEST_F(MjS11Test, EachTwinReadsItsSourcesAndTheyExist) {
+  // The links each twin declares (its credit amounts among them), and every
+  // field they name on a return whose income goes to all twelve.
+  const struct {
+    const char* code;
+    std::size_t links;
+  } rows[] = {{"AB", 49}, {"BC", 55}, {"MB", 66}, {"NB", 23}, {"NL", 51}, {"NS", 49},
+              {"NT", 48}, {"NU", 59}, {"ON", 44}, {"PE", 41}, {"SK", 52}, {"YT", 43}};
+  allocatedTo("ON");
+  for (const auto& r : rows) enter("T2203", std::string("column2_") + r.code, "1000");
+  for (const auto& r : rows) {
+    const std::string form = s11(r.code);
+    SCOPED_TRACE(form);
+    const auto* type = dynamic_cast<FormS11TypeBase*>(e->tp(0).form(form));
+    ASSERT_NE(type, nullptr);
+    std::size_t links = 0;
+    for (const FamilyLine& l : type->lines()) {
+      EXPECT_TRUE(built(form, l.field)) << l.field;
+      for (const LineKey& k : l.keys) {
+        ++links;
+        EXPECT_TRUE(built(k.form.empty() ? form : k.form, k.field)) << l.field << " reads " << k.form << "+" << k.field;
+      }
+    }
+    EXPECT_EQ(links, r.links);
+  }
+}
+
 // ---------------------------------------------------------------- openings
 
 TEST_F(MjS11Test, FederalMonthsAtEachJurisdictionsAmounts) {
@@ -271,6 +301,13 @@ TEST_F(MjS11Test, OntarioMonthsTypedOnTheScheduleCountEightAtMost) {
   EXPECT_EQ(type("ON(S11)MJ", "line4_1", "3.5"), "Total months can't be greater than 8.");
   EXPECT_DOUBLE_EQ(num("ON(S11)MJ", "line3"), 5 * 164);
   EXPECT_DOUBLE_EQ(num("ON(S11)MJ", "line4"), 3 * 547);
+  // Ontario's cap on what may be transferred: 7,033.
+  enter("ON(S11)MJ", "line3_1", "0");
+  enter("ON(S11)MJ", "line4_1", "0");
+  for (auto [fees, limit] : {std::pair{"8000", 7033.0}, {"7033", 7033.0}, {"7032", 7032.0}}) {
+    enter("ON(S11)MJ", "line2", fees);
+    EXPECT_DOUBLE_EQ(num("ON(S11)MJ", "line14"), limit) << fees;
+  }
 }
 
 TEST_F(MjS11Test, BroughtForwardAmountsByResidence) {
