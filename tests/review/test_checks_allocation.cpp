@@ -1,5 +1,7 @@
 // The multiple-jurisdiction allocation checks, one case per row: what the
 // return holds, the check sent alone, and the findings it records in order.
+// The forms are the real ones: T2125's address is placed by the program's
+// own postal-code table (K and M Ontario, T Alberta).
 #include <gtest/gtest.h>
 
 #include "review_fixture.h"
@@ -7,39 +9,18 @@
 namespace qbl::reviewtest {
 namespace {
 
-// The business statement's inner fields are not built yet: a stand-in with its address.
-const std::vector<FieldDef>& statementFields() {
-  static const std::vector<FieldDef> defs = {{"postal_code", FT_TEXT, "", "", 1}};
-  return defs;
-}
-
-// Postal codes placed by their first letter: K to P Ontario, T Alberta.
-bool testPostalProvince(std::string_view code3, std::string_view province) {
-  if (code3.empty()) return false;
-  const char c = code3[0];
-  if (c >= 'K' && c <= 'P') return province == "ON";
-  return c == 'T' && province == "AB";
-}
-
 struct AllocationEngine {
   HeadlessPlatform platform;
   Engine e;
   review::ReviewBook book{e};
-  bool (*saved)(std::string_view, std::string_view) = postalCodeProvinceFound;
 
   AllocationEngine()
       : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
                        .platform = &platform,
-                       .clock = [] { return localTime(2018, 3, 1, 10, 0); },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         if (name != "T2125") return nullptr;
-                         return std::make_unique<StandInType>(t, "T2125", statementFields());
-                       }}) {
+                       .clock = [] { return localTime(2018, 3, 1, 10, 0); }}) {
     e.startUp();
     e.initDone = true;
-    postalCodeProvinceFound = testPostalProvince;
   }
-  ~AllocationEngine() { postalCodeProvinceFound = saved; }
   std::vector<std::string> run(std::string_view check) {
     book.clearReviewList();
     review::findCheck(check)(book);

@@ -1,7 +1,6 @@
 // The New Brunswick, Newfoundland and Labrador, Saskatchewan and Yukon
 // checks, one case per row: the province, what the return (or both returns of
 // a couple) holds, the check sent alone, and the findings it records in order.
-// RC360, T1284 and NL428MJ are stand-ins until their forms are built.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,18 +9,6 @@
 
 namespace qbl::reviewtest {
 namespace {
-
-const FormDefs& standIns() {
-  static const FormDefs forms = {
-      {"RC360",
-       {{"line5970", FT_NUMBER}, {"line5971", FT_NUMBER}, {"line5972", FT_MONEY}, {"line5973", FT_NUMBER},
-        {"line5974", FT_NUMBER}, {"line5975", FT_MONEY}, {"line5976", FT_NUMBER}, {"line5977", FT_NUMBER},
-        {"line5978", FT_MONEY}}},
-      {"T1284", {{"line1", FT_MONEY}}},
-      {"NL428MJ", {{"line6186", FT_MONEY}, {"line6187", FT_MONEY}}},
-  };
-  return forms;
-}
 
 struct Put {
   const char* form;
@@ -216,7 +203,7 @@ std::vector<Case> cases() {
 TEST(NbNlSkYtChecks, EachCaseRecordsItsFindingsInOrder) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    ReviewEngine r({&standIns()});
+    ReviewEngine r({});
     r.now = localTime(c.clock.y, c.clock.m, c.clock.d, c.clock.hh, c.clock.mm);
     r.e.setFieldValue(c.province, "dec31_province", "ID");
     if (c.couple) r.e.addSpouseReturn();

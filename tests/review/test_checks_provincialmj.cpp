@@ -1,7 +1,6 @@
 // The multiple-jurisdiction provincial checks, one case per row: the province
 // of residence, what the return holds, the check sent alone, and the findings
-// it records in order. The multiple-jurisdiction forms are stand-ins until
-// they are built; T2203 is one here too, for the BC line it carries.
+// it records in order, on the real multiple-jurisdiction forms.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,32 +11,6 @@
 namespace qbl::reviewtest {
 namespace {
 
-std::vector<FieldDef> money(std::initializer_list<const char*> names) {
-  std::vector<FieldDef> out;
-  for (const char* n : names) out.push_back({n, FT_MONEY});
-  return out;
-}
-std::vector<FieldDef> withChildren(std::vector<FieldDef> defs, const char* monthsField) {
-  static std::deque<std::string> names;  // field names live as long as the definitions
-  for (int i = 1; i <= 5; ++i) {
-    const std::string n = "child" + std::to_string(i);
-    defs.push_back({names.emplace_back(n + "_year").c_str(), FT_TEXT});
-    defs.push_back({names.emplace_back(n + monthsField).c_str(), FT_NUMBER});
-  }
-  return defs;
-}
-
-const std::map<std::string, std::vector<FieldDef>, std::less<>>& standIns() {
-  static const std::map<std::string, std::vector<FieldDef>, std::less<>> forms = {
-      {"T2203", money({"line5211", "line5212", "line5215", "line5219", "line5223", "BC_line5898"})},
-      {"ON428MJ", money({"line6097", "line6098", "line6269"})},
-      {"NS428MJ", withChildren(money({"line6098", "line6099", "line6195", "line6228"}), "_month1")},
-      {"NU428MJ", money({"line6229"})},
-      {"PE428MJ", withChildren(money({"line6099", "line6339", "line6342"}), "_months")},
-  };
-  return forms;
-}
-
 struct MjEngine {
   HeadlessPlatform platform;
   Engine e;
@@ -46,12 +19,7 @@ struct MjEngine {
   MjEngine()
       : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
                        .platform = &platform,
-                       .clock = [] { return localTime(2018, 3, 1, 10, 0); },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         const auto it = standIns().find(name);
-                         if (it == standIns().end()) return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), it->second);
-                       }}) {
+                       .clock = [] { return localTime(2018, 3, 1, 10, 0); }}) {
     e.startUp();
     e.initDone = true;
   }
@@ -148,7 +116,9 @@ std::vector<Case> cases() {
         {"NS428MJ", "child2_month1", "12"},
         {"NS428MJ", "child3_year", "2012"},
         {"NS428MJ", "child3_month1", "12"}},
-       {only("NS", "6099", "NS428MJ"), only("NS", "6228", "NS428MJ"), child(2, "NS428MJ")}},
+       // Line 6195 starts at its full amount on every NS428MJ: claimed here too.
+       {only("NS", "6099", "NS428MJ"), only("NS", "6195", "NS428MJ"), only("NS", "6228", "NS428MJ"),
+        child(2, "NS428MJ")}},
       {"NU line 6229 from Alberta",
        "EPSNU428MJ",
        "AB",

@@ -1,21 +1,12 @@
 // The allocation checks and the multiple-jurisdiction provincial checks on
-// the real T2203: the preparer types the allocation, the form works out
-// column 4, and the checks read what it computed. The provincial forms'
-// own lines are stand-ins until those forms are built.
+// the real T2203 and 428MJ forms: the preparer types the allocation, the
+// form works out column 4, and the checks read what it computed.
 #include <gtest/gtest.h>
 
 #include "review_fixture.h"
 
 namespace qbl::reviewtest {
 namespace {
-
-const FormDefs& mjForms() {
-  static const FormDefs forms = {
-      {"ON428MJ", {{"line6097", FT_MONEY}, {"line6098", FT_MONEY}, {"line6269", FT_MONEY}}},
-      {"NU428MJ", {{"line6229", FT_MONEY}}},
-  };
-  return forms;
-}
 
 const char* const kJ1 = "Do not complete Form T2203 UNLESS the province or territory of self-employment (form ID) is MJ.";
 const char* const kJ2 =
@@ -37,7 +28,7 @@ std::string j7(const std::string& p) {
 }
 
 struct T2203Review : ReviewEngine {
-  T2203Review() : ReviewEngine({&mjForms()}) {}
+  T2203Review() : ReviewEngine({}) {}
   // Findings as "FORM#N FIELD: message", errors only (all of these are).
   std::vector<std::string> findings(std::string_view check) {
     std::vector<std::string> out;

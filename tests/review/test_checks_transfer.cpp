@@ -10,14 +10,6 @@
 namespace qbl::reviewtest {
 namespace {
 
-// The per-jurisdiction S2 schedules are not built yet: stand-ins with their lines.
-const std::vector<FieldDef>& mjS2Fields() {
-  static const std::vector<FieldDef> defs = {
-      {"line1", FT_MONEY, "", "1", 1}, {"line2", FT_MONEY, "", "2", 1}, {"line3", FT_MONEY, "", "3", 1},
-      {"line4", FT_MONEY, "", "4", 1}, {"line5", FT_MONEY, "", "5", 1}, {"line6", FT_MONEY, "", "6", 1}};
-  return defs;
-}
-
 struct TransferEngine {
   HeadlessPlatform platform;
   Engine e;
@@ -26,16 +18,14 @@ struct TransferEngine {
   TransferEngine()
       : e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR,
                        .platform = &platform,
-                       .clock = [] { return localTime(2018, 3, 1, 10, 0); },
-                       .formFactory = [](Taxpayer& t, std::string_view name) -> std::unique_ptr<FormBase> {
-                         if (!name.ends_with("(S2)MJ")) return nullptr;
-                         return std::make_unique<StandInType>(t, std::string(name), mjS2Fields());
-                       }}) {
+                       .clock = [] { return localTime(2018, 3, 1, 10, 0); }}) {
     e.startUp();
     e.initDone = true;
   }
   void put(const std::string& form, const char* field, const std::string& text, int ret) {
     if (!field) return e.tp(ret).addForm(form);
+    // A schedule built on first use gets its fields when it is switched on.
+    if (!e.findField(field, form, 0, ret)) e.tp(ret).addForm(form);
     if (!e.findField(field, form, 0, ret)) throw std::runtime_error("no field " + form + " " + field);
     e.setFieldValue(text, field, form, 0, ret);
   }
