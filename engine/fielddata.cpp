@@ -332,7 +332,7 @@ class ProvinceTest {
     const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
     if (prefix == f.province->value) return true;
     if (!isMJ(f.selfEmploy->value)) return false;
-    return e_.provincialFormActive(form);
+    return allocated(f, prefix);
   }
 
  private:
@@ -341,7 +341,21 @@ class ProvinceTest {
     const FormBase* id = nullptr;
     const FieldData* province = nullptr;
     const FieldData* selfEmploy = nullptr;
+    const FormBase* t2203 = nullptr;
   };
+  // The rest of the engine's test, with T2203 found once: income on the
+  // jurisdiction's column-4 line, or a column-2 entry that shows (an entry
+  // of 0 counts). An unbuilt T2203 has no income on any line.
+  static bool allocated(const Facts& f, std::string_view prefix) {
+    const FormBase* t = f.t2203;
+    const FormData* c = t ? t->copy(0) : nullptr;
+    if (const std::string line = Engine::lineFromProv(prefix); !line.empty() && c && !t->internalField) {
+      const FieldData* amount = c->field(line);
+      if (amount && amount->fieldValue().asNumber() != 0) return true;
+    }
+    const FieldData* entry = c ? c->field("column2_" + std::string(prefix)) : nullptr;
+    return entry && !entry->dispValue.empty();
+  }
   static const FieldData* textField(const FormData* c, std::string_view name) {
     const FieldData* f = c ? c->fieldDatas.find(name) : nullptr;
     return f && f->fieldType == FT_TEXT ? f : nullptr;
@@ -352,6 +366,7 @@ class ProvinceTest {
     const FormData* c = f.id ? f.id->copy(0) : nullptr;
     f.province = textField(c, "dec31_province_internal");
     f.selfEmploy = textField(c, "self_employ_province");
+    f.t2203 = e_.tp(ret).form("T2203");
   }
   Engine& e_;
   std::array<Facts, 2> facts_;
