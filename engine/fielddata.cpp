@@ -1,6 +1,8 @@
 #include "engine/fielddata.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <iostream>
 #include <set>
 #include <string_view>
@@ -52,15 +54,32 @@ FieldData* LinkMap::find(std::string_view key) const {
   return nullptr;
 }
 
-FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
-  if (form.empty()) return find(field);
-  const std::size_t len = form.size() + 1 + field.size();
+namespace {
+// Whether a key is "form+field", or "field" when form is empty.
+bool keyOf(std::string_view k, std::string_view form, std::string_view field) {
+  if (form.empty()) return sameKey(k, field);
   const char last = field.empty() ? '+' : field.back();
-  for (const auto& [k, f] : entries_) {
-    if (k.size() == len && k.back() == last && k[form.size()] == '+' &&
-        sameChars(k.data() + form.size() + 1, field.data(), field.size()) &&
-        sameChars(k.data(), form.data(), form.size()))
-      return f;
+  return k.size() == form.size() + 1 + field.size() && k.back() == last && k[form.size()] == '+' &&
+         sameChars(k.data() + form.size() + 1, field.data(), field.size()) &&
+         sameChars(k.data(), form.data(), form.size());
+}
+}  // namespace
+
+FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
+  for (const auto& [k, f] : entries_)
+    if (keyOf(k, form, field)) return f;
+  return nullptr;
+}
+
+FieldData* LinkMap::find(std::string_view form, std::string_view field, std::uint16_t& hint) const {
+  const std::size_t n = entries_.size();
+  std::size_t i = hint + std::size_t{1};
+  for (std::size_t seen = 0; seen < n; ++seen, ++i) {
+    if (i >= n) i = 0;
+    if (keyOf(entries_[i].first, form, field)) {
+      if (i <= UINT16_MAX) hint = static_cast<std::uint16_t>(i);
+      return entries_[i].second;
+    }
   }
   return nullptr;
 }
@@ -153,6 +172,7 @@ void FieldData::store(std::string_view text, const double* textNumber) {
   in.typed = e.typedField == this;
   in.textNumber = textNumber;
   StoredValue sv = storeText(in, e.fmt);
+  fmtGeneration_ = e.fmt.generation();
   // The text is read whole before either is replaced, so it may be one of them.
   value = std::move(sv.value);
   dispValue = std::move(sv.dispValue);
@@ -171,9 +191,31 @@ void FieldData::setFieldValue(std::string_view text) {
   runOnBigStack([&] { storeAndPropagate(text); });
 }
 
+bool FieldData::resultKeepsField(const std::string& text, double textNumber) const {
+  // An amount of two decimals as storeText keeps a result's own text: the
+  // text, its number rounded to the cent twice, and the display of that
+  // number (empty for 0) by the same separators.
+  if (fieldType != FT_MONEY || fieldDec != 2 || noAutoClear) return false;
+  if (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE || fieldSubType == ST_OWN_DECIMALS) return false;
+  if (value != text) return false;
+  const Engine& e = engine();
+  // Outside a chain the store opens one (status line, the other return's
+  // rounds); a change held back by a stopped chain goes on with any store.
+  if (e.counter < 1 || !e.pendingSet_.empty() || e.typedField == this) return false;
+  if (fmtGeneration_ != e.fmt.generation()) return false;
+  const std::string& g = e.fmt.groupSep();
+  if (g != "." && g.find_first_of("-.0123456789") != std::string::npos) return false;
+  const double n = roundHalfAway(textNumber, 2);
+  const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+  return bits(numValue) == bits(n) && bits(roundValue) == bits(n);
+}
+
 void FieldData::setResult(double v) {
   double readBack = 0;
   const std::string text = formatF(v, readBack);
+  // Most recomputations in a chain give the amount the field holds: nothing
+  // to store, count or carry on.
+  if (resultKeepsField(text, readBack)) return;
   if (onBigStack()) {
     storeAndPropagate(text, &readBack);
     return;
@@ -290,7 +332,7 @@ class ProvinceTest {
     const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
     if (prefix == f.province->value) return true;
     if (!isMJ(f.selfEmploy->value)) return false;
-    return e_.provincialFormActive(form);
+    return allocated(f, prefix);
   }
 
  private:
@@ -299,7 +341,21 @@ class ProvinceTest {
     const FormBase* id = nullptr;
     const FieldData* province = nullptr;
     const FieldData* selfEmploy = nullptr;
+    const FormBase* t2203 = nullptr;
   };
+  // The rest of the engine's test, with T2203 found once: income on the
+  // jurisdiction's column-4 line, or a column-2 entry that shows (an entry
+  // of 0 counts). An unbuilt T2203 has no income on any line.
+  static bool allocated(const Facts& f, std::string_view prefix) {
+    const FormBase* t = f.t2203;
+    const FormData* c = t ? t->copy(0) : nullptr;
+    if (const std::string line = Engine::lineFromProv(prefix); !line.empty() && c && !t->internalField) {
+      const FieldData* amount = c->field(line);
+      if (amount && amount->fieldValue().asNumber() != 0) return true;
+    }
+    const FieldData* entry = c ? c->field("column2_" + std::string(prefix)) : nullptr;
+    return entry && !entry->dispValue.empty();
+  }
   static const FieldData* textField(const FormData* c, std::string_view name) {
     const FieldData* f = c ? c->fieldDatas.find(name) : nullptr;
     return f && f->fieldType == FT_TEXT ? f : nullptr;
@@ -310,6 +366,7 @@ class ProvinceTest {
     const FormData* c = f.id ? f.id->copy(0) : nullptr;
     f.province = textField(c, "dec31_province_internal");
     f.selfEmploy = textField(c, "self_employ_province");
+    f.t2203 = e_.tp(ret).form("T2203");
   }
   Engine& e_;
   std::array<Facts, 2> facts_;

@@ -1,6 +1,7 @@
 // One typed field of one form copy, and its calculation links.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,9 @@ class LinkMap {
   FieldData* find(std::string_view key) const;
   // Key "form+field", or "field" when form is empty, matched without building it.
   FieldData* find(std::string_view form, std::string_view field) const;
+  // The same, looking first at the entry after `hint` and on round the list;
+  // `hint` becomes the entry found. Keys are unique, so it finds what find does.
+  FieldData* find(std::string_view form, std::string_view field, std::uint16_t& hint) const;
   // Stores under the key, replacing an existing entry of that key.
   void put(std::string_view key, FieldData* f);
   void put(std::string&& key, FieldData* f);
@@ -129,7 +133,15 @@ class FieldData {
   template <class Visit, class FanOut>
   void forEachDestination(Visit&& visit, FanOut&& fanOut);
   void resolveCalc();
+  // Whether storing a result's "%f" text, inside a chain, would leave the
+  // field exactly as it is and so have nothing to carry on.
+  bool resultKeepsField(const std::string& text, double textNumber) const;
   bool calcResolved_ = false;
+  std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
+  // The source link the last read found: a calculation mostly reads its
+  // sources in the order it declared them.
+  mutable std::uint16_t readHint_ = 0;
+  friend class FormData;
   CalcFn calcFn_ = nullptr;
   RowCalcFn rowFn_ = nullptr;
   int chartRow_ = 0;

@@ -147,7 +147,7 @@ SourceWatch* sourceWatch = nullptr;
 
 Value FormData::fieldValue(std::string_view field, std::string_view form) const {
   const FieldData* cf = eng().currCalculationField;
-  const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field) : nullptr;
+  const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field, cf->readHint_) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
   if (!src) return Value::null();
   switch (src->fieldType) {

@@ -45,15 +45,20 @@ class NumberFormatter {
   void setSeparators(std::string groupSep, std::string decimalSep) {
     groupSep_ = std::move(groupSep);
     decimalSep_ = std::move(decimalSep);
+    ++generation_;
   }
   const std::string& groupSep() const { return groupSep_; }
   const std::string& decimalSep() const { return decimalSep_; }
+  // Changes with every setSeparators: a display made before another
+  // generation may show other separators.
+  std::uint32_t generation() const { return generation_; }
   // "#,##0" followed by d decimals.
   std::string format(double v, int decimals) const;
 
  private:
   std::string groupSep_;
   std::string decimalSep_;
+  std::uint32_t generation_ = 0;
 };
 
 // A value that is either nothing, a number or a text (the readers' results).

@@ -1,9 +1,9 @@
 #include "forms/statements/agristatement.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,9 +17,11 @@ namespace qbl::agri {
 
 // ---------------------------------------------------------------- table edits
 
+// Each copy of every start-up asks again for the same texts: one kept per
+// text, so a program that starts returns again and again does not grow.
 const char* keep(std::string text) {
-  static std::deque<std::string> texts;  // never moved: field tables point into it
-  return texts.emplace_back(std::move(text)).c_str();
+  static std::unordered_set<std::string> texts;  // nodes never move: field tables point into them
+  return texts.insert(std::move(text)).first->c_str();
 }
 
 const char* rowName(std::string_view prefix, int row) { return keep(std::string(prefix) + std::to_string(row)); }

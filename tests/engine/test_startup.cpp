@@ -1,6 +1,7 @@
 // Start-up: the program-wide state it leaves, the two returns it builds from the
 // registry and the shipped form list, starting values and help links.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -188,6 +189,24 @@ TEST(Startup, LazilyBuiltFormsStartUnbuiltAndKeepOnlyTheirShownFields) {
   EXPECT_TRUE(lazy->internalField);
   EXPECT_NE(lazy->copy(0)->field("a"), nullptr);
   EXPECT_EQ(lazy->copy(0)->field("b"), nullptr);
+}
+
+// A program that starts its returns again and again (New, a test run, the
+// benchmarks) keeps nothing of the earlier ones: every copy of a statement
+// asked for its row texts anew once, and each start-up left some 60 KB of
+// them behind, scattered between freed blocks, so each later start-up ran
+// slower than the one before.
+TEST(Startup, StartingTheReturnsAgainKeepsNoMemoryOfEarlierStartUps) {
+  const auto startAndEnd = [] {
+    HeadlessPlatform platform;
+    Engine e(configOf(QBL_SOURCE_DATA_DIR, platform));
+    e.startUp();
+  };
+  startAndEnd();  // the tables made once for the run
+  const std::size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 3; ++i) startAndEnd();
+  const std::size_t after = mallinfo2().uordblks;
+  EXPECT_LT(after, before + 8192) << "three start-ups kept " << after - before << " bytes";
 }
 
 }  // namespace
