@@ -16,15 +16,9 @@ constexpr FieldDef kFields[] = {
     outerColumn({"line5", FT_MONEY, "Amount claimed this year: line 1 or line 4, whichever is less", "5", 1}),
 };
 
-class FormNB_S11_MJ : public FormS11 {
- public:
-  using FormS11::FormS11;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
 }  // namespace
 
-using FormNB_S11_MJs = FormS11Type<FormNB_S11_MJ>;
+using FormNB_S11_MJs = FormS11Type<FormS11Page<kFields>>;
 QBL_REGISTER_FORM(familyForm("NB", Family::S11, Variant::MJ), FormNB_S11_MJs);
 
 }  // namespace qbl

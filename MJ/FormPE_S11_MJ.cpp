@@ -19,15 +19,9 @@ constexpr auto kFields = [] {
   return out;
 }();
 
-class FormPE_S11_MJ : public FormS11 {
- public:
-  using FormS11::FormS11;
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-};
-
 }  // namespace
 
-using FormPE_S11_MJs = FormS11Type<FormPE_S11_MJ>;
+using FormPE_S11_MJs = FormS11Type<FormS11Page<kFields>>;
 QBL_REGISTER_FORM(familyForm("PE", Family::S11, Variant::MJ), FormPE_S11_MJs);
 
 }  // namespace qbl

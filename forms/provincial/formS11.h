@@ -90,6 +90,12 @@ constexpr std::array<FieldDef, 26> s11Fields(bool availableAlwaysBuilt, const ch
   return joinFields(opening, s11ClaimRows(), rest);
 }
 
+// The twin's last lines: the transfer to the spouse and its marker.
+constexpr std::array<FieldDef, 2> s11MjTransferRows(const char* transfer, const char* mark, const char* line) {
+  return {innerColumn({transfer, FT_MONEY, "Amount transferred to your spouse or common-law partner", line, 1, 0, 0}),
+          FieldDef{mark, FT_TEXT, "Not for your spouse's schedule (any note here keeps the transfer from it)", "", 1}};
+}
+
 // The twin's page ("ON(S11)MJ"): the lines other forms read (the total
 // available, the brought-forward amounts claimed, the amount claimed, the
 // transfer and its marker) are built at once.
@@ -108,17 +114,71 @@ constexpr std::array<FieldDef, 22> s11MjFields(const char* tuitionLabel, const c
       lazy(outerColumn({"line5", FT_MONEY, "This year's amounts: add lines 2, 3 and 4", "5", 1})),
       outerColumn({"line6", FT_MONEY, "Total available amounts: add lines 1 and 5", "6", 1}),
   };
-  const std::array<FieldDef, 6> rest = {
+  const std::array<FieldDef, 4> rest = {
       outerColumn({"line13", FT_MONEY, "Total amount claimed this year: add lines 10 and 12", "13", 1}),
       headed("Transfer", lazy(innerColumn({"line14", FT_MONEY, limitLabel, "14", 1}))),
       lazy(innerColumn({"line15", FT_MONEY, "This year's amounts claimed from line 12", "15", 1})),
       lazy(outerColumn({"line16", FT_MONEY, "Maximum transferable: line 14 minus line 15 (if negative, enter \"0\")",
                         "16", 1})),
-      innerColumn({transfer, FT_MONEY, "Amount transferred to your spouse or common-law partner", transferLine, 1, 0, 0}),
-      {mark, FT_TEXT, "Not for your spouse's schedule (any note here keeps the transfer from it)", "", 1},
   };
-  return joinFields(opening, s11ClaimRows(), rest);
+  return joinFields(opening, s11ClaimRows(), rest, s11MjTransferRows(transfer, mark, transferLine));
 }
+
+// Rows the resident's page and the twin's share where a jurisdiction numbers
+// its own lines.
+
+// Nunavut's months of study, their education and textbook amounts and the
+// part-time and full-time totals (lines 3 to 8), the totals under the names
+// the page gives them ("line5916" prints as line 5916).
+constexpr std::array<FieldDef, 12> s11NunavutStudyRows(const LinesS11& l) {
+  return {
+      lazy(innerColumn({"line3_1", FT_NUMBER, "Number of months of part-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line3", FT_MONEY, "Education amount: part-time months multiplied by $120", "3", 1, 0, 0})),
+      lazy(noRow({"line4_1", FT_NUMBER, "Number of months of part-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line4", FT_MONEY, "Textbook amount: part-time months multiplied by $20", "4", 1, 0, 0})),
+      lazy(innerColumn({l.partTotal, FT_MONEY, "Part-time education and textbook amounts: add lines 3 and 4",
+                        l.partTotal + 4, 1, 0, 0})),
+      lazy(noRow({l.partTotalWork, FT_MONEY, "Part-time education and textbook amounts", "", 1})),
+      lazy(innerColumn({"line6_1", FT_NUMBER, "Number of months of full-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line6", FT_MONEY, "Education amount: full-time months multiplied by $400", "6", 1, 0, 0})),
+      lazy(noRow({"line7_1", FT_NUMBER, "Number of months of full-time study", "", 1, 0, 1})),
+      lazy(innerColumn({"line7", FT_MONEY, "Textbook amount: full-time months multiplied by $65", "7", 1, 0, 0})),
+      lazy(innerColumn({l.fullTotal, FT_MONEY, "Full-time education and textbook amounts: add lines 6 and 7",
+                        l.fullTotal + 4, 1, 0, 0})),
+      lazy(noRow({l.fullTotalWork, FT_MONEY, "Full-time education and textbook amounts", "", 1})),
+  };
+}
+
+// Nunavut's lines 11 to 16: the room and what is claimed of it.
+constexpr std::array<FieldDef, 7> s11NunavutClaimRows() {
+  return {
+      headed("Amount claimed this year",
+             lazy(innerColumn({"line11", FT_MONEY, "Taxable income, or its equivalent above the first tax bracket",
+                               "11", 1}))),
+      lazy(innerColumn({"line12", FT_MONEY, "Non-refundable tax credit amounts claimed before tuition", "12", 1})),
+      lazy(innerColumn({"line13", FT_MONEY, "Line 11 minus line 12 (if negative, enter \"0\")", "13", 1})),
+      lazy(noRow({"line14_1", FT_MONEY, "Line 1 or line 13, whichever is less", "", 1})),
+      outerColumn({"line14", FT_MONEY, "Unused amounts from earlier years claimed this year", "14", 1}),
+      lazy(innerColumn({"line15", FT_MONEY, "Line 13 minus line 14", "15", 1})),
+      lazy(outerColumn({"line16", FT_MONEY, "This year's amounts claimed: line 9 or line 15, whichever is less",
+                        "16", 1})),
+  };
+}
+
+// Yukon's lines 4 to 8: the room and the brought-forward amounts claimed of it.
+constexpr std::array<FieldDef, 6> s11YukonClaimRows() {
+  return {
+      headed("Amount claimed this year",
+             lazy(innerColumn({"line4", FT_MONEY, "Taxable income, or its equivalent above the first tax bracket",
+                               "4", 1}))),
+      lazy(innerColumn({"line5", FT_MONEY, "Non-refundable tax credit amounts claimed before tuition", "5", 1})),
+      lazy(innerColumn({"line6", FT_MONEY, "Line 4 minus line 5 (if negative, enter \"0\")", "6", 1})),
+      lazy(noRow({"line7_1", FT_MONEY, "Line 1 or line 6, whichever is less", "", 1})),
+      outerColumn({"line7", FT_MONEY, "Unused amounts from earlier years claimed this year", "7", 1}),
+      lazy(innerColumn({"line8", FT_MONEY, "Line 6 minus line 7", "8", 1})),
+  };
+}
+
 inline constexpr const char* kS11FederalTuitionLabel = "Eligible tuition fees (line 320 of federal Schedule 11)";
 inline constexpr const char* kS11LimitLabel = "Line 5 or $5,000, whichever is less";
 inline constexpr const char* kS11KeyedTuitionLabel = "Eligible tuition fees for studies before September 5, 2017";
@@ -184,6 +244,14 @@ class FormS11 : public FamilyCopy {
   const RatesS11& r_;
   Variant variant_;
   S11Names names_;
+};
+
+// The copy class of a schedule whose only own part is its page.
+template <const auto& Fields>
+class FormS11Page : public FormS11 {
+ public:
+  using FormS11::FormS11;
+  std::span<const FieldDef> fieldTable() const override { return Fields; }
 };
 
 // The form type of a schedule: built lazily, every link declared with the

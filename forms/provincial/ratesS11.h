@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 namespace qbl {
@@ -56,25 +57,52 @@ struct LinesS11 {
   const char* carriedForward = "line21";  // to next year ("CARRY")
 };
 
+// A resident's line the twin numbers otherwise ("" where it has none).
+struct RenamedS11 {
+  const char* from;
+  const char* to;
+};
+// The twin's lines from its claim on: the limit, this year's amounts claimed,
+// the most that may be transferred, the transfer and its marker.
+struct TransferS11 {
+  const char* claim;
+  const char* limit;
+  const char* currentUsedCopy;
+  const char* maxTransfer;
+  const char* transfer;
+  const char* transferMark;
+};
+
+// The twin of a resident's schedule: the same lines, those of the fees and
+// this year's amounts renamed, and after the amounts claimed its own claim and
+// transfer lines; no copies of the totals, no carry-forward.
+constexpr LinesS11 mjTwin(LinesS11 l, std::initializer_list<RenamedS11> renamed, TransferS11 t) {
+  for (const char** line : {&l.tuition, &l.partMonths, &l.partAmount, &l.partTotalWork, &l.partTotal, &l.fullMonths,
+                            &l.fullAmount, &l.fullTotalWork, &l.fullTotal, &l.current})
+    for (const RenamedS11& r : renamed)
+      if (std::string_view(*line) == r.from) {
+        *line = r.to;
+        break;
+      }
+  l.claim = t.claim;
+  l.limit = t.limit;
+  l.currentUsedCopy = t.currentUsedCopy;
+  l.maxTransfer = t.maxTransfer;
+  l.transfer = t.transfer;
+  l.transferMark = t.transferMark;
+  for (const char** line : {&l.availableCopy, &l.claimCopy, &l.remainder, &l.carriedForward}) *line = "";
+  return l;
+}
+
 // The twin's common lines: its opening numbered 1 to 4, its transfer line and
-// marker right after the most that may be transferred, no carry-forward.
-inline constexpr LinesS11 kLinesS11MJ = {.tuition = "line2",
-                                         .partMonths = "line3_1",
-                                         .partAmount = "line3",
-                                         .partTotal = "line3",
-                                         .fullMonths = "line4_1",
-                                         .fullAmount = "line4",
-                                         .fullTotal = "line4",
-                                         .claim = "line13",
-                                         .availableCopy = "",
-                                         .claimCopy = "",
-                                         .remainder = "",
-                                         .limit = "line14",
-                                         .currentUsedCopy = "line15",
-                                         .maxTransfer = "line16",
-                                         .transfer = "line17",
-                                         .transferMark = "line17_1",
-                                         .carriedForward = ""};
+// marker right after the most that may be transferred.
+inline constexpr LinesS11 kLinesS11MJ = mjTwin({},
+                                               {{"line5914", "line2"},
+                                                {"line5916_1", "line3_1"},
+                                                {"line5916", "line3"},
+                                                {"line5918_1", "line4_1"},
+                                                {"line5918", "line4"}},
+                                               {"line13", "line14", "line15", "line16", "line17", "line17_1"});
 
 // A twin that claims the total available up to the room left, at once, and
 // transfers nothing.
@@ -111,6 +139,58 @@ constexpr LinesS11 broughtForwardOnly(const char* claim, const char* carriedForw
   l.carriedForward = carriedForward;
   return l;
 }
+
+// Nunavut's own line numbers, its textbook lines among them.
+inline constexpr LinesS11 kLinesS11NU = {.partMonths = "line3_1",
+                                         .partAmount = "line3",
+                                         .partBookMonths = "line4_1",
+                                         .partBook = "line4",
+                                         .partTotalWork = "line5916_1",
+                                         .fullMonths = "line6_1",
+                                         .fullAmount = "line6",
+                                         .fullBookMonths = "line7_1",
+                                         .fullBook = "line7",
+                                         .fullTotalWork = "line5918_1",
+                                         .currentWork = "line9_1",
+                                         .current = "line9",
+                                         .available = "line10",
+                                         .room = "line11",
+                                         .others = "line12",
+                                         .roomLeft = "line13",
+                                         .carryUsedWork = "line14_1",
+                                         .carryUsed = "line14",
+                                         .afterCarry = "line15",
+                                         .currentUsed = "line16",
+                                         .availableCopy = "line18",
+                                         .claimCopy = "line19",
+                                         .remainder = "line20",
+                                         .limit = "line21",
+                                         .currentUsedCopy = "line22",
+                                         .maxTransfer = "line23",
+                                         .carriedForward = "line25"};
+
+// Yukon's own line numbers: no months, no education amounts.
+inline constexpr LinesS11 kLinesS11YT = {.partMonths = "",
+                                         .partAmount = "",
+                                         .fullMonths = "",
+                                         .fullAmount = "",
+                                         .currentWork = "",
+                                         .current = "line5914",
+                                         .available = "line3",
+                                         .room = "line4",
+                                         .others = "line5",
+                                         .roomLeft = "line6",
+                                         .carryUsedWork = "line7_1",
+                                         .carryUsed = "line7",
+                                         .afterCarry = "line8",
+                                         .currentUsed = "line9",
+                                         .availableCopy = "line11",
+                                         .claimCopy = "line12",
+                                         .remainder = "line13",
+                                         .limit = "line14",
+                                         .currentUsedCopy = "line15",
+                                         .maxTransfer = "line16",
+                                         .carriedForward = "line18"};
 
 // Where the twin takes the amounts brought forward from.
 enum class CarryMJ {
@@ -225,66 +305,15 @@ inline constexpr RatesS11 kRatesS11[] = {
      .credits = {"line5804", "line5808", "line5812", "line5816", "line5820", "line5823", "line5824", "line5828",
                  "line5832", "line5829", "line5836", "line5840", "line5844", "line5848"},
      .ownCopyClass = true,
-     .lines = {.partMonths = "line3_1",
-               .partAmount = "line3",
-               .partBookMonths = "line4_1",
-               .partBook = "line4",
-               .partTotalWork = "line5916_1",
-               .fullMonths = "line6_1",
-               .fullAmount = "line6",
-               .fullBookMonths = "line7_1",
-               .fullBook = "line7",
-               .fullTotalWork = "line5918_1",
-               .currentWork = "line9_1",
-               .current = "line9",
-               .available = "line10",
-               .room = "line11",
-               .others = "line12",
-               .roomLeft = "line13",
-               .carryUsedWork = "line14_1",
-               .carryUsed = "line14",
-               .afterCarry = "line15",
-               .currentUsed = "line16",
-               .availableCopy = "line18",
-               .claimCopy = "line19",
-               .remainder = "line20",
-               .limit = "line21",
-               .currentUsedCopy = "line22",
-               .maxTransfer = "line23",
-               .carriedForward = "line25"},
-     .mjLines = {.tuition = "line2",
-                 .partMonths = "line3_1",
-                 .partAmount = "line3",
-                 .partBookMonths = "line4_1",
-                 .partBook = "line4",
-                 .partTotalWork = "line5_1",
-                 .partTotal = "line5",
-                 .fullMonths = "line6_1",
-                 .fullAmount = "line6",
-                 .fullBookMonths = "line7_1",
-                 .fullBook = "line7",
-                 .fullTotalWork = "line8_1",
-                 .fullTotal = "line8",
-                 .currentWork = "line9_1",
-                 .current = "line9",
-                 .available = "line10",
-                 .room = "line11",
-                 .others = "line12",
-                 .roomLeft = "line13",
-                 .carryUsedWork = "line14_1",
-                 .carryUsed = "line14",
-                 .afterCarry = "line15",
-                 .currentUsed = "line16",
-                 .claim = "line17",
-                 .availableCopy = "",
-                 .claimCopy = "",
-                 .remainder = "",
-                 .limit = "line18",
-                 .currentUsedCopy = "line19",
-                 .maxTransfer = "line20",
-                 .transfer = "line21",
-                 .transferMark = "line21_1",
-                 .carriedForward = ""},
+     .lines = kLinesS11NU,
+     // Its twin numbers this year's totals 5 and 8.
+     .mjLines = mjTwin(kLinesS11NU,
+                       {{"line5914", "line2"},
+                        {"line5916_1", "line5_1"},
+                        {"line5916", "line5"},
+                        {"line5918_1", "line8_1"},
+                        {"line5918", "line8"}},
+                       {"line17", "line18", "line19", "line20", "line21", "line21_1"}),
      .mjOwnCopyClass = true},
     // Yukon: tuition only; this year's amount is the fees line itself.
     {.code = "YT",
@@ -292,54 +321,9 @@ inline constexpr RatesS11 kRatesS11[] = {
                  "line5824", "line5828", "line5832", "line5829", "line5834", "line5835", "line5841",
                  "line5833", "line5836", "line5844", "line5848"},
      .ownCopyClass = true,
-     .lines = {.partMonths = "",
-               .partAmount = "",
-               .fullMonths = "",
-               .fullAmount = "",
-               .currentWork = "",
-               .current = "line5914",
-               .available = "line3",
-               .room = "line4",
-               .others = "line5",
-               .roomLeft = "line6",
-               .carryUsedWork = "line7_1",
-               .carryUsed = "line7",
-               .afterCarry = "line8",
-               .currentUsed = "line9",
-               .availableCopy = "line11",
-               .claimCopy = "line12",
-               .remainder = "line13",
-               .limit = "line14",
-               .currentUsedCopy = "line15",
-               .maxTransfer = "line16",
-               .carriedForward = "line18"},
-     .mjLines = {.tuition = "line2",
-                 .partMonths = "",
-                 .partAmount = "",
-                 .partTotal = "",
-                 .fullMonths = "",
-                 .fullAmount = "",
-                 .fullTotal = "",
-                 .currentWork = "",
-                 .current = "line2",
-                 .available = "line3",
-                 .room = "line4",
-                 .others = "line5",
-                 .roomLeft = "line6",
-                 .carryUsedWork = "line7_1",
-                 .carryUsed = "line7",
-                 .afterCarry = "line8",
-                 .currentUsed = "line9",
-                 .claim = "line10",
-                 .availableCopy = "",
-                 .claimCopy = "",
-                 .remainder = "",
-                 .limit = "line11",
-                 .currentUsedCopy = "line12",
-                 .maxTransfer = "line13",
-                 .transfer = "line14",
-                 .transferMark = "line14_1",
-                 .carriedForward = ""},
+     .lines = kLinesS11YT,
+     .mjLines = mjTwin(kLinesS11YT, {{"line5914", "line2"}, {"line5916", ""}, {"line5918", ""}},
+                       {"line10", "line11", "line12", "line13", "line14", "line14_1"}),
      .mjOwnCopyClass = true,
      .mjKeyedCredit = "line5942"},
     // New Brunswick: the brought-forward amounts only, no transfer; its
