@@ -38,26 +38,10 @@ void fillPerson(qbl::Engine& e, int person, int income) {
   type(e, person, "T2203", "column2_BC", std::to_string(income - 2 * (income / 3)));
 }
 
-void BM_EditMJCoupleT2125(benchmark::State& state) {
-  qbl::NullPlatform platform;
-  auto e = qbl::bench::startedEngine(&platform);
-  e->addSpouseReturn();
-  fillPerson(*e, 0, 60000);
-  fillPerson(*e, 1, 45000);
-  qbl::FieldData* f = e->findField("line_A", "T2125", 0, 0);
-  if (!f || !e->findField("column5_AB", "T2203", 0, 0)) {
-    state.SkipWithError("multiple-jurisdiction forms not built");
-    return;
-  }
-  const std::string values[2] = {"60000", "61234.56"};
-  qbl::bench::typeAlternately(state, *e, *f, values);
-}
-BENCHMARK(BM_EditMJCoupleT2125)->Unit(benchmark::kMicrosecond);
-
-// The same edit with every jurisdiction's spouse-transfer schedule, tuition
-// schedule and worksheet built in both returns, as a preparer who opened
-// them all would have them.
-void BM_EditMJCoupleT2125AllSchedules(benchmark::State& state) {
+// The couple's returns; with `allSchedules`, every jurisdiction's
+// spouse-transfer schedule, tuition schedule and worksheet built in both, as
+// a preparer who opened them all would have them. Skips when they are not.
+void editMJCouple(benchmark::State& state, bool allSchedules) {
   qbl::NullPlatform platform;
   auto e = qbl::bench::startedEngine(&platform);
   e->addSpouseReturn();
@@ -65,6 +49,7 @@ void BM_EditMJCoupleT2125AllSchedules(benchmark::State& state) {
   fillPerson(*e, 1, 45000);
   int built = 0;
   for (int person : {0, 1}) {
+    if (!allSchedules) break;
     qbl::Taxpayer& t = e->tp(person);
     for (const qbl::JurisdictionId& j : qbl::kJurisdictionIds)
       for (qbl::Family family : {qbl::Family::S2, qbl::Family::S11, qbl::Family::Worksheet}) {
@@ -75,13 +60,18 @@ void BM_EditMJCoupleT2125AllSchedules(benchmark::State& state) {
       }
   }
   qbl::FieldData* f = e->findField("line_A", "T2125", 0, 0);
-  if (!f || built != 72) {
-    state.SkipWithError("the schedules and worksheets are not all built");
+  if (!f || !e->findField("column5_AB", "T2203", 0, 0) || (allSchedules && built != 72)) {
+    state.SkipWithError("multiple-jurisdiction forms not built");
     return;
   }
   const std::string values[2] = {"60000", "61234.56"};
   qbl::bench::typeAlternately(state, *e, *f, values);
 }
+
+void BM_EditMJCoupleT2125(benchmark::State& state) { editMJCouple(state, false); }
+BENCHMARK(BM_EditMJCoupleT2125)->Unit(benchmark::kMicrosecond);
+
+void BM_EditMJCoupleT2125AllSchedules(benchmark::State& state) { editMJCouple(state, true); }
 BENCHMARK(BM_EditMJCoupleT2125AllSchedules)->Unit(benchmark::kMicrosecond);
 
 // Both earn 18,978, all of it in Newfoundland and Labrador: 811.99 of tax
