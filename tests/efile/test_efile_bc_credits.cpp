@@ -7,41 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/map_engine.h"
-#include "engine/formlist.h"
-#include "engine/taxpayer.h"
+#include "realforms.h"
 
 namespace qbl::efile {
 namespace {
 
-struct Entry {
-  const char* form;
-  const char* field;
-  const char* text;
-  int copy = 0;
-};
-
-struct RealForms {
-  HeadlessPlatform platform;
-  Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
-  RealForms() {
-    e.startUp();
-    e.initDone = true;
-  }
-  // Switches the form on (ID always is) and adds copies up to the entry's.
-  void type(const Entry& in) {
-    Taxpayer& t = e.current();
-    if (std::string_view(in.form) != "ID") {
-      const int at = t.formList.find(in.form);
-      if (!t.formList.getFormUsed(at)) t.addForm(in.form);
-      while (t.form(in.form)->copyCount() <= in.copy) t.addForm(in.form);
-    }
-    FieldData* f = e.findField(in.field, in.form, in.copy);
-    ASSERT_NE(f, nullptr) << in.form << " " << in.field;
-    ASSERT_TRUE(e.enterValue(*f, in.text).accepted) << in.form << " " << in.field;
-  }
-  std::string efile(const std::string& code) { return test::MapEngine::find(efileRecord(e), code); }
-};
+using test::Entry;
+using test::RealForms;
 
 struct Case {
   const char* what;

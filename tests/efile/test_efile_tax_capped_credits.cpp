@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/map_engine.h"
-#include "engine/formlist.h"
-#include "engine/taxpayer.h"
+#include "realforms.h"
 
 namespace qbl::efile {
 namespace {
 
-struct Entry {
-  const char* form;
-  const char* field;
-  const char* text;
-};
+using test::Entry;
+using test::RealForms;
 
 struct Case {
   const char* what;
@@ -30,22 +25,11 @@ struct Case {
 void run(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HeadlessPlatform platform;
-    Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
-    e.startUp();
-    e.initDone = true;
-    Taxpayer& t = e.current();
-    auto type = [&](const Entry& in) {
-      if (std::string_view(in.form) != "ID" && !t.formList.getFormUsed(t.formList.find(in.form))) t.addForm(in.form);
-      FieldData* f = e.findField(in.field, in.form, 0);
-      ASSERT_NE(f, nullptr) << in.form << " " << in.field;
-      ASSERT_TRUE(e.enterValue(*f, in.text).accepted) << in.form << " " << in.field;
-    };
-    type({"ID", "DOB_year", "1970"});
-    type({"ID", "dec31_province", c.province});
-    for (const Entry& in : c.entries) type(in);
-    for (const auto& [code, value] : c.filed)
-      EXPECT_EQ(test::MapEngine::find(efileRecord(e), code), value) << code;
+    RealForms r;
+    r.type({"ID", "DOB_year", "1970"});
+    r.type({"ID", "dec31_province", c.province});
+    for (const Entry& in : c.entries) r.type(in);
+    for (const auto& [code, value] : c.filed) EXPECT_EQ(r.efile(code), value) << code;
   }
 }
 

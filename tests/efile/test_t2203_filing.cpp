@@ -7,38 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/map_engine.h"
-#include "engine/formlist.h"
-#include "engine/taxpayer.h"
+#include "realforms.h"
 
 namespace qbl::efile {
 namespace {
 
-struct Entry {
-  const char* form;
-  const char* field;
-  const char* text;
-};
-
-struct RealReturn {
-  HeadlessPlatform platform;
-  Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
-  RealReturn() {
-    e.startUp();
-    e.initDone = true;
-  }
-  void type(const Entry& in) {
-    Taxpayer& t = e.current();
-    if (std::string_view(in.form) != "ID") {
-      const int at = t.formList.find(in.form);
-      if (!t.formList.getFormUsed(at)) t.addForm(in.form);
-    }
-    FieldData* f = e.findField(in.field, in.form, 0);
-    ASSERT_NE(f, nullptr) << in.form << " " << in.field;
-    ASSERT_TRUE(e.enterValue(*f, in.text).accepted) << in.form << " " << in.field;
-  }
-  std::string efile(const std::string& code) { return test::MapEngine::find(efileRecord(e), code); }
-};
+using test::Entry;
+using test::RealForms;
 
 // An Ontario resident born in 1977 whose T2125 nets 60,000: net income
 // (line 1) 57,435.90, after the deduction for the self-employed CPP.
@@ -73,7 +48,7 @@ TEST(T2203Filing, ColumnFourFilesByJurisdiction) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RealReturn r;
+    RealForms r;
     for (const Entry& in : c.entries) r.type(in);
     for (const auto& [code, value] : c.filed) EXPECT_EQ(r.efile(code), value) << code;
   }
