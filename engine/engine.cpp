@@ -417,16 +417,60 @@ void Engine::addField4ReFile(FieldData& field, const std::string& oldDisplay) {
 
 void Engine::calExternal(std::string_view form, int copyIndex) { calExternalIn(current(), form, copyIndex); }
 
-void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
-  const FormBase* f = t.form(form);
-  FormData* c = f ? f->copy(copyIndex) : nullptr;
-  if (!c) return;
-  for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
-    FieldData* fd = c->fieldDatas.at(i);
+namespace {
+// Recomputes the copy's fields that read other forms; the changes carry on
+// to the fields that read them inside the copy.
+void recomputeFromOutside(FormData& c) {
+  for (std::size_t i = 0; i < c.fieldDatas.size(); ++i) {
+    FieldData* fd = c.fieldDatas.at(i);
     const bool outside = std::any_of(fd->calculationLocal.srcField.begin(), fd->calculationLocal.srcField.end(),
-                                     [c](const auto& e) { return e.second && e.second->parent != c; });
+                                     [&c](const auto& e) { return e.second && e.second->parent != &c; });
     if (outside) fd->calculate();
   }
+}
+}  // namespace
+
+void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
+  const FormBase* f = t.form(form);
+  if (FormData* c = f ? f->copy(copyIndex) : nullptr) recomputeFromOutside(*c);
+}
+
+void Engine::markStale(FieldData& field) {
+  field.staleDest_ = true;
+  FormBase& form = *field.parent->parent;
+  if (form.stale) return;
+  form.stale = true;
+  stale_.push_back(&form);
+}
+
+void Engine::bringUpToDate(FormBase& form) {
+  Taxpayer& t = *form.parent;
+  // The changes that left the twin behind already counted against the review.
+  const bool reviewed = t.returnReviewed, done = t.reviewDone, barcode = t.barcodeReviewDone;
+  // A read, not an edit: nothing on the status line.
+  ValueGuard<bool> quiet(waking_, true);
+  // What it reaches may come back to it: again until it holds, as long as a
+  // chain of stores would go on.
+  for (int round = 0; form.stale && round < kMaxNesting; ++round) {
+    form.stale = false;
+    if (auto it = std::find(stale_.begin(), stale_.end(), &form); it != stale_.end()) stale_.erase(it);
+    // The fields the skipped changes reached, as propagation would have
+    // recomputed them; the fields they change carry it on.
+    const std::vector<FormData*> copies = form.formDatas;
+    for (FormData* c : copies)
+      for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
+        if (FieldData* fd = c->fieldDatas.at(i); fd->staleDest_) {
+          fd->staleDest_ = false;
+          fd->calculate();
+        }
+  }
+  t.returnReviewed = reviewed;
+  t.reviewDone = done;
+  t.barcodeReviewDone = barcode;
+}
+
+void Engine::bringStaleUpToDate() {
+  while (!stale_.empty()) bringUpToDate(*stale_.back());
 }
 
 void Engine::recal_spouse() {
@@ -448,7 +492,7 @@ int Engine::nestingCap() { return onBigStack() ? kMaxNesting : kNormalStackNesti
 void Engine::beginChain() {
   propagationStopped_ = false;
   unsettledAtStart_ = !pendingSet_.empty();
-  if (initDone && !inBatch) info("Calculating...");
+  if (initDone && !inBatch && !waking_) info("Calculating...");
 }
 
 namespace {
@@ -478,7 +522,7 @@ void Engine::stopChain(FieldData& at) {
 }
 
 void Engine::endChain() {
-  if (initDone && !inBatch) info("");
+  if (initDone && !inBatch && !waking_) info("");
   if (!propagationStopped_) return;
   // One alert per stopped change; a bulk operation shows only its first.
   reportStopped(!(quietStop_ || (inBatch && unsettledAtStart_)));

@@ -186,6 +186,13 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
+  // A multiple-jurisdiction twin of a jurisdiction its return has no part in,
+  // and not in use, skips the changes of its sources (most returns file in
+  // one province, and the twins are many). Whatever reads it (a calculation,
+  // a form looked up or walked over) first brings it up to date, so every
+  // read sees what computing it on each change would have given.
+  void bringUpToDate(FormBase& form);
+  void bringStaleUpToDate();
   // The nesting guard stopped a loop of stores that did not settle.
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }
@@ -283,6 +290,10 @@ class Engine {
   void addPending(FieldData* f);
   bool takePending(FieldData* f);
   void resumePending();
+  std::vector<FormBase*> stale_;  // twins left behind, to bring up to date when read
+  bool waking_ = false;
+  // The change of a source skipped the field of an idle twin.
+  void markStale(FieldData& field);
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;

@@ -321,6 +321,20 @@ bool endsInMJ(std::string_view s) { return s.size() >= 2 && isMJ(s.substr(s.size
 class ProvinceTest {
  public:
   explicit ProvinceTest(Engine& e) : e_(e) {}
+  // A twin is computed while its return files in several jurisdictions and
+  // the jurisdiction is its residence or has income allocated, or while it is
+  // in use; left behind otherwise (a read brings it up to date).
+  bool twinActive(const FormBase& form) {
+    if (e_.clearing || form.inUse) return true;
+    const int ret = form.parent->index;
+    if (ret < 0 || ret > 1) return true;
+    Facts& f = facts_[ret];
+    if (!f.looked) look(f, ret);
+    if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return true;
+    if (!isMJ(f.selfEmploy->value)) return false;
+    const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
+    return prefix == f.province->value || allocated(f, prefix);
+  }
   bool active(const FormBase& form) {
     if (e_.clearing) return e_.provincialFormActive(form);
     const int ret = form.parent->index;
@@ -390,8 +404,16 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
     }
     FormBase& t = *d->parent->parent;
     const bool otherReturn = t.parent != own;
-    const bool provincial = t.formType.size() == 1 && t.formType[0] == 'P' &&
-                            !endsInMJ(t.formName);
+    const bool ofProvince = t.formType.size() == 1 && t.formType[0] == 'P';
+    const bool twin = ofProvince && endsInMJ(t.formName);
+    if (twin && !provinceTest.twinActive(t)) {
+      if (!t.formMultiFormData) e.markStale(*d);
+      else
+        for (int c = 0; c < t.copyCount(); ++c)
+          if (FieldData* f = t.copy(c)->field(d->fieldName)) e.markStale(*f);
+      continue;
+    }
+    const bool provincial = ofProvince && !twin;
     if (!provincial) {
       if (t.formMultiFormData) {
         const std::string& name = d->fieldName;

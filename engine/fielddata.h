@@ -148,6 +148,7 @@ class FieldData {
   bool queued_ = false;  // waits in the engine's queue of other-return recomputations
   bool deferredChanged_ = false;  // changed while stores are deferred
   bool deferredDest_ = false;     // to recompute in this round of the deferred flush
+  bool staleDest_ = false;        // a change reached it while its twin form was left behind
 };
 
 // Splits a chart cell name into its row method prefix and row number

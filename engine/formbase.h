@@ -40,6 +40,11 @@ class FormBase {
   // Each copy's calculations read only its own copy of this form, so a change
   // in one copy need not recompute the others (statements: one per business).
   bool copiesStandAlone = false;
+  // In the return's list of forms in use (mirrors the list).
+  bool inUse = false;
+  // A multiple-jurisdiction twin of an idle jurisdiction skipped the changes
+  // of its sources: anything that reads it brings it up to date first.
+  bool stale = false;
   std::vector<FormData*> formDatas;  // the copies in copy order
   // The shared links by field name. Links a name was given again keep
   // living among them: some field may still hold them.

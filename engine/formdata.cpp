@@ -150,6 +150,7 @@ Value FormData::fieldValue(std::string_view field, std::string_view form) const 
   const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field, cf->readHint_) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
   if (!src) return Value::null();
+  if (src->parent->parent->stale) eng().bringUpToDate(*src->parent->parent);
   switch (src->fieldType) {
     case FT_TEXT:
     case FT_SIN:
@@ -166,12 +167,13 @@ Value FormData::fieldValue(std::string_view field, std::string_view form) const 
 namespace {
 // The form type a sum, count or maximum goes over: named, or the calculation field's own.
 // The read is shown to the source watch first.
-const FormBase* readerForm(const Engine& e, std::string_view form, std::string_view field) {
+const FormBase* readerForm(Engine& e, std::string_view form, std::string_view field) {
   const FieldData* cf = e.currCalculationField;
   if (sourceWatch) sourceWatch->read(cf, form, field, cf && cf->calculationLocal.srcField.find(form, field));
   if (!cf) return nullptr;
-  if (form.empty()) return cf->parent->parent;
-  return cf->parent->taxpayer().form(form);
+  FormBase* t = form.empty() ? cf->parent->parent : cf->parent->taxpayer().form(form);
+  if (t && t->stale) e.bringUpToDate(*t);
+  return t;
 }
 }  // namespace
 

@@ -13,7 +13,15 @@ namespace qbl {
 
 // ---- FormTypes
 
-FormBase* FormTypes::find(std::string_view name) const { return byName_.find(name); }
+FormBase* FormTypes::find(std::string_view name) const {
+  FormBase* f = byName_.find(name);
+  if (f && f->stale && engine_) engine_->bringUpToDate(*f);
+  return f;
+}
+
+void FormTypes::upToDate() const {
+  if (engine_) engine_->bringStaleUpToDate();
+}
 
 void FormTypes::add(std::unique_ptr<FormBase> f) {
   FormBase* raw = f.get();
@@ -45,6 +53,7 @@ void Taxpayer::init_taxpayer() {
 
 void Taxpayer::init_forms() {
   allForms = FormTypes();
+  allForms.watch(engine);
   for (const FormRegistration& reg : installedFormRegistry()) {
     std::unique_ptr<FormBase> f;
     if (engine->config().formFactory) f = engine->config().formFactory(*this, reg.name);

@@ -27,14 +27,23 @@ struct AttachmentAttr {
 // The form types of a return in registration order, looked up by name.
 class FormTypes {
  public:
+  // A form found or walked over is up to date: a twin left idle is
+  // brought up to date first.
   FormBase* find(std::string_view name) const;
   void add(std::unique_ptr<FormBase> f);
   std::size_t size() const { return order_.size(); }
   FormBase* at(std::size_t i) const { return order_[i].get(); }
-  auto begin() const { return order_.begin(); }
+  auto begin() const {
+    upToDate();
+    return order_.begin();
+  }
   auto end() const { return order_.end(); }
+  // The engine whose idle twins a read brings up to date.
+  void watch(Engine* e) { engine_ = e; }
 
  private:
+  void upToDate() const;
+  Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<FormBase>> order_;
   static std::string_view nameOf(const FormBase& f) { return f.formName; }
   NameTable<FormBase, &FormTypes::nameOf> byName_;

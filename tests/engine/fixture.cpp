@@ -203,9 +203,16 @@ class FixT2203 : public FormData {
       {"column2_AB", FT_MONEY, "Alberta business income", "", 1},
       {"line5219", FT_MONEY, "British Columbia", "5219", 1},
       {"column2_BC", FT_MONEY, "British Columbia business income", "", 1},
+      {"part5_AB", FT_MONEY, "Alberta tax", "", 1},
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
-  static void declareLinks(FormBase&) {}
+  const CalcTable& calcTable() const override {
+    static const CalcTable t = {CALC(FixT2203, part5_AB)};
+    return t;
+  }
+  // Reads Alberta's twin whenever the business income is typed.
+  static void declareLinks(FormBase& f) { f.links("part5_AB", {"column2_AB", "AB428MJ+line1"}); }
+  void part5_AB_cal() { result(fv("line1", "AB428MJ")); }
 };
 
 // ---- "T2125" with its child "T1139".

@@ -145,14 +145,17 @@ TEST(PropagationProvinces, OnlyTheResidenceAndTheJurisdictionsOfT2203) {
     const char* t2203Value;
     std::set<std::string> computed;
   } cases[] = {
-      {"ON", "", "", "", {"ON428", "ON-WSA", "AB428MJ"}},
-      {"AB", "", "", "", {"AB428", "AB428MJ"}},
+      // Alberta's twin (AB428MJ) is computed on the change only where
+      // Alberta has a part in a return filed in several jurisdictions.
+      {"ON", "", "", "", {"ON428", "ON-WSA"}},
+      {"AB", "", "", "", {"AB428"}},
+      {"AB", "MJ", "", "", {"AB428", "AB428MJ"}},
       {"ON", "MJ", "line5218", "2000", {"ON428", "ON-WSA", "AB428", "AB428MJ"}},
       {"ON", "MJ", "column2_AB", "1", {"ON428", "ON-WSA", "AB428", "AB428MJ"}},
-      {"ON", "MJ", "line5219", "2000", {"ON428", "ON-WSA", "BC428", "AB428MJ"}},
+      {"ON", "MJ", "line5219", "2000", {"ON428", "ON-WSA", "BC428"}},
       // Without self-employment in several jurisdictions T2203 is not read.
-      {"ON", "", "line5218", "2000", {"ON428", "ON-WSA", "AB428MJ"}},
-      {"", "", "", "", {"AB428MJ"}},
+      {"ON", "", "line5218", "2000", {"ON428", "ON-WSA"}},
+      {"", "", "", "", {}},
   };
   for (const auto& c : cases) {
     FixtureEngine fx;
@@ -164,6 +167,45 @@ TEST(PropagationProvinces, OnlyTheResidenceAndTheJurisdictionsOfT2203) {
     EXPECT_EQ(provincialFormsComputed(), c.computed)
         << c.province << " " << c.selfEmploy << " " << c.t2203Field;
   }
+}
+
+// A twin left behind holds what computing it on every change would have
+// given whenever anything reads it: a calculation, a form looked up, a walk
+// over the return's forms; in either return of a couple; and it is computed
+// again on changes once its jurisdiction has a part in the return.
+TEST(PropagationProvinces, ATwinLeftBehindIsUpToDateWhenRead) {
+  FixtureEngine fx;
+  fx->addSpouseReturn();
+  for (int ret : {0, 1}) {
+    fx.field("ID", "dec31_province", 0, ret).setFieldValue("ON");
+    fx.enter("T4", "box14", "1000", 0, ret);
+  }
+  calcLog.clear();
+  fx.enter("T4", "box14", "2500", 0, 0);
+  fx.enter("T4", "box14", "3000", 0, 1);
+  EXPECT_EQ(provincialFormsComputed(), (std::set<std::string>{"ON428", "ON-WSA"}));
+  // A calculation that reads it.
+  fx.field("T2203", "column2_AB", 0, 0).setFieldValue("7");
+  EXPECT_DOUBLE_EQ(fx.num("T2203", "part5_AB", 0, 0), 2500);
+  // Looked up by name.
+  EXPECT_DOUBLE_EQ(fx.num("AB428MJ", "line1", 0, 1), 3000);
+  // A walk over the forms (saving, printing, filing).
+  fx.enter("T4", "box14", "3500", 0, 0);
+  fx.enter("T4", "box14", "4000", 0, 1);
+  int walked = 0;
+  for (const auto& f : fx->tp(1).allForms)
+    if (f->formName == "AB428MJ") {
+      EXPECT_DOUBLE_EQ(f->copy(0)->field("line1")->numValue, 4000);
+      ++walked;
+    }
+  EXPECT_EQ(walked, 1);
+  EXPECT_DOUBLE_EQ(fx.num("AB428MJ", "line1", 0, 0), 3500);
+
+  // Alberta's part in the return: computed on the change again.
+  fx.field("ID", "self_employ_province", 0, 0).setFieldValue("MJ");
+  calcLog.clear();
+  fx.enter("T4", "box14", "5000", 0, 0);
+  EXPECT_TRUE(provincialFormsComputed().contains("AB428MJ"));
 }
 
 TEST(PropagationProvinces, WhileClearingOnlyTheVisitedProvinces) {

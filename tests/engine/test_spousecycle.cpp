@@ -122,9 +122,9 @@ TEST(SpouseCycle, TheOtherReturnIsRecomputedOnceThisReturnsChainHasRun) {
   fx.enter("T4", "box14", "30000", 0, 1);
   // Depth first within the spouse's return, down to Ontario's line 1; then
   // the taxpayer's fields that read the spouse's net income.
-  const std::vector<std::string> expected = {
-      "T4#0@1.box14_1",    "T1#0@1.line101", "ON428#0@1.line1",        "ON-WSA#0@1.line1",
-      "AB428MJ#0@1.line1", "T4#0@1.total",   "ID#0.spouse_net_income", "T1#0.line116"};
+  const std::vector<std::string> expected = {"T4#0@1.box14_1",   "T1#0@1.line101", "ON428#0@1.line1",
+                                             "ON-WSA#0@1.line1", "T4#0@1.total",   "ID#0.spouse_net_income",
+                                             "T1#0.line116"};
   EXPECT_EQ(testing::calcLog, expected);
   EXPECT_DOUBLE_EQ(fx.num("ID", "spouse_net_income", 0, 0), 30000);
   EXPECT_DOUBLE_EQ(fx.num("T1", "line116", 0, 0), 30000);
