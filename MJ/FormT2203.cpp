@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,32 +165,49 @@ const std::array<Part5Line, kPart5.size()> kPart5Lines = [] {
 
 // ---------------------------------------------------------------- column 4
 
+namespace {
+
+// Line 1 shared among the rows, each row's share rounded down, and how many
+// cents the floors leave to the largest remainders.
+struct Floors {
+  std::array<double, kT2203Rows.size()> cents{}, rest{};
+  int left = 0;
+};
+Floors floorsOf(double line1, double line2, const std::array<double, kT2203Rows.size()>& column2) {
+  Floors f;
+  // A quotient a hair off a whole cent is that cent.
+  auto snap = [](double c) { return std::fabs(c - std::round(c)) < 1e-6 ? std::round(c) : c; };
+  double total = 0, floors = 0;
+  for (std::size_t i = 0; i < f.cents.size(); ++i) {
+    const double exact = snap(line1 * column2[i] / line2 * 100);
+    f.cents[i] = std::floor(exact);
+    f.rest[i] = exact - f.cents[i];
+    total += exact;
+    floors += f.cents[i];
+  }
+  f.left = static_cast<int>(roundHalfAway(snap(total), 0) - floors);
+  return f;
+}
+
+// Row i's cents: each cent the floors leave goes to the largest remainder,
+// the earlier row first among equals, so the rows add up to the shared
+// total; a row whose place in that order comes before the cents left over
+// takes one.
+double centsOfRow(const Floors& f, std::size_t i) {
+  int place = 0;
+  for (std::size_t j = 0; j < f.rest.size(); ++j)
+    if (f.rest[j] > f.rest[i] || (j < i && !(f.rest[i] > f.rest[j]))) ++place;
+  return place < f.left ? f.cents[i] + 1 : f.cents[i];
+}
+
+}  // namespace
+
 std::array<double, kT2203Rows.size()> shareOutInCents(double line1, double line2,
                                                       const std::array<double, kT2203Rows.size()>& column2) {
   std::array<double, kT2203Rows.size()> cents{};
   if (line2 == 0) return cents;
-  // A quotient a hair off a whole cent is that cent.
-  auto snap = [](double c) { return std::fabs(c - std::round(c)) < 1e-6 ? std::round(c) : c; };
-  std::array<double, kT2203Rows.size()> exact{};
-  double total = 0, floors = 0;
-  for (std::size_t i = 0; i < cents.size(); ++i) {
-    exact[i] = snap(line1 * column2[i] / line2 * 100);
-    cents[i] = std::floor(exact[i]);
-    total += exact[i];
-    floors += cents[i];
-  }
-  // Each cent the floors leave goes to the largest remainder, the earlier
-  // row first among equals, so the rows add up to the shared total: a row
-  // whose place in that order comes before the cents left over takes one.
-  const int left = static_cast<int>(roundHalfAway(snap(total), 0) - floors);
-  std::array<double, kT2203Rows.size()> rest{};
-  for (std::size_t i = 0; i < rest.size(); ++i) rest[i] = exact[i] - cents[i];
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    std::size_t place = 0;
-    for (std::size_t j = 0; j < rest.size(); ++j)
-      if (rest[j] > rest[i] || (j < i && !(rest[i] > rest[j]))) ++place;
-    if (static_cast<int>(place) < left) cents[i] += 1;
-  }
+  const Floors f = floorsOf(line1, line2, column2);
+  for (std::size_t i = 0; i < cents.size(); ++i) cents[i] = centsOfRow(f, i);
   return cents;
 }
 
@@ -328,7 +347,21 @@ class FormT2203 : public FormData {
       else if (const FieldData* f = column2Cell(i))
         column2[i] = f->numValue;
     }
-    return shareOutInCents(line1, line2, column2)[at] / 100;
+    return centsOfRow(floorsFor(line1, line2, column2), at) / 100;
+  }
+  // The floors of the last share-out, taken again while its amounts are the
+  // same to the bit: the rows of one change share alike.
+  const Floors& floorsFor(double line1, double line2, const std::array<double, kT2203Rows.size()>& column2) const {
+    const std::array<double, kT2203Rows.size() + 2> amounts = [&] {
+      std::array<double, kT2203Rows.size() + 2> a{};
+      a[0] = line1;
+      a[1] = line2;
+      std::copy(column2.begin(), column2.end(), a.begin() + 2);
+      return a;
+    }();
+    if (!lastShare_ || std::memcmp(lastShare_->amounts.data(), amounts.data(), sizeof amounts) != 0)
+      lastShare_ = LastShare{amounts, floorsOf(line1, line2, column2)};
+    return lastShare_->floors;
   }
   // Row i's column-2 cell, found where it was last time while the copy's
   // fields stand as they were declared.
@@ -369,6 +402,11 @@ class FormT2203 : public FormData {
       if (FieldData* f = field(r.line)) f->calculate();
   }
 
+  struct LastShare {
+    std::array<double, kT2203Rows.size() + 2> amounts;  // line 1, line 2, column 2
+    Floors floors;
+  };
+  mutable std::optional<LastShare> lastShare_;
   // Where the copy's fields list each row's column-2 cell.
   mutable std::array<std::uint32_t, kT2203Rows.size()> column2At_{};
 
