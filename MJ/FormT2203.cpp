@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -364,16 +363,18 @@ class FormT2203 : public FormData {
     return lastShare_->floors;
   }
   // Row i's column-2 cell, found where it was last time while the copy's
-  // fields stand as they were declared.
+  // fields stand as they were: a field declared again takes a new place in
+  // the list, and a field is never freed, so the same field at the same
+  // place is still the one of that name.
   const FieldData* column2Cell(std::size_t i) const {
-    const std::string& name = kRowCells[i].column2;
-    std::uint32_t& at = column2At_[i];
-    if (at < fieldDatas.size() && fieldDatas.at(at)->fieldName == name) return fieldDatas.at(at);
-    FieldData* f = field(name);
+    CellAt& c = column2At_[i];
+    if (c.field && c.at < fieldDatas.size() && fieldDatas.at(c.at) == c.field) return c.field;
+    FieldData* f = field(kRowCells[i].column2);
+    c = {};
     if (f)
       for (std::size_t k = 0; k < fieldDatas.size(); ++k)
         if (fieldDatas.at(k) == f) {
-          at = static_cast<std::uint32_t>(k);
+          c = {k, f};
           break;
         }
     return f;
@@ -408,7 +409,11 @@ class FormT2203 : public FormData {
   };
   mutable std::optional<LastShare> lastShare_;
   // Where the copy's fields list each row's column-2 cell.
-  mutable std::array<std::uint32_t, kT2203Rows.size()> column2At_{};
+  struct CellAt {
+    std::size_t at = 0;
+    const FieldData* field = nullptr;
+  };
+  mutable std::array<CellAt, kT2203Rows.size()> column2At_{};
 
   void setMJForms(std::string_view code);
   void switchOff(Taxpayer& t, int item);
