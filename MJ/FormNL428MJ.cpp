@@ -5,6 +5,7 @@
 // its tail: the political contribution credit, the credits of "T1272" and
 // "T1297", the low-income tax reduction as "NL428" computes it (its left-over
 // part passed between the returns of a couple) and the worksheet's levy.
+#include <array>
 #include <string>
 
 #include "forms/provincial/coupleclaims.h"
@@ -103,7 +104,13 @@ constexpr Rule kRows[] = {
     {"line65", RuleOp::Net, {"line63", "line64"}},
 };
 
-std::string levyField(int row) { return "NLTDRI_col4_line" + std::to_string(row); }
+// The worksheet's levy of each band, named once.
+const std::array<std::string, kLevyRows> kLevyFields = [] {
+  std::array<std::string, kLevyRows> fields;
+  for (int row = 1; row <= kLevyRows; ++row)
+    fields[static_cast<std::size_t>(row - 1)] = "NLTDRI_col4_line" + std::to_string(row);
+  return fields;
+}();
 
 constexpr Line428 kLines[] = {
     {"line31", [](const Form428& c) { c.politicalCredit(kClose.political, "line6175", "line31"); }, {},
@@ -126,12 +133,12 @@ constexpr Line428 kLines[] = {
      [](const Form428& c) {
        if (!c.resident()) return c.resultText("0");
        double v = 0;
-       for (int row = 1; row <= kLevyRows; ++row) v += c.fv(levyField(row), c.roles().worksheet);
+       for (const std::string& levy : kLevyFields) v += c.fv(levy, c.roles().worksheet);
        c.result(v);
      },
      {shared428::kProvince},
      [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
-       for (int row = 1; row <= kLevyRows; ++row) t.add_field_src(f, levyField(row), k.worksheet);
+       for (const std::string& levy : kLevyFields) t.add_field_src(f, levy, k.worksheet);
      }},
 };
 

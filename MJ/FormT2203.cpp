@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MJ/formt2203.h"
@@ -111,16 +114,19 @@ const std::vector<FieldDef>& t2203Fields() {
 
 // ---------------------------------------------------------------- Part 1 rows
 
-const T2203Row* rowOfCode(std::string_view code) {
-  for (const T2203Row& r : kT2203Rows)
-    if (r.code == code) return &r;
-  return nullptr;
-}
-const T2203Row* rowOfLine(std::string_view line) {
-  for (const T2203Row& r : kT2203Rows)
-    if (r.line == line) return &r;
-  return nullptr;
-}
+// A row's cells by column, named once: the calculations read them on every
+// change of the allocation.
+struct RowCells {
+  std::string column2, column3, column5;
+};
+const std::array<RowCells, kT2203Rows.size()> kRowCells = [] {
+  std::array<RowCells, kT2203Rows.size()> cells;
+  for (std::size_t i = 0; i < kT2203Rows.size(); ++i) {
+    const std::string code(kT2203Rows[i].code);
+    cells[i] = {"column2_" + code, "column3_" + code, "column5_" + code};
+  }
+  return cells;
+}();
 
 // The statements whose business income line 2 adds up, in the order added.
 constexpr std::array<const char*, 10> kStatements = {"T1163", "T1164", "T1273",  "T1274",  "T2042",
@@ -132,33 +138,75 @@ constexpr std::array<const char*, 11> kTuitionTransfers = {"AB", "BC", "MB", "NL
                                                            "NU", "ON", "PE", "SK", "YT"};
 
 std::string s11Of(std::string_view code) { return std::string(code) + "(S11)"; }
+const std::array<std::string, kTuitionTransfers.size()> kTuitionSchedules = [] {
+  std::array<std::string, kTuitionTransfers.size()> forms;
+  for (std::size_t i = 0; i < forms.size(); ++i) forms[i] = s11Of(kTuitionTransfers[i]);
+  return forms;
+}();
+
+// Part 5's line of a jurisdiction, and what it reads: the jurisdiction's
+// column-4 line and the final tax line of its multiple-jurisdiction tax form.
+struct Part5Line {
+  std::string name;
+  std::string_view allocated, taxLine, taxForm;
+};
+const std::array<Part5Line, kPart5.size()> kPart5Lines = [] {
+  std::array<Part5Line, kPart5.size()> lines;
+  for (std::size_t i = 0; i < kPart5.size(); ++i) {
+    const std::string_view code = kPart5[i];
+    lines[i] = {"part5_line" + std::to_string(i + 1), jurisdictionId(code)->t2203Line, part5TaxLine(code),
+                familyForm(code, Family::Tax428, Variant::MJ)};
+  }
+  return lines;
+}();
 
 }  // namespace
 
 // ---------------------------------------------------------------- column 4
 
+namespace {
+
+// Line 1 shared among the rows, each row's share rounded down, and how many
+// cents the floors leave to the largest remainders.
+struct Floors {
+  std::array<double, kT2203Rows.size()> cents{}, rest{};
+  int left = 0;
+};
+Floors floorsOf(double line1, double line2, const std::array<double, kT2203Rows.size()>& column2) {
+  Floors f;
+  // A quotient a hair off a whole cent is that cent.
+  auto snap = [](double c) { return std::fabs(c - std::round(c)) < 1e-6 ? std::round(c) : c; };
+  double total = 0, floors = 0;
+  for (std::size_t i = 0; i < f.cents.size(); ++i) {
+    const double exact = snap(line1 * column2[i] / line2 * 100);
+    f.cents[i] = std::floor(exact);
+    f.rest[i] = exact - f.cents[i];
+    total += exact;
+    floors += f.cents[i];
+  }
+  f.left = static_cast<int>(roundHalfAway(snap(total), 0) - floors);
+  return f;
+}
+
+// Row i's cents: each cent the floors leave goes to the largest remainder,
+// the earlier row first among equals, so the rows add up to the shared
+// total; a row whose place in that order comes before the cents left over
+// takes one.
+double centsOfRow(const Floors& f, std::size_t i) {
+  int place = 0;
+  for (std::size_t j = 0; j < f.rest.size(); ++j)
+    if (f.rest[j] > f.rest[i] || (j < i && !(f.rest[i] > f.rest[j]))) ++place;
+  return place < f.left ? f.cents[i] + 1 : f.cents[i];
+}
+
+}  // namespace
+
 std::array<double, kT2203Rows.size()> shareOutInCents(double line1, double line2,
                                                       const std::array<double, kT2203Rows.size()>& column2) {
   std::array<double, kT2203Rows.size()> cents{};
   if (line2 == 0) return cents;
-  // A quotient a hair off a whole cent is that cent.
-  auto snap = [](double c) { return std::fabs(c - std::round(c)) < 1e-6 ? std::round(c) : c; };
-  std::array<double, kT2203Rows.size()> exact{};
-  double total = 0, floors = 0;
-  for (std::size_t i = 0; i < cents.size(); ++i) {
-    exact[i] = snap(line1 * column2[i] / line2 * 100);
-    cents[i] = std::floor(exact[i]);
-    total += exact[i];
-    floors += cents[i];
-  }
-  // Each cent the floors leave goes to the largest remainder, the earlier
-  // row first among equals, so the rows add up to the shared total.
-  int left = static_cast<int>(roundHalfAway(snap(total), 0) - floors);
-  std::array<std::size_t, kT2203Rows.size()> order{};
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return exact[a] - cents[a] > exact[b] - cents[b]; });
-  for (std::size_t k = 0; k < order.size() && left > 0; ++k, --left) cents[order[k]] += 1;
+  const Floors f = floorsOf(line1, line2, column2);
+  for (std::size_t i = 0; i < cents.size(); ++i) cents[i] = centsOfRow(f, i);
   return cents;
 }
 
@@ -224,25 +272,17 @@ class FormT2203 : public FormData {
   }
   void line3_cal() { result(std::max(0.0, fv("line1") - fv("line2"))); }
 
-  void column4_cal() {
-    const T2203Row* r = rowOfLine(eng().currCalculationField->fieldName);
-    if (!r) return resultText("0");
-    result(column4_value(*r));
-  }
-  void column5_cal() {
-    const std::string_view name = eng().currCalculationField->fieldName;
-    const T2203Row* r = rowOfCode(name.substr(8));
-    if (!r) return resultText("0");
-    result(column5_value(r->line));
-  }
-  void column2_total_cal() { result(columnTotal("column2_")); }
-  void column3_total_cal() { result(columnTotal("column3_")); }
+  // Row `at` of kT2203Rows: each row's cells have a method of their own.
+  void column4_cal(std::size_t at) { result(column4_value(at)); }
+  void column5_cal(std::size_t at) { result(column5_value(kT2203Rows[at].line)); }
+  void column2_total_cal() { result(columnTotal(&RowCells::column2)); }
+  void column3_total_cal() { result(columnTotal(&RowCells::column3)); }
   void column4_total_cal() {
     double v = 0;
     for (const T2203Row& r : kT2203Rows) v += fv(r.line);
     result(v);
   }
-  void column5_total_cal() { result(columnTotal("column5_") * 100); }
+  void column5_total_cal() { result(columnTotal(&RowCells::column5) * 100); }
 
   // ---- lines 4 to 15
 
@@ -265,7 +305,7 @@ class FormT2203 : public FormData {
   void line15_cal() { result(fv("line13") * fv("line14")); }
   void line5920_cal() {
     double v = 0;
-    for (const char* code : kTuitionTransfers) v += fv("line5920", s11Of(code));
+    for (const std::string& form : kTuitionSchedules) v += fv("line5920", form);
     result(v);
   }
   void line5612_cal() { result(fv("line305_1", "S1")); }
@@ -277,50 +317,75 @@ class FormT2203 : public FormData {
 
   // ---- part 5
 
-  void part5_cal() {
-    const std::string_view name = eng().currCalculationField->fieldName;
-    const std::size_t i = static_cast<std::size_t>(leadingInt(name.substr(10))) - 1;
-    if (i >= kPart5.size()) return resultText("0");
-    const std::string_view code = kPart5[i];
-    if (fv(jurisdictionId(code)->t2203Line) == 0) return resultText("0");
-    result(fieldSumValue(part5TaxLine(code), familyForm(code, Family::Tax428, Variant::MJ)));
+  // Line i + 1, for kPart5[i].
+  void part5_cal(std::size_t i) {
+    const Part5Line& l = kPart5Lines[i];
+    if (fv(l.allocated) == 0) return resultText("0");
+    result(fieldSumValue(l.taxLine, l.taxForm));
   }
   void part5_line13_cal() {
     double v = 0;
-    for (std::size_t i = 1; i <= kPart5.size(); ++i) v += fv("part5_line" + std::to_string(i));
+    for (const Part5Line& l : kPart5Lines) v += fv(l.name);
     result(v);
   }
 
  private:
   // A row's income: its entries while line 1 covers line 2, else its part
   // of line 1 by its business income, the cents shared out over the rows.
-  double column4_value(const T2203Row& r) const {
-    const std::string code(r.code);
+  double column4_value(std::size_t at) const {
+    const RowCells& own = kRowCells[at];
     const double line1 = fv("line1"), line2 = fv("line2");
-    if (line1 >= line2) return fv("column2_" + code) + fv("column3_" + code);
+    if (line1 >= line2) return fv(own.column2) + fv(own.column3);
     if (line2 == 0) return 0;
     // The other rows only decide who gets the odd cents; their entries
     // recompute this row through the change handler (shareOutAgain).
     std::array<double, kT2203Rows.size()> column2{};
-    std::size_t at = 0;
     for (std::size_t i = 0; i < kT2203Rows.size(); ++i) {
-      const std::string cell = "column2_" + std::string(kT2203Rows[i].code);
-      if (&kT2203Rows[i] == &r) {
-        at = i;
-        column2[i] = fv(cell);
-      } else if (const FieldData* f = field(cell)) {
+      if (i == at)
+        column2[i] = fv(own.column2);
+      else if (const FieldData* f = column2Cell(i))
         column2[i] = f->numValue;
-      }
     }
-    return shareOutInCents(line1, line2, column2)[at] / 100;
+    return centsOfRow(floorsFor(line1, line2, column2), at) / 100;
+  }
+  // The floors of the last share-out, taken again while its amounts are the
+  // same to the bit: the rows of one change share alike.
+  const Floors& floorsFor(double line1, double line2, const std::array<double, kT2203Rows.size()>& column2) const {
+    const std::array<double, kT2203Rows.size() + 2> amounts = [&] {
+      std::array<double, kT2203Rows.size() + 2> a{};
+      a[0] = line1;
+      a[1] = line2;
+      std::copy(column2.begin(), column2.end(), a.begin() + 2);
+      return a;
+    }();
+    if (!lastShare_ || std::memcmp(lastShare_->amounts.data(), amounts.data(), sizeof amounts) != 0)
+      lastShare_ = LastShare{amounts, floorsOf(line1, line2, column2)};
+    return lastShare_->floors;
+  }
+  // Row i's column-2 cell, found where it was last time while the copy's
+  // fields stand as they were: a field declared again takes a new place in
+  // the list, and a field is never freed, so the same field at the same
+  // place is still the one of that name.
+  const FieldData* column2Cell(std::size_t i) const {
+    CellAt& c = column2At_[i];
+    if (c.field && c.at < fieldDatas.size() && fieldDatas.at(c.at) == c.field) return c.field;
+    FieldData* f = field(kRowCells[i].column2);
+    c = {};
+    if (f)
+      for (std::size_t k = 0; k < fieldDatas.size(); ++k)
+        if (fieldDatas.at(k) == f) {
+          c = {k, f};
+          break;
+        }
+    return f;
   }
   double column5_value(std::string_view line) const {
     const double line1 = fv("line1");
     return line1 <= 0 ? 0 : fv(line) / line1 * 100;
   }
-  double columnTotal(std::string_view column) const {
+  double columnTotal(std::string RowCells::*column) const {
     double v = 0;
-    for (const T2203Row& r : kT2203Rows) v += fv(std::string(column) + std::string(r.code));
+    for (const RowCells& r : kRowCells) v += fv(r.*column);
     return v;
   }
   double largerOfLines4And5() const {
@@ -337,6 +402,18 @@ class FormT2203 : public FormData {
     for (const T2203Row& r : kT2203Rows)
       if (FieldData* f = field(r.line)) f->calculate();
   }
+
+  struct LastShare {
+    std::array<double, kT2203Rows.size() + 2> amounts;  // line 1, line 2, column 2
+    Floors floors;
+  };
+  mutable std::optional<LastShare> lastShare_;
+  // Where the copy's fields list each row's column-2 cell.
+  struct CellAt {
+    std::size_t at = 0;
+    const FieldData* field = nullptr;
+  };
+  mutable std::array<CellAt, kT2203Rows.size()> column2At_{};
 
   void setMJForms(std::string_view code);
   void switchOff(Taxpayer& t, int item);
@@ -439,14 +516,18 @@ const CalcTable& FormT2203::calcTable() const {
         CALC(C, line15),        CALC(C, line5920),      CALC(C, line5612),      CALC(C, line6371),
         CALC(C, line6372),      CALC(C, part5_line13),
     };
-    for (const T2203Row& r : kT2203Rows) {
-      t.push_back({calcMethodName(r.line), [](FormData& f) { static_cast<C&>(f).column4_cal(); }, nullptr});
-      t.push_back({calcMethodName("column5_" + std::string(r.code)),
-                   [](FormData& f) { static_cast<C&>(f).column5_cal(); }, nullptr});
-    }
-    for (std::size_t i = 1; i <= kPart5.size(); ++i)
-      t.push_back({calcMethodName("part5_line" + std::to_string(i)),
-                   [](FormData& f) { static_cast<C&>(f).part5_cal(); }, nullptr});
+    [&t]<std::size_t... I>(std::index_sequence<I...>) {
+      ((t.push_back({calcMethodName(kT2203Rows[I].line), [](FormData& f) { static_cast<C&>(f).column4_cal(I); },
+                     nullptr}),
+        t.push_back({calcMethodName(kRowCells[I].column5), [](FormData& f) { static_cast<C&>(f).column5_cal(I); },
+                     nullptr})),
+       ...);
+    }(std::make_index_sequence<kT2203Rows.size()>{});
+    [&t]<std::size_t... I>(std::index_sequence<I...>) {
+      (t.push_back({calcMethodName(kPart5Lines[I].name), [](FormData& f) { static_cast<C&>(f).part5_cal(I); },
+                    nullptr}),
+       ...);
+    }(std::make_index_sequence<kPart5.size()>{});
     const std::span<const CalcEntry> sections = t2203SectionCalcs();
     t.insert(t.end(), sections.begin(), sections.end());
     return CalcTable(std::span<const CalcEntry>(t));

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
@@ -463,17 +462,6 @@ const Section* t2203Section(std::string_view code) {
   for (const Section& s : t2203SectionList())
     if (s.code == code) return &s;
   return nullptr;
-}
-
-const SectionLine* t2203SectionLine(std::string_view field) {
-  static const std::unordered_map<std::string_view, const SectionLine*> byField = [] {
-    std::unordered_map<std::string_view, const SectionLine*> out;
-    for (const Section& s : t2203SectionList())
-      for (const SectionLine& l : s.lines) out.emplace(l.field, &l);
-    return out;
-  }();
-  const auto it = byField.find(field);
-  return it == byField.end() ? nullptr : it->second;
 }
 
 }  // namespace qbl

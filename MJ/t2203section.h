@@ -213,9 +213,8 @@ using SectionMaker = Section (*)();
 bool registerT2203Section(std::string_view code, SectionMaker make);
 
 // The registered sections in the form's order (NL, PE, NS, NB, ON, MB, SK, AB,
-// BC, YT, NT, NU); a section's line by field.
+// BC, YT, NT, NU); a section by its code.
 const std::vector<Section>& t2203SectionList();
 const Section* t2203Section(std::string_view code);
-const SectionLine* t2203SectionLine(std::string_view field);
 
 }  // namespace qbl

@@ -1,7 +1,10 @@
 #include "MJ/t2203sections.h"
 
+#include <array>
 #include <deque>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MJ/t2203section.h"
@@ -34,12 +37,18 @@ FieldDef defOf(const SectionLine& l, int page, std::deque<std::string>& texts) {
   return d;
 }
 
-// The one method of every section line: the line under calculation computes.
+// The lines that compute, in the order of their methods: method I computes
+// line I, so a calculation finds its line without looking up its name.
+std::vector<const SectionLine*> computedLines;
+template <std::size_t I>
 void sectionCalc(FormData& f) {
-  const FieldData* cf = f.eng().currCalculationField;
-  const SectionLine* l = cf ? t2203SectionLine(cf->fieldName) : nullptr;
-  if (l && l->compute) l->compute(SectionCalc(f));
+  computedLines[I]->compute(SectionCalc(f));
 }
+// Room for every section's computed lines, and more.
+constexpr std::size_t kMethods = 1024;
+constexpr auto kSectionCalcs = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<CalcFn, sizeof...(I)>{&sectionCalc<I>...};
+}(std::make_index_sequence<kMethods>{});
 
 }  // namespace
 
@@ -69,7 +78,11 @@ std::span<const CalcEntry> t2203SectionCalcs() {
     std::vector<CalcEntry> out;
     for (const Section& s : t2203SectionList())
       for (const SectionLine& l : s.lines)
-        if (l.compute) out.push_back(CalcEntry{calcMethodName(l.field), &sectionCalc, nullptr});
+        if (l.compute) {
+          if (computedLines.size() == kMethods) throw std::logic_error("more T2203 section lines than methods");
+          out.push_back(CalcEntry{calcMethodName(l.field), kSectionCalcs[computedLines.size()], nullptr});
+          computedLines.push_back(&l);
+        }
     return out;
   }();
   return calcs;

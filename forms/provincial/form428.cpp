@@ -2,6 +2,7 @@
 // shared lines that need more than a line of code, and their links.
 #include "forms/provincial/form428.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <utility>
@@ -185,9 +186,11 @@ void declareMinTax(FormBase& t, std::string_view field, MinTaxFrom from) {
 }
 
 void chartTax(FormData& f) {
+  static constexpr std::array<const char*, 5> kColumnTax = {kChartName<1, 7>, kChartName<2, 7>, kChartName<3, 7>,
+                                                            kChartName<4, 7>, kChartName<5, 7>};
   const auto& c = static_cast<const Form428&>(f);
   double tax = 0;
-  for (int col = 1; col <= c.rates().brackets; ++col) tax += c.fv(chartField(col, 7));
+  for (int col = 1; col <= c.rates().brackets; ++col) tax += c.fv(kColumnTax[static_cast<std::size_t>(col - 1)]);
   c.result(tax);
 }
 
@@ -245,10 +248,13 @@ void line6151(const Form428& c) {
   c.resultText("0");
 }
 
+// The foreign taxes of "T2036", country by country.
+constexpr std::array<const char*, 5> kCountryAmounts = {"amountCountry0", "amountCountry1", "amountCountry2",
+                                                        "amountCountry3", "amountCountry4"};
+
 void foreign(const Form428& c) {
   double v = 0;
-  for (int k = 0; k < 5; ++k)
-    v += std::max(0.0, c.fieldMaxValue("amountCountry" + std::to_string(k), "T2036"));
+  for (const char* amount : kCountryAmounts) v += std::max(0.0, c.fieldMaxValue(amount, "T2036"));
   c.result(v);
 }
 
@@ -268,7 +274,7 @@ void declareChart(FormBase& t, std::string_view, const Rates428& r, const Roles4
 }
 
 void declareForeign(FormBase& t, std::string_view field, const Rates428&, const Roles428&) {
-  for (int n = 0; n < 5; ++n) t.add_field_src(field, "amountCountry" + std::to_string(n), "T2036");
+  for (const char* amount : kCountryAmounts) t.add_field_src(field, amount, "T2036");
 }
 
 void declareMinTax(FormBase& t, std::string_view field, const Rates428& r, const Roles428&) {

@@ -156,6 +156,29 @@ TEST_F(T2203Test, ShareOutInCentsNeverDividesByAZeroLineTwo) {
   EXPECT_EQ(thirds[2], 3333);
 }
 
+// $10.00 shared 1 : 2 : 4 over rows 0, 3 and 9 leaves 2 cents over the
+// floors (142 + 285 + 571 = 998): they go to the two largest remainders,
+// whichever rows hold them.
+TEST_F(T2203Test, ShareOutGivesTheOddCentsToTheLargestRemainders) {
+  struct Case {
+    double row0, row3, row9;
+    double cents0, cents3, cents9;
+  };
+  for (const Case& c : {Case{1, 2, 4, 143, 286, 571}, Case{4, 2, 1, 571, 286, 143}, Case{2, 4, 1, 286, 571, 143}}) {
+    std::array<double, kT2203Rows.size()> column2{};
+    column2[0] = c.row0;
+    column2[3] = c.row3;
+    column2[9] = c.row9;
+    const auto cents = shareOutInCents(10, 7, column2);
+    EXPECT_EQ(cents[0], c.cents0) << c.row0 << ":" << c.row3 << ":" << c.row9;
+    EXPECT_EQ(cents[3], c.cents3) << c.row0 << ":" << c.row3 << ":" << c.row9;
+    EXPECT_EQ(cents[9], c.cents9) << c.row0 << ":" << c.row3 << ":" << c.row9;
+    double total = 0;
+    for (double x : cents) total += x;
+    EXPECT_EQ(total, 1000);
+  }
+}
+
 TEST_F(T2203Test, TheRowsAreTheLinesOfTheirCodes) {
   ASSERT_EQ(kT2203Rows.size(), 14u);
   for (const T2203Row& r : kT2203Rows) {
