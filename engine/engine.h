@@ -186,11 +186,11 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
-  // A multiple-jurisdiction twin of a jurisdiction its return has no part in,
-  // and not in use, skips the changes of its sources (most returns file in
-  // one province, and the twins are many). Whatever reads it (a calculation,
-  // a form looked up or walked over) first brings it up to date, so every
-  // read sees what computing it on each change would have given.
+  // A multiple-jurisdiction twin of a jurisdiction its return has no part in
+  // skips the changes of its sources (most returns file in one province, and
+  // the twins are many). Whatever reads it (a calculation, a form looked up,
+  // shown or walked over) first brings it up to date, so every read sees what
+  // computing it on each change would have given.
   void bringUpToDate(FormBase& form);
   void bringStaleUpToDate();
   // The nesting guard stopped a loop of stores that did not settle.

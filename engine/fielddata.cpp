@@ -322,10 +322,10 @@ class ProvinceTest {
  public:
   explicit ProvinceTest(Engine& e) : e_(e) {}
   // A twin is computed while its return files in several jurisdictions and
-  // the jurisdiction is its residence or has income allocated, or while it is
-  // in use; left behind otherwise (a read brings it up to date).
+  // the jurisdiction is its residence or has income allocated; left behind
+  // otherwise (a read brings it up to date).
   bool twinActive(const FormBase& form) {
-    if (e_.clearing || form.inUse) return true;
+    if (e_.clearing) return true;
     const int ret = form.parent->index;
     if (ret < 0 || ret > 1) return true;
     Facts& f = facts_[ret];

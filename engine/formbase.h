@@ -40,8 +40,6 @@ class FormBase {
   // Each copy's calculations read only its own copy of this form, so a change
   // in one copy need not recompute the others (statements: one per business).
   bool copiesStandAlone = false;
-  // In the return's list of forms in use (mirrors the list).
-  bool inUse = false;
   // A multiple-jurisdiction twin of an idle jurisdiction skipped the changes
   // of its sources: anything that reads it brings it up to date first.
   bool stale = false;

@@ -53,9 +53,8 @@ int formlist::find(std::string_view name) const {
 void formlist::setFormUsed(int i, bool used) {
   if (i < 0 || i >= iFormcount()) return;
   FormItem& item = items_[static_cast<std::size_t>(i)];
-  FormBase* f = parent ? parent->form(item.formName) : nullptr;
-  if (f) f->inUse = used;
   if (used && parent) {
+    FormBase* f = parent->form(item.formName);
     if (f && f->internalField && f->copy(0)) {
       Engine& e = *parent->engine;
       e.info("Init form " + item.formName + "...");
