@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -89,9 +90,19 @@ std::string_view groupSepOf(const NumberFormatter& fmt) {
   return g == "." ? std::string_view() : std::string_view(g);
 }
 
-std::string removeGroupSep(std::string_view s, const NumberFormatter& fmt) {
+// The text without the group separator, over `out`.
+void assignWithoutGroupSep(std::string& out, std::string_view s, const NumberFormatter& fmt) {
   const std::string_view g = groupSepOf(fmt);
-  return g.empty() ? std::string(s) : removeAll(s, g);
+  if (g.empty() || s.find(g) == std::string_view::npos)
+    out.assign(s);
+  else
+    out = removeAll(s, g);
+}
+
+std::string removeGroupSep(std::string_view s, const NumberFormatter& fmt) {
+  std::string out;
+  assignWithoutGroupSep(out, s, fmt);
+  return out;
 }
 
 double whole(double v) { return roundHalfAway(v, 0); }
@@ -130,19 +141,49 @@ bool blankWhenZero(int type) {
          type == FT_DAY || type == FT_PIN;
 }
 
+// The blank rule. The postal code's changes never empty a text, so the text as
+// handed over decides emptiness for every type.
+bool blankDisplay(const StoreInput& in, double numValue) {
+  const bool blank = in.text.empty() || (blankWhenZero(in.fieldType) && numValue == 0);
+  return blank && !(!in.text.empty() && in.noAutoClear && !in.clearing);
+}
+
+// Whether the text lies in the string's characters.
+bool within(std::string_view text, const std::string& s) {
+  const std::less<const char*> less;
+  return !text.empty() && !less(text.data(), s.data()) && less(text.data(), s.data() + s.size());
+}
+
 }  // namespace
 
 StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   StoredValue out;
-  out.numValue = in.oldNumValue;
-  out.roundValue = in.oldRoundValue;
+  storeText(in, fmt, out.value, out.dispValue, out.numValue, out.roundValue);
+  return out;
+}
+
+void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, std::string& dispValue,
+               double& numValue, double& roundValue) {
+  if (within(in.text, value) || within(in.text, dispValue)) {
+    // Written over while read: stored from a copy.
+    const std::string own(in.text);
+    StoreInput copy = in;
+    copy.text = own;
+    storeText(copy, fmt, value, dispValue, numValue, roundValue);
+    return;
+  }
+  numValue = in.oldNumValue;
+  roundValue = in.oldRoundValue;
   const std::string_view text = in.text;
   const int dec = in.decimals;
 
   switch (in.fieldType) {
     case FT_TEXT: {
-      out.value = in.subType == ST_POSTAL_CODE ? postalCode(text) : std::string(text);
-      out.dispValue = out.value;
+      if (in.subType == ST_POSTAL_CODE)
+        value = postalCode(text);
+      else
+        value.assign(text);
+      dispValue = value;
       break;
     }
     case FT_MONEY: {
@@ -152,53 +193,65 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
       const bool ownText = in.textNumber && g.find_first_of("-.0123456789") == std::string_view::npos;
       const bool plain = ownText || (text.find('$') == std::string_view::npos &&
                                      (g.empty() || text.find(g) == std::string_view::npos));
-      out.value = plain ? std::string(text) : removeAll(removeGroupSep(text, fmt), "$");
-      const double v = plain && in.textNumber ? *in.textNumber : leadingNumber(out.value);
-      out.numValue = in.typed ? roundTextHalfAway(out.value, 2) : roundHalfAway(v, 2);
+      if (plain)
+        value.assign(text);
+      else
+        value = removeAll(removeGroupSep(text, fmt), "$");
+      const double v = plain && in.textNumber ? *in.textNumber : leadingNumber(value);
+      numValue = in.typed ? roundTextHalfAway(value, 2) : roundHalfAway(v, 2);
       // Two decimals, as most amounts have, round as the number just did.
-      out.roundValue = dec == 2 ? out.numValue : in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(v, dec);
-      out.dispValue = in.subType == ST_OWN_DECIMALS ? fmt.format(out.roundValue, dec)
-                                                    : fmt.format(out.numValue, 2);
+      roundValue = dec == 2 ? numValue : in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
+      const bool ownDecimals = in.subType == ST_OWN_DECIMALS;
+      const double shown = ownDecimals ? roundValue : numValue;
       if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
         // value and dispValue keep the full amount.
-        out.numValue = roundHalfAway(v * in.share, 2);
-        out.roundValue = roundHalfAway(v * in.share, dec);
+        numValue = roundHalfAway(v * in.share, 2);
+        roundValue = roundHalfAway(v * in.share, dec);
       }
-      break;
+      // A display the blank rule clears is not made.
+      if (blankDisplay(in, numValue))
+        dispValue.clear();
+      else
+        fmt.formatInto(dispValue, shown, ownDecimals ? dec : 2);
+      return;
     }
     case FT_NUMBER: {
-      out.value = removeGroupSep(text, fmt);
-      out.numValue = in.typed ? roundTextHalfAway(out.value, dec) : roundHalfAway(leadingNumber(out.value), dec);
-      out.roundValue = out.numValue;
-      out.dispValue = fmt.format(out.numValue, dec);
-      break;
+      assignWithoutGroupSep(value, text, fmt);
+      numValue = in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(leadingNumber(value), dec);
+      roundValue = numValue;
+      if (blankDisplay(in, numValue))
+        dispValue.clear();
+      else
+        fmt.formatInto(dispValue, numValue, dec);
+      return;
     }
     case FT_PERCENT: {
-      out.value = removeGroupSep(removeAll(text, "%"), fmt);
-      out.numValue = in.typed ? roundTextHalfAway(out.value, dec + 2, -2)
-                              : roundHalfAway(leadingNumber(out.value) / 100.0, dec + 2);
-      out.dispValue = fmt.format(out.numValue * 100.0, dec) + "%";
+      value = removeGroupSep(removeAll(text, "%"), fmt);
+      numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2)
+                          : roundHalfAway(leadingNumber(value) / 100.0, dec + 2);
+      fmt.formatInto(dispValue, numValue * 100.0, dec);
+      dispValue += '%';
       break;
     }
     case FT_PLAIN: {
-      out.value = std::string(text);
-      out.numValue = 0;
-      out.dispValue = out.value;
+      value.assign(text);
+      numValue = 0;
+      dispValue = value;
       break;
     }
     case FT_SIN: {
-      out.value = removeAll(text, "-");
-      out.numValue = whole(leadingNumber(out.value));
-      out.dispValue = sinDisplay(out.numValue);
+      value = removeAll(text, "-");
+      numValue = whole(leadingNumber(value));
+      dispValue = sinDisplay(numValue);
       break;
     }
     case FT_YEAR:
     case FT_YEAR2:
     case FT_MONTH:
     case FT_DAY: {
-      out.value = std::string(text);
-      out.numValue = whole(leadingNumber(out.value));
-      out.dispValue = formatPadded(out.numValue, in.fieldType == FT_YEAR ? 4 : 2);
+      value.assign(text);
+      numValue = whole(leadingNumber(value));
+      dispValue = formatPadded(numValue, in.fieldType == FT_YEAR ? 4 : 2);
       break;
     }
     case FT_PHONE: {
@@ -207,35 +260,30 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
       s = removeAll(s, " ");
       s = removeAll(s, "-");
       if (utf16Length(s) > 10) s = firstUnits(s, 10);
-      out.value = std::move(s);
-      out.numValue = whole(leadingNumber(out.value));
-      out.dispValue = phoneDisplay(out.numValue);
+      value = std::move(s);
+      numValue = whole(leadingNumber(value));
+      dispValue = phoneDisplay(numValue);
       break;
     }
     case FT_PIN: {
       if (text.empty()) {
-        out.value.clear();
-        out.numValue = 0;
+        value.clear();
+        numValue = 0;
       } else {
-        out.numValue = whole(leadingNumber(text));
-        out.value = formatPadded(out.numValue, 8);
+        numValue = whole(leadingNumber(text));
+        value = formatPadded(numValue, 8);
       }
-      out.dispValue = out.value;
+      dispValue = value;
       break;
     }
     default: {  // 12 to 15 (and any unknown type): the text, numbers kept
-      out.value = std::string(text);
-      out.dispValue = out.value;
+      value.assign(text);
+      dispValue = value;
       break;
     }
   }
 
-  // The blank rule. The postal code's changes never empty a text, so the text as
-  // handed over decides emptiness for every type.
-  bool blank = text.empty() || (blankWhenZero(in.fieldType) && out.numValue == 0);
-  if (blank && !text.empty() && in.noAutoClear && !in.clearing) blank = false;
-  if (blank) out.dispValue.clear();
-  return out;
+  if (blankDisplay(in, numValue)) dispValue.clear();
 }
 
 }  // namespace qbl

@@ -84,4 +84,10 @@ struct StoredValue {
 // left in place, since "%f" texts carry "." as their decimal point.
 StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
 
+// The same written over a field's own four values: their buffers are reused,
+// so a store of a text no longer than the last makes no string. The text may
+// be one of the two strings.
+void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, std::string& dispValue,
+               double& numValue, double& roundValue);
+
 }  // namespace qbl

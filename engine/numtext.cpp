@@ -39,74 +39,157 @@ double noNegZero(double v) { return v == 0.0 ? 0.0 : v; }
 // Largest double has 309 integer digits; plus sign, point and 100 decimals.
 constexpr std::size_t kFixedBuf = 512;
 
+// "00" to "99": digits are written two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+constexpr std::uint64_t kPow10U64[20] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL,
+                                         10000000000000000000ULL};
+
+// Number of decimal digits of n (1 for 0).
+int digitCount(std::uint64_t n) {
+  n |= 1;
+  const int guess = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+  return guess + (n >= kPow10U64[guess] ? 1 : 0);
+}
+
+// Two digits of n < 100 at `at`.
+[[gnu::always_inline]] inline void putPair(char* at, std::uint64_t n) {
+  std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(n) * 2], 2);
+}
+
+// Exactly `count` digits of n (its last ones, zero padded) ending at `end`.
+// Four at a time, their two pairs apart: a shorter chain of divisions.
+[[gnu::always_inline]] inline void putDigits(char* end, std::uint64_t n, int count) {
+  for (; count >= 4; count -= 4) {
+    const std::uint64_t four = n % 10000;
+    n /= 10000;
+    end -= 4;
+    putPair(end, four / 100);
+    putPair(end + 2, four % 100);
+  }
+  if (count >= 2) {
+    end -= 2;
+    putPair(end, n % 100);
+    n /= 100;
+    count -= 2;
+  }
+  if (count) *--end = static_cast<char>('0' + n % 10);
+}
+
+// The digits of n at `at`; returns their end.
+[[gnu::always_inline]] inline char* putUnsigned(char* at, std::uint64_t n) {
+  char* end = at + digitCount(n);
+  putDigits(end, n, static_cast<int>(end - at));
+  return end;
+}
+
+// `units` in units of 10^-decimals as fixed decimals with "." ("-" first
+// when negative); returns the end.
+char* putFixed(char* at, bool negative, std::uint64_t units, int decimals) {
+  if (negative) *at++ = '-';
+  if (decimals == 0) return putUnsigned(at, units);
+  // Constant divisors and digit counts for the two decimals every store formats.
+  if (decimals == 6) {
+    const std::uint64_t whole = units / 1000000;
+    const std::uint64_t part = units - whole * 1000000;
+    at = putUnsigned(at, whole);
+    *at = '.';
+    putPair(at + 1, part / 10000);
+    putPair(at + 3, part / 100 % 100);
+    putPair(at + 5, part % 100);
+    return at + 7;
+  }
+  if (decimals == 2) {
+    const std::uint64_t whole = units / 100;
+    at = putUnsigned(at, whole);
+    *at = '.';
+    putPair(at + 1, units - whole * 100);
+    return at + 3;
+  }
+  const std::uint64_t scale = kPow10U64[decimals];
+  const std::uint64_t whole = units / scale;
+  at = putUnsigned(at, whole);
+  *at++ = '.';
+  putDigits(at + decimals, units - whole * scale, decimals);
+  return at + decimals;
+}
+
 // The same for amounts below 2^63 with at most 6 decimals, in integers: the
 // exact binary value times 10^decimals, rounded half to even. Every stored
 // amount passes here once or twice, and to_chars is the slower road.
-constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 __extension__ typedef unsigned __int128 Wide;
-std::size_t smallFixedChars(double v, int decimals, char (&buf)[kFixedBuf], Wide* scaledOut = nullptr) {
+std::size_t smallFixedChars(double v, int decimals, char* buf, Wide* scaledOut = nullptr) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int exponent = (biased == 0 ? 1 : biased) - 1075;  // v = mantissa * 2^exponent
   if (exponent > 10) return 0;                              // 2^63 and more: to_chars
-  const std::uint64_t scale = kPow10Int[decimals];
-  Wide scaled = static_cast<Wide>(mantissa) * scale;
+  const std::uint64_t scale = kPow10U64[decimals];
+  Wide scaled;
   if (exponent >= 0) {
-    scaled <<= exponent;
+    scaled = (static_cast<Wide>(mantissa) * scale) << exponent;
   } else if (exponent < -100) {
     scaled = 0;  // below a billionth of the last place
+  } else if (const int shift = -exponent; shift < 64 && (mantissa & ((std::uint64_t{1} << shift) - 1)) == 0) {
+    // A whole number (zero too): nothing to round.
+    scaled = static_cast<Wide>(mantissa >> shift) * scale;
   } else {
-    const int shift = -exponent;
-    const Wide quotient = scaled >> shift;
-    const Wide rest = scaled - (quotient << shift);
+    const Wide product = static_cast<Wide>(mantissa) * scale;
+    const Wide quotient = product >> shift;
+    const Wide rest = product - (quotient << shift);
     const Wide half = static_cast<Wide>(1) << (shift - 1);
     scaled = quotient + ((rest > half || (rest == half && (quotient & 1))) ? 1 : 0);
   }
   if (scaledOut) *scaledOut = scaled;
-  std::uint64_t whole, part;
-  if (const auto low = static_cast<std::uint64_t>(scaled); scaled == low) {
-    // Amounts below 2^64 millionths: the word division, not the wide one,
-    // by a constant for the two decimals every store formats.
-    if (decimals == 6) {
-      whole = low / 1000000;
-      part = low % 1000000;
-    } else if (decimals == 2) {
-      whole = low / 100;
-      part = low % 100;
-    } else {
-      whole = low / scale;
-      part = low % scale;
-    }
-  } else {
-    whole = static_cast<std::uint64_t>(scaled / scale);
-    part = static_cast<std::uint64_t>(scaled % scale);
-  }
-  char* at = buf;
   // A value that prints as zero has no sign.
-  if ((bits >> 63) && scaled != 0) *at++ = '-';
-  at = std::to_chars(at, buf + kFixedBuf, whole).ptr;
+  const bool negative = (bits >> 63) && scaled != 0;
+  if (const auto low = static_cast<std::uint64_t>(scaled); scaled == low)
+    return static_cast<std::size_t>(putFixed(buf, negative, low, decimals) - buf);
+  // 2^64 units and more: the wide division, then the same digits.
+  char* at = buf;
+  if (negative) *at++ = '-';
+  at = putUnsigned(at, static_cast<std::uint64_t>(scaled / scale));
   if (decimals > 0) {
     *at++ = '.';
-    char* end = at + decimals;
-    std::uint64_t rest = part;
-    for (char* d = end; d != at;) {
-      *--d = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    }
-    at = end;
+    putDigits(at + decimals, static_cast<std::uint64_t>(scaled % scale), decimals);
+    at += decimals;
   }
   return static_cast<std::size_t>(at - buf);
 }
 
-std::size_t toFixedChars(double v, int decimals, char (&buf)[kFixedBuf]) {
+std::size_t toFixedChars(double v, int decimals, char* buf, std::size_t capacity = kFixedBuf) {
   if (decimals < 0) decimals = 0;
   if (decimals > 100) decimals = 100;
   v = noNegZero(v);
   if (decimals <= 6 && std::isfinite(v))
     if (const std::size_t n = smallFixedChars(v, decimals, buf)) return n;
-  auto res = std::to_chars(buf, buf + kFixedBuf, v, std::chars_format::fixed, decimals);
+  auto res = std::to_chars(buf, buf + capacity, v, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) return 0;
   std::size_t len = static_cast<std::size_t>(res.ptr - buf);
   // A tiny negative number that prints as zero loses its sign too ("-0.000000").
@@ -287,26 +370,30 @@ double roundHalfAway(double v, int decimals) {
 
 std::string formatF(double v) { return toFixed(v, 6); }
 
-std::string formatF(double v, double& readBack) {
-  char buf[kFixedBuf];
+NumberText formatFText(double v, double& readBack) {
+  NumberText text;
   const double w = noNegZero(v);
   Wide scaled = 0;
-  const std::size_t n = std::isfinite(w) ? smallFixedChars(w, 6, buf, &scaled) : 0;
+  // Below 2^63 the text fits the inline buffer.
+  const std::size_t n = std::isfinite(w) ? smallFixedChars(w, 6, text.small_, &scaled) : 0;
   if (n == 0) {
-    std::string text = toFixed(v, 6);
-    readBack = leadingNumber(text);
+    text.large_ = toFixed(v, 6);
+    readBack = leadingNumber(text.large_);
     return text;
   }
+  text.size_ = n;
   // The millionths the text shows: below 2^53 the reader takes them as one
   // exact double divided by 10^6, as exactDecimal does.
   if (scaled <= (Wide{1} << 53)) {
     const double d = static_cast<double>(static_cast<std::uint64_t>(scaled)) / kPow10[6];
-    readBack = noNegZero(buf[0] == '-' ? -d : d);
+    readBack = noNegZero(text.small_[0] == '-' ? -d : d);
   } else {
-    readBack = leadingNumber(std::string_view(buf, n));
+    readBack = leadingNumber(text.view());
   }
-  return std::string(buf, n);
+  return text;
 }
+
+std::string formatF(double v, double& readBack) { return std::string(formatFText(v, readBack).view()); }
 
 std::string formatFixed(double v, int decimals) { return toFixed(v, decimals); }
 
@@ -323,8 +410,62 @@ std::string formatPadded(double v, int width) {
   return negative ? "-" + digits : digits;
 }
 
+namespace {
+
+// "-" when negative, the whole digits in groups of three, then the mark and
+// the decimals, written over `out` in place: sized once, no temporaries.
+void putGrouped(std::string& out, std::string_view group, bool negative, std::string_view whole,
+                std::string_view mark, std::string_view frac) {
+  const std::size_t len = whole.size();
+  const std::size_t groups = (len - 1) / 3;
+  out.resize(static_cast<std::size_t>(negative) + len + groups * group.size() + mark.size() + frac.size());
+  char* at = out.data();
+  // Parts of one to a few characters: copied in place, not by a library call.
+  const auto put = [&at](std::string_view part) {
+    for (const char c : part) *at++ = c;
+  };
+  if (negative) *at++ = '-';
+  // A group of one to three digits, then groups of three.
+  std::size_t k = len % 3 == 0 ? 3 : len % 3;
+  put(whole.substr(0, k));
+  for (; k < len; k += 3) {
+    put(group);
+    put(whole.substr(k, 3));
+  }
+  put(mark);
+  put(frac);
+}
+
+}  // namespace
+
 std::string NumberFormatter::format(double v, int decimals) const {
+  std::string out;
+  formatInto(out, v, decimals);
+  return out;
+}
+
+void NumberFormatter::formatInto(std::string& out, double v, int decimals) const {
   if (decimals < 0) decimals = 0;
+  const std::string_view mark = decimals > 0 ? std::string_view(decimalSep_) : std::string_view();
+  if (decimals <= 6) {
+    // roundHalfAway's units of the last decimal. Below 2^50 of them the
+    // rounded double lies within an eighth of a unit of them, so its exact
+    // digits are these units: no double to make and print.
+    const double scaled = v * kPow10[static_cast<std::size_t>(decimals)];
+    if (std::fabs(scaled) < 0x1p50) {
+      const double units = std::round(scaled);
+      const auto n = static_cast<std::uint64_t>(std::fabs(units));
+      const std::uint64_t scale = kPow10U64[decimals];
+      const std::uint64_t whole = decimals == 2 ? n / 100 : n / scale;
+      char digits[32];
+      char* end = putUnsigned(digits, whole);
+      char* fracAt = end;
+      putDigits(fracAt + decimals, n - whole * scale, decimals);
+      putGrouped(out, groupSep_, units < 0, std::string_view(digits, static_cast<std::size_t>(end - digits)), mark,
+                 std::string_view(fracAt, static_cast<std::size_t>(decimals)));
+      return;
+    }
+  }
   char buf[kFixedBuf];
   std::string_view fixed(buf, toFixedChars(roundHalfAway(v, decimals), decimals, buf));
   const bool negative = !fixed.empty() && fixed[0] == '-';
@@ -336,32 +477,12 @@ std::string NumberFormatter::format(double v, int decimals) const {
                                 : fixed.find('.');
   const std::string_view intPart = fixed.substr(0, point);
   const std::string_view fracPart = point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
-  const std::size_t len = intPart.size();
   // inf / nan have no digits to group.
-  if (intPart.empty() || !isDigit(intPart[0])) return std::string(negative ? "-" : "").append(fixed);
-
-  // Sized once and written in place: every stored amount is shown through here.
-  const std::string_view group = groupSep_;
-  const std::string_view mark = decimals > 0 ? std::string_view(decimalSep_) : std::string_view();
-  const std::string_view frac = decimals > 0 ? fracPart : std::string_view();
-  const std::size_t groups = (len - 1) / 3;
-  std::string out(static_cast<std::size_t>(negative) + len + groups * group.size() + mark.size() + frac.size(), '\0');
-  char* at = out.data();
-  // Parts of one to a few characters: copied in place, not by a library call.
-  const auto put = [&at](std::string_view part) {
-    for (const char c : part) *at++ = c;
-  };
-  if (negative) *at++ = '-';
-  // A group of one to three digits, then groups of three.
-  std::size_t k = len % 3 == 0 ? 3 : len % 3;
-  put(intPart.substr(0, k));
-  for (; k < len; k += 3) {
-    put(group);
-    put(intPart.substr(k, 3));
+  if (intPart.empty() || !isDigit(intPart[0])) {
+    out.assign(negative ? "-" : "").append(fixed);
+    return;
   }
-  put(mark);
-  put(frac);
-  return out;
+  putGrouped(out, groupSep_, negative, intPart, mark, decimals > 0 ? fracPart : std::string_view());
 }
 
 std::string replaceAll(std::string_view s, std::string_view what, std::string_view with) {

@@ -30,6 +30,20 @@ std::string formatF(double v);
 // The same, with the number leadingNumber would read back from the text.
 std::string formatF(double v, double& readBack);
 
+// A "%f" text held inline: a result's text costs no allocation. Small, as
+// stores nest deep: only amounts of 2^63 and more take a string.
+class NumberText {
+ public:
+  std::string_view view() const { return large_.empty() ? std::string_view(small_, size_) : std::string_view(large_); }
+
+ private:
+  friend NumberText formatFText(double v, double& readBack);
+  char small_[32];  // sign, 19 digits, point and 6 decimals
+  std::size_t size_ = 0;
+  std::string large_;
+};
+NumberText formatFText(double v, double& readBack);
+
 // Fixed decimals, no grouping, "." as the decimal point.
 std::string formatFixed(double v, int decimals);
 
@@ -54,6 +68,8 @@ class NumberFormatter {
   std::uint32_t generation() const { return generation_; }
   // "#,##0" followed by d decimals.
   std::string format(double v, int decimals) const;
+  // The same written over `out`, whose buffer is reused.
+  void formatInto(std::string& out, double v, int decimals) const;
 
  private:
   std::string groupSep_;

@@ -358,6 +358,51 @@ TEST(FieldStore, DotGroupSeparatorIsNotRemoved) {
   runCases(cases, fmt);
 }
 
+// Stored over a field's own strings, whatever they held before and when the
+// text is one of them, a text gives what a fresh store gives.
+TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
+  const NumberFormatter fmt(" ", ",");
+  const std::vector<const char*> texts = {"",           "0",           "1234.560000", "-12.500000", "1 234,5",
+                                          "$1 000.005", "12.345%",     "abc",         "K1A 0B6",    "(613) 555-0199",
+                                          "046-454-286", "1234567890123.456000", "0.000000"};
+  const std::vector<std::string> before = {"", "a previous value much longer than the new one, on the heap"};
+  for (int type = 0; type <= 15; ++type) {
+    for (const int sub : {ST_NONE, ST_POSTAL_CODE, ST_SHARE, ST_OWN_DECIMALS}) {
+      for (const char* t : texts) {
+        StoreInput in;
+        in.fieldType = type;
+        in.subType = sub;
+        in.decimals = 3;
+        in.share = 0.5;
+        in.oldNumValue = 7;
+        in.oldRoundValue = 8;
+        in.text = t;
+        const StoredValue fresh = storeText(in, fmt);
+        SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " text \"" + t + "\"");
+        for (const std::string& old : before) {
+          std::string value = old, disp = old;
+          double num = 1, round = 2;
+          storeText(in, fmt, value, disp, num, round);
+          EXPECT_EQ(value, fresh.value);
+          EXPECT_EQ(disp, fresh.dispValue);
+          EXPECT_EQ(num, fresh.numValue);
+          EXPECT_EQ(round, fresh.roundValue);
+        }
+        // The text read from the value, then from the display, it replaces.
+        for (const bool fromDisp : {false, true}) {
+          std::string value = fromDisp ? "x" : t, disp = fromDisp ? t : "y";
+          double num = 1, round = 2;
+          StoreInput own = in;
+          own.text = fromDisp ? disp : value;
+          storeText(own, fmt, value, disp, num, round);
+          EXPECT_EQ(value, fresh.value) << (fromDisp ? "from the display" : "from the value");
+          EXPECT_EQ(disp, fresh.dispValue) << (fromDisp ? "from the display" : "from the value");
+        }
+      }
+    }
+  }
+}
+
 // An empty group separator removes nothing.
 TEST(FieldStore, EmptyGroupSeparator) {
   const std::vector<StoreCase> cases = {

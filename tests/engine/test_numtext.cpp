@@ -1,11 +1,13 @@
 // Locale-free number helpers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -252,6 +254,86 @@ TEST(NumText, LeadingNumberReadsAsFromChars) {
     std::from_chars(digits.data(), digits.data() + digits.size(), expected);
     if (t[0] == '-') expected = -expected;
     ASSERT_EQ(leadingNumber(t), expected == 0 ? 0.0 : expected) << t;
+  }
+}
+
+// "%f" is std::to_chars(fixed, 6) without "-0.000000", and the number read
+// back with it is leadingNumber's: over the cases where a short road goes
+// wrong (ties at the sixth decimal, a carry through every digit, 2^53 and
+// 2^63 millionths, the largest and the smallest doubles) and many amounts.
+TEST(NumText, FormatFTextMatchesToCharsOverHardCases) {
+  std::vector<double> values = {
+      0.0, -0.0, 0.0000005, -0.0000005, 0.0000015, 0.0000025, 9.9999995, -9.9999995, 99999.9999995,
+      999999.9999996, 0.9999995, 0.9999994, 1e15, 1e15 + 0.5, -1e15 - 0.25, 1e16, 9007199254.740993,
+      9007199254.740992, 9223372036854.775807, 9.2233720368547e18, 9.2233720368548e18, 1.8446744073709552e19,
+      -1e22, 1e300, DBL_MAX, -DBL_MAX, DBL_MIN, 4.9e-324, -4.9e-324, 1e-7, 5e-7, 5.000001e-7, -0.004999999,
+      0.125, 1.005, 2.675, 1234.56, -1234.565, 1e9 + 0.0000005, 4503599627370495.5, 0.3,
+  };
+  std::mt19937_64 random(2017);
+  std::uniform_real_distribution<double> amount(-1e9, 1e9);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = amount(random);
+    values.push_back(v);
+    values.push_back(std::round(v * 100) / 100);                       // cents, as results are
+    values.push_back(std::round(v * 1000) / 1000 + 5e-7);             // near a tie at the sixth decimal
+    values.push_back(std::ldexp(v, static_cast<int>(random() % 140) - 70));
+    values.push_back(std::bit_cast<double>(random()));                // any bit pattern but inf and nan
+  }
+  char buf[400];
+  for (const double v : values) {
+    if (!std::isfinite(v)) continue;
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    std::string expected(buf, res.ptr);
+    if (expected[0] == '-' && expected.find_first_not_of("0.", 1) == std::string::npos) expected.erase(0, 1);
+    double readBack = -1;
+    const NumberText text = formatFText(v, readBack);
+    ASSERT_EQ(text.view(), expected) << v;
+    ASSERT_EQ(formatF(v), expected) << v;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(leadingNumber(expected))) << v;
+  }
+}
+
+// The grouped display is roundHalfAway's number printed as "%.*f" and grouped:
+// over cents, ties, amounts past 2^50 units and the largest, at 0 to 7 decimals,
+// and the same when written over a longer or shorter display.
+TEST(NumText, NumberFormatterMatchesRoundedPrintf) {
+  const auto group = [](std::string fixed, const std::string& sep, const std::string& point) {
+    const bool negative = fixed[0] == '-';
+    if (negative) fixed.erase(0, 1);
+    const std::size_t dot = fixed.find('.');
+    const std::string whole = fixed.substr(0, dot);
+    std::string out = negative ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) out += sep;
+      out += whole[i];
+    }
+    if (dot != std::string::npos) out += point + fixed.substr(dot + 1);
+    return out;
+  };
+  std::vector<double> values = {0.0,    -0.0,    0.005,     -0.005,   0.015,      1.005,    2.675,   999.995,
+                                -999.5, 1e12,    1e15,      1e16 + 2, 0x1p50,     0x1p51,   -0x1p52, 123456789.125,
+                                DBL_MAX, 4.9e-324, 0.0000005, 9.9999995, 11258999068426.24};
+  std::mt19937_64 random(2017);
+  std::uniform_real_distribution<double> amount(-1e9, 1e9);
+  for (int i = 0; i < 5000; ++i) {
+    const double v = amount(random);
+    values.push_back(v);
+    values.push_back(std::round(v * 1000) / 1000);  // ties at 2 decimals
+    values.push_back(std::ldexp(v, static_cast<int>(random() % 80) - 40));
+  }
+  const NumberFormatter comma;
+  const NumberFormatter space("\u00a0", ",");
+  std::string reused = "a display longer than any of them: 123,456,789,012.34";
+  char buf[400];
+  for (const double v : values) {
+    for (int d = 0; d <= 7; ++d) {
+      std::snprintf(buf, sizeof buf, "%.*f", d, roundHalfAway(v, d));
+      std::string fixed = buf;
+      if (fixed[0] == '-' && fixed.find_first_not_of("0.", 1) == std::string::npos) fixed.erase(0, 1);
+      ASSERT_EQ(comma.format(v, d), group(fixed, ",", ".")) << v << " at " << d;
+      space.formatInto(reused, v, d);
+      ASSERT_EQ(reused, group(fixed, "\u00a0", ",")) << v << " at " << d;
+    }
   }
 }
 
