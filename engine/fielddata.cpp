@@ -171,13 +171,9 @@ void FieldData::store(std::string_view text, const double* textNumber) {
   in.oldRoundValue = roundValue;
   in.typed = e.typedField == this;
   in.textNumber = textNumber;
-  StoredValue sv = storeText(in, e.fmt);
+  // Written over the field's own strings, their buffers reused; the text may be one of them.
+  storeText(in, e.fmt, value, dispValue, numValue, roundValue);
   fmtGeneration_ = e.fmt.generation();
-  // The text is read whole before either is replaced, so it may be one of them.
-  value = std::move(sv.value);
-  dispValue = std::move(sv.dispValue);
-  numValue = sv.numValue;
-  roundValue = sv.roundValue;
 }
 
 void FieldData::setFieldValue(std::string_view text) {
@@ -191,7 +187,7 @@ void FieldData::setFieldValue(std::string_view text) {
   runOnBigStack([&] { storeAndPropagate(text); });
 }
 
-bool FieldData::resultKeepsField(const std::string& text, double textNumber) const {
+bool FieldData::resultKeepsField(std::string_view text, double textNumber) const {
   // An amount of two decimals as storeText keeps a result's own text: the
   // text, its number rounded to the cent twice, and the display of that
   // number (empty for 0) by the same separators.
@@ -212,7 +208,9 @@ bool FieldData::resultKeepsField(const std::string& text, double textNumber) con
 
 void FieldData::setResult(double v) {
   double readBack = 0;
-  const std::string text = formatF(v, readBack);
+  // On the stack: a result that keeps the field costs no string.
+  const NumberText t = formatFText(v, readBack);
+  const std::string_view text = t.view();
   // Most recomputations in a chain give the amount the field holds: nothing
   // to store, count or carry on.
   if (resultKeepsField(text, readBack)) return;

@@ -135,7 +135,7 @@ class FieldData {
   void resolveCalc();
   // Whether storing a result's "%f" text, inside a chain, would leave the
   // field exactly as it is and so have nothing to carry on.
-  bool resultKeepsField(const std::string& text, double textNumber) const;
+  bool resultKeepsField(std::string_view text, double textNumber) const;
   bool calcResolved_ = false;
   std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
   // The source link the last read found: a calculation mostly reads its
