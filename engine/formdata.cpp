@@ -145,23 +145,41 @@ void FormData::startOver() {
 
 SourceWatch* sourceWatch = nullptr;
 
-Value FormData::fieldValue(std::string_view field, std::string_view form) const {
-  const FieldData* cf = eng().currCalculationField;
+const FieldData* FormData::sourceRead(std::string_view field, std::string_view form) const {
+  Engine& e = eng();
+  const FieldData* cf = e.currCalculationField;
   const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field, cf->readHint_) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
-  if (!src) return Value::null();
-  if (src->parent->parent->stale) eng().bringUpToDate(*src->parent->parent);
-  switch (src->fieldType) {
+  if (src && src->parent->parent->stale) e.bringUpToDate(*src->parent->parent);
+  return src;
+}
+
+namespace {
+bool readAsText(int fieldType) {
+  switch (fieldType) {
     case FT_TEXT:
     case FT_SIN:
     case FT_PIN:
     case FT_PARTNERSHIP:
     case FT_PARTNERSHIP_DUAL:
     case FT_BUSINESS_NUMBER:
-      return src->fieldValue();
+      return true;
     default:
-      return Value::number(src->numValue);
+      return false;
   }
+}
+}  // namespace
+
+Value FormData::fieldValue(std::string_view field, std::string_view form) const {
+  const FieldData* src = sourceRead(field, form);
+  if (!src) return Value::null();
+  return readAsText(src->fieldType) ? src->fieldValue() : Value::number(src->numValue);
+}
+
+double FormData::fv(std::string_view field, std::string_view form) const {
+  const FieldData* src = sourceRead(field, form);
+  if (!src) return 0;
+  return readAsText(src->fieldType) ? src->fieldValue().asNumber() : src->numValue;
 }
 
 namespace {

@@ -223,7 +223,8 @@ class FormData {
 
   // Readers for calculation methods: the declared sources of the field being computed.
   Value fieldValue(std::string_view field, std::string_view form = {}) const;
-  double fv(std::string_view field, std::string_view form = {}) const { return fieldValue(field, form).asNumber(); }
+  // fieldValue(...).asNumber() without making the value: the commonest read.
+  double fv(std::string_view field, std::string_view form = {}) const;
   std::string ftext(std::string_view field, std::string_view form = {}) const { return fieldValue(field, form).asText(); }
   double fieldSumValue(std::string_view field, std::string_view form = {}) const;
   double fieldCountValue(std::string_view field, std::string_view form = {}) const;
@@ -258,6 +259,11 @@ class FormData {
 
   // Switches the current return's provincial forms and "S10" for a province.
   void adjustSheets(std::string_view province);
+
+ private:
+  // A calculation's read of a declared source, brought up to date; none when
+  // the field being computed does not declare it.
+  const FieldData* sourceRead(std::string_view field, std::string_view form) const;
 };
 
 // A copy of a child form ("T1139", "T1175", "MOTOR"), coupled to a parent copy.
