@@ -383,6 +383,15 @@ class Designation : public FormDataSFD {
   // Only a copy with designated years files its financial data.
   void netfile_cal() { resultText(fv("line9956") != 0 ? "2" : ""); }
 
+  // The "1 plus" lines are 1 before anything is entered; a copy computes
+  // them when it starts, as reading the file back would, so that the gain a
+  // new copy shelters does not change on reopening.
+  void init_value() override {
+    for (const Line& l : kLines)
+      if (l.op == Op::PlusOne)
+        if (FieldData* f = field(l.field)) f->calculate();
+  }
+
   bool part2() const { return !ftext("part2").empty(); }
   bool ws7Above10() const { return fv("ws_line7") > fv("ws_line10"); }
 

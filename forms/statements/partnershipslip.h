@@ -96,6 +96,11 @@ class PartnershipSlip : public FormDataSFD {
   void add_netfile_fields() override;
   int printNum() override { return -1; }
   void Form_Change(FieldData& f) override;
+  // The slip's joined address is one blank before any line is entered: a
+  // copy computes it when it starts, as reading the file back would.
+  void init_value() override {
+    if (FieldData* f = field("partnership_address"); f && f->isComputed()) f->calculate();
+  }
 
   void line160_cal();
   void line162_cal() { kindLine(0); }

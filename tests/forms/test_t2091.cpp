@@ -67,6 +67,25 @@ TEST_F(DesignationTest, PartOneSheltersTheDesignatedShareOfTheGain) {
 }
 
 // Each line's shape, on round figures a preparer can check.
+// A property owned 5 years with nothing designated still shelters 1/5 of its
+// gain of 200,000 (the "1 plus" of line 19), on the form's first copy and on
+// one added later, and reading the return back changes nothing.
+TEST_F(DesignationTest, ANewCopyWithNoDesignatedYearsSheltersOneYear) {
+  const Entries noYears = {{"line4", "5"}, {"line7", "500000"}, {"line9", "300000"}};
+  for (const char* form : {kT2091, kT1255})
+    for (int copy : {0, 1}) {
+      SCOPED_TRACE(std::string(form) + " copy " + std::to_string(copy));
+      fresh();
+      fill(form, noYears, copy);
+      EXPECT_DOUBLE_EQ(num(form, "line19", copy), 1);
+      EXPECT_DOUBLE_EQ(num(form, "line28", copy), 1);
+      EXPECT_DOUBLE_EQ(num(form, "line22", copy), 40000);
+      EXPECT_DOUBLE_EQ(num(form, "line23", copy), 160000);
+      EXPECT_DOUBLE_EQ(num("S3", "line158"), 160000);
+      EXPECT_EQ(e->recalculateAll(), 0);
+    }
+}
+
 TEST_F(DesignationTest, LinesByCase) {
   struct Case {
     const char* what;

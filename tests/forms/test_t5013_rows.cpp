@@ -188,6 +188,14 @@ TEST_F(T5013Rows, AmountsForTheReturn) {
   EXPECT_EQ(text("T5013", "netfile", 1), "");
 }
 
+// Before any address line is entered the joined address is one blank, on the
+// first copy and on one added later, as reading the return back gives.
+TEST_F(T5013Rows, ANewCopyStartsWithItsJoinedAddress) {
+  e->tp(0).addForm("T5013");
+  for (int copy : {0, 1}) EXPECT_EQ(text("T5013", "partnership_address", copy), " ") << copy;
+  EXPECT_EQ(e->recalculateAll(), 0);
+}
+
 TEST_F(T5013Rows, AddressAndSinFollowTheirSources) {
   enter("ID", "SIN", "046454286");
   EXPECT_EQ(text("T5013", "box006"), "046454286");
