@@ -82,7 +82,13 @@ class FormT1256_2 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  void init_value() override { keepEnteredZero("line14_1"); }
+  void init_value() override {
+    keepEnteredZero("line14_1");
+    // The room left under the yearly limit reads only this copy: worked out
+    // now, not at the first purchase, so a credit carried forward alone is
+    // claimed as it is once the file is read back.
+    if (FieldData* f = field("line13_1")) f->calculate();
+  }
   bool form_validate(FieldData& f) override {
     for (const Cap& c : kCaps)
       if (f.fieldName == c.field && leadingNumber(eng().validValue) > c.most) {

@@ -163,6 +163,15 @@ TEST_F(MBCreditsTest, EmployeeSharePurchaseWorkedThrough) {
   checkAll({{"T12562", "line13", 0}, {"T12562", "line14", 0}});
 }
 
+// 1,000 carried forward and no purchase this year: the whole 67,500 of the
+// yearly limit is room, so the 1,000 is claimed against the tax at once.
+TEST_F(MBCreditsTest, ACarriedForwardCreditAloneIsClaimed) {
+  use("T12562");
+  mbTax("line64", "90000");
+  enter("T12562", "line1", "1000");
+  checkAll({{"T12562", "line13", 67500}, {"T12562", "line14", 1000}, {"MB428", "line6096", 1000}});
+}
+
 TEST_F(MBCreditsTest, Refusals) {
   use("T1256");
   use("T12562");
