@@ -396,7 +396,10 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
   for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
     FieldData* d = calculation->destField.at(i).second;
     if (!d) continue;
-    if (d->parent == parent) {
+    // A link within the copy; one that names its own form type on a form of
+    // many copies reads every copy (totals each copy shows) and fans out below.
+    if (d->parent == parent && !(parent->parent->formMultiFormData && !parent->parent->copiesStandAlone &&
+                                 calculation->destField.at(i).first.find('+') != std::string::npos)) {
       visit(d, false);
       continue;
     }

@@ -146,6 +146,9 @@ TEST_F(CapitalGains, ClassLinesCoverEveryCopyAndTheSummaryTheFirst) {
   EXPECT_EQ(printNum("S3", 2), 0);
   typeAll({{"S3", "first_proceeds", "", 1}});
   expectAll({{"S3", "line107", 1000, 1}, {"S3", "line199", 500, 0}});
+  // An amount changed on the first copy reaches the totals the others show.
+  typeAll({{"S3", "first_proceeds", "4,000"}});
+  expectAll({{"S3", "line107", 4000, 1}, {"S3", "line106", 4000, 2}, {"S3", "line199", 2000, 0}});
 }
 
 TEST_F(CapitalGains, APrintedCopyNeedsAnAmount) {
