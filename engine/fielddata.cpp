@@ -56,7 +56,7 @@ FieldData* LinkMap::find(std::string_view key) const {
 
 namespace {
 // Whether a key is "form+field", or "field" when form is empty.
-bool keyOf(std::string_view k, std::string_view form, std::string_view field) {
+[[gnu::always_inline]] inline bool keyOf(std::string_view k, std::string_view form, std::string_view field) {
   if (form.empty()) return sameKey(k, field);
   const char last = field.empty() ? '+' : field.back();
   return k.size() == form.size() + 1 + field.size() && k.back() == last && k[form.size()] == '+' &&
