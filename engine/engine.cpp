@@ -103,10 +103,10 @@ std::string Engine::todayText() const {
 }
 
 void Engine::startUp() {
-  // Thousands of starting values are stored: one switch to the big stack for
-  // all of them instead of one per store.
   // The forms are made anew: none is left behind.
   stale_.clear();
+  // Thousands of starting values are stored: one switch to the big stack for
+  // all of them instead of one per store.
   runOnBigStack([this] {
     // The forms the delete command refuses (the first copy of "S3" is refused too).
     nonDeleteForms = {"ID", "T1", "WS", "S1", "S2", "S4", "S5", "S6", "S7", "S8", "S9", "S11", "S12", "S13"};

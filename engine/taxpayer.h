@@ -32,7 +32,10 @@ class FormTypes {
   FormBase* find(std::string_view name) const;
   void add(std::unique_ptr<FormBase> f);
   std::size_t size() const { return order_.size(); }
-  FormBase* at(std::size_t i) const { return order_[i].get(); }
+  FormBase* at(std::size_t i) const {
+    upToDate();
+    return order_[i].get();
+  }
   auto begin() const {
     upToDate();
     return order_.begin();
