@@ -323,28 +323,18 @@ class ProvinceTest {
   // the jurisdiction is its residence or has income allocated; left behind
   // otherwise (a read brings it up to date).
   bool twinActive(const FormBase& form) {
-    if (e_.clearing) return true;
-    const int ret = form.parent->index;
-    if (ret < 0 || ret > 1) return true;
-    Facts& f = facts_[ret];
-    if (!f.looked) look(f, ret);
-    if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return true;
-    if (!isMJ(f.selfEmploy->value)) return false;
-    const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
-    return prefix == f.province->value || allocated(f, prefix);
+    const Facts* f = factsOf(form);
+    if (!f) return true;
+    const std::string_view prefix = prefixOf(form);
+    return isMJ(f->selfEmploy->value) && (prefix == f->province->value || allocated(*f, prefix));
   }
   bool active(const FormBase& form) {
-    if (e_.clearing) return e_.provincialFormActive(form);
-    const int ret = form.parent->index;
-    if (ret < 0 || ret > 1) return e_.provincialFormActive(form);
-    Facts& f = facts_[ret];
-    if (!f.looked) look(f, ret);
     // A form or field the engine would miss or read another way: its own test.
-    if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return e_.provincialFormActive(form);
-    const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
-    if (prefix == f.province->value) return true;
-    if (!isMJ(f.selfEmploy->value)) return false;
-    return allocated(f, prefix);
+    const Facts* f = factsOf(form);
+    if (!f) return e_.provincialFormActive(form);
+    const std::string_view prefix = prefixOf(form);
+    if (prefix == f->province->value) return true;
+    return isMJ(f->selfEmploy->value) && allocated(*f, prefix);
   }
 
  private:
@@ -371,6 +361,18 @@ class ProvinceTest {
   static const FieldData* textField(const FormData* c, std::string_view name) {
     const FieldData* f = c ? c->fieldDatas.find(name) : nullptr;
     return f && f->fieldType == FT_TEXT ? f : nullptr;
+  }
+  static std::string_view prefixOf(const FormBase& form) { return std::string_view(form.formName).substr(0, 2); }
+  // The return's facts, found once; none while clearing or where the engine
+  // would read them another way.
+  const Facts* factsOf(const FormBase& form) {
+    if (e_.clearing) return nullptr;
+    const int ret = form.parent->index;
+    if (ret < 0 || ret > 1) return nullptr;
+    Facts& f = facts_[static_cast<std::size_t>(ret)];
+    if (!f.looked) look(f, ret);
+    if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return nullptr;
+    return &f;
   }
   void look(Facts& f, int ret) {
     f.looked = true;
