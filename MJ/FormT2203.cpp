@@ -539,7 +539,9 @@ const CalcTable& FormT2203::calcTable() const {
 
 class FormT2203s : public FormTypeOf<FormT2203> {
  public:
-  using FormTypeOf::FormTypeOf;
+  FormT2203s(Taxpayer& t, std::string_view name, std::string_view number) : FormTypeOf(t, name, number) {
+    readsTwins = true;
+  }
 
   // One copy a return: the links of a second would not reach its own fields.
   FormData* add_formData() override { return copyCount() > 0 ? nullptr : FormTypeOf::add_formData(); }

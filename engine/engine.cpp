@@ -446,6 +446,11 @@ void Engine::markStale(FieldData& field) {
 }
 
 void Engine::bringUpToDate(FormBase& form) {
+  // The twins left behind read one another: all of them, so none reads another's old lines.
+  if (form.stale) bringStaleUpToDate();
+}
+
+void Engine::wake(FormBase& form) {
   Taxpayer& t = *form.parent;
   // The changes that left the twin behind already counted against the review.
   const bool reviewed = t.returnReviewed, done = t.reviewDone, barcode = t.barcodeReviewDone;
@@ -472,7 +477,7 @@ void Engine::bringUpToDate(FormBase& form) {
 }
 
 void Engine::bringStaleUpToDate() {
-  while (!stale_.empty()) bringUpToDate(*stale_.back());
+  while (!stale_.empty()) wake(*stale_.back());
 }
 
 void Engine::recal_spouse() {
@@ -713,6 +718,14 @@ void Engine::settleOutermost() {
   }
   // A stopped chain leaves its amounts where they are; the next change holds them again.
   holds_.clear();
+  // A return now filing in several jurisdictions reads the twins: none stays behind.
+  if (!stale_.empty() && !propagationStopped_ && twinsRead()) bringStaleUpToDate();
+}
+
+bool Engine::twinsRead() const {
+  for (int ret = 0; ret < taxpayerNumber && ret < 2; ++ret)
+    if (getText("self_employ_province", "ID", 0, ret) == "MJ") return true;
+  return false;
 }
 
 void Engine::holdQueued(FieldData* f) {
@@ -794,6 +807,8 @@ std::string_view trimmed(std::string_view s) {
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
+  // The form typed into is up to date before its rules read it.
+  if (copy.parent->stale) bringUpToDate(*copy.parent);
   currTaxpayer = copy.taxpayer().index;
   currForm = copy.formName();
   if (const int at = copy.copyIndex(); at >= 0) currFormIndex = at;

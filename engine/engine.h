@@ -186,13 +186,18 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
-  // A multiple-jurisdiction twin of a jurisdiction its return has no part in
-  // skips the changes of its sources (most returns file in one province, and
-  // the twins are many). Whatever reads it (a calculation, a form looked up,
-  // shown or walked over) first brings it up to date, so every read sees what
-  // computing it on each change would have given.
+  // The multiple-jurisdiction twins skip the changes of their sources while
+  // neither return of the couple files in several jurisdictions (most returns
+  // file in one province, and the twins are many): only the twins read one
+  // another then. Whatever reads one (a calculation, a form looked up, shown,
+  // typed into or walked over) first brings all of them up to date, so every
+  // read sees what computing them on each change would have given.
   void bringUpToDate(FormBase& form);
   void bringStaleUpToDate();
+  // Whether either return of the couple files in several jurisdictions, so
+  // that other forms read the twins.
+  bool twinsRead() const;
+  bool anyStale() const { return !stale_.empty(); }
   // The nesting guard stopped a loop of stores that did not settle.
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }
@@ -294,6 +299,8 @@ class Engine {
   bool waking_ = false;
   // The change of a source skipped the field of an idle twin.
   void markStale(FieldData& field);
+  // Recomputes the fields of one twin that changes skipped.
+  void wake(FormBase& form);
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;

@@ -319,14 +319,21 @@ bool endsInMJ(std::string_view s) { return s.size() >= 2 && isMJ(s.substr(s.size
 class ProvinceTest {
  public:
   explicit ProvinceTest(Engine& e) : e_(e) {}
-  // A twin is computed while its return files in several jurisdictions and
-  // the jurisdiction is its residence or has income allocated; left behind
-  // otherwise (a read brings it up to date).
+  // The twins are computed while either return of the couple files in
+  // several jurisdictions: the other forms of both returns then read them (a
+  // spouse's schedule reads this return's twin, T2203's sections read every
+  // jurisdiction's). Otherwise only the twins read one another, and they are
+  // left behind until read.
   bool twinActive(const FormBase& form) {
-    const Facts* f = factsOf(form);
-    if (!f) return true;
-    const std::string_view prefix = prefixOf(form);
-    return isMJ(f->selfEmploy->value) && (prefix == f->province->value || allocated(*f, prefix));
+    if (e_.clearing) return true;
+    const int own = form.parent->index;
+    if (own < 0 || own > 1) return true;
+    for (int ret = 0; ret < 2; ++ret) {
+      if (ret != own && e_.taxpayerNumber != 2) continue;
+      const Facts* f = factsOfReturn(ret);
+      if (!f || isMJ(f->selfEmploy->value)) return true;
+    }
+    return false;
   }
   bool active(const FormBase& form) {
     // A form or field the engine would miss or read another way: its own test.
@@ -369,6 +376,9 @@ class ProvinceTest {
     if (e_.clearing) return nullptr;
     const int ret = form.parent->index;
     if (ret < 0 || ret > 1) return nullptr;
+    return factsOfReturn(ret);
+  }
+  const Facts* factsOfReturn(int ret) {
     Facts& f = facts_[static_cast<std::size_t>(ret)];
     if (!f.looked) look(f, ret);
     if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return nullptr;
@@ -376,11 +386,11 @@ class ProvinceTest {
   }
   void look(Facts& f, int ret) {
     f.looked = true;
-    f.id = e_.tp(ret).form("ID");
+    f.id = e_.tp(ret).allForms.findAsIs("ID");
     const FormData* c = f.id ? f.id->copy(0) : nullptr;
     f.province = textField(c, "dec31_province_internal");
     f.selfEmploy = textField(c, "self_employ_province");
-    f.t2203 = e_.tp(ret).form("T2203");
+    f.t2203 = e_.tp(ret).allForms.findAsIs("T2203");
   }
   Engine& e_;
   std::array<Facts, 2> facts_;
@@ -409,12 +419,16 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
     const bool otherReturn = t.parent != own;
     const bool ofProvince = t.formType.size() == 1 && t.formType[0] == 'P';
     const bool twin = ofProvince && endsInMJ(t.formName);
-    if (twin && !provinceTest.twinActive(t)) {
-      if (!t.formMultiFormData) e.markStale(*d);
-      else
-        for (int c = 0; c < t.copyCount(); ++c)
-          if (FieldData* f = t.copy(c)->field(d->fieldName)) e.markStale(*f);
-      continue;
+    if (twin) {
+      if (!provinceTest.twinActive(t)) {
+        if (!t.formMultiFormData) e.markStale(*d);
+        else
+          for (int c = 0; c < t.copyCount(); ++c)
+            if (FieldData* f = t.copy(c)->field(d->fieldName)) e.markStale(*f);
+        continue;
+      }
+      // Computed again: what was left behind first, as its rules read their own lines directly.
+      if (t.stale) e.bringUpToDate(t);
     }
     const bool provincial = ofProvince && !twin;
     if (!provincial) {

@@ -43,6 +43,9 @@ class FormBase {
   // A multiple-jurisdiction twin of an idle jurisdiction skipped the changes
   // of its sources: anything that reads it brings it up to date first.
   bool stale = false;
+  // Reads the twins of every jurisdiction whatever the return files (T2203's
+  // sections): a read of it brings the twins left behind up to date first.
+  bool readsTwins = false;
   std::vector<FormData*> formDatas;  // the copies in copy order
   // The shared links by field name. Links a name was given again keep
   // living among them: some field may still hold them.

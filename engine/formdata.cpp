@@ -150,7 +150,12 @@ const FieldData* FormData::sourceRead(std::string_view field, std::string_view f
   const FieldData* cf = e.currCalculationField;
   const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field, cf->readHint_) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
-  if (src && src->parent->parent->stale) e.bringUpToDate(*src->parent->parent);
+  if (src) {
+    const FormBase& t = *src->parent->parent;
+    // T2203 reading its own lines needs no wake: the twins' changes reach it
+    // before anything else reads it.
+    if (t.stale || (t.readsTwins && e.anyStale() && &t != cf->parent->parent)) e.bringStaleUpToDate();
+  }
   return src;
 }
 
@@ -189,8 +194,9 @@ const FormBase* readerForm(Engine& e, std::string_view form, std::string_view fi
   const FieldData* cf = e.currCalculationField;
   if (sourceWatch) sourceWatch->read(cf, form, field, cf && cf->calculationLocal.srcField.find(form, field));
   if (!cf) return nullptr;
-  FormBase* t = form.empty() ? cf->parent->parent : cf->parent->taxpayer().form(form);
-  if (t && t->stale) e.bringUpToDate(*t);
+  FormBase* own = cf->parent->parent;
+  FormBase* t = form.empty() ? own : cf->parent->taxpayer().allForms.findAsIs(form);
+  if (t && (t->stale || (t->readsTwins && e.anyStale() && t != own))) e.bringStaleUpToDate();
   return t;
 }
 }  // namespace

@@ -30,6 +30,8 @@ class FormTypes {
   // A form found or walked over is up to date: a twin left idle is
   // brought up to date first.
   FormBase* find(std::string_view name) const;
+  // Found as it stands, for the engine's own test of which forms a change reaches.
+  FormBase* findAsIs(std::string_view name) const { return byName_.find(name); }
   void add(std::unique_ptr<FormBase> f);
   std::size_t size() const { return order_.size(); }
   FormBase* at(std::size_t i) const {

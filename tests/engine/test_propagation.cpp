@@ -145,14 +145,14 @@ TEST(PropagationProvinces, OnlyTheResidenceAndTheJurisdictionsOfT2203) {
     const char* t2203Value;
     std::set<std::string> computed;
   } cases[] = {
-      // Alberta's twin (AB428MJ) is computed on the change only where
-      // Alberta has a part in a return filed in several jurisdictions.
+      // The twins (AB428MJ) are computed on the change only where a return
+      // is filed in several jurisdictions, whichever jurisdictions have a part.
       {"ON", "", "", "", {"ON428", "ON-WSA"}},
       {"AB", "", "", "", {"AB428"}},
       {"AB", "MJ", "", "", {"AB428", "AB428MJ"}},
       {"ON", "MJ", "line5218", "2000", {"ON428", "ON-WSA", "AB428", "AB428MJ"}},
       {"ON", "MJ", "column2_AB", "1", {"ON428", "ON-WSA", "AB428", "AB428MJ"}},
-      {"ON", "MJ", "line5219", "2000", {"ON428", "ON-WSA", "BC428"}},
+      {"ON", "MJ", "line5219", "2000", {"ON428", "ON-WSA", "BC428", "AB428MJ"}},
       // Without self-employment in several jurisdictions T2203 is not read.
       {"ON", "", "line5218", "2000", {"ON428", "ON-WSA"}},
       {"", "", "", "", {}},
@@ -201,11 +201,17 @@ TEST(PropagationProvinces, ATwinLeftBehindIsUpToDateWhenRead) {
   EXPECT_EQ(walked, 1);
   EXPECT_DOUBLE_EQ(fx.num("AB428MJ", "line1", 0, 0), 3500);
 
-  // Alberta's part in the return: computed on the change again.
+  // The return comes to file in several jurisdictions: the twins left
+  // behind are brought up to date with that change, before anything asks.
+  const FieldData& held = fx.field("AB428MJ", "line1", 0, 0);
+  fx.enter("T4", "box14", "4500", 0, 0);
   fx.field("ID", "self_employ_province", 0, 0).setFieldValue("MJ");
+  EXPECT_DOUBLE_EQ(held.numValue, 4500);
+  // And computed on the change again.
   calcLog.clear();
   fx.enter("T4", "box14", "5000", 0, 0);
   EXPECT_TRUE(provincialFormsComputed().contains("AB428MJ"));
+  EXPECT_DOUBLE_EQ(held.numValue, 5000);
 }
 
 TEST(PropagationProvinces, WhileClearingOnlyTheVisitedProvinces) {
