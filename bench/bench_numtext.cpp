@@ -55,7 +55,8 @@ BENCHMARK(BM_FormatDisplay);
 void BM_StoreResultText(benchmark::State& state) {
   const std::vector<double> v = amounts();
   const qbl::NumberFormatter fmt;
-  std::string value, disp;
+  std::string value;
+  qbl::DisplayText disp;
   double num = 0, round = 0;
   std::size_t i = 0;
   for (auto _ : state) {

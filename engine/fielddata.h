@@ -69,7 +69,7 @@ class FieldData {
   int fieldSubType = 0;
   int fieldDec = 0;
   std::string value;
-  std::string dispValue;
+  DisplayText dispValue;  // a number's display is made when first read
   double numValue = 0;
   double roundValue = 0;
   FormData* parent = nullptr;

@@ -158,13 +158,16 @@ bool within(std::string_view text, const std::string& s) {
 
 StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   StoredValue out;
-  storeText(in, fmt, out.value, out.dispValue, out.numValue, out.roundValue);
+  DisplayText disp;
+  storeText(in, fmt, out.value, disp, out.numValue, out.roundValue);
+  out.dispValue = disp.str();
   return out;
 }
 
-void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, std::string& dispValue,
+void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, DisplayText& dispValue,
                double& numValue, double& roundValue) {
-  if (within(in.text, value) || within(in.text, dispValue)) {
+  // A pending display holds no text to be read from.
+  if (within(in.text, value) || (!dispValue.pending() && within(in.text, dispValue.str()))) {
     // Written over while read: stored from a copy.
     const std::string own(in.text);
     StoreInput copy = in;
@@ -212,7 +215,7 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& va
       if (blankDisplay(in, numValue))
         dispValue.clear();
       else
-        fmt.formatInto(dispValue, shown, ownDecimals ? dec : 2);
+        dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
       return;
     }
     case FT_NUMBER: {
@@ -222,15 +225,15 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& va
       if (blankDisplay(in, numValue))
         dispValue.clear();
       else
-        fmt.formatInto(dispValue, numValue, dec);
+        dispValue.setNumber(numValue, dec, false, fmt);
       return;
     }
     case FT_PERCENT: {
       value = removeGroupSep(removeAll(text, "%"), fmt);
       numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2)
                           : roundHalfAway(leadingNumber(value) / 100.0, dec + 2);
-      fmt.formatInto(dispValue, numValue * 100.0, dec);
-      dispValue += '%';
+      // A zero percent is shown: only an empty text blanks it, by the rule below.
+      dispValue.setNumber(numValue * 100.0, dec, true, fmt);
       break;
     }
     case FT_PLAIN: {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/displaytext.h"
 #include "engine/numtext.h"
 
 namespace qbl {
@@ -84,10 +85,11 @@ struct StoredValue {
 // left in place, since "%f" texts carry "." as their decimal point.
 StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
 
-// The same written over a field's own four values: their buffers are reused,
-// so a store of a text no longer than the last makes no string. The text may
-// be one of the two strings.
-void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, std::string& dispValue,
+// The same written over a field's own four values: the value's buffer is
+// reused, so a store of a text no longer than the last makes no string, and a
+// number's display is left to be made when read. The text may be the value or
+// the display.
+void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, DisplayText& dispValue,
                double& numValue, double& roundValue);
 
 }  // namespace qbl

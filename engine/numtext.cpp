@@ -444,9 +444,10 @@ std::string NumberFormatter::format(double v, int decimals) const {
   return out;
 }
 
-void NumberFormatter::formatInto(std::string& out, double v, int decimals) const {
+void NumberFormatter::formatGrouped(std::string& out, double v, int decimals, std::string_view group,
+                                    std::string_view decimalSep) {
   if (decimals < 0) decimals = 0;
-  const std::string_view mark = decimals > 0 ? std::string_view(decimalSep_) : std::string_view();
+  const std::string_view mark = decimals > 0 ? decimalSep : std::string_view();
   if (decimals <= 6) {
     // roundHalfAway's units of the last decimal. Below 2^50 of them the
     // rounded double lies within an eighth of a unit of them, so its exact
@@ -461,7 +462,7 @@ void NumberFormatter::formatInto(std::string& out, double v, int decimals) const
       char* end = putUnsigned(digits, whole);
       char* fracAt = end;
       putDigits(fracAt + decimals, n - whole * scale, decimals);
-      putGrouped(out, groupSep_, units < 0, std::string_view(digits, static_cast<std::size_t>(end - digits)), mark,
+      putGrouped(out, group, units < 0, std::string_view(digits, static_cast<std::size_t>(end - digits)), mark,
                  std::string_view(fracAt, static_cast<std::size_t>(decimals)));
       return;
     }
@@ -482,7 +483,7 @@ void NumberFormatter::formatInto(std::string& out, double v, int decimals) const
     out.assign(negative ? "-" : "").append(fixed);
     return;
   }
-  putGrouped(out, groupSep_, negative, intPart, mark, decimals > 0 ? fracPart : std::string_view());
+  putGrouped(out, group, negative, intPart, mark, decimals > 0 ? fracPart : std::string_view());
 }
 
 std::string replaceAll(std::string_view s, std::string_view what, std::string_view with) {

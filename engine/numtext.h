@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qbl {
 
@@ -57,6 +59,7 @@ class NumberFormatter {
   NumberFormatter(std::string groupSep = ",", std::string decimalSep = ".")
       : groupSep_(std::move(groupSep)), decimalSep_(std::move(decimalSep)) {}
   void setSeparators(std::string groupSep, std::string decimalSep) {
+    past_.emplace_back(std::move(groupSep_), std::move(decimalSep_));
     groupSep_ = std::move(groupSep);
     decimalSep_ = std::move(decimalSep);
     ++generation_;
@@ -69,12 +72,27 @@ class NumberFormatter {
   // "#,##0" followed by d decimals.
   std::string format(double v, int decimals) const;
   // The same written over `out`, whose buffer is reused.
-  void formatInto(std::string& out, double v, int decimals) const;
+  void formatInto(std::string& out, double v, int decimals) const {
+    formatGrouped(out, v, decimals, groupSep_, decimalSep_);
+  }
+  // The same by the separators of an earlier generation: a display made late
+  // shows the separators in force when its number was stored.
+  void formatInto(std::string& out, double v, int decimals, std::uint32_t generation) const {
+    if (generation >= past_.size())
+      formatInto(out, v, decimals);
+    else
+      formatGrouped(out, v, decimals, past_[generation].first, past_[generation].second);
+  }
 
  private:
+  static void formatGrouped(std::string& out, double v, int decimals, std::string_view group,
+                            std::string_view decimalSep);
   std::string groupSep_;
   std::string decimalSep_;
   std::uint32_t generation_ = 0;
+  // The separators of each earlier generation, by generation (set once or
+  // twice a run).
+  std::vector<std::pair<std::string, std::string>> past_;
 };
 
 // A value that is either nothing, a number or a text (the readers' results).

@@ -197,7 +197,7 @@ std::string selectBoxText(const FieldData& f, int width) {
   if (lower(f.fieldName).find("province") != std::string::npos && width > 150)
     text = provinceName(f.dispValue);
   else
-    text = f.dispValue == "true" ? "Y" : f.dispValue == "false" ? "N" : f.dispValue;
+    text = f.dispValue == "true" ? "Y" : f.dispValue == "false" ? "N" : f.dispValue.str();
   if (text == "X") text = "\xE2\x9C\x93";
   return htmlEscape(text);
 }

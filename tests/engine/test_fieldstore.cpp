@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/displaytext.h"
 #include "engine/fieldstore.h"
 #include "engine/numtext.h"
 
@@ -48,6 +49,15 @@ void runCases(const std::vector<StoreCase>& cases, const NumberFormatter& fmt) {
     EXPECT_EQ(out.numValue, c.num);
     EXPECT_EQ(out.roundValue, c.round);
     EXPECT_EQ(out.dispValue, c.disp);
+    // Stored over a field's own values, the display is made when read: its
+    // emptiness is known before, and its text is the same.
+    std::string value;
+    DisplayText disp;
+    disp.setNumber(99, 2, false, fmt);
+    double num = 0, round = 0;
+    storeText(in, fmt, value, disp, num, round);
+    EXPECT_EQ(disp.empty(), *c.disp == '\0') << "before the display is made";
+    EXPECT_EQ(disp, c.disp);
   }
 }
 
@@ -380,7 +390,9 @@ TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
         const StoredValue fresh = storeText(in, fmt);
         SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " text \"" + t + "\"");
         for (const std::string& old : before) {
-          std::string value = old, disp = old;
+          std::string value = old;
+          DisplayText disp;
+          disp = old;
           double num = 1, round = 2;
           storeText(in, fmt, value, disp, num, round);
           EXPECT_EQ(value, fresh.value);
@@ -389,11 +401,22 @@ TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
           EXPECT_EQ(round, fresh.roundValue);
         }
         // The text read from the value, then from the display, it replaces.
+        // Over a display still to be made.
+        {
+          std::string value = "x";
+          DisplayText disp;
+          disp.setNumber(-1234567.5, 2, false, fmt);
+          double num = 1, round = 2;
+          storeText(in, fmt, value, disp, num, round);
+          EXPECT_EQ(disp, fresh.dispValue) << "over a pending display";
+        }
         for (const bool fromDisp : {false, true}) {
-          std::string value = fromDisp ? "x" : t, disp = fromDisp ? t : "y";
+          std::string value = fromDisp ? "x" : t;
+          DisplayText disp;
+          disp = fromDisp ? t : "y";
           double num = 1, round = 2;
           StoreInput own = in;
-          own.text = fromDisp ? disp : value;
+          own.text = fromDisp ? std::string_view(disp) : std::string_view(value);
           storeText(own, fmt, value, disp, num, round);
           EXPECT_EQ(value, fresh.value) << (fromDisp ? "from the display" : "from the value");
           EXPECT_EQ(disp, fresh.dispValue) << (fromDisp ? "from the display" : "from the value");

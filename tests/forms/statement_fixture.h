@@ -189,7 +189,7 @@ class StatementTest : public ::testing::Test {
   }
   std::string disp(std::string_view form, std::string_view name, int copy = 0) {
     const FieldData* f = fieldOf(form, name, copy);
-    return f ? f->dispValue : "(none)";
+    return f ? f->dispValue.str() : "(none)";
   }
   FormData* statement(int copy = 0) { return e->tp(0).form("T2125")->copy(copy); }
 };

@@ -42,7 +42,7 @@ class CapitalGains : public T1Test {
   }
   std::string shown(std::string_view form, std::string_view field, int ret = 0, int copy = 0) {
     const FieldData* f = fieldOf(form, field, ret, copy);
-    return f ? f->dispValue : "(none)";
+    return f ? f->dispValue.str() : "(none)";
   }
   void expectAll(const std::vector<Want>& wants, int ret = 0) {
     for (const Want& w : wants)

@@ -102,7 +102,7 @@ class CarryOverTest : public ::testing::Test {
   }
   std::string shown(std::string_view form, std::string_view name) {
     const FieldData* f = e->findField(name, form, 0, 0);
-    return f ? f->dispValue : "(no field)";
+    return f ? f->dispValue.str() : "(no field)";
   }
   // Makes sure a multi-copy form has at least n copies.
   void copies(std::string_view form, int n) {

@@ -31,7 +31,7 @@ class SharedSlips : public T1Test {
   }
   std::string shown(std::string_view form, std::string_view field, int ret = 0, int copy = 0) {
     const FieldData* f = fieldOf(form, field, ret, copy);
-    return f ? f->dispValue : "(none)";
+    return f ? f->dispValue.str() : "(none)";
   }
   bool alerted(std::string_view text) const {
     for (const std::string& a : platform.alerts)
