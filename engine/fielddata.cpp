@@ -140,6 +140,30 @@ namespace {
 }
 }  // namespace
 
+namespace {
+// A read the run's last order did not foresee: searches, and learns the
+// entry found (or `noEntry`) for the next run at this point of it. Outside a
+// run nothing is learned, and past the longest run kept nothing more. Out of
+// line, so the read that was foreseen stays a few instructions.
+template <std::uint16_t notReading, std::uint16_t noEntry, std::size_t maxLearned>
+[[gnu::noinline]] std::size_t searchAndLearn(const LinkMap& links, std::vector<std::uint16_t>& order,
+                                             std::uint16_t& at, std::uint16_t& hint, std::string_view form,
+                                             std::string_view field) {
+  const std::size_t found = searchFrom(links, hint, form, field);
+  const bool indexed = found < links.size() && found < noEntry;
+  if (indexed) hint = static_cast<std::uint16_t>(found);
+  if (at != notReading && at < maxLearned) {
+    const auto entry = static_cast<std::uint16_t>(indexed ? found : noEntry);
+    if (at < order.size())
+      order[at] = entry;
+    else if (at == order.size())
+      order.push_back(entry);
+    ++at;
+  }
+  return found;
+}
+}  // namespace
+
 std::size_t FieldData::readSource(std::string_view form, std::string_view field) const {
   const LinkMap& links = calculationLocal.srcField;
   const std::size_t at = readAt_;
@@ -151,18 +175,8 @@ std::size_t FieldData::readSource(std::string_view form, std::string_view field)
       return i;
     }
   }
-  const std::size_t found = searchFrom(links, readHint_, form, field);
-  const bool indexed = found < links.size() && found < kNoEntry;
-  if (indexed) readHint_ = static_cast<std::uint16_t>(found);
-  // Outside a run nothing is learned; past the longest run kept, nothing more.
-  if (at != kNotReading && at < kMaxLearnedReads) {
-    readAt_ = static_cast<std::uint16_t>(at + 1);
-    const auto entry = static_cast<std::uint16_t>(indexed ? found : kNoEntry);
-    if (at < readOrder_.size())
-      readOrder_[at] = entry;
-    else if (at == readOrder_.size())
-      readOrder_.push_back(entry);
-  }
+  const std::size_t found =
+      searchAndLearn<kNotReading, kNoEntry, kMaxLearnedReads>(links, readOrder_, readAt_, readHint_, form, field);
   return found < links.size() ? found : kNoSource;
 }
 
