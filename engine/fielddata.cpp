@@ -3,14 +3,17 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/jurisdiction.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
 
@@ -19,8 +22,24 @@ namespace qbl {
 // ---- LinkMap
 
 namespace {
-// Short keys: a loop beats a call to the library's compare.
+template <class Word>
+Word wordAt(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Short keys: a few word compares, the last one overlapping the one before,
+// beat a call to the library's compare.
 bool sameChars(const char* a, const char* b, std::size_t n) {
+  using W8 = std::uint64_t;
+  using W4 = std::uint32_t;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (wordAt<W8>(a + i) != wordAt<W8>(b + i)) return false;
+    return wordAt<W8>(a + n - 8) == wordAt<W8>(b + n - 8);
+  }
+  if (n >= 4) return wordAt<W4>(a) == wordAt<W4>(b) && wordAt<W4>(a + n - 4) == wordAt<W4>(b + n - 4);
   for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
@@ -28,30 +47,22 @@ bool sameChars(const char* a, const char* b, std::size_t n) {
 
 // Keys of one length often share their start ("line150", "line236"): the
 // last character tells most of them apart before the whole key is compared.
-bool sameKey(std::string_view k, std::string_view key) {
+[[gnu::always_inline]] inline bool sameKey(std::string_view k, std::string_view key) {
   return k.size() == key.size() &&
          (key.empty() || (k.back() == key.back() && sameChars(k.data(), key.data(), key.size() - 1)));
 }
 
-// Replaces the entry of that key, or appends one with the key (moved in when given so).
-template <class Key>
-void putEntry(std::vector<LinkMap::Entry>& entries, Key&& key, FieldData* f) {
-  for (auto& e : entries) {
-    if (sameKey(e.first, key)) {
-      e.second = f;
-      return;
-    }
-  }
-  // A field's links are mostly a handful: room for four from the first.
-  if (entries.capacity() == 0) entries.reserve(4);
-  entries.emplace_back(std::forward<Key>(key), f);
+// The entry of that key; the size when none.
+std::size_t entryOf(const std::vector<LinkMap::Entry>& entries, std::string_view key) {
+  std::size_t i = 0;
+  while (i < entries.size() && !sameKey(entries[i].first, key)) ++i;
+  return i;
 }
 }  // namespace
 
 FieldData* LinkMap::find(std::string_view key) const {
-  for (const auto& [k, f] : entries_)
-    if (sameKey(k, key)) return f;
-  return nullptr;
+  const std::size_t i = entryOf(entries_, key);
+  return i < entries_.size() ? entries_[i].second : nullptr;
 }
 
 namespace {
@@ -71,31 +82,32 @@ FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   return nullptr;
 }
 
-FieldData* LinkMap::find(std::string_view form, std::string_view field, std::uint16_t& hint) const {
-  const std::size_t n = entries_.size();
-  std::size_t i = hint + std::size_t{1};
-  for (std::size_t seen = 0; seen < n; ++seen, ++i) {
-    if (i >= n) i = 0;
-    if (keyOf(entries_[i].first, form, field)) {
-      if (i <= UINT16_MAX) hint = static_cast<std::uint16_t>(i);
-      return entries_[i].second;
-    }
-  }
-  return nullptr;
+void LinkMap::put(std::string_view key, FieldData* f) {
+  if (const std::size_t i = entryOf(entries_, key); i < entries_.size())
+    at(i).second = f;
+  else
+    append(std::string(key), f);
 }
 
-void LinkMap::put(std::string_view key, FieldData* f) { putEntry(entries_, key, f); }
+void LinkMap::put(std::string&& key, FieldData* f) {
+  if (const std::size_t i = entryOf(entries_, key); i < entries_.size())
+    at(i).second = f;
+  else
+    append(std::move(key), f);
+}
 
-void LinkMap::put(std::string&& key, FieldData* f) { putEntry(entries_, std::move(key), f); }
+void LinkMap::append(std::string&& key, FieldData* f) {
+  // A field's links are mostly a handful: room for four from the first.
+  if (entries_.capacity() == 0) entries_.reserve(4);
+  entries_.emplace_back(std::move(key), f);
+}
 
 bool LinkMap::remove(std::string_view key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (sameKey(it->first, key)) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  const std::size_t i = entryOf(entries_, key);
+  if (i == entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < notes_.size()) notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(i));
+  return true;
 }
 
 // ---- FieldData
@@ -111,6 +123,61 @@ std::string FieldData::formFieldKey() const { return parent->formName() + "+" + 
 int FieldData::compare(const FieldData& other) const {
   const int c = formFieldKey().compare(other.formFieldKey());
   return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+namespace {
+// The entry of that key, looking first at the one after `hint` and on round
+// the list; the size when none. Keys are unique, so it finds what find does.
+[[gnu::noinline]] std::size_t searchFrom(const LinkMap& links, std::size_t hint, std::string_view form,
+                                         std::string_view field) {
+  const std::size_t n = links.size();
+  std::size_t i = hint + 1;
+  for (std::size_t seen = 0; seen < n; ++seen, ++i) {
+    if (i >= n) i = 0;
+    if (keyOf(links.at(i).first, form, field)) return i;
+  }
+  return n;
+}
+}  // namespace
+
+namespace {
+// A read the run's last order did not foresee: searches, and learns the
+// entry found (or `noEntry`) for the next run at this point of it. Outside a
+// run nothing is learned, and past the longest run kept nothing more. Out of
+// line, so the read that was foreseen stays a few instructions.
+template <std::uint16_t notReading, std::uint16_t noEntry, std::size_t maxLearned>
+[[gnu::noinline]] std::size_t searchAndLearn(const LinkMap& links, std::vector<std::uint16_t>& order,
+                                             std::uint16_t& at, std::uint16_t& hint, std::string_view form,
+                                             std::string_view field) {
+  const std::size_t found = searchFrom(links, hint, form, field);
+  const bool indexed = found < links.size() && found < noEntry;
+  if (indexed) hint = static_cast<std::uint16_t>(found);
+  if (at != notReading && at < maxLearned) {
+    const auto entry = static_cast<std::uint16_t>(indexed ? found : noEntry);
+    if (at < order.size())
+      order[at] = entry;
+    else if (at == order.size())
+      order.push_back(entry);
+    ++at;
+  }
+  return found;
+}
+}  // namespace
+
+std::size_t FieldData::readSource(std::string_view form, std::string_view field) const {
+  const LinkMap& links = calculationLocal.srcField;
+  const std::size_t at = readAt_;
+  // The entry this read found last run, confirmed by its key's text: a name
+  // may be built at run time.
+  if (at < readOrder_.size()) {
+    if (const std::size_t i = readOrder_[at]; i < links.size() && keyOf(links.at(i).first, form, field)) {
+      readAt_ = static_cast<std::uint16_t>(at + 1);
+      return i;
+    }
+  }
+  const std::size_t found =
+      searchAndLearn<kNotReading, kNoEntry, kMaxLearnedReads>(links, readOrder_, readAt_, readHint_, form, field);
+  return found < links.size() ? found : kNoSource;
 }
 
 std::pair<std::string, int> chartRowOf(std::string_view name) {
@@ -312,6 +379,33 @@ bool readsOtherParentOnly(const FieldData& f, const FieldData& changed) {
 bool isMJ(std::string_view s) { return s.size() == 2 && s[0] == 'M' && s[1] == 'J'; }
 bool endsInMJ(std::string_view s) { return s.size() >= 2 && isMJ(s.substr(s.size() - 2)); }
 
+// The names on "T2203" of each jurisdiction's income, found by a
+// destination's place in the table: no string is built per destination.
+struct AllocationNames {
+  std::string_view line;  // its column-4 line; empty for none
+  std::string column2;    // "column2_XX"
+};
+constexpr std::size_t kPlaces = kJurisdictionIds.size() + 1;  // and income outside Canada
+constexpr std::uint8_t kNoPlace = UINT8_MAX;
+
+const std::array<AllocationNames, kPlaces>& allocationNames() {
+  static const std::array<AllocationNames, kPlaces> names = [] {
+    std::array<AllocationNames, kPlaces> n;
+    for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i)
+      n[i] = {kJurisdictionIds[i].t2203Line, "column2_" + std::string(kJurisdictionIds[i].code)};
+    n[kPlaces - 1] = {kOutsideCanadaLine, "column2_" + std::string(kOutsideCanada)};
+    return n;
+  }();
+  return names;
+}
+
+// A form's place among the allocation names, by its code; kNoPlace for any other.
+std::uint8_t placeOf(std::string_view code) {
+  if (code == kOutsideCanada) return kPlaces - 1;
+  const JurisdictionId* j = jurisdictionId(code);
+  return j ? static_cast<std::uint8_t>(j - kJurisdictionIds.data()) : kNoPlace;
+}
+
 // Whether a provincial destination is computed now, as the engine judges it,
 // with the two "ID" fields the answer mostly rests on found once per
 // propagation: a change reaches many provinces' forms, and each would look
@@ -335,13 +429,13 @@ class ProvinceTest {
     }
     return false;
   }
-  bool active(const FormBase& form) {
+  bool active(const FormBase& form, std::uint8_t place) {
     // A form or field the engine would miss or read another way: its own test.
     const Facts* f = factsOf(form);
     if (!f) return e_.provincialFormActive(form);
     const std::string_view prefix = prefixOf(form);
     if (prefix == f->province->value) return true;
-    return isMJ(f->selfEmploy->value) && allocated(*f, prefix);
+    return isMJ(f->selfEmploy->value) && allocated(*f, prefix, place);
   }
 
  private:
@@ -355,14 +449,23 @@ class ProvinceTest {
   // The rest of the engine's test, with T2203 found once: income on the
   // jurisdiction's column-4 line, or a column-2 entry that shows (an entry
   // of 0 counts). An unbuilt T2203 has no income on any line.
-  static bool allocated(const Facts& f, std::string_view prefix) {
+  static bool allocated(const Facts& f, std::string_view prefix, std::uint8_t place) {
     const FormBase* t = f.t2203;
     const FormData* c = t ? t->copy(0) : nullptr;
-    if (const std::string line = Engine::lineFromProv(prefix); !line.empty() && c && !t->internalField) {
-      const FieldData* amount = c->field(line);
+    if (!c) return false;
+    if (place == kNoPlace) return allocatedOther(*c, prefix);
+    const AllocationNames& names = allocationNames()[place];
+    if (!t->internalField) {
+      const FieldData* amount = c->field(names.line);
       if (amount && amount->fieldValue().asNumber() != 0) return true;
     }
-    const FieldData* entry = c ? c->field("column2_" + std::string(prefix)) : nullptr;
+    const FieldData* entry = c->field(names.column2);
+    return entry && !entry->dispValue.empty();
+  }
+  // A form whose first two letters are no jurisdiction's code: no line, and
+  // a column-2 name no table holds.
+  static bool allocatedOther(const FormData& c, std::string_view prefix) {
+    const FieldData* entry = c.field("column2_" + std::string(prefix));
     return entry && !entry->dispValue.empty();
   }
   static const FieldData* textField(const FormData* c, std::string_view name) {
@@ -396,30 +499,61 @@ class ProvinceTest {
   std::array<Facts, 2> facts_;
 };
 
+// What a destination is, worked out once per link: it rests on the link's
+// key and the field's form type, its name and kind, which stay as they are
+// while the link holds the field. Whether the type has many copies, and
+// whether they stand alone, is read afresh.
+enum DestKind : std::uint8_t {
+  DK_NAMES_FORM = 1u << 0,  // the key is "form+field"
+  DK_PROVINCE = 1u << 1,    // a provincial form
+  DK_TWIN = 1u << 2,        // a provincial form's multiple-jurisdiction twin
+  DK_CHILD = 1u << 3,       // a child form
+};
+
+LinkMap::Note destinationNote(std::string_view key, FieldData& d) {
+  const FormBase& t = *d.parent->parent;
+  LinkMap::Note n;
+  n.field = &d;
+  n.copy = d.parent;
+  unsigned k = 0;
+  if (key.find('+') != std::string_view::npos) k |= DK_NAMES_FORM;
+  if (t.formType.size() == 1 && t.formType[0] == 'P') {
+    k |= endsInMJ(t.formName) ? DK_TWIN : DK_PROVINCE;
+    n.place = placeOf(std::string_view(t.formName).substr(0, 2));
+  }
+  if (t.isChildType()) k |= DK_CHILD;
+  n.kind = static_cast<std::uint8_t>(k);
+  return n;
+}
+
 }  // namespace
 
 template <class Visit, class FanOut>
 void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
-  Engine& e = engine();
   if (!calculation) return;
-  const Taxpayer* own = parent->parent->parent;
+  Engine& e = engine();
+  const FormBase& ownType = *parent->parent;
+  const Taxpayer* own = ownType.parent;
+  // A link that names its own form type on a form of many copies reads every
+  // copy (totals each copy shows) and fans out below.
+  const bool totalsOverCopies = ownType.formMultiFormData && !ownType.copiesStandAlone;
   ProvinceTest provinceTest(e);
+  const LinkMap& dests = calculation->destField;
   // Destinations may be added while we walk (a form switched on mid-chain): index, don't iterate.
-  for (std::size_t i = 0; i < calculation->destField.size(); ++i) {
-    FieldData* d = calculation->destField.at(i).second;
+  for (std::size_t i = 0; i < dests.size(); ++i) {
+    FieldData* d = dests.at(i).second;
     if (!d) continue;
-    // A link within the copy; one that names its own form type on a form of
-    // many copies reads every copy (totals each copy shows) and fans out below.
-    if (d->parent == parent && !(parent->parent->formMultiFormData && !parent->parent->copiesStandAlone &&
-                                 calculation->destField.at(i).first.find('+') != std::string::npos)) {
+    // A copy: a visit may walk this map again and move the notes.
+    LinkMap::Note n = dests.note(i);
+    if (n.field != d) dests.note(i) = n = destinationNote(dests.at(i).first, *d);
+    const unsigned kind = n.kind;
+    if (n.copy == parent && !(totalsOverCopies && (kind & DK_NAMES_FORM))) {
       visit(d, false);
       continue;
     }
-    FormBase& t = *d->parent->parent;
+    FormBase& t = *n.copy->parent;
     const bool otherReturn = t.parent != own;
-    const bool ofProvince = t.formType.size() == 1 && t.formType[0] == 'P';
-    const bool twin = ofProvince && endsInMJ(t.formName);
-    if (twin) {
+    if (kind & DK_TWIN) {
       if (!provinceTest.twinActive(t)) {
         if (!t.formMultiFormData) e.markStale(*d);
         else
@@ -430,29 +564,25 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
       // Computed again: what was left behind first, as its rules read their own lines directly.
       if (t.stale) e.bringUpToDate(t);
     }
-    const bool provincial = ofProvince && !twin;
-    if (!provincial) {
-      if (t.formMultiFormData) {
-        const std::string& name = d->fieldName;
-        // The other copies of a stand-alone form read their own, unchanged
-        // fields: recomputing them would give the same values.
-        // A link without a form name ties each copy to its own fields.
-        if (t.copiesStandAlone && &t == parent->parent &&
-            calculation->destField.at(i).first.find('+') == std::string::npos) {
-          if (FieldData* f = parent->field(name)) visit(f, otherReturn);
-          continue;
-        }
-        const bool child = t.isChildType();
-        if (!child && !fanOut(t, name)) continue;
-        for (int c = 0; c < t.copyCount(); ++c) {
-          FieldData* f = t.copy(c)->field(name);
-          if (!f || (child && readsOtherParentOnly(*f, *this))) continue;
-          visit(f, otherReturn);
-        }
-      } else {
-        visit(d, otherReturn);
+    if (kind & DK_PROVINCE) {
+      if (provinceTest.active(t, n.place)) visit(d, otherReturn);
+    } else if (t.formMultiFormData) {
+      const std::string& name = d->fieldName;
+      // The other copies of a stand-alone form read their own, unchanged
+      // fields: recomputing them would give the same values.
+      // A link without a form name ties each copy to its own fields.
+      if (t.copiesStandAlone && &t == &ownType && !(kind & DK_NAMES_FORM)) {
+        if (FieldData* f = parent->field(name)) visit(f, otherReturn);
+        continue;
       }
-    } else if (provinceTest.active(t)) {
+      const bool child = (kind & DK_CHILD) != 0;
+      if (!child && !fanOut(t, name)) continue;
+      for (int c = 0; c < t.copyCount(); ++c) {
+        FieldData* f = t.copy(c)->field(name);
+        if (!f || (child && readsOtherParentOnly(*f, *this))) continue;
+        visit(f, otherReturn);
+      }
+    } else {
       visit(d, otherReturn);
     }
   }
@@ -539,6 +669,9 @@ void FieldData::calculate() {
   CalcFieldGuard guard(e.currCalculationField, this);
   if (spouse_field && (e.taxpayerNumber == 1 || e.clearing)) return;
   if (!calcResolved_) resolveCalc();
+  // A run the result brings back to this field reads from the start; this
+  // run goes on where it was.
+  ValueGuard<std::uint16_t> reading(readAt_, 0);
   if (inChart) {
     if (rowFn_) rowFn_(*parent, chartRow_);
   } else if (calcFn_) {

@@ -28,9 +28,6 @@ class LinkMap {
   FieldData* find(std::string_view key) const;
   // Key "form+field", or "field" when form is empty, matched without building it.
   FieldData* find(std::string_view form, std::string_view field) const;
-  // The same, looking first at the entry after `hint` and on round the list;
-  // `hint` becomes the entry found. Keys are unique, so it finds what find does.
-  FieldData* find(std::string_view form, std::string_view field, std::uint16_t& hint) const;
   // Stores under the key, replacing an existing entry of that key.
   void put(std::string_view key, FieldData* f);
   void put(std::string&& key, FieldData* f);
@@ -38,12 +35,36 @@ class LinkMap {
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   const Entry& at(std::size_t i) const { return entries_[i]; }
-  Entry& at(std::size_t i) { return entries_[i]; }
+  // An entry changed from outside loses its note.
+  Entry& at(std::size_t i) {
+    forget(i);
+    return entries_[i];
+  }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
+  // What a read or a walk worked out about an entry's field, kept while the
+  // entry holds that field under that key: the field itself stays cold until
+  // it is used.
+  struct Note {
+    FieldData* field = nullptr;  // the field it was worked out for; none yet
+    FormData* copy = nullptr;    // the field's copy
+    std::uint8_t kind = 0;
+    std::uint8_t place = 0;
+  };
+  // The note of entry i, to read and to write.
+  Note& note(std::size_t i) const {
+    if (notes_.size() <= i) notes_.resize(entries_.size());
+    return notes_[i];
+  }
+
  private:
+  void append(std::string&& key, FieldData* f);
+  void forget(std::size_t i) {
+    if (i < notes_.size()) notes_[i] = Note{};
+  }
   std::vector<Entry> entries_;
+  mutable std::vector<Note> notes_;  // by entry; none in a map never walked
 };
 
 // The links of one field: the sources a computed field reads, and the
@@ -149,6 +170,19 @@ class FieldData {
   bool deferredChanged_ = false;  // changed while stores are deferred
   bool deferredDest_ = false;     // to recompute in this round of the deferred flush
   bool staleDest_ = false;        // a change reached it while its twin form was left behind
+
+  // A calculation reads its sources in the same order run after run: the
+  // entries it found, in read order, let the next run check one key per read.
+  // Outside a run of calculate() nothing is learned.
+  static constexpr std::uint16_t kNotReading = UINT16_MAX;
+  static constexpr std::uint16_t kNoEntry = UINT16_MAX;  // read a key it does not declare
+  static constexpr std::size_t kMaxLearnedReads = 256;
+  mutable std::vector<std::uint16_t> readOrder_;
+  mutable std::uint16_t readAt_ = kNotReading;
+  // The entry of the declared source of that key, or kNoSource; checks the
+  // entry the run read at this point last time before it searches.
+  static constexpr std::size_t kNoSource = SIZE_MAX;
+  std::size_t readSource(std::string_view form, std::string_view field) const;
 };
 
 // Splits a chart cell name into its row method prefix and row number

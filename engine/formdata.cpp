@@ -145,20 +145,6 @@ void FormData::startOver() {
 
 SourceWatch* sourceWatch = nullptr;
 
-const FieldData* FormData::sourceRead(std::string_view field, std::string_view form) const {
-  Engine& e = eng();
-  const FieldData* cf = e.currCalculationField;
-  const FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field, cf->readHint_) : nullptr;
-  if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
-  if (src) {
-    const FormBase& t = *src->parent->parent;
-    // T2203 reading its own lines needs no wake: the twins' changes reach it
-    // before anything else reads it.
-    if (t.stale || (t.readsTwins && e.anyStale() && &t != cf->parent->parent)) e.bringStaleUpToDate();
-  }
-  return src;
-}
-
 namespace {
 bool readAsText(int fieldType) {
   switch (fieldType) {
@@ -173,18 +159,52 @@ bool readAsText(int fieldType) {
       return false;
   }
 }
+
+constexpr std::uint8_t kReadAsText = 1;
+
+LinkMap::Note sourceNote(FieldData& src) {
+  LinkMap::Note n;
+  n.field = &src;
+  n.copy = src.parent;
+  n.kind = readAsText(src.fieldType) ? kReadAsText : 0;
+  return n;
+}
 }  // namespace
 
+LinkMap::Note FormData::sourceRead(std::string_view field, std::string_view form) const {
+  Engine& e = eng();
+  const FieldData* cf = e.currCalculationField;
+  LinkMap::Note n;
+  if (const std::size_t i = cf ? cf->readSource(form, field) : FieldData::kNoSource; i != FieldData::kNoSource) {
+    const LinkMap& links = cf->calculationLocal.srcField;
+    if (FieldData* src = links.at(i).second) {
+      // The source's copy and type kept with the link: the source itself is
+      // touched only for its value.
+      LinkMap::Note& kept = links.note(i);
+      if (kept.field != src) kept = sourceNote(*src);
+      n = kept;
+    }
+  }
+  if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
+  if (n.field) {
+    const FormBase& t = *n.copy->parent;
+    // T2203 reading its own lines needs no wake: the twins' changes reach it
+    // before anything else reads it.
+    if (t.stale || (t.readsTwins && e.anyStale() && &t != cf->parent->parent)) e.bringStaleUpToDate();
+  }
+  return n;
+}
+
 Value FormData::fieldValue(std::string_view field, std::string_view form) const {
-  const FieldData* src = sourceRead(field, form);
-  if (!src) return Value::null();
-  return readAsText(src->fieldType) ? src->fieldValue() : Value::number(src->numValue);
+  const LinkMap::Note src = sourceRead(field, form);
+  if (!src.field) return Value::null();
+  return (src.kind & kReadAsText) ? src.field->fieldValue() : Value::number(src.field->numValue);
 }
 
 double FormData::fv(std::string_view field, std::string_view form) const {
-  const FieldData* src = sourceRead(field, form);
-  if (!src) return 0;
-  return readAsText(src->fieldType) ? src->fieldValue().asNumber() : src->numValue;
+  const LinkMap::Note src = sourceRead(field, form);
+  if (!src.field) return 0;
+  return (src.kind & kReadAsText) ? src.field->fieldValue().asNumber() : src.field->numValue;
 }
 
 namespace {

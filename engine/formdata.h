@@ -261,9 +261,10 @@ class FormData {
   void adjustSheets(std::string_view province);
 
  private:
-  // A calculation's read of a declared source, brought up to date; none when
-  // the field being computed does not declare it.
-  const FieldData* sourceRead(std::string_view field, std::string_view form) const;
+  // A calculation's read of a declared source, brought up to date, with what
+  // the read keeps of it; no field when the field being computed does not
+  // declare it.
+  LinkMap::Note sourceRead(std::string_view field, std::string_view form) const;
 };
 
 // A copy of a child form ("T1139", "T1175", "MOTOR"), coupled to a parent copy.
