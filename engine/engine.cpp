@@ -445,11 +445,6 @@ void Engine::markStale(FieldData& field) {
   stale_.push_back(&form);
 }
 
-void Engine::bringUpToDate(FormBase& form) {
-  // The twins left behind read one another: all of them, so none reads another's old lines.
-  if (form.stale) bringStaleUpToDate();
-}
-
 void Engine::wake(FormBase& form) {
   Taxpayer& t = *form.parent;
   // The changes that left the twin behind already counted against the review.
@@ -476,6 +471,7 @@ void Engine::wake(FormBase& form) {
   t.barcodeReviewDone = barcode;
 }
 
+// The twins left behind read one another: all of them, so none reads another's old lines.
 void Engine::bringStaleUpToDate() {
   while (!stale_.empty()) wake(*stale_.back());
 }
@@ -808,7 +804,7 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
   // The form typed into is up to date before its rules read it.
-  if (copy.parent->stale) bringUpToDate(*copy.parent);
+  bringUpToDate(*copy.parent, copy.parent);
   currTaxpayer = copy.taxpayer().index;
   currForm = copy.formName();
   if (const int at = copy.copyIndex(); at >= 0) currFormIndex = at;

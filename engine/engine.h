@@ -192,12 +192,14 @@ class Engine {
   // another then. Whatever reads one (a calculation, a form looked up, shown,
   // typed into or walked over) first brings all of them up to date, so every
   // read sees what computing them on each change would have given.
-  void bringUpToDate(FormBase& form);
+  //
+  // What a read of `form` by a rule of `reader` (none: a lookup or a page)
+  // needs first: the twins left behind brought up to date when the form is
+  // one of them, or reads them from outside itself (T2203's sections).
+  void bringUpToDate(const FormBase& form, const FormBase* reader = nullptr) {
+    if (form.stale || (form.readsTwins && &form != reader && !stale_.empty())) bringStaleUpToDate();
+  }
   void bringStaleUpToDate();
-  // Whether either return of the couple files in several jurisdictions, so
-  // that other forms read the twins.
-  bool twinsRead() const;
-  bool anyStale() const { return !stale_.empty(); }
   // The nesting guard stopped a loop of stores that did not settle.
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }
@@ -301,6 +303,9 @@ class Engine {
   void markStale(FieldData& field);
   // Recomputes the fields of one twin that changes skipped.
   void wake(FormBase& form);
+  // Whether either return of the couple files in several jurisdictions, so
+  // that other forms read the twins.
+  bool twinsRead() const;
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;

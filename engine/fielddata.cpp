@@ -140,29 +140,25 @@ namespace {
 }
 }  // namespace
 
-namespace {
 // A read the run's last order did not foresee: searches, and learns the
-// entry found (or `noEntry`) for the next run at this point of it. Outside a
+// entry found (or kNoEntry) for the next run at this point of it. Outside a
 // run nothing is learned, and past the longest run kept nothing more. Out of
 // line, so the read that was foreseen stays a few instructions.
-template <std::uint16_t notReading, std::uint16_t noEntry, std::size_t maxLearned>
-[[gnu::noinline]] std::size_t searchAndLearn(const LinkMap& links, std::vector<std::uint16_t>& order,
-                                             std::uint16_t& at, std::uint16_t& hint, std::string_view form,
-                                             std::string_view field) {
-  const std::size_t found = searchFrom(links, hint, form, field);
-  const bool indexed = found < links.size() && found < noEntry;
-  if (indexed) hint = static_cast<std::uint16_t>(found);
-  if (at != notReading && at < maxLearned) {
-    const auto entry = static_cast<std::uint16_t>(indexed ? found : noEntry);
-    if (at < order.size())
-      order[at] = entry;
-    else if (at == order.size())
-      order.push_back(entry);
-    ++at;
+[[gnu::noinline]] std::size_t FieldData::searchAndLearn(std::string_view form, std::string_view field) const {
+  const LinkMap& links = calculationLocal.srcField;
+  const std::size_t found = searchFrom(links, readHint_, form, field);
+  const bool indexed = found < links.size() && found < kNoEntry;
+  if (indexed) readHint_ = static_cast<std::uint16_t>(found);
+  if (readAt_ != kNotReading && readAt_ < kMaxLearnedReads) {
+    const auto entry = static_cast<std::uint16_t>(indexed ? found : kNoEntry);
+    if (readAt_ < readOrder_.size())
+      readOrder_[readAt_] = entry;
+    else if (readAt_ == readOrder_.size())
+      readOrder_.push_back(entry);
+    ++readAt_;
   }
   return found;
 }
-}  // namespace
 
 std::size_t FieldData::readSource(std::string_view form, std::string_view field) const {
   const LinkMap& links = calculationLocal.srcField;
@@ -175,8 +171,7 @@ std::size_t FieldData::readSource(std::string_view form, std::string_view field)
       return i;
     }
   }
-  const std::size_t found =
-      searchAndLearn<kNotReading, kNoEntry, kMaxLearnedReads>(links, readOrder_, readAt_, readHint_, form, field);
+  const std::size_t found = searchAndLearn(form, field);
   return found < links.size() ? found : kNoSource;
 }
 
@@ -562,7 +557,7 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
         continue;
       }
       // Computed again: what was left behind first, as its rules read their own lines directly.
-      if (t.stale) e.bringUpToDate(t);
+      e.bringUpToDate(t);
     }
     if (kind & DK_PROVINCE) {
       if (provinceTest.active(t, n.place)) visit(d, otherReturn);

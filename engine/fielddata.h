@@ -183,6 +183,7 @@ class FieldData {
   // entry the run read at this point last time before it searches.
   static constexpr std::size_t kNoSource = SIZE_MAX;
   std::size_t readSource(std::string_view form, std::string_view field) const;
+  std::size_t searchAndLearn(std::string_view form, std::string_view field) const;
 };
 
 // Splits a chart cell name into its row method prefix and row number

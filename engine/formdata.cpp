@@ -186,12 +186,9 @@ LinkMap::Note FormData::sourceRead(std::string_view field, std::string_view form
     }
   }
   if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
-  if (n.field) {
-    const FormBase& t = *n.copy->parent;
-    // T2203 reading its own lines needs no wake: the twins' changes reach it
-    // before anything else reads it.
-    if (t.stale || (t.readsTwins && e.anyStale() && &t != cf->parent->parent)) e.bringStaleUpToDate();
-  }
+  // T2203 reading its own lines needs no wake: the twins' changes reach it
+  // before anything else reads it.
+  if (n.field) e.bringUpToDate(*n.copy->parent, cf->parent->parent);
   return n;
 }
 
@@ -216,7 +213,7 @@ const FormBase* readerForm(Engine& e, std::string_view form, std::string_view fi
   if (!cf) return nullptr;
   FormBase* own = cf->parent->parent;
   FormBase* t = form.empty() ? own : cf->parent->taxpayer().allForms.findAsIs(form);
-  if (t && (t->stale || (t->readsTwins && e.anyStale() && t != own))) e.bringStaleUpToDate();
+  if (t) e.bringUpToDate(*t, own);
   return t;
 }
 }  // namespace

@@ -15,7 +15,7 @@ namespace qbl {
 
 FormBase* FormTypes::find(std::string_view name) const {
   FormBase* f = byName_.find(name);
-  if (f && engine_ && (f->stale || (f->readsTwins && engine_->anyStale()))) engine_->bringStaleUpToDate();
+  if (f && engine_) engine_->bringUpToDate(*f);
   return f;
 }
 
