@@ -10,15 +10,12 @@
 #include "efile/map_engine.h"
 #include "engine/formlist.h"
 #include "engine/taxpayer.h"
+#include "forms/form_steps.h"
 
 namespace qbl::efile::test {
 
-struct Entry {
-  const char* form;
-  const char* field;
-  const char* text;
-  int copy = 0;
-};
+// What is typed, as the form tests type it.
+using Entry = formtest::Step;
 
 struct RealForms {
   HeadlessPlatform platform;
