@@ -51,26 +51,29 @@ void BM_FormatDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatDisplay);
 
-// A result stored into a money field of two decimals, as FieldData::store does.
+// A result stored into a money field of two decimals, as FieldData::setResult
+// stores it: its "%f" text kept as millionths, its display left to be made.
 void BM_StoreResultText(benchmark::State& state) {
   const std::vector<double> v = amounts();
   const qbl::NumberFormatter fmt;
-  std::string value;
-  qbl::DisplayText disp;
+  qbl::LazyText value;
+  qbl::LazyText disp;
   double num = 0, round = 0;
   std::size_t i = 0;
   for (auto _ : state) {
     double readBack = 0;
-    const qbl::NumberText t = qbl::formatFText(v[i++ & 255], readBack);
+    qbl::FixedUnits fixed;
+    qbl::fixedUnitsOf(v[i++ & 255], fixed, readBack);
     qbl::StoreInput in;
     in.fieldType = qbl::FT_MONEY;
     in.decimals = 2;
-    in.text = t.view();
     in.textNumber = &readBack;
+    in.fixed = &fixed;
     in.oldNumValue = num;
     in.oldRoundValue = round;
     qbl::storeText(in, fmt, value, disp, num, round);
-    benchmark::DoNotOptimize(disp.data());
+    benchmark::DoNotOptimize(&value);
+    benchmark::DoNotOptimize(&disp);
   }
 }
 BENCHMARK(BM_StoreResultText);

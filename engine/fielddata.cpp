@@ -216,7 +216,7 @@ Value FieldData::fieldRoundValue() const {
 
 bool FieldData::validate() { return validate_call(engine(), *this); }
 
-void FieldData::store(std::string_view text, const double* textNumber) {
+void FieldData::store(std::string_view text, const double* textNumber, const FixedUnits* fixed) {
   const Engine& e = engine();
   StoreInput in;
   in.fieldType = fieldType;
@@ -233,6 +233,7 @@ void FieldData::store(std::string_view text, const double* textNumber) {
   in.oldRoundValue = roundValue;
   in.typed = e.typedField == this;
   in.textNumber = textNumber;
+  in.fixed = fixed;
   // Written over the field's own strings, their buffers reused; the text may be one of them.
   storeText(in, e.fmt, value, dispValue, numValue, roundValue);
   fmtGeneration_ = e.fmt.generation();
@@ -249,20 +250,19 @@ void FieldData::setFieldValue(std::string_view text) {
   runOnBigStack([&] { storeAndPropagate(text); });
 }
 
-bool FieldData::resultKeepsField(std::string_view text, double textNumber) const {
+bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text, double textNumber) const {
   // An amount of two decimals as storeText keeps a result's own text: the
   // text, its number rounded to the cent twice, and the display of that
   // number (empty for 0) by the same separators.
   if (fieldType != FT_MONEY || fieldDec != 2 || noAutoClear) return false;
   if (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE || fieldSubType == ST_OWN_DECIMALS) return false;
-  if (value != text) return false;
+  if (fixed ? !value.holdsFixed(*fixed) : value != text) return false;
   const Engine& e = engine();
   // Outside a chain the store opens one (status line, the other return's
   // rounds); a change held back by a stopped chain goes on with any store.
   if (e.counter < 1 || !e.pendingSet_.empty() || e.typedField == this) return false;
   if (fmtGeneration_ != e.fmt.generation()) return false;
-  const std::string& g = e.fmt.groupSep();
-  if (g != "." && g.find_first_of("-.0123456789") != std::string::npos) return false;
+  if (!e.fmt.resultTextsPlain()) return false;
   const double n = roundHalfAway(textNumber, 2);
   const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
   return bits(numValue) == bits(n) && bits(roundValue) == bits(n);
@@ -270,12 +270,22 @@ bool FieldData::resultKeepsField(std::string_view text, double textNumber) const
 
 void FieldData::setResult(double v) {
   double readBack = 0;
+  // An amount keeps its "%f" text as the millionths it shows, made when read.
+  if (FixedUnits fixed; fieldType == FT_MONEY && fixedUnitsOf(v, fixed, readBack)) {
+    if (resultKeepsField(&fixed, {}, readBack)) return;
+    if (onBigStack()) {
+      storeAndPropagate({}, &readBack, &fixed);
+      return;
+    }
+    runOnBigStack([&] { storeAndPropagate({}, &readBack, &fixed); });
+    return;
+  }
   // On the stack: a result that keeps the field costs no string.
   const NumberText t = formatFText(v, readBack);
   const std::string_view text = t.view();
   // Most recomputations in a chain give the amount the field holds: nothing
   // to store, count or carry on.
-  if (resultKeepsField(text, readBack)) return;
+  if (resultKeepsField(nullptr, text, readBack)) return;
   if (onBigStack()) {
     storeAndPropagate(text, &readBack);
     return;
@@ -283,7 +293,7 @@ void FieldData::setResult(double v) {
   runOnBigStack([&] { storeAndPropagate(text, &readBack); });
 }
 
-void FieldData::storeAndPropagate(std::string_view given, const double* textNumber) {
+void FieldData::storeAndPropagate(std::string_view given, const double* textNumber, const FixedUnits* fixed) {
   Engine& e = engine();
   e.counter++;
   if (e.counter == 1) e.beginChain();
@@ -310,7 +320,7 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
   std::string oldDisp;
   if (!numeric) oldValue = value;
   if (numeric && noAutoClear) oldDisp = dispValue;
-  store(given, textNumber);
+  store(given, textNumber, fixed);
 
   if (e.calculation_inited) {
     // A change a stopped chain kept from the destinations goes on with this store.

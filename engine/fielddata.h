@@ -89,8 +89,8 @@ class FieldData {
   int valueType = 0;  // 2: declared with a starting value
   int fieldSubType = 0;
   int fieldDec = 0;
-  std::string value;
-  DisplayText dispValue;  // a number's display is made when first read
+  LazyText value;      // a result's "%f" text is made when first read
+  LazyText dispValue;  // a number's display too
   double numValue = 0;
   double roundValue = 0;
   FormData* parent = nullptr;
@@ -144,8 +144,10 @@ class FieldData {
 
  private:
   friend class Engine;
-  void store(std::string_view text, const double* textNumber = nullptr);
-  void storeAndPropagate(std::string_view given, const double* textNumber = nullptr);
+  // `fixed`: a result's "%f" text as its millionths, for text left empty.
+  void store(std::string_view text, const double* textNumber = nullptr, const FixedUnits* fixed = nullptr);
+  void storeAndPropagate(std::string_view given, const double* textNumber = nullptr,
+                         const FixedUnits* fixed = nullptr);
   void propagate();
   // Calls visit(destination, inOtherReturn) for each field a change of this
   // one recomputes, as propagation would reach them. A field that every copy
@@ -156,7 +158,8 @@ class FieldData {
   void resolveCalc();
   // Whether storing a result's "%f" text, inside a chain, would leave the
   // field exactly as it is and so have nothing to carry on.
-  bool resultKeepsField(std::string_view text, double textNumber) const;
+  // The text is the millionths' when they are given.
+  bool resultKeepsField(const FixedUnits* fixed, std::string_view text, double textNumber) const;
   bool calcResolved_ = false;
   std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
   // The source link the last read found: a calculation mostly reads its

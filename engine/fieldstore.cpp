@@ -144,8 +144,9 @@ bool blankWhenZero(int type) {
 // The blank rule. The postal code's changes never empty a text, so the text as
 // handed over decides emptiness for every type.
 bool blankDisplay(const StoreInput& in, double numValue) {
-  const bool blank = in.text.empty() || (blankWhenZero(in.fieldType) && numValue == 0);
-  return blank && !(!in.text.empty() && in.noAutoClear && !in.clearing);
+  const bool noText = in.text.empty() && !in.fixed;
+  const bool blank = noText || (blankWhenZero(in.fieldType) && numValue == 0);
+  return blank && !(!noText && in.noAutoClear && !in.clearing);
 }
 
 // Whether the text lies in the string's characters.
@@ -158,16 +159,27 @@ bool within(std::string_view text, const std::string& s) {
 
 StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   StoredValue out;
-  DisplayText disp;
-  storeText(in, fmt, out.value, disp, out.numValue, out.roundValue);
+  LazyText value, disp;
+  storeText(in, fmt, value, disp, out.numValue, out.roundValue);
+  out.value = value.str();
   out.dispValue = disp.str();
   return out;
 }
 
-void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, DisplayText& dispValue,
+void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
                double& numValue, double& roundValue) {
-  // A pending display holds no text to be read from.
-  if (within(in.text, value) || (!dispValue.pending() && within(in.text, dispValue.str()))) {
+  if (in.fixed && (in.fieldType != FT_MONEY || !in.textNumber || !fmt.resultTextsPlain())) {
+    // Only an amount keeps a result's text unmade: the others read it.
+    char buf[32];
+    StoreInput made = in;
+    made.text = std::string_view(buf, fixedTextChars(*in.fixed, buf));
+    made.fixed = nullptr;
+    storeText(made, fmt, value, dispValue, numValue, roundValue);
+    return;
+  }
+  // A pending text holds nothing to be read from.
+  if ((!value.pending() && within(in.text, value.str())) ||
+      (!dispValue.pending() && within(in.text, dispValue.str()))) {
     // Written over while read: stored from a copy.
     const std::string own(in.text);
     StoreInput copy = in;
@@ -193,10 +205,12 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& va
       // Calculated "%f" texts hold neither "$" nor a group separator: taken as they are.
       const std::string_view g = groupSepOf(fmt);
       // A result's own "%f" text holds only a sign, digits and a point.
-      const bool ownText = in.textNumber && g.find_first_of("-.0123456789") == std::string_view::npos;
+      const bool ownText = in.textNumber && fmt.resultTextsPlain();
       const bool plain = ownText || (text.find('$') == std::string_view::npos &&
                                      (g.empty() || text.find(g) == std::string_view::npos));
-      if (plain)
+      if (in.fixed)
+        value.setFixed(*in.fixed);
+      else if (plain)
         value.assign(text);
       else
         value = removeAll(removeGroupSep(text, fmt), "$");
@@ -219,7 +233,7 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& va
       return;
     }
     case FT_NUMBER: {
-      assignWithoutGroupSep(value, text, fmt);
+      assignWithoutGroupSep(value.overwrite(), text, fmt);
       numValue = in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(leadingNumber(value), dec);
       roundValue = numValue;
       if (blankDisplay(in, numValue))

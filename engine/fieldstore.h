@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/displaytext.h"
+#include "engine/lazytext.h"
 #include "engine/numtext.h"
 
 namespace qbl {
@@ -71,6 +71,9 @@ struct StoreInput {
   // The number the text reads as, when the caller made the text from it
   // ("%f" of a result): spares reading it back. Null: read from the text.
   const double* textNumber = nullptr;
+  // A result's "%f" text as its millionths, text left empty: an amount keeps
+  // it to be made when read (textNumber is its number).
+  const FixedUnits* fixed = nullptr;
 };
 
 struct StoredValue {
@@ -89,7 +92,7 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
 // reused, so a store of a text no longer than the last makes no string, and a
 // number's display is left to be made when read. The text may be the value or
 // the display.
-void storeText(const StoreInput& in, const NumberFormatter& fmt, std::string& value, DisplayText& dispValue,
+void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
                double& numValue, double& roundValue);
 
 }  // namespace qbl

@@ -143,15 +143,15 @@ char* putFixed(char* at, bool negative, std::uint64_t units, int decimals) {
 // exact binary value times 10^decimals, rounded half to even. Every stored
 // amount passes here once or twice, and to_chars is the slower road.
 __extension__ typedef unsigned __int128 Wide;
-std::size_t smallFixedChars(double v, int decimals, char* buf, Wide* scaledOut = nullptr) {
+// v times 10^decimals in integers, rounded half to even; false from 2^63 on.
+[[gnu::always_inline]] inline bool scaledUnits(double v, int decimals, Wide& scaled) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int exponent = (biased == 0 ? 1 : biased) - 1075;  // v = mantissa * 2^exponent
-  if (exponent > 10) return 0;                              // 2^63 and more: to_chars
+  if (exponent > 10) return false;                          // 2^63 and more: to_chars
   const std::uint64_t scale = kPow10U64[decimals];
-  Wide scaled;
   if (exponent >= 0) {
     scaled = (static_cast<Wide>(mantissa) * scale) << exponent;
   } else if (exponent < -100) {
@@ -166,6 +166,14 @@ std::size_t smallFixedChars(double v, int decimals, char* buf, Wide* scaledOut =
     const Wide half = static_cast<Wide>(1) << (shift - 1);
     scaled = quotient + ((rest > half || (rest == half && (quotient & 1))) ? 1 : 0);
   }
+  return true;
+}
+
+std::size_t smallFixedChars(double v, int decimals, char* buf, Wide* scaledOut = nullptr) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t scale = kPow10U64[decimals];
+  Wide scaled;
+  if (!scaledUnits(v, decimals, scaled)) return 0;
   if (scaledOut) *scaledOut = scaled;
   // A value that prints as zero has no sign.
   const bool negative = (bits >> 63) && scaled != 0;
@@ -391,6 +399,27 @@ NumberText formatFText(double v, double& readBack) {
     readBack = leadingNumber(text.view());
   }
   return text;
+}
+
+bool fixedUnitsOf(double v, FixedUnits& out, double& readBack) {
+  const double w = noNegZero(v);
+  Wide scaled = 0;
+  if (!std::isfinite(w) || !scaledUnits(w, 6, scaled) || scaled > (Wide{1} << 53)) return false;
+  out.units = static_cast<std::uint64_t>(scaled);
+  out.negative = (std::bit_cast<std::uint64_t>(w) >> 63) && scaled != 0;
+  // As formatFText reads its text back: one exact double divided by 10^6.
+  const double d = static_cast<double>(out.units) / kPow10[6];
+  readBack = noNegZero(out.negative ? -d : d);
+  return true;
+}
+
+std::size_t fixedTextChars(const FixedUnits& f, char* buf) {
+  return static_cast<std::size_t>(putFixed(buf, f.negative, f.units, 6) - buf);
+}
+
+void assignFixedText(std::string& out, const FixedUnits& f) {
+  char buf[32];
+  out.assign(buf, fixedTextChars(f, buf));
 }
 
 std::string formatF(double v, double& readBack) { return std::string(formatFText(v, readBack).view()); }

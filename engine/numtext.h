@@ -46,6 +46,20 @@ class NumberText {
 };
 NumberText formatFText(double v, double& readBack);
 
+// A result's "%f" text kept as its millionths, made when read.
+struct FixedUnits {
+  std::uint64_t units = 0;
+  bool negative = false;  // never with 0 units: a zero shows no sign
+};
+// The millionths v's "%f" text shows, with the number that text reads back
+// as (formatFText's readBack); false from 2^53 millionths on, or for a v
+// that is not finite, where formatFText is the road.
+bool fixedUnitsOf(double v, FixedUnits& out, double& readBack);
+// The "%f" text of those millionths, as formatFText writes it: its
+// characters at buf (room for 32) and their count, or written over out.
+std::size_t fixedTextChars(const FixedUnits& f, char* buf);
+void assignFixedText(std::string& out, const FixedUnits& f);
+
 // Fixed decimals, no grouping, "." as the decimal point.
 std::string formatFixed(double v, int decimals);
 
@@ -57,14 +71,20 @@ std::string formatPadded(double v, int width);
 class NumberFormatter {
  public:
   NumberFormatter(std::string groupSep = ",", std::string decimalSep = ".")
-      : groupSep_(std::move(groupSep)), decimalSep_(std::move(decimalSep)) {}
+      : groupSep_(std::move(groupSep)), decimalSep_(std::move(decimalSep)) {
+    resultTextsPlain_ = plainFor(groupSep_);
+  }
   void setSeparators(std::string groupSep, std::string decimalSep) {
     past_.emplace_back(std::move(groupSep_), std::move(decimalSep_));
     groupSep_ = std::move(groupSep);
     decimalSep_ = std::move(decimalSep);
+    resultTextsPlain_ = plainFor(groupSep_);
     ++generation_;
   }
   const std::string& groupSep() const { return groupSep_; }
+  // Whether a result's "%f" text (sign, digits, ".") is stored as it is: the
+  // group separator is "." (left in place) or none of those characters.
+  bool resultTextsPlain() const { return resultTextsPlain_; }
   const std::string& decimalSep() const { return decimalSep_; }
   // Changes with every setSeparators: a display made before another
   // generation may show other separators.
@@ -87,8 +107,12 @@ class NumberFormatter {
  private:
   static void formatGrouped(std::string& out, double v, int decimals, std::string_view group,
                             std::string_view decimalSep);
+  static bool plainFor(std::string_view group) {
+    return group == "." || group.find_first_of("-.0123456789") == std::string_view::npos;
+  }
   std::string groupSep_;
   std::string decimalSep_;
+  bool resultTextsPlain_ = true;
   std::uint32_t generation_ = 0;
   // The separators of each earlier generation, by generation (set once or
   // twice a run).

@@ -19,7 +19,7 @@ void threeSlips(FixtureEngine& fx) {
   ASSERT_DOUBLE_EQ(fx.num("T1", "line101"), 600);
 }
 
-std::string slipXml(FormData& c) { return "<" + c.formName() + " " + c.field("box14")->value + ">"; }
+std::string slipXml(FormData& c) { return "<" + c.formName() + " " + c.field("box14")->value.str() + ">"; }
 
 // ---- deleting one copy
 

@@ -117,7 +117,7 @@ TEST(CopiesExclusiveBoxes, OnlyTheChangedBoxOfAGroupStaysTicked) {
       case Op::Clear2: ws.clearOption("box2", changed); break;
     }
     std::string got;
-    for (int i = 1; i <= 6; ++i) got += box(i).value.empty() ? "-" : box(i).value;
+    for (int i = 1; i <= 6; ++i) got += box(i).value.empty() ? "-" : box(i).value.str();
     EXPECT_EQ(got, c.after) << c.note;
   }
 }
@@ -210,7 +210,7 @@ TEST(CopiesChild, EachStatementCopyHasItsOwnChild) {
 
 TEST(CopiesChild, DeletionNotesOnAFiledReturn) {
   FixtureEngine fx;
-  fx->xmlByFormData = [](FormData& c) { return "<" + c.formName() + " L=" + c.field("lineL")->value + ">"; };
+  fx->xmlByFormData = [](FormData& c) { return "<" + c.formName() + " L=" + c.field("lineL")->value.str() + ">"; };
   fx.addCopies("T2125", 3);
   for (int c = 0; c < 3; ++c) {
     fx.enter("T2125", "line1", std::to_string(10 * (c + 1)), c);

@@ -1,10 +1,13 @@
 // The store rules: what a text given to a field becomes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/displaytext.h"
+#include "engine/lazytext.h"
 #include "engine/fieldstore.h"
 #include "engine/numtext.h"
 
@@ -49,13 +52,15 @@ void runCases(const std::vector<StoreCase>& cases, const NumberFormatter& fmt) {
     EXPECT_EQ(out.numValue, c.num);
     EXPECT_EQ(out.roundValue, c.round);
     EXPECT_EQ(out.dispValue, c.disp);
-    // Stored over a field's own values, the display is made when read: its
-    // emptiness is known before, and its text is the same.
-    std::string value;
-    DisplayText disp;
+    // Stored over a field's own values, both still to be made, the display is
+    // made when read: its emptiness is known before, and its text is the same.
+    LazyText value;
+    value.setFixed(FixedUnits{99000000, false});
+    LazyText disp;
     disp.setNumber(99, 2, false, fmt);
     double num = 0, round = 0;
     storeText(in, fmt, value, disp, num, round);
+    EXPECT_EQ(value, c.value);
     EXPECT_EQ(disp.empty(), *c.disp == '\0') << "before the display is made";
     EXPECT_EQ(disp, c.disp);
   }
@@ -390,8 +395,9 @@ TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
         const StoredValue fresh = storeText(in, fmt);
         SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " text \"" + t + "\"");
         for (const std::string& old : before) {
-          std::string value = old;
-          DisplayText disp;
+          LazyText value;
+          value = old;
+          LazyText disp;
           disp = old;
           double num = 1, round = 2;
           storeText(in, fmt, value, disp, num, round);
@@ -401,18 +407,21 @@ TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
           EXPECT_EQ(round, fresh.roundValue);
         }
         // The text read from the value, then from the display, it replaces.
-        // Over a display still to be made.
+        // Over a value and a display still to be made.
         {
-          std::string value = "x";
-          DisplayText disp;
+          LazyText value;
+          value.setFixed(FixedUnits{1, true});
+          LazyText disp;
           disp.setNumber(-1234567.5, 2, false, fmt);
           double num = 1, round = 2;
           storeText(in, fmt, value, disp, num, round);
+          EXPECT_EQ(value, fresh.value) << "over a pending value";
           EXPECT_EQ(disp, fresh.dispValue) << "over a pending display";
         }
         for (const bool fromDisp : {false, true}) {
-          std::string value = fromDisp ? "x" : t;
-          DisplayText disp;
+          LazyText value;
+          value = fromDisp ? "x" : t;
+          LazyText disp;
           disp = fromDisp ? t : "y";
           double num = 1, round = 2;
           StoreInput own = in;
@@ -424,6 +433,61 @@ TEST(FieldStore, StoreOverOwnStringsGivesTheFreshStore) {
       }
     }
   }
+}
+
+// A result handed over as the millionths of its "%f" text stores what the
+// text itself stores, in every field type and by separators that leave the
+// text as it is or not; its text reads back as formatFText's.
+TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
+  const std::vector<double> results = {0.0,        -0.0,      1234.56,     -12.5,       1e-7,
+                                       -1e-7,      5e-7,      1.5e-6,      -0.0000025,  1234567.891234,
+                                       0.1 + 0.2,  2.675,     -61234.565,  9007199254.740991};
+  const std::vector<NumberFormatter> formatters = {NumberFormatter(), NumberFormatter(".", ","),
+                                                   NumberFormatter("0", ".")};
+  for (const NumberFormatter& fmt : formatters) {
+    for (const double v : results) {
+      double textBack = 0, unitsBack = 0;
+      const NumberText t = formatFText(v, textBack);
+      FixedUnits fixed;
+      ASSERT_TRUE(fixedUnitsOf(v, fixed, unitsBack)) << v;
+      char buf[32];
+      ASSERT_EQ(std::string_view(buf, fixedTextChars(fixed, buf)), t.view()) << v;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(unitsBack), std::bit_cast<std::uint64_t>(textBack)) << v;
+      for (int type = 0; type <= 15; ++type) {
+        for (const int sub : {ST_NONE, ST_SHARE, ST_OWN_DECIMALS}) {
+          for (const bool typed : {false, true}) {
+            StoreInput in;
+            in.fieldType = type;
+            in.subType = sub;
+            in.decimals = 2;
+            in.share = 0.5;
+            in.typed = typed;
+            in.oldNumValue = 1;
+            in.oldRoundValue = 2;
+            in.text = t.view();
+            in.textNumber = &textBack;
+            const StoredValue byText = storeText(in, fmt);
+            in.text = {};
+            in.fixed = &fixed;
+            LazyText value, disp;
+            double num = 1, round = 2;
+            storeText(in, fmt, value, disp, num, round);
+            SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " result " + std::string(t.view()));
+            EXPECT_EQ(value.holdsFixed(fixed), byText.value == t.view());
+            EXPECT_EQ(value, byText.value);
+            EXPECT_EQ(disp, byText.dispValue);
+            EXPECT_EQ(num, byText.numValue);
+            EXPECT_EQ(round, byText.roundValue);
+          }
+        }
+      }
+    }
+  }
+  // From 2^53 millionths on the text is the road.
+  FixedUnits fixed;
+  double back = 0;
+  EXPECT_FALSE(fixedUnitsOf(9007199254.740993, fixed, back));
+  EXPECT_FALSE(fixedUnitsOf(std::numeric_limits<double>::infinity(), fixed, back));
 }
 
 // An empty group separator removes nothing.

@@ -37,7 +37,7 @@ class SmallIDForms : public ::testing::Test {
   }
   std::string value(const char* form, const char* name) {
     const FieldData* f = field(form, name);
-    return f ? f->value : "(none)";
+    return f ? f->value.str() : "(none)";
   }
 };
 

@@ -65,7 +65,7 @@ class SumTest : public ::testing::Test {
   }
   std::string sumText(const std::string& name, int ret = 0) {
     const FieldData* f = field("SUM", name, ret);
-    return f ? f->value : "(none)";
+    return f ? f->value.str() : "(none)";
   }
   void expectAll(const std::vector<Expect>& want, int ret = 0) {
     for (const Expect& w : want) EXPECT_NEAR(sum(w.field, ret), w.value, 0.001) << w.field;

@@ -62,7 +62,7 @@ class T2036Test : public T1Test {
   double t2036(std::string_view field, int copy = 0) { return e->getNum(field, "T2036", copy, 0); }
   std::string t2036Text(std::string_view field, int copy = 0) {
     const FieldData* f = e->findField(field, "T2036", copy, 0);
-    return f ? f->value : "(none)";
+    return f ? f->value.str() : "(none)";
   }
   // The credit of each country slot of a copy.
   std::vector<double> slots(int copy = 0) {

@@ -36,7 +36,7 @@ class DesignationTest : public T1Test {
   double num(const char* form, std::string_view field, int copy = 0) { return e->getNum(field, form, copy, 0); }
   std::string text(const char* form, std::string_view field, int copy = 0) {
     const FieldData* f = e->findField(field, form, copy, 0);
-    return f ? f->value : "(none)";
+    return f ? f->value.str() : "(none)";
   }
   std::string accessor(const char* form, std::string_view name, int copy = 0) {
     const auto a = statements::callAccessor(*e->tp(0).form(form)->copy(copy), name);

@@ -1,8 +1,9 @@
-// A field's display text. A computed amount's display is seldom read before
-// the next recomputation replaces it, so a number's display is kept as what
-// makes it (the number, its decimals, the separators' generation) and made on
-// its first read. Emptiness needs no text: the blank rule decides it when the
-// number is stored, and a made number is never empty.
+// A field's value or display text, made when first read. A computed amount's
+// texts are seldom read before the next recomputation replaces them, so they
+// are kept as what makes them: a display as its number, decimals and the
+// separators' generation; a result's "%f" value as its millionths.
+// Emptiness needs no text: the blank rule decides it when the number is
+// stored, and a made number is never empty.
 #pragma once
 
 #include <cstddef>
@@ -17,16 +18,16 @@
 
 namespace qbl {
 
-class DisplayText {
+class LazyText {
  public:
-  DisplayText() noexcept { new (&s_.text) std::string(); }
-  DisplayText(const DisplayText& o) : pending_(o.pending_) {
+  LazyText() noexcept { new (&s_.text) std::string(); }
+  LazyText(const LazyText& o) : pending_(o.pending_) {
     if (pending_)
       s_.recipe = o.s_.recipe;
     else
       new (&s_.text) std::string(o.s_.text);
   }
-  DisplayText& operator=(const DisplayText& o) {
+  LazyText& operator=(const LazyText& o) {
     if (this == &o) return *this;
     if (o.pending_)
       setRecipe(o.s_.recipe);
@@ -34,7 +35,7 @@ class DisplayText {
       ownText() = o.s_.text;
     return *this;
   }
-  ~DisplayText() {
+  ~LazyText() {
     if (!pending_) s_.text.~basic_string();
   }
 
@@ -42,7 +43,20 @@ class DisplayText {
   // grouped by fmt's separators as they stand now, made when first read.
   // fmt must outlive the display's last read.
   void setNumber(double v, int decimals, bool percent, const NumberFormatter& fmt) noexcept {
-    setRecipe(Recipe{v, &fmt, fmt.generation(), static_cast<std::int32_t>(decimals), percent});
+    setRecipe(Recipe{v, 0, &fmt, fmt.generation(), static_cast<std::int16_t>(decimals), percent, false});
+  }
+  // A result's "%f" text, made from its millionths when first read.
+  void setFixed(const FixedUnits& f) noexcept {
+    Recipe r{};
+    r.units = f.units;
+    r.negative = f.negative;
+    setRecipe(r);
+  }
+  // Whether the text is that "%f" text, answered without making either.
+  bool holdsFixed(const FixedUnits& f) const {
+    if (pending_) return !s_.recipe.fmt && s_.recipe.units == f.units && s_.recipe.negative == f.negative;
+    char buf[32];
+    return std::string_view(s_.text) == std::string_view(buf, fixedTextChars(f, buf));
   }
   // Whether the text is still to be made.
   bool pending() const noexcept { return pending_; }
@@ -61,41 +75,45 @@ class DisplayText {
   const char* c_str() const { return str().c_str(); }
 
   // Direct changes give the field a text of its own: a pending number is dropped.
-  DisplayText& operator=(const std::string& t) { return assign(t); }
-  DisplayText& operator=(std::string&& t) {
+  LazyText& operator=(const std::string& t) { return assign(t); }
+  LazyText& operator=(std::string&& t) {
     ownText() = std::move(t);
     return *this;
   }
-  DisplayText& operator=(const char* t) { return assign(std::string_view(t)); }
-  DisplayText& operator=(std::string_view t) { return assign(t); }
-  DisplayText& assign(std::string_view t) {
+  LazyText& operator=(const char* t) { return assign(std::string_view(t)); }
+  LazyText& operator=(std::string_view t) { return assign(t); }
+  LazyText& assign(std::string_view t) {
     ownText().assign(t);
     return *this;
   }
   void clear() noexcept { ownText().clear(); }
-  DisplayText& operator+=(std::string_view t) {
+  // The text to be written over in place: a pending one is dropped unmade.
+  std::string& overwrite() noexcept { return ownText(); }
+  LazyText& operator+=(std::string_view t) {
     madeText().append(t);
     return *this;
   }
-  DisplayText& operator+=(char c) {
+  LazyText& operator+=(char c) {
     madeText().push_back(c);
     return *this;
   }
 
-  friend bool operator==(const DisplayText& a, std::string_view b) {
+  friend bool operator==(const LazyText& a, std::string_view b) {
     if (b.empty()) return a.empty();
     return std::string_view(a.str()) == b;
   }
-  friend bool operator==(const DisplayText& a, const DisplayText& b) { return a.str() == b.str(); }
-  friend std::ostream& operator<<(std::ostream& os, const DisplayText& d) { return os << d.str(); }
+  friend bool operator==(const LazyText& a, const LazyText& b) { return a.str() == b.str(); }
+  friend std::ostream& operator<<(std::ostream& os, const LazyText& d) { return os << d.str(); }
 
  private:
   struct Recipe {
-    double number;
-    const NumberFormatter* fmt;
+    double number;                // a display's
+    std::uint64_t units;          // a "%f" value's millionths
+    const NumberFormatter* fmt;   // none for a "%f" value
     std::uint32_t generation;
-    std::int32_t decimals;
+    std::int16_t decimals;
     bool percent;
+    bool negative;                // a "%f" value's sign
   };
   // The text or, until it is made, its recipe: a field grows by a flag only.
   union Storage {
@@ -104,6 +122,7 @@ class DisplayText {
     std::string text;
     Recipe recipe;
   };
+  static_assert(sizeof(Recipe) <= sizeof(std::string), "a pending text takes no more room than a made one");
 
   void setRecipe(const Recipe& r) noexcept {
     if (!pending_) s_.text.~basic_string();
@@ -127,6 +146,10 @@ class DisplayText {
     const Recipe r = s_.recipe;
     new (&s_.text) std::string();
     pending_ = false;
+    if (!r.fmt) {
+      assignFixedText(s_.text, FixedUnits{r.units, r.negative});
+      return;
+    }
     r.fmt->formatInto(s_.text, r.number, r.decimals, r.generation);
     if (r.percent) s_.text += '%';
   }
