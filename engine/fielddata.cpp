@@ -14,6 +14,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/jurisdiction.h"
+#include "engine/linkkeys.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
 
@@ -22,40 +23,10 @@ namespace qbl {
 // ---- LinkMap
 
 namespace {
-template <class Word>
-Word wordAt(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// Short keys: a few word compares, the last one overlapping the one before,
-// beat a call to the library's compare.
-bool sameChars(const char* a, const char* b, std::size_t n) {
-  using W8 = std::uint64_t;
-  using W4 = std::uint32_t;
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8)
-      if (wordAt<W8>(a + i) != wordAt<W8>(b + i)) return false;
-    return wordAt<W8>(a + n - 8) == wordAt<W8>(b + n - 8);
-  }
-  if (n >= 4) return wordAt<W4>(a) == wordAt<W4>(b) && wordAt<W4>(a + n - 4) == wordAt<W4>(b + n - 4);
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-// Keys of one length often share their start ("line150", "line236"): the
-// last character tells most of them apart before the whole key is compared.
-[[gnu::always_inline]] inline bool sameKey(std::string_view k, std::string_view key) {
-  return k.size() == key.size() &&
-         (key.empty() || (k.back() == key.back() && sameChars(k.data(), key.data(), key.size() - 1)));
-}
-
 // The entry of that key; the size when none.
 std::size_t entryOf(const std::vector<LinkMap::Entry>& entries, std::string_view key) {
   std::size_t i = 0;
-  while (i < entries.size() && !sameKey(entries[i].first, key)) ++i;
+  while (i < entries.size() && !linkkeys::sameKey(entries[i].first, key)) ++i;
   return i;
 }
 }  // namespace
@@ -65,20 +36,10 @@ FieldData* LinkMap::find(std::string_view key) const {
   return i < entries_.size() ? entries_[i].second : nullptr;
 }
 
-namespace {
-// Whether a key is "form+field", or "field" when form is empty.
-[[gnu::always_inline]] inline bool keyOf(std::string_view k, std::string_view form, std::string_view field) {
-  if (form.empty()) return sameKey(k, field);
-  const char last = field.empty() ? '+' : field.back();
-  return k.size() == form.size() + 1 + field.size() && k.back() == last && k[form.size()] == '+' &&
-         sameChars(k.data() + form.size() + 1, field.data(), field.size()) &&
-         sameChars(k.data(), form.data(), form.size());
-}
-}  // namespace
 
 FieldData* LinkMap::find(std::string_view form, std::string_view field) const {
   for (const auto& [k, f] : entries_)
-    if (keyOf(k, form, field)) return f;
+    if (linkkeys::keyOf(k, form, field)) return f;
   return nullptr;
 }
 
@@ -134,7 +95,7 @@ namespace {
   std::size_t i = hint + 1;
   for (std::size_t seen = 0; seen < n; ++seen, ++i) {
     if (i >= n) i = 0;
-    if (keyOf(links.at(i).first, form, field)) return i;
+    if (linkkeys::keyOf(links.at(i).first, form, field)) return i;
   }
   return n;
 }
@@ -158,21 +119,6 @@ namespace {
     ++readAt_;
   }
   return found;
-}
-
-std::size_t FieldData::readSource(std::string_view form, std::string_view field) const {
-  const LinkMap& links = calculationLocal.srcField;
-  const std::size_t at = readAt_;
-  // The entry this read found last run, confirmed by its key's text: a name
-  // may be built at run time.
-  if (at < readOrder_.size()) {
-    if (const std::size_t i = readOrder_[at]; i < links.size() && keyOf(links.at(i).first, form, field)) {
-      readAt_ = static_cast<std::uint16_t>(at + 1);
-      return i;
-    }
-  }
-  const std::size_t found = searchAndLearn(form, field);
-  return found < links.size() ? found : kNoSource;
 }
 
 std::pair<std::string, int> chartRowOf(std::string_view name) {

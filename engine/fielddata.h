@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fieldstore.h"
+#include "engine/linkkeys.h"
 #include "engine/numtext.h"
 
 namespace qbl {
@@ -185,9 +186,25 @@ class FieldData {
   // The entry of the declared source of that key, or kNoSource; checks the
   // entry the run read at this point last time before it searches.
   static constexpr std::size_t kNoSource = SIZE_MAX;
-  std::size_t readSource(std::string_view form, std::string_view field) const;
+  inline std::size_t readSource(std::string_view form, std::string_view field) const;
   std::size_t searchAndLearn(std::string_view form, std::string_view field) const;
 };
+
+// Inline: every source read of a calculation passes here, and most end here.
+std::size_t FieldData::readSource(std::string_view form, std::string_view field) const {
+  const LinkMap& links = calculationLocal.srcField;
+  const std::size_t at = readAt_;
+  // The entry this read found last run, confirmed by its key's text: a name
+  // may be built at run time.
+  if (at < readOrder_.size()) {
+    if (const std::size_t i = readOrder_[at]; i < links.size() && linkkeys::keyOf(links.at(i).first, form, field)) {
+      readAt_ = static_cast<std::uint16_t>(at + 1);
+      return i;
+    }
+  }
+  const std::size_t found = searchAndLearn(form, field);
+  return found < links.size() ? found : kNoSource;
+}
 
 // Splits a chart cell name into its row method prefix and row number
 // ("chart1_col3A_line12" -> "chart1_col3A_line", 12).

@@ -171,7 +171,9 @@ LinkMap::Note sourceNote(FieldData& src) {
 }
 }  // namespace
 
-LinkMap::Note FormData::sourceRead(std::string_view field, std::string_view form) const {
+// Inline in the readers below: a read is a few loads when its link was learned.
+[[gnu::always_inline]] inline LinkMap::Note FormData::sourceRead(std::string_view field,
+                                                                std::string_view form) const {
   Engine& e = eng();
   const FieldData* cf = e.currCalculationField;
   LinkMap::Note n;

@@ -25,13 +25,8 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// Exact powers of ten: every 10^k with k <= 22 is representable in a double.
-constexpr std::array<double, 23> kPow10 = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// A zero of either sign becomes +0: calculated results never carry -0.
-double noNegZero(double v) { return v == 0.0 ? 0.0 : v; }
+using numtext_detail::kPow10;
+using numtext_detail::noNegZero;
 
 // Fixed notation with `decimals` decimals, exactly as glibc "%.*f" in the C locale
 // (to_chars rounds the exact binary value; ties of exact values go to even),
@@ -362,18 +357,6 @@ int leadingInt(std::string_view text) {
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(v);
-}
-
-double roundHalfAway(double v, int decimals) {
-  // Defensive: negative decimals round to a whole number, and beyond 10^22 no
-  // power of ten is exact (a double has no more significant decimals anyway).
-  if (decimals < 0) decimals = 0;
-  if (decimals > 22) decimals = 22;
-  if (!std::isfinite(v)) return v;
-  const double p = kPow10[static_cast<std::size_t>(decimals)];
-  const double scaled = v * p;
-  if (!std::isfinite(scaled)) return v;
-  return noNegZero(std::round(scaled) / p);
 }
 
 std::string formatF(double v) { return toFixed(v, 6); }

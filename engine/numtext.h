@@ -1,6 +1,8 @@
 // Locale-free number reading, rounding and formatting shared by the whole core.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +19,37 @@ double leadingNumber(std::string_view text);
 // The integer part of leadingNumber ("12.9" reads 12), saturated to int.
 int leadingInt(std::string_view text);
 
+namespace numtext_detail {
+// Exact powers of ten: every 10^k with k <= 22 is representable in a double.
+inline constexpr std::array<double, 23> kPow10 = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A zero of either sign becomes +0: calculated results never carry -0.
+inline double noNegZero(double v) { return v == 0.0 ? 0.0 : v; }
+}  // namespace numtext_detail
+
 // Round half away from zero to d decimals: the product with 10^d is taken as the
-// double gives it, so 1.005 at 2 decimals is 1.00.
-double roundHalfAway(double v, int decimals);
+// double gives it, so 1.005 at 2 decimals is 1.00. Inline, with the rounding
+// spelled out rather than a call to the library's round: every store rounds.
+inline double roundHalfAway(double v, int decimals) {
+  // Defensive: negative decimals round to a whole number, and beyond 10^22 no
+  // power of ten is exact (a double has no more significant decimals anyway).
+  if (decimals < 0) decimals = 0;
+  if (decimals > 22) decimals = 22;
+  if (!std::isfinite(v)) return v;
+  const double p = numtext_detail::kPow10[static_cast<std::size_t>(decimals)];
+  const double scaled = v * p;
+  if (!std::isfinite(scaled)) return v;
+  double whole = scaled;  // from 2^52 on every double is whole
+  if (std::fabs(scaled) < 4503599627370496.0) {
+    // Toward zero, then away from it when the rest (exact) is half or more.
+    const double t = static_cast<double>(static_cast<std::int64_t>(scaled));
+    const double rest = scaled - t;
+    whole = rest >= 0.5 ? t + 1 : rest <= -0.5 ? t - 1 : t;
+  }
+  return numtext_detail::noNegZero(whole / p);
+}
 
 // The leading number of a text times 10^shift, rounded half away from zero to
 // d decimals on its decimal digits rather than on the nearest double: "1.005"

@@ -107,6 +107,30 @@ TEST(NumText, RoundHalfAway) {
     EXPECT_EQ(roundHalfAway(c.v, c.d), c.expected) << c.v << " at " << c.d << " decimals";
 }
 
+// The rounding spelled out gives the library's round of the product, bit for
+// bit: halves of either sign, the double just below a half, the edge of the
+// whole doubles at 2^52, and a spread of amounts.
+TEST(NumText, RoundHalfAwayIsTheLibrarysRoundOfTheProduct) {
+  const auto reference = [](double v, int d) {
+    const double p = std::pow(10.0, d);
+    const double r = std::round(v * p) / p;
+    return r == 0.0 ? 0.0 : r;
+  };
+  std::vector<double> values = {0.49999999999999994, -0.49999999999999994, 0.5, -0.5, 1.5, -1.5,
+                                4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
+                                9007199254740993.0, 45035996273704.955, -0.0, 1e-300};
+  for (int i = 0; i < 4000; ++i) {
+    values.push_back((i * 7919 % 1000003) / 1000.0 - 400.0);
+    values.push_back((i * 104729 % 10000019) * 0.005);
+    values.push_back(std::nextafter((i % 2000) / 2.0, 0.0));
+    values.push_back(std::nextafter((i % 2000) / 2.0, 1e9));
+  }
+  for (const double v : values)
+    for (const int d : {0, 2, 3, 6})
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(roundHalfAway(v, d)), std::bit_cast<std::uint64_t>(reference(v, d)))
+          << v << " at " << d << " decimals";
+}
+
 struct TextRoundCase {
   const char* text;
   int d;
