@@ -166,9 +166,39 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   return out;
 }
 
+namespace {
+// An amount's numbers and display, from the number its value text reads as
+// (or, typed, from that text's decimal digits).
+void storeAmountNumbers(const StoreInput& in, const NumberFormatter& fmt, double v, const LazyText& value,
+                        LazyText& dispValue, double& numValue, double& roundValue) {
+  const int dec = in.decimals;
+  numValue = in.typed ? roundTextHalfAway(value, 2) : roundHalfAway(v, 2);
+  // Two decimals, as most amounts have, round as the number just did.
+  roundValue = dec == 2 ? numValue : in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
+  const bool ownDecimals = in.subType == ST_OWN_DECIMALS;
+  const double shown = ownDecimals ? roundValue : numValue;
+  if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
+    // value and dispValue keep the full amount.
+    numValue = roundHalfAway(v * in.share, 2);
+    roundValue = roundHalfAway(v * in.share, dec);
+  }
+  // A display the blank rule clears is not made.
+  if (blankDisplay(in, numValue))
+    dispValue.clear();
+  else
+    dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
+}
+}  // namespace
+
 void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
                double& numValue, double& roundValue) {
-  if (in.fixed && (in.fieldType != FT_MONEY || !in.textNumber || !fmt.resultTextsPlain())) {
+  if (in.fixed && in.fieldType == FT_MONEY && in.textNumber && fmt.resultTextsPlain()) {
+    // A result's amount, most stores: its text kept as millionths.
+    value.setFixed(*in.fixed);
+    storeAmountNumbers(in, fmt, *in.textNumber, value, dispValue, numValue, roundValue);
+    return;
+  }
+  if (in.fixed) {
     // Only an amount keeps a result's text unmade: the others read it.
     char buf[32];
     StoreInput made = in;
@@ -208,28 +238,12 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value
       const bool ownText = in.textNumber && fmt.resultTextsPlain();
       const bool plain = ownText || (text.find('$') == std::string_view::npos &&
                                      (g.empty() || text.find(g) == std::string_view::npos));
-      if (in.fixed)
-        value.setFixed(*in.fixed);
-      else if (plain)
+      if (plain)
         value.assign(text);
       else
         value = removeAll(removeGroupSep(text, fmt), "$");
-      const double v = plain && in.textNumber ? *in.textNumber : leadingNumber(value);
-      numValue = in.typed ? roundTextHalfAway(value, 2) : roundHalfAway(v, 2);
-      // Two decimals, as most amounts have, round as the number just did.
-      roundValue = dec == 2 ? numValue : in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
-      const bool ownDecimals = in.subType == ST_OWN_DECIMALS;
-      const double shown = ownDecimals ? roundValue : numValue;
-      if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
-        // value and dispValue keep the full amount.
-        numValue = roundHalfAway(v * in.share, 2);
-        roundValue = roundHalfAway(v * in.share, dec);
-      }
-      // A display the blank rule clears is not made.
-      if (blankDisplay(in, numValue))
-        dispValue.clear();
-      else
-        dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
+      storeAmountNumbers(in, fmt, plain && in.textNumber ? *in.textNumber : leadingNumber(value), value, dispValue,
+                         numValue, roundValue);
       return;
     }
     case FT_NUMBER: {

@@ -386,10 +386,18 @@ NumberText formatFText(double v, double& readBack) {
 
 bool fixedUnitsOf(double v, FixedUnits& out, double& readBack) {
   const double w = noNegZero(v);
-  Wide scaled = 0;
-  if (!std::isfinite(w) || !scaledUnits(w, 6, scaled) || scaled > (Wide{1} << 53)) return false;
-  out.units = static_cast<std::uint64_t>(scaled);
-  out.negative = (std::bit_cast<std::uint64_t>(w) >> 63) && scaled != 0;
+  // Mostly whole millionths (amounts in cents): below 2^52 the double
+  // product is within a quarter of the exact one, so a whole product is the
+  // exact one rounded, with no wide arithmetic.
+  const double product = std::fabs(w) * kPow10[6];
+  if (product < 4503599627370496.0 && product == static_cast<double>(static_cast<std::uint64_t>(product))) {
+    out.units = static_cast<std::uint64_t>(product);
+  } else {
+    Wide scaled = 0;
+    if (!std::isfinite(w) || !scaledUnits(w, 6, scaled) || scaled > (Wide{1} << 53)) return false;
+    out.units = static_cast<std::uint64_t>(scaled);
+  }
+  out.negative = (std::bit_cast<std::uint64_t>(w) >> 63) && out.units != 0;
   // As formatFText reads its text back: one exact double divided by 10^6.
   const double d = static_cast<double>(out.units) / kPow10[6];
   readBack = noNegZero(out.negative ? -d : d);

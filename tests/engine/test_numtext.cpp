@@ -293,6 +293,10 @@ TEST(NumText, FormatFTextMatchesToCharsOverHardCases) {
       -1e22, 1e300, DBL_MAX, -DBL_MAX, DBL_MIN, 4.9e-324, -4.9e-324, 1e-7, 5e-7, 5.000001e-7, -0.004999999,
       0.125, 1.005, 2.675, 1234.56, -1234.565, 1e9 + 0.0000005, 4503599627370495.5, 0.3,
   };
+  // Around 2^52 and 2^53 millionths, where the whole product stops being exact.
+  for (const double edge : {4503599627.370495, 4503599627.370496, 4503599627.3704965, 4503599627.370497,
+                            9007199254.740991, 9007199254.740992, -4503599627.370496})
+    values.push_back(edge);
   std::mt19937_64 random(2017);
   std::uniform_real_distribution<double> amount(-1e9, 1e9);
   for (int i = 0; i < 20000; ++i) {
@@ -314,6 +318,16 @@ TEST(NumText, FormatFTextMatchesToCharsOverHardCases) {
     ASSERT_EQ(text.view(), expected) << v;
     ASSERT_EQ(formatF(v), expected) << v;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(leadingNumber(expected))) << v;
+    // The same text kept as its millionths, below 2^53 of them.
+    FixedUnits fixed;
+    double unitsBack = -1;
+    if (fixedUnitsOf(v, fixed, unitsBack)) {
+      char kept[32];
+      ASSERT_EQ(std::string_view(kept, fixedTextChars(fixed, kept)), expected) << v;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(unitsBack), std::bit_cast<std::uint64_t>(readBack)) << v;
+    } else {
+      ASSERT_GE(std::fabs(v), 9007199254.7409915) << v;
+    }
   }
 }
 
