@@ -553,8 +553,8 @@ void Engine::addPending(FieldData* f) {
   pendingOrder_.push_back(f);
 }
 
-bool Engine::takePending(FieldData* f) {
-  if (pendingSet_.empty() || pendingSet_.erase(f) == 0) return false;
+bool Engine::takeHeldPending(FieldData* f) {
+  if (pendingSet_.erase(f) == 0) return false;
   if (pendingSet_.empty()) pendingOrder_.clear();
   return true;
 }

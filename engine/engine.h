@@ -295,7 +295,9 @@ class Engine {
   void reportStopped(bool alert);
   void stopChain(FieldData& at);
   void addPending(FieldData* f);
-  bool takePending(FieldData* f);
+  // Inline: every store asks, and mostly nothing is pending.
+  bool takePending(FieldData* f) { return !pendingSet_.empty() && takeHeldPending(f); }
+  bool takeHeldPending(FieldData* f);
   void resumePending();
   std::vector<FormBase*> stale_;  // twins left behind, to bring up to date when read
   bool waking_ = false;

@@ -186,7 +186,7 @@ class FieldData {
   // The entry of the declared source of that key, or kNoSource; checks the
   // entry the run read at this point last time before it searches.
   static constexpr std::size_t kNoSource = SIZE_MAX;
-  inline std::size_t readSource(std::string_view form, std::string_view field) const;
+  [[gnu::always_inline]] inline std::size_t readSource(std::string_view form, std::string_view field) const;
   std::size_t searchAndLearn(std::string_view form, std::string_view field) const;
 };
 

@@ -136,19 +136,6 @@ std::string phoneDisplay(double n) {
   return "(" + d.substr(0, 3) + ") " + d.substr(3, 3) + "-" + (d.size() > 6 ? d.substr(6) : "");
 }
 
-bool blankWhenZero(int type) {
-  return type == FT_MONEY || type == FT_NUMBER || type == FT_YEAR || type == FT_MONTH ||
-         type == FT_DAY || type == FT_PIN;
-}
-
-// The blank rule. The postal code's changes never empty a text, so the text as
-// handed over decides emptiness for every type.
-bool blankDisplay(const StoreInput& in, double numValue) {
-  const bool noText = in.text.empty() && !in.fixed;
-  const bool blank = noText || (blankWhenZero(in.fieldType) && numValue == 0);
-  return blank && !(!noText && in.noAutoClear && !in.clearing);
-}
-
 // Whether the text lies in the string's characters.
 bool within(std::string_view text, const std::string& s) {
   const std::less<const char*> less;
@@ -166,45 +153,15 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   return out;
 }
 
-namespace {
-// An amount's numbers and display, from the number its value text reads as
-// (or, typed, from that text's decimal digits).
-void storeAmountNumbers(const StoreInput& in, const NumberFormatter& fmt, double v, const LazyText& value,
-                        LazyText& dispValue, double& numValue, double& roundValue) {
-  const int dec = in.decimals;
-  numValue = in.typed ? roundTextHalfAway(value, 2) : roundHalfAway(v, 2);
-  // Two decimals, as most amounts have, round as the number just did.
-  roundValue = dec == 2 ? numValue : in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
-  const bool ownDecimals = in.subType == ST_OWN_DECIMALS;
-  const double shown = ownDecimals ? roundValue : numValue;
-  if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
-    // value and dispValue keep the full amount.
-    numValue = roundHalfAway(v * in.share, 2);
-    roundValue = roundHalfAway(v * in.share, dec);
-  }
-  // A display the blank rule clears is not made.
-  if (blankDisplay(in, numValue))
-    dispValue.clear();
-  else
-    dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
-}
-}  // namespace
-
-void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
-               double& numValue, double& roundValue) {
-  if (in.fixed && in.fieldType == FT_MONEY && in.textNumber && fmt.resultTextsPlain()) {
-    // A result's amount, most stores: its text kept as millionths.
-    value.setFixed(*in.fixed);
-    storeAmountNumbers(in, fmt, *in.textNumber, value, dispValue, numValue, roundValue);
-    return;
-  }
+void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
+                  double& numValue, double& roundValue) {
   if (in.fixed) {
     // Only an amount keeps a result's text unmade: the others read it.
     char buf[32];
     StoreInput made = in;
     made.text = std::string_view(buf, fixedTextChars(*in.fixed, buf));
     made.fixed = nullptr;
-    storeText(made, fmt, value, dispValue, numValue, roundValue);
+    storeTextAny(made, fmt, value, dispValue, numValue, roundValue);
     return;
   }
   // A pending text holds nothing to be read from.
@@ -214,7 +171,7 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value
     const std::string own(in.text);
     StoreInput copy = in;
     copy.text = own;
-    storeText(copy, fmt, value, dispValue, numValue, roundValue);
+    storeTextAny(copy, fmt, value, dispValue, numValue, roundValue);
     return;
   }
   numValue = in.oldNumValue;

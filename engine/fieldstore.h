@@ -92,7 +92,53 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
 // reused, so a store of a text no longer than the last makes no string, and a
 // number's display is left to be made when read. The text may be the value or
 // the display.
-void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
-               double& numValue, double& roundValue);
+void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
+                  double& numValue, double& roundValue);
+
+inline bool blankWhenZero(int type) {
+  return type == FT_MONEY || type == FT_NUMBER || type == FT_YEAR || type == FT_MONTH || type == FT_DAY ||
+         type == FT_PIN;
+}
+
+// The blank rule. The postal code's changes never empty a text, so the text as
+// handed over decides emptiness for every type.
+inline bool blankDisplay(const StoreInput& in, double numValue) {
+  const bool noText = in.text.empty() && !in.fixed;
+  const bool blank = noText || (blankWhenZero(in.fieldType) && numValue == 0);
+  return blank && !(!noText && in.noAutoClear && !in.clearing);
+}
+
+// An amount's numbers and display, from the number its value text reads as
+// (or, typed, from that text's decimal digits).
+inline void storeAmountNumbers(const StoreInput& in, const NumberFormatter& fmt, double v, const LazyText& value,
+                               LazyText& dispValue, double& numValue, double& roundValue) {
+  const int dec = in.decimals;
+  numValue = in.typed ? roundTextHalfAway(value, 2) : roundHalfAway(v, 2);
+  // Two decimals, as most amounts have, round as the number just did.
+  roundValue = dec == 2 ? numValue : in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
+  const bool ownDecimals = in.subType == ST_OWN_DECIMALS;
+  const double shown = ownDecimals ? roundValue : numValue;
+  if (in.subType == ST_SHARE || in.subType == ST_SHARE_NEGATIVE) {
+    // value and dispValue keep the full amount.
+    numValue = roundHalfAway(v * in.share, 2);
+    roundValue = roundHalfAway(v * in.share, dec);
+  }
+  // A display the blank rule clears is not made.
+  if (blankDisplay(in, numValue))
+    dispValue.clear();
+  else
+    dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
+}
+
+// Inline for a result's amount, most stores: its text kept as millionths.
+inline void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
+                      double& numValue, double& roundValue) {
+  if (in.fixed && in.fieldType == FT_MONEY && in.textNumber && fmt.resultTextsPlain()) {
+    value.setFixed(*in.fixed);
+    storeAmountNumbers(in, fmt, *in.textNumber, value, dispValue, numValue, roundValue);
+    return;
+  }
+  storeTextAny(in, fmt, value, dispValue, numValue, roundValue);
+}
 
 }  // namespace qbl
