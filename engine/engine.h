@@ -196,8 +196,9 @@ class Engine {
   // What a read of `form` by a rule of `reader` (none: a lookup or a page)
   // needs first: the twins left behind brought up to date when the form is
   // one of them, or reads them from outside itself (T2203's sections).
+  // A form is stale only while listed: with none listed the form is not touched.
   void bringUpToDate(const FormBase& form, const FormBase* reader = nullptr) {
-    if (form.stale || (form.readsTwins && &form != reader && !stale_.empty())) bringStaleUpToDate();
+    if (!stale_.empty() && (form.stale || (form.readsTwins && &form != reader))) bringStaleUpToDate();
   }
   void bringStaleUpToDate();
   // The nesting guard stopped a loop of stores that did not settle.
