@@ -216,8 +216,10 @@ bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text,
 
 void FieldData::setResult(double v) {
   double readBack = 0;
-  // An amount keeps its "%f" text as the millionths it shows, made when read.
-  if (FixedUnits fixed; fieldType == FT_MONEY && fixedUnitsOf(v, fixed, readBack)) {
+  // An amount, number or percent keeps its "%f" text as the millionths it
+  // shows, made when read.
+  const bool number = fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
+  if (FixedUnits fixed; number && fixedUnitsOf(v, fixed, readBack)) {
     if (resultKeepsField(&fixed, {}, readBack)) return;
     if (onBigStack()) {
       storeAndPropagate({}, &readBack, &fixed);

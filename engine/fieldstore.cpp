@@ -156,7 +156,7 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
 void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
                   double& numValue, double& roundValue) {
   if (in.fixed) {
-    // Only an amount keeps a result's text unmade: the others read it.
+    // Only an amount, number or percent keeps a result's text unmade: the others read it.
     char buf[32];
     StoreInput made = in;
     made.text = std::string_view(buf, fixedTextChars(*in.fixed, buf));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/lazytext.h"
@@ -455,11 +456,12 @@ TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(unitsBack), std::bit_cast<std::uint64_t>(textBack)) << v;
       for (int type = 0; type <= 15; ++type) {
         for (const int sub : {ST_NONE, ST_SHARE, ST_OWN_DECIMALS}) {
-          for (const bool typed : {false, true}) {
+          for (const auto& [typed, decimals] : {std::pair{false, 2}, std::pair{true, 2}, std::pair{false, 0},
+                                                std::pair{false, 3}, std::pair{true, 3}}) {
             StoreInput in;
             in.fieldType = type;
             in.subType = sub;
-            in.decimals = 2;
+            in.decimals = decimals;
             in.share = 0.5;
             in.typed = typed;
             in.oldNumValue = 1;
@@ -472,7 +474,8 @@ TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
             LazyText value, disp;
             double num = 1, round = 2;
             storeText(in, fmt, value, disp, num, round);
-            SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " result " + std::string(t.view()));
+            SCOPED_TRACE("type " + std::to_string(type) + " sub " + std::to_string(sub) + " decimals " +
+                         std::to_string(decimals) + (typed ? " typed" : "") + " result " + std::string(t.view()));
             EXPECT_EQ(value.holdsFixed(fixed), byText.value == t.view());
             EXPECT_EQ(value, byText.value);
             EXPECT_EQ(disp, byText.dispValue);
