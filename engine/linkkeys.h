@@ -18,7 +18,7 @@ inline Word wordAt(const char* p) {
 
 // Short keys: a few word compares, the last one overlapping the one before,
 // beat a call to the library's compare.
-inline bool sameChars(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool sameChars(const char* a, const char* b, std::size_t n) {
   using W8 = std::uint64_t;
   using W4 = std::uint32_t;
   if (n >= 8) {
