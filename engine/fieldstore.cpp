@@ -177,7 +177,6 @@ void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& va
   numValue = in.oldNumValue;
   roundValue = in.oldRoundValue;
   const std::string_view text = in.text;
-  const int dec = in.decimals;
 
   switch (in.fieldType) {
     case FT_TEXT: {
@@ -205,20 +204,13 @@ void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& va
     }
     case FT_NUMBER: {
       assignWithoutGroupSep(value.overwrite(), text, fmt);
-      numValue = in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(leadingNumber(value), dec);
-      roundValue = numValue;
-      if (blankDisplay(in, numValue))
-        dispValue.clear();
-      else
-        dispValue.setNumber(numValue, dec, false, fmt);
+      storeNumberNumbers(in, fmt, leadingNumber(value), value, dispValue, numValue, roundValue);
       return;
     }
     case FT_PERCENT: {
       value = removeGroupSep(removeAll(text, "%"), fmt);
-      numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2)
-                          : roundHalfAway(leadingNumber(value) / 100.0, dec + 2);
       // A zero percent is shown: only an empty text blanks it, by the rule below.
-      dispValue.setNumber(numValue * 100.0, dec, true, fmt);
+      storePercentNumbers(in, fmt, leadingNumber(value), value, dispValue, numValue);
       break;
     }
     case FT_PLAIN: {

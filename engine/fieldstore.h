@@ -130,13 +130,32 @@ inline void storeAmountNumbers(const StoreInput& in, const NumberFormatter& fmt,
     dispValue.setNumber(shown, ownDecimals ? dec : 2, false, fmt);
 }
 
+// A number's, from the number its text reads as (typed, from its digits).
+inline void storeNumberNumbers(const StoreInput& in, const NumberFormatter& fmt, double v, const LazyText& value,
+                               LazyText& dispValue, double& numValue, double& roundValue) {
+  const int dec = in.decimals;
+  numValue = in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
+  roundValue = numValue;
+  if (blankDisplay(in, numValue))
+    dispValue.clear();
+  else
+    dispValue.setNumber(numValue, dec, false, fmt);
+}
+
+// A percent's number (a fraction) and display, the same way.
+inline void storePercentNumbers(const StoreInput& in, const NumberFormatter& fmt, double v, const LazyText& value,
+                                LazyText& dispValue, double& numValue) {
+  const int dec = in.decimals;
+  numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2) : roundHalfAway(v / 100.0, dec + 2);
+  dispValue.setNumber(numValue * 100.0, dec, true, fmt);
+}
+
 // Inline for a result, most stores: an amount, number or percent keeps its
 // text as millionths; its number is the one the text reads as.
 inline void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
                       double& numValue, double& roundValue) {
   if (in.fixed && in.textNumber && fmt.resultTextsPlain()) {
     const double v = *in.textNumber;
-    const int dec = in.decimals;
     switch (in.fieldType) {
       case FT_MONEY:
         value.setFixed(*in.fixed);
@@ -144,19 +163,13 @@ inline void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText
         return;
       case FT_NUMBER:
         value.setFixed(*in.fixed);
-        numValue = in.typed ? roundTextHalfAway(value, dec) : roundHalfAway(v, dec);
-        roundValue = numValue;
-        if (blankDisplay(in, numValue))
-          dispValue.clear();
-        else
-          dispValue.setNumber(numValue, dec, false, fmt);
+        storeNumberNumbers(in, fmt, v, value, dispValue, numValue, roundValue);
         return;
       case FT_PERCENT:
         // A result is never blank: a zero percent is shown. Its round value stays.
         value.setFixed(*in.fixed);
-        numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2) : roundHalfAway(v / 100.0, dec + 2);
         roundValue = in.oldRoundValue;
-        dispValue.setNumber(numValue * 100.0, dec, true, fmt);
+        storePercentNumbers(in, fmt, v, value, dispValue, numValue);
         return;
       default:
         break;
