@@ -218,8 +218,8 @@ void FieldData::setResult(double v) {
   double readBack = 0;
   // An amount, number or percent keeps its "%f" text as the millionths it
   // shows, made when read.
-  const bool number = fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
-  if (FixedUnits fixed; number && fixedUnitsOf(v, fixed, readBack)) {
+  const bool numeric = fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
+  if (FixedUnits fixed; numeric && fixedUnitsOf(v, fixed, readBack)) {
     if (resultKeepsField(&fixed, {}, readBack)) return;
     if (onBigStack()) {
       storeAndPropagate({}, &readBack, &fixed);

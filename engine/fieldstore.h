@@ -71,8 +71,8 @@ struct StoreInput {
   // The number the text reads as, when the caller made the text from it
   // ("%f" of a result): spares reading it back. Null: read from the text.
   const double* textNumber = nullptr;
-  // A result's "%f" text as its millionths, text left empty: an amount keeps
-  // it to be made when read (textNumber is its number).
+  // A result's "%f" text as its millionths, text left empty: an amount, a
+  // number or a percent keeps it to be made when read (textNumber is its number).
   const FixedUnits* fixed = nullptr;
 };
 

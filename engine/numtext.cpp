@@ -134,11 +134,9 @@ char* putFixed(char* at, bool negative, std::uint64_t units, int decimals) {
   return at + decimals;
 }
 
-// The same for amounts below 2^63 with at most 6 decimals, in integers: the
-// exact binary value times 10^decimals, rounded half to even. Every stored
-// amount passes here once or twice, and to_chars is the slower road.
 __extension__ typedef unsigned __int128 Wide;
-// v times 10^decimals in integers, rounded half to even; false from 2^63 on.
+// The exact binary value of v times 10^decimals in integers, rounded half to
+// even; false from 2^63 on.
 [[gnu::always_inline]] inline bool scaledUnits(double v, int decimals, Wide& scaled) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -164,6 +162,9 @@ __extension__ typedef unsigned __int128 Wide;
   return true;
 }
 
+// The same as putFixed for amounts below 2^63 with at most 6 decimals, in
+// integers. Every stored amount passes here once or twice, and to_chars is
+// the slower road.
 std::size_t smallFixedChars(double v, int decimals, char* buf, Wide* scaledOut = nullptr) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const std::uint64_t scale = kPow10U64[decimals];
