@@ -217,28 +217,21 @@ bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text,
 void FieldData::setResult(double v) {
   double readBack = 0;
   // An amount, number or percent keeps its "%f" text as the millionths it
-  // shows, made when read.
+  // shows, made when read; any other result makes its text now, on the stack.
+  FixedUnits units;
   const bool numeric = fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
-  if (FixedUnits fixed; numeric && fixedUnitsOf(v, fixed, readBack)) {
-    if (resultKeepsField(&fixed, {}, readBack)) return;
-    if (onBigStack()) {
-      storeAndPropagate({}, &readBack, &fixed);
-      return;
-    }
-    runOnBigStack([&] { storeAndPropagate({}, &readBack, &fixed); });
-    return;
-  }
-  // On the stack: a result that keeps the field costs no string.
-  const NumberText t = formatFText(v, readBack);
-  const std::string_view text = t.view();
+  const FixedUnits* fixed = numeric && fixedUnitsOf(v, units, readBack) ? &units : nullptr;
+  NumberText t;
+  if (!fixed) t = formatFText(v, readBack);
+  const std::string_view text = fixed ? std::string_view() : t.view();
   // Most recomputations in a chain give the amount the field holds: nothing
   // to store, count or carry on.
-  if (resultKeepsField(nullptr, text, readBack)) return;
+  if (resultKeepsField(fixed, text, readBack)) return;
   if (onBigStack()) {
-    storeAndPropagate(text, &readBack);
+    storeAndPropagate(text, &readBack, fixed);
     return;
   }
-  runOnBigStack([&] { storeAndPropagate(text, &readBack); });
+  runOnBigStack([&] { storeAndPropagate(text, &readBack, fixed); });
 }
 
 void FieldData::storeAndPropagate(std::string_view given, const double* textNumber, const FixedUnits* fixed) {
