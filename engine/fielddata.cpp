@@ -377,7 +377,7 @@ class ProvinceTest {
   }
   bool active(const FormBase& form, std::uint8_t place) {
     // A form or field the engine would miss or read another way: its own test.
-    const Facts* f = factsOf(form);
+    Facts* f = factsOf(form);
     if (!f) return e_.provincialFormActive(form);
     const std::string_view prefix = prefixOf(form);
     if (prefix == f->province->value) return true;
@@ -385,28 +385,50 @@ class ProvinceTest {
   }
 
  private:
+  // A jurisdiction's two T2203 fields, found once a walk while the copy and
+  // its names stay as they were: a change reaches many forms of each province.
+  struct PlaceFields {
+    const FormData* copy;
+    std::uint64_t changes;
+    const FieldData* line;
+    const FieldData* column2;
+  };
   struct Facts {
     bool looked = false;
     const FormBase* id = nullptr;
     const FieldData* province = nullptr;
     const FieldData* selfEmploy = nullptr;
     const FormBase* t2203 = nullptr;
+    std::uint32_t placesFound = 0;              // a bit per place
+    std::array<PlaceFields, kPlaces> places;  // left unset until found
   };
   // The rest of the engine's test, with T2203 found once: income on the
   // jurisdiction's column-4 line, or a column-2 entry that shows (an entry
   // of 0 counts). An unbuilt T2203 has no income on any line.
-  static bool allocated(const Facts& f, std::string_view prefix, std::uint8_t place) {
+  static bool allocated(Facts& f, std::string_view prefix, std::uint8_t place) {
     const FormBase* t = f.t2203;
     const FormData* c = t ? t->copy(0) : nullptr;
     if (!c) return false;
     if (place == kNoPlace) return allocatedOther(*c, prefix);
+    const PlaceFields& p = placeFields(f, *c, place);
     const AllocationNames& names = allocationNames()[place];
     if (!t->internalField) {
-      const FieldData* amount = c->field(names.line);
+      // A name the copy lacks is looked up again, for the source test to see.
+      const FieldData* amount = p.line ? p.line : c->field(names.line);
       if (amount && amount->fieldValue().asNumber() != 0) return true;
     }
-    const FieldData* entry = c->field(names.column2);
+    const FieldData* entry = p.column2 ? p.column2 : c->field(names.column2);
     return entry && !entry->dispValue.empty();
+  }
+  static const PlaceFields& placeFields(Facts& f, const FormData& c, std::uint8_t place) {
+    PlaceFields& p = f.places[place];
+    const std::uint32_t bit = 1u << place;
+    if (!(f.placesFound & bit) || p.copy != &c || p.changes != c.fieldDatas.changes()) {
+      const AllocationNames& names = allocationNames()[place];
+      p = {&c, c.fieldDatas.changes(), c.fieldDatas.find(names.line), c.fieldDatas.find(names.column2)};
+      f.placesFound |= bit;
+    }
+    return p;
   }
   // A form whose first two letters are no jurisdiction's code: no line, and
   // a column-2 name no table holds.
@@ -421,13 +443,13 @@ class ProvinceTest {
   static std::string_view prefixOf(const FormBase& form) { return std::string_view(form.formName).substr(0, 2); }
   // The return's facts, found once; none while clearing or where the engine
   // would read them another way.
-  const Facts* factsOf(const FormBase& form) {
+  Facts* factsOf(const FormBase& form) {
     if (e_.clearing) return nullptr;
     const int ret = form.parent->index;
     if (ret < 0 || ret > 1) return nullptr;
     return factsOfReturn(ret);
   }
-  const Facts* factsOfReturn(int ret) {
+  Facts* factsOfReturn(int ret) {
     Facts& f = facts_[static_cast<std::size_t>(ret)];
     if (!f.looked) look(f, ret);
     if (!f.id || !f.province || !f.selfEmploy || f.id->internalField) return nullptr;

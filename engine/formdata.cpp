@@ -32,6 +32,7 @@ FieldData* FieldMap::find(std::string_view name) const { return byName_.find(nam
 
 FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
   FieldData* raw = f.get();
+  ++changes_;
   owned_.push_back(std::move(f));
   FieldData* old = byName_.put(raw);
   if (!old) {
@@ -52,6 +53,7 @@ void FieldMap::reserve(std::size_t n) {
 
 void FieldMap::clear() {
   // Fields stay owned: links may still refer to them.
+  ++changes_;
   order_.clear();
   byName_.clear();
 }

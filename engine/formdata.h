@@ -133,9 +133,12 @@ class FieldMap {
   // Every field declared in the copy, also those declared again since or
   // cleared out: links may still name any of them.
   const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
+  // Moves on whenever a name may find another field than before.
+  std::uint64_t changes() const { return changes_; }
 
  private:
   std::vector<std::unique_ptr<FieldData>> owned_;
+  std::uint64_t changes_ = 0;
   std::vector<FieldData*> order_;
   static std::string_view nameOf(const FieldData& f) { return f.fieldName; }
   NameTable<FieldData, &FieldMap::nameOf> byName_;
