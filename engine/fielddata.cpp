@@ -200,9 +200,20 @@ bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text,
   // An amount of two decimals as storeText keeps a result's own text: the
   // text, its number rounded to the cent twice, and the display of that
   // number (empty for 0) by the same separators.
-  if (fieldType != FT_MONEY || fieldDec != 2 || noAutoClear) return false;
-  if (fieldSubType == ST_SHARE || fieldSubType == ST_SHARE_NEGATIVE || fieldSubType == ST_OWN_DECIMALS) return false;
+  if (!plainAmount()) return false;
   if (fixed ? !value.holdsFixed(*fixed) : value != text) return false;
+  return storeKeepsAmount(textNumber);
+}
+
+bool FieldData::textResultKeepsField(std::string_view text) const {
+  // A pending value is a result's millionths, not worth making to compare.
+  if (!plainAmount() || value.pending() || value.str() != text) return false;
+  // A text the amount holds as it is has neither "$" nor a group separator
+  // taken out: it reads as its own leading number.
+  return storeKeepsAmount(leadingNumber(text));
+}
+
+bool FieldData::storeKeepsAmount(double textNumber) const {
   const Engine& e = engine();
   // Outside a chain the store opens one (status line, the other return's
   // rounds); a change held back by a stopped chain goes on with any store.
@@ -212,6 +223,11 @@ bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text,
   const double n = roundHalfAway(textNumber, 2);
   const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
   return bits(numValue) == bits(n) && bits(roundValue) == bits(n);
+}
+
+void FieldData::setResultText(std::string_view text) {
+  if (textResultKeepsField(text)) return;
+  setFieldValue(text);
 }
 
 void FieldData::setResult(double v) {

@@ -110,6 +110,8 @@ class FieldData {
   void setFieldValue(std::string_view text);
   // Stores a calculation's result as its "%f" text.
   void setResult(double v);
+  // Stores a calculation's result given as a text ("0" mostly).
+  void setResultText(std::string_view text);
   // Recomputes the field by its copy's calculation method.
   void calculate();
   // Calls the row method `name` + ":" of the copy with the row number.
@@ -161,6 +163,15 @@ class FieldData {
   // field exactly as it is and so have nothing to carry on.
   // The text is the millionths' when they are given.
   bool resultKeepsField(const FixedUnits* fixed, std::string_view text, double textNumber) const;
+  bool textResultKeepsField(std::string_view text) const;
+  // An amount of two decimals of no share and its own display rule.
+  bool plainAmount() const {
+    return fieldType == FT_MONEY && fieldDec == 2 && !noAutoClear && fieldSubType != ST_SHARE &&
+           fieldSubType != ST_SHARE_NEGATIVE && fieldSubType != ST_OWN_DECIMALS;
+  }
+  // Whether a store in a chain, of a text the value already is and that reads
+  // as textNumber, would leave the amount's numbers and display as they are.
+  bool storeKeepsAmount(double textNumber) const;
   bool calcResolved_ = false;
   std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
   // The source link the last read found: a calculation mostly reads its

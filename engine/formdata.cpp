@@ -251,7 +251,7 @@ void FormData::result(double v) const {
 }
 
 void FormData::resultText(std::string_view text) const {
-  if (FieldData* cf = eng().currCalculationField) cf->setFieldValue(text);
+  if (FieldData* cf = eng().currCalculationField) cf->setResultText(text);
 }
 
 std::string FormData::province() const {

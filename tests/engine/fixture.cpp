@@ -333,10 +333,14 @@ class FixWS : public FormData {
       {"entered_start", FT_NUMBER, "Number of months", "", 1, 0, -1, "12"},
       {"inner_start", FT_NUMBER, "Inner constant", "", 0, 0, -1, "7"},
       {"country", FT_TEXT, "Country", "", 1},
+      {"flat_from", FT_MONEY, "Amount the flat amount depends on", "5", 1},
+      {"flat", FT_MONEY, "A flat amount given as a text", "5a", 1},
+      {"flat_twice", FT_MONEY, "Twice the flat amount", "6", 1},
   };
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override {
-    static const CalcTable t = {CALC(FixWS, b), CALC(FixWS, c), CALC(FixWS, d), CALC(FixWS, name_copy),
+    static const CalcTable t = {CALC(FixWS, b),           CALC(FixWS, c),    CALC(FixWS, d),
+                                CALC(FixWS, name_copy),   CALC(FixWS, flat), CALC(FixWS, flat_twice),
                                 CALC(FixWS, partnership_copy)};
     return t;
   }
@@ -346,6 +350,8 @@ class FixWS : public FormData {
     f.links("c", {"a"});
     f.links("name_copy", {"name"});
     f.links("partnership_copy", {"partnership"});
+    f.links("flat", {"flat_from"});
+    f.links("flat_twice", {"flat"});
   }
   void b_cal() {
     logCalc(*this, "b");
@@ -362,6 +368,16 @@ class FixWS : public FormData {
   void name_copy_cal() {
     logCalc(*this, "name_copy");
     resultText(ftext("name"));
+  }
+  // 12.5 up to 100, the same amount written another way up to 120, none
+  // above: the rule gives its result as a text.
+  void flat_cal() {
+    const double a = fv("flat_from");
+    resultText(a <= 100 ? "12.5" : a <= 120 ? "12.50" : "0");
+  }
+  void flat_twice_cal() {
+    logCalc(*this, "flat_twice");
+    result(fv("flat") * 2);
   }
   void partnership_copy_cal() {
     logCalc(*this, "partnership_copy");

@@ -63,6 +63,41 @@ TEST(PropagationChangeTest, TextsCompareTextsAmountsCompareNumbers) {
   }
 }
 
+// A rule giving its amount as a text the field already holds leaves it as it
+// is and recomputes nothing; another text is stored, and carried on only when
+// its amount differs.
+TEST(PropagationChangeTest, ARulesTextTheAmountAlreadyHoldsIsNotStoredAgain) {
+  const struct {
+    const char* from;  // the amount flat depends on
+    const char* value;
+    const char* display;
+    double twice;
+    bool recomputed;
+  } steps[] = {
+      {"50", "12.5", "12.50", 25, true},  // from empty
+      {"60", "12.5", "12.50", 25, false},
+      {"150", "0", "", 0, true},
+      {"160", "0", "", 0, false},
+      {"70", "12.5", "12.50", 25, true},
+      {"110", "12.50", "12.50", 25, false},  // another text of the same amount
+  };
+  FixtureEngine fx;
+  for (const auto& s : steps) {
+    setReviewed(fx->tp(0));
+    calcLog.clear();
+    const std::uint64_t changes = fx->changeCount;
+    fx.enter("WS", "flat_from", s.from);
+    const FieldData& flat = fx.field("WS", "flat");
+    EXPECT_EQ(flat.value.str(), s.value) << "from " << s.from;
+    EXPECT_EQ(flat.fieldDispValue(), s.display) << "from " << s.from;
+    EXPECT_EQ(flat.numValue, s.twice / 2) << "from " << s.from;
+    EXPECT_EQ(fx.num("WS", "flat_twice"), s.twice) << "from " << s.from;
+    EXPECT_EQ(calcCount("WS#0.flat_twice"), s.recomputed ? 1 : 0) << "from " << s.from;
+    // The entry changes every time; flat and its double only with a new amount.
+    EXPECT_EQ(fx->changeCount - changes, s.recomputed ? 3u : 1u) << "from " << s.from;
+  }
+}
+
 TEST(PropagationChangeTest, ReviewStateOfTheFieldsOwnReturnOnly) {
   FixtureEngine fx;
   setReviewed(fx->tp(0));
