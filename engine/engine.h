@@ -201,6 +201,8 @@ class Engine {
     if (!stale_.empty() && (form.stale || (form.readsTwins && &form != reader))) bringStaleUpToDate();
   }
   void bringStaleUpToDate();
+  // Whether any twin is left behind.
+  bool anyStale() const { return !stale_.empty(); }
   // The nesting guard stopped a loop of stores that did not settle.
   bool propagationStopped() const { return propagationStopped_; }
   void resetPropagationStopped() { propagationStopped_ = false; }

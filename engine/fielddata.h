@@ -58,6 +58,8 @@ class LinkMap {
     if (notes_.size() <= i) notes_.resize(entries_.size());
     return notes_[i];
   }
+  // The note of entry i when one was ever made; none otherwise.
+  const Note* keptNote(std::size_t i) const { return i < notes_.size() ? &notes_[i] : nullptr; }
 
  private:
   void append(std::string&& key, FieldData* f);
@@ -198,6 +200,11 @@ class FieldData {
   // entry the run read at this point last time before it searches.
   static constexpr std::size_t kNoSource = SIZE_MAX;
   [[gnu::always_inline]] inline std::size_t readSource(std::string_view form, std::string_view field) const;
+  // The number of the source this run reads at this point, when it is the
+  // one read there last run and its link's note, kept, says it is not read
+  // as a text (`textKind`); none otherwise, and nothing learned or moved on.
+  [[gnu::always_inline]] inline const double* learnedNumber(std::string_view form, std::string_view field,
+                                                            std::uint8_t textKind) const;
   std::size_t searchAndLearn(std::string_view form, std::string_view field) const;
 };
 
@@ -215,6 +222,21 @@ std::size_t FieldData::readSource(std::string_view form, std::string_view field)
   }
   const std::size_t found = searchAndLearn(form, field);
   return found < links.size() ? found : kNoSource;
+}
+
+const double* FieldData::learnedNumber(std::string_view form, std::string_view field, std::uint8_t textKind) const {
+  const std::size_t at = readAt_;
+  if (at >= readOrder_.size()) return nullptr;
+  const LinkMap& links = calculationLocal.srcField;
+  const std::size_t i = readOrder_[at];
+  if (i >= links.size()) return nullptr;
+  const LinkMap::Entry& link = links.at(i);
+  const FieldData* src = link.second;
+  const LinkMap::Note* kept = links.keptNote(i);
+  if (!src || !kept || kept->field != src || (kept->kind & textKind) || !linkkeys::keyOf(link.first, form, field))
+    return nullptr;
+  readAt_ = static_cast<std::uint16_t>(at + 1);
+  return &src->numValue;
 }
 
 // Splits a chart cell name into its row method prefix and row number

@@ -203,6 +203,15 @@ Value FormData::fieldValue(std::string_view field, std::string_view form) const 
 }
 
 double FormData::fv(std::string_view field, std::string_view form) const {
+  // Most reads are of a number the run read at this point last time, with
+  // nothing watching and no twin left behind: a few loads, no frame.
+  const Engine& e = eng();
+  if (const FieldData* cf = e.currCalculationField; cf && !sourceWatch && !e.anyStale())
+    if (const double* v = cf->learnedNumber(form, field, kReadAsText)) return *v;
+  return fvRead(field, form);
+}
+
+double FormData::fvRead(std::string_view field, std::string_view form) const {
   const LinkMap::Note src = sourceRead(field, form);
   if (!src.field) return 0;
   return (src.kind & kReadAsText) ? src.field->fieldValue().asNumber() : src.field->numValue;

@@ -268,6 +268,7 @@ class FormData {
   // the read keeps of it; no field when the field being computed does not
   // declare it.
   LinkMap::Note sourceRead(std::string_view field, std::string_view form) const;
+  [[gnu::noinline]] double fvRead(std::string_view field, std::string_view form) const;
 };
 
 // A copy of a child form ("T1139", "T1175", "MOTOR"), coupled to a parent copy.
