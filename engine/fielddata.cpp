@@ -277,7 +277,12 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
   std::string oldDisp;
   if (!numeric) oldValue = value;
   if (numeric && noAutoClear) oldDisp = dispValue;
-  store(given, textNumber, fixed);
+  if (fixed && textNumber && plainAmount() && e.typedField != this && e.fmt.resultTextsPlain()) {
+    storeResultAmount(*fixed, *textNumber, e.fmt, value, dispValue, numValue, roundValue);
+    fmtGeneration_ = e.fmt.generation();
+  } else {
+    store(given, textNumber, fixed);
+  }
 
   if (e.calculation_inited) {
     // A change a stopped chain kept from the destinations goes on with this store.

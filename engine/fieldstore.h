@@ -150,6 +150,21 @@ inline void storePercentNumbers(const StoreInput& in, const NumberFormatter& fmt
   dispValue.setNumber(numValue * 100.0, dec, true, fmt);
 }
 
+// What storeText makes of a result's millionths (textNumber v) in an amount
+// of two decimals, neither shared nor shown by its own decimals nor kept when
+// cleared, not typed, by separators that leave a result's text as it is: the
+// store of most recomputations, without the general road's choices.
+inline void storeResultAmount(const FixedUnits& fixed, double v, const NumberFormatter& fmt, LazyText& value,
+                              LazyText& dispValue, double& numValue, double& roundValue) {
+  value.setFixed(fixed);
+  numValue = roundHalfAway(v, 2);
+  roundValue = numValue;
+  if (numValue == 0)
+    dispValue.clear();
+  else
+    dispValue.setNumber(numValue, 2, false, fmt);
+}
+
 // Inline for a result, most stores: an amount, number or percent keeps its
 // text as millionths; its number is the one the text reads as.
 inline void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,

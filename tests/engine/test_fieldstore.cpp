@@ -455,7 +455,7 @@ TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
       ASSERT_EQ(std::string_view(buf, fixedTextChars(fixed, buf)), t.view()) << v;
       ASSERT_EQ(std::bit_cast<std::uint64_t>(unitsBack), std::bit_cast<std::uint64_t>(textBack)) << v;
       for (int type = 0; type <= 15; ++type) {
-        for (const int sub : {ST_NONE, ST_SHARE, ST_OWN_DECIMALS}) {
+        for (const int sub : {ST_NONE, ST_NEGATIVE, ST_SHARE, ST_OWN_DECIMALS}) {
           for (const auto& [typed, decimals] : {std::pair{false, 2}, std::pair{true, 2}, std::pair{false, 0},
                                                 std::pair{false, 3}, std::pair{true, 3}}) {
             StoreInput in;
@@ -481,6 +481,18 @@ TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
             EXPECT_EQ(disp, byText.dispValue);
             EXPECT_EQ(num, byText.numValue);
             EXPECT_EQ(round, byText.roundValue);
+            // The short road of a plain amount's result stores the same.
+            const bool plainAmount = type == FT_MONEY && decimals == 2 && !typed && sub != ST_SHARE &&
+                                     sub != ST_OWN_DECIMALS && fmt.resultTextsPlain();
+            if (plainAmount) {
+              LazyText shortValue, shortDisp;
+              double shortNum = 1, shortRound = 2;
+              storeResultAmount(fixed, textBack, fmt, shortValue, shortDisp, shortNum, shortRound);
+              EXPECT_EQ(shortValue, byText.value);
+              EXPECT_EQ(shortDisp, byText.dispValue);
+              EXPECT_EQ(std::bit_cast<std::uint64_t>(shortNum), std::bit_cast<std::uint64_t>(byText.numValue));
+              EXPECT_EQ(std::bit_cast<std::uint64_t>(shortRound), std::bit_cast<std::uint64_t>(byText.roundValue));
+            }
           }
         }
       }
