@@ -74,7 +74,7 @@ bool LinkMap::remove(std::string_view key) {
 // ---- FieldData
 
 FieldData::FieldData(FormData* parentCopy, std::string name, int type, int subType)
-    : fieldName(std::move(name)), fieldType(type), fieldSubType(subType), parent(parentCopy) {}
+    : parent(parentCopy), fieldType(type), fieldSubType(subType), fieldName(std::move(name)) {}
 
 // Read on every store and every recomputation: spelled out so it inlines here.
 Engine& FieldData::engine() const { return *parent->parent->parent->engine; }

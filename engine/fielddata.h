@@ -58,8 +58,6 @@ class LinkMap {
     if (notes_.size() <= i) notes_.resize(entries_.size());
     return notes_[i];
   }
-  // The note of entry i when one was ever made; none otherwise.
-  const Note* keptNote(std::size_t i) const { return i < notes_.size() ? &notes_[i] : nullptr; }
 
  private:
   void append(std::string&& key, FieldData* f);
@@ -87,24 +85,49 @@ class FieldData {
  public:
   FieldData(FormData* parent, std::string name, int type, int subType);
 
-  std::string fieldName;
-  int fieldType = FT_TEXT;
-  int valueType = 0;  // 2: declared with a starting value
-  int fieldSubType = 0;
-  int fieldDec = 0;
-  LazyText value;      // a result's "%f" text is made when first read
-  LazyText dispValue;  // a number's display too
+  // What every recomputation, store and source read touches comes first, so
+  // that a field mostly costs one or two cache lines.
   double numValue = 0;
   double roundValue = 0;
   FormData* parent = nullptr;
-  bool inChart = false;
-  int pageNum = 0;
-  bool noAutoClear = false;
   SrcFields* calculation = nullptr;  // destinations; shared by the copies except in child forms
-  SrcFields calculationLocal;        // own sources (and a child copy's destinations)
+  int fieldType = FT_TEXT;
+  int fieldSubType = 0;
+  int fieldDec = 0;
+  bool noAutoClear = false;
+  bool inChart = false;
   bool spouse_field = false;
-  bool enterable = false;  // computed, yet takes an entry
   bool typedOver = false;  // holds an entry over its rule's result until the rule runs again
+
+ private:
+  friend class FormData;
+  std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
+  // Where the running calculation is in its learned reads (below).
+  mutable std::uint16_t readAt_ = kNotReading;
+  // The source link the last read found: a calculation mostly reads its
+  // sources in the order it declared them.
+  mutable std::uint16_t readHint_ = 0;
+  bool calcResolved_ = false;
+  bool queued_ = false;  // waits in the engine's queue of other-return recomputations
+  bool deferredChanged_ = false;  // changed while stores are deferred
+  bool deferredDest_ = false;     // to recompute in this round of the deferred flush
+  bool staleDest_ = false;        // a change reached it while its twin form was left behind
+  int chartRow_ = 0;
+  CalcFn calcFn_ = nullptr;
+  RowCalcFn rowFn_ = nullptr;
+  // A calculation reads its sources in the same order run after run: the
+  // entries it found, in read order, let the next run check one key per read.
+  // Outside a run of calculate() nothing is learned.
+  mutable std::vector<std::uint16_t> readOrder_;
+
+ public:
+  LazyText value;      // a result's "%f" text is made when first read
+  LazyText dispValue;  // a number's display too
+  SrcFields calculationLocal;  // own sources (and a child copy's destinations)
+  std::string fieldName;
+  int valueType = 0;  // 2: declared with a starting value
+  int pageNum = 0;
+  bool enterable = false;  // computed, yet takes an entry
   std::string helpFile;
   const FieldDef* def = nullptr;  // printed label, line and page, when declared from a table
 
@@ -174,37 +197,18 @@ class FieldData {
   // Whether a store in a chain, of a text the value already is and that reads
   // as textNumber, would leave the amount's numbers and display as they are.
   bool storeKeepsAmount(double textNumber) const;
-  bool calcResolved_ = false;
-  std::uint32_t fmtGeneration_ = 0;  // the formatter's generation at the last store
-  // The source link the last read found: a calculation mostly reads its
-  // sources in the order it declared them.
-  mutable std::uint16_t readHint_ = 0;
-  friend class FormData;
-  CalcFn calcFn_ = nullptr;
-  RowCalcFn rowFn_ = nullptr;
-  int chartRow_ = 0;
-  bool queued_ = false;  // waits in the engine's queue of other-return recomputations
-  bool deferredChanged_ = false;  // changed while stores are deferred
-  bool deferredDest_ = false;     // to recompute in this round of the deferred flush
-  bool staleDest_ = false;        // a change reached it while its twin form was left behind
-
-  // A calculation reads its sources in the same order run after run: the
-  // entries it found, in read order, let the next run check one key per read.
-  // Outside a run of calculate() nothing is learned.
+  // The learned reads (readOrder_): readAt_ outside a run of calculate().
   static constexpr std::uint16_t kNotReading = UINT16_MAX;
   static constexpr std::uint16_t kNoEntry = UINT16_MAX;  // read a key it does not declare
   static constexpr std::size_t kMaxLearnedReads = 256;
-  mutable std::vector<std::uint16_t> readOrder_;
-  mutable std::uint16_t readAt_ = kNotReading;
   // The entry of the declared source of that key, or kNoSource; checks the
   // entry the run read at this point last time before it searches.
   static constexpr std::size_t kNoSource = SIZE_MAX;
   [[gnu::always_inline]] inline std::size_t readSource(std::string_view form, std::string_view field) const;
   // The number of the source this run reads at this point, when it is the
-  // one read there last run and its link's note, kept, says it is not read
-  // as a text (`textKind`); none otherwise, and nothing learned or moved on.
-  [[gnu::always_inline]] inline const double* learnedNumber(std::string_view form, std::string_view field,
-                                                            std::uint8_t textKind) const;
+  // one read there last run and is read by its number; none otherwise, and
+  // nothing learned or moved on. The source's type lies beside its number.
+  [[gnu::always_inline]] inline const double* learnedNumber(std::string_view form, std::string_view field) const;
   std::size_t searchAndLearn(std::string_view form, std::string_view field) const;
 };
 
@@ -224,7 +228,7 @@ std::size_t FieldData::readSource(std::string_view form, std::string_view field)
   return found < links.size() ? found : kNoSource;
 }
 
-const double* FieldData::learnedNumber(std::string_view form, std::string_view field, std::uint8_t textKind) const {
+const double* FieldData::learnedNumber(std::string_view form, std::string_view field) const {
   const std::size_t at = readAt_;
   if (at >= readOrder_.size()) return nullptr;
   const LinkMap& links = calculationLocal.srcField;
@@ -232,9 +236,7 @@ const double* FieldData::learnedNumber(std::string_view form, std::string_view f
   if (i >= links.size()) return nullptr;
   const LinkMap::Entry& link = links.at(i);
   const FieldData* src = link.second;
-  const LinkMap::Note* kept = links.keptNote(i);
-  if (!src || !kept || kept->field != src || (kept->kind & textKind) || !linkkeys::keyOf(link.first, form, field))
-    return nullptr;
+  if (!src || readsAsText(src->fieldType) || !linkkeys::keyOf(link.first, form, field)) return nullptr;
   readAt_ = static_cast<std::uint16_t>(at + 1);
   return &src->numValue;
 }

@@ -30,6 +30,21 @@ enum FieldType : int {
   FT_TAX_SHELTER = 15,
 };
 
+// A source of these types is read by its text, the others by their number.
+inline bool readsAsText(int fieldType) {
+  switch (fieldType) {
+    case FT_TEXT:
+    case FT_SIN:
+    case FT_PIN:
+    case FT_PARTNERSHIP:
+    case FT_PARTNERSHIP_DUAL:
+    case FT_BUSINESS_NUMBER:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Subtypes that change storage or validation.
 enum FieldSubType : int {
   ST_NONE = 0,

@@ -148,27 +148,13 @@ void FormData::startOver() {
 SourceWatch* sourceWatch = nullptr;
 
 namespace {
-bool readAsText(int fieldType) {
-  switch (fieldType) {
-    case FT_TEXT:
-    case FT_SIN:
-    case FT_PIN:
-    case FT_PARTNERSHIP:
-    case FT_PARTNERSHIP_DUAL:
-    case FT_BUSINESS_NUMBER:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr std::uint8_t kReadAsText = 1;
 
 LinkMap::Note sourceNote(FieldData& src) {
   LinkMap::Note n;
   n.field = &src;
   n.copy = src.parent;
-  n.kind = readAsText(src.fieldType) ? kReadAsText : 0;
+  n.kind = readsAsText(src.fieldType) ? kReadAsText : 0;
   return n;
 }
 }  // namespace
@@ -207,7 +193,7 @@ double FormData::fv(std::string_view field, std::string_view form) const {
   // nothing watching and no twin left behind: a few loads, no frame.
   const Engine& e = eng();
   if (const FieldData* cf = e.currCalculationField; cf && !sourceWatch && !e.anyStale())
-    if (const double* v = cf->learnedNumber(form, field, kReadAsText)) return *v;
+    if (const double* v = cf->learnedNumber(form, field)) return *v;
   return fvRead(field, form);
 }
 
