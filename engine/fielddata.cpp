@@ -196,24 +196,9 @@ void FieldData::setFieldValue(std::string_view text) {
   runOnBigStack([&] { storeAndPropagate(text); });
 }
 
-bool FieldData::resultKeepsField(const FixedUnits* fixed, std::string_view text, double textNumber) const {
-  // An amount of two decimals as storeText keeps a result's own text: the
-  // text, its number rounded to the cent twice, and the display of that
-  // number (empty for 0) by the same separators.
-  if (!plainAmount()) return false;
-  if (fixed ? !value.holdsFixed(*fixed) : value != text) return false;
-  return storeKeepsAmount(textNumber);
-}
-
-bool FieldData::textResultKeepsField(std::string_view text) const {
-  // A pending value is a result's millionths, not worth making to compare.
-  if (!plainAmount() || value.pending() || value.str() != text) return false;
-  // A text the amount holds as it is has neither "$" nor a group separator
-  // taken out: it reads as its own leading number.
-  return storeKeepsAmount(leadingNumber(text));
-}
-
-bool FieldData::storeKeepsAmount(double textNumber) const {
+// Inline in the two below: every recomputation of an amount that gives the
+// amount it holds ends here.
+[[gnu::always_inline]] inline bool FieldData::storeKeepsAmount(double textNumber) const {
   const Engine& e = engine();
   // Outside a chain the store opens one (status line, the other return's
   // rounds); a change held back by a stopped chain goes on with any store.
@@ -223,6 +208,21 @@ bool FieldData::storeKeepsAmount(double textNumber) const {
   const double n = roundHalfAway(textNumber, 2);
   const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
   return bits(numValue) == bits(n) && bits(roundValue) == bits(n);
+}
+
+bool FieldData::resultKeepsField(std::string_view text, double textNumber) const {
+  // An amount of two decimals as storeText keeps a result's own text: the
+  // text, its number rounded to the cent twice, and the display of that
+  // number (empty for 0) by the same separators.
+  return plainAmount() && value == text && storeKeepsAmount(textNumber);
+}
+
+bool FieldData::textResultKeepsField(std::string_view text) const {
+  // A pending value is a result's millionths, not worth making to compare.
+  if (!plainAmount() || value.pending() || value.str() != text) return false;
+  // A text the amount holds as it is has neither "$" nor a group separator
+  // taken out: it reads as its own leading number.
+  return storeKeepsAmount(leadingNumber(text));
 }
 
 void FieldData::setResultText(std::string_view text) {
@@ -236,18 +236,24 @@ void FieldData::setResult(double v) {
   // shows, made when read; any other result makes its text now, on the stack.
   FixedUnits units;
   const bool numeric = fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
-  const FixedUnits* fixed = numeric && fixedUnitsOf(v, units, readBack) ? &units : nullptr;
-  NumberText t;
-  if (!fixed) t = formatFText(v, readBack);
-  const std::string_view text = fixed ? std::string_view() : t.view();
-  // Most recomputations in a chain give the amount the field holds: nothing
-  // to store, count or carry on.
-  if (resultKeepsField(fixed, text, readBack)) return;
-  if (onBigStack()) {
-    storeAndPropagate(text, &readBack, fixed);
+  if (numeric && fixedUnitsOf(v, units, readBack)) {
+    // Most recomputations in a chain give the amount the field holds: nothing
+    // to store, count or carry on.
+    if (plainAmount() && value.holdsFixed(units) && storeKeepsAmount(readBack)) return;
+    storeResult({}, readBack, &units);
     return;
   }
-  runOnBigStack([&] { storeAndPropagate(text, &readBack, fixed); });
+  const NumberText t = formatFText(v, readBack);
+  if (resultKeepsField(t.view(), readBack)) return;
+  storeResult(t.view(), readBack, nullptr);
+}
+
+void FieldData::storeResult(std::string_view text, double textNumber, const FixedUnits* fixed) {
+  if (onBigStack()) {
+    storeAndPropagate(text, &textNumber, fixed);
+    return;
+  }
+  runOnBigStack([&] { storeAndPropagate(text, &textNumber, fixed); });
 }
 
 void FieldData::storeAndPropagate(std::string_view given, const double* textNumber, const FixedUnits* fixed) {

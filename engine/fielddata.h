@@ -184,10 +184,12 @@ class FieldData {
   template <class Visit, class FanOut>
   void forEachDestination(Visit&& visit, FanOut&& fanOut);
   void resolveCalc();
-  // Whether storing a result's "%f" text, inside a chain, would leave the
-  // field exactly as it is and so have nothing to carry on.
-  // The text is the millionths' when they are given.
-  bool resultKeepsField(const FixedUnits* fixed, std::string_view text, double textNumber) const;
+  // Whether storing a result's "%f" text (reading as textNumber), inside a
+  // chain, would leave the field exactly as it is and so have nothing to
+  // carry on.
+  bool resultKeepsField(std::string_view text, double textNumber) const;
+  // Stores a result's text or millionths and carries the change on.
+  void storeResult(std::string_view text, double textNumber, const FixedUnits* fixed);
   bool textResultKeepsField(std::string_view text) const;
   // An amount of two decimals of no share and its own display rule.
   bool plainAmount() const {
