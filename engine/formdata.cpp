@@ -30,9 +30,15 @@ const CalcEntry* CalcTable::find(std::string_view name) const {
 
 FieldData* FieldMap::find(std::string_view name) const { return byName_.find(name); }
 
+std::uint64_t FieldMap::nextChange() {
+  // A thread's engine reads only its own maps.
+  thread_local std::uint64_t count = 0;
+  return ++count;
+}
+
 FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
   FieldData* raw = f.get();
-  ++changes_;
+  changes_ = nextChange();
   owned_.push_back(std::move(f));
   FieldData* old = byName_.put(raw);
   if (!old) {
@@ -53,7 +59,7 @@ void FieldMap::reserve(std::size_t n) {
 
 void FieldMap::clear() {
   // Fields stay owned: links may still refer to them.
-  ++changes_;
+  changes_ = nextChange();
   order_.clear();
   byName_.clear();
 }

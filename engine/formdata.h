@@ -133,12 +133,14 @@ class FieldMap {
   // Every field declared in the copy, also those declared again since or
   // cleared out: links may still name any of them.
   const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
-  // Moves on whenever a name may find another field than before.
+  // Moves on whenever a name may find another field than before; never the
+  // same for two maps, so a map made where another was reads as changed.
   std::uint64_t changes() const { return changes_; }
 
  private:
+  static std::uint64_t nextChange();
   std::vector<std::unique_ptr<FieldData>> owned_;
-  std::uint64_t changes_ = 0;
+  std::uint64_t changes_ = nextChange();
   std::vector<FieldData*> order_;
   static std::string_view nameOf(const FieldData& f) { return f.fieldName; }
   NameTable<FieldData, &FieldMap::nameOf> byName_;
