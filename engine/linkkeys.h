@@ -9,6 +9,7 @@
 
 namespace qbl::linkkeys {
 
+// A word of a name's characters, from any address (the name index hashes by them too).
 template <class Word>
 inline Word wordAt(const char* p) {
   Word w;

@@ -7,25 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "engine/linkkeys.h"
 
 namespace qbl {
 
 // A name's hash, eight bytes at a time: names are looked up on every link
 // walk, and most are ten to twenty characters. Kept in memory only.
 inline std::uint32_t nameHash(std::string_view s) {
-  const auto word8 = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  const auto word4 = [](const char* p) {
-    std::uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return static_cast<std::uint64_t>(w);
-  };
+  const auto word8 = [](const char* p) { return linkkeys::wordAt<std::uint64_t>(p); };
+  const auto word4 = [](const char* p) { return std::uint64_t{linkkeys::wordAt<std::uint32_t>(p)}; };
   const auto mix = [](std::uint64_t h, std::uint64_t w) {
     h = (h ^ w) * 0xff51afd7ed558ccdull;
     return h ^ (h >> 32);
