@@ -10,13 +10,15 @@
 //    Saskatchewan numberings, by hand for Ontario's), then the member's own
 //    lines, the foreign tax credit line (facts428mj.h) and the lines a
 //    credit form feeds (creditforms.h) among them;
-//  - its own lines as rows, kRows (Rule) and kLines (Line428), with the
-//    closing constants read from the row's `closing`, never retyped;
+//  - its own lines as rows, in tables of Rule, SumLine or Line428 (kRows,
+//    kLines, ...), with the closing constants read from the row's
+//    `closing`, never retyped;
 //  - its copy class: `class FormXX428MJ : public Member428MJ<FormXX428MJ,
-//    kRow, kFields, kRows, kLines>` with `using Member428MJ::Member428MJ;`,
-//    plus init_value, form_validate or Form_Change where the member has
-//    them, and `static constexpr std::string_view kOwnRun[]` naming the lines
-//    of the common run it computes its own way (its rows win);
+//    kRow, kFields, kRows, kLines>` (its tables in the order they are
+//    declared) with `using Member428MJ::Member428MJ;`, plus init_value,
+//    form_validate or Form_Change where the member has them, and
+//    `static constexpr std::string_view kOwnRun[]` naming the lines of the
+//    common run it computes its own way (its rows win);
 //  - QBL_MEMBER_428MJ("XX", FormXX428MJ); at the end;
 //  - its name off tests/data/unbuilt_forms.txt, a table test in
 //    tests/forms/test_mj_<topic>.cpp.
@@ -45,9 +47,7 @@ namespace qbl {
 // ---------------------------------------------------------------- the copy
 
 int Form428MJ::printNum() {
-  const JurisdictionId* j = jurisdictionId(rates().code);
-  const double allocated = j ? eng().getNum(j->t2203Line, "T2203", 0, taxpayer().index) : 0;
-  return allocated == 0 ? -1 : rates().printCount;
+  return incomeAllocatedTo(eng(), taxpayer().index, rates().code) ? rates().printCount : -1;
 }
 
 void Form428MJ::credit_cal() {

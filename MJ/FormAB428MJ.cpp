@@ -4,16 +4,14 @@
 // on the income not allocated). Then the foreign tax credit, the two
 // political contribution credits, and the royalty rebate the return takes
 // as Alberta's refundable credits (line 42).
-#include <algorithm>
-
 #include "MJ/form428mj.h"
+#include "forms/provincial/rowsAB428.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kAB = *rates428("AB");
+using ab428::kAB;
 constexpr std::size_t kRow = rowIndex428("AB");
-constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 
 constexpr FieldDef kHead[] = {
     headed("Alberta tax on taxable income",
@@ -62,22 +60,11 @@ constexpr Rule kRows[] = {
 constexpr Line428 kLines[] = {
     // The complement again, for the split-income tax.
     {"line28", [](const Form428& c) { c.result(100 - c.fv("line19") * 100); }, {"line19"}},
-    {"line35",
-     [](const Form428& c) { c.politicalCredit(kClose.political, "line6003", "line35_chart1"); },
-     {"line6003", Key428(&Roles428::worksheet, "line35_chart1_col1_line7"),
-      Key428(&Roles428::worksheet, "line35_chart1_col2_line7"),
-      Key428(&Roles428::worksheet, "line35_chart1_col3_line7")}},
-    {"line37",
-     [](const Form428& c) { c.politicalCredit(kClose.political, "line6004", "line37_chart2"); },
-     {"line6004", Key428(&Roles428::worksheet, "line37_chart2_col1_line7"),
-      Key428(&Roles428::worksheet, "line37_chart2_col2_line7"),
-      Key428(&Roles428::worksheet, "line37_chart2_col3_line7")}},
-    {"line42_1",
-     [](const Form428& c) { c.result(std::min(c.fv("line6007") + c.fv("line6008"), kClose.royaltyMax)); },
-     {"line6007", "line6008"}},
 };
 
-class FormAB428MJ : public Member428MJ<FormAB428MJ, kRow, kFields, kRows, kLines> {
+constexpr const auto& kCredits = ab428::kCreditRows<35, 37, 42>;
+
+class FormAB428MJ : public Member428MJ<FormAB428MJ, kRow, kFields, kRows, kLines, kCredits> {
  public:
   using Member428MJ::Member428MJ;
 };

@@ -91,36 +91,18 @@ constexpr Line428 kLines[] = {
      shared428::declareForeign},
 };
 
-class FormMB428MJ : public Form428MJ {
+class FormMB428MJ : public Member428MJ<FormMB428MJ, kRow, kFields, kSums, kLines, kBenefitRows, kRows, kBenefitRules> {
  public:
-  static constexpr const Rates428& kRates = kMB;
+  using Member428MJ::Member428MJ;
   // The foreign tax credit is computed here, not by the common run.
   static constexpr std::string_view kOwnRun[] = {"line33"};
-  explicit FormMB428MJ(FormBase& t) : Form428MJ(t, kMB) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
 
   void init_value() override {
     Form428MJ::init_value();
     closingMB::startBasic(*this, kBenefit.basic);
   }
   bool form_validate(FieldData& f) override { return closingMB::validate(*this, f); }
-
-  static void declareOwn(FormBase& t) {
-    const Roles428& k = roles428(kMB, Variant::MJ);
-    declareRows(t, std::span<const SumLine>(kSums));
-    declareLines428(t, kLines, kMB, k);
-    declareLines428(t, kBenefitRows, kMB, k);
-    declareRows(t, std::span<const Rule>(kRows));
-    declareRows(t, std::span<const Rule>(kBenefitRules));
-  }
 };
-
-const CalcTable& FormMB428MJ::calcTable() const {
-  static const CalcTable t =
-      calcTable428MJWithRows<FormMB428MJ, kSums, kLines, kBenefitRows, kRows, kBenefitRules>(roles());
-  return t;
-}
 
 }  // namespace
 

@@ -109,34 +109,16 @@ constexpr Line428 kLines[] = {
      }},
 };
 
-class FormNB428MJ : public Form428MJ {
+class FormNB428MJ : public Member428MJ<FormNB428MJ, kRow, kFields, kLines, kReductionRows, Family::kSpouseUccb, Family::kRules, kRows> {
  public:
-  static constexpr const Rates428& kRates = kNB;
-  explicit FormNB428MJ(FormBase& t) : Form428MJ(t, kNB) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
-
+  using Member428MJ::Member428MJ;
   void init_value() override {
     Form428MJ::init_value();
     field("line6157")->setFieldValue(amountText<kClose.reduction>);
   }
   bool form_validate(FieldData& f) override { return closingNB::validate(*this, f); }
   void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NB", "line6157"); }
-
-  static void declareOwn(FormBase& t) {
-    const Roles428& k = roles428(kNB, Variant::MJ);
-    declareLines428(t, kLines, kNB, k);
-    declareLines428(t, kReductionRows, kNB, k);
-    Family::declare(t);
-    declareRows(t, std::span<const Rule>(kRows));
-  }
 };
-
-const CalcTable& FormNB428MJ::calcTable() const {
-  static const CalcTable t =
-      calcTable428MJWithRows<FormNB428MJ, kLines, kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(roles());
-  return t;
-}
 
 }  // namespace
 

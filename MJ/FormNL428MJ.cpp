@@ -142,13 +142,9 @@ constexpr Line428 kLines[] = {
      }},
 };
 
-class FormNL428MJ : public Form428MJ {
+class FormNL428MJ : public Member428MJ<FormNL428MJ, kRow, kFields, kLines, kReductionRows, Family::kSpouseUccb, Family::kRules, kRows> {
  public:
-  static constexpr const Rates428& kRates = kNL;
-  explicit FormNL428MJ(FormBase& t) : Form428MJ(t, kNL) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
-
+  using Member428MJ::Member428MJ;
   void init_value() override {
     Form428MJ::init_value();
     field("line55")->setFieldValue(amountText<kClose.thresholdSingle>);
@@ -156,21 +152,7 @@ class FormNL428MJ : public Form428MJ {
   }
   bool form_validate(FieldData& f) override { return closingNL::validate(*this, f); }
   void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "NL", "line6187"); }
-
-  static void declareOwn(FormBase& t) {
-    const Roles428& k = roles428(kNL, Variant::MJ);
-    declareLines428(t, kLines, kNL, k);
-    declareLines428(t, kReductionRows, kNL, k);
-    Family::declare(t);
-    declareRows(t, std::span<const Rule>(kRows));
-  }
 };
-
-const CalcTable& FormNL428MJ::calcTable() const {
-  static const CalcTable t =
-      calcTable428MJWithRows<FormNL428MJ, kLines, kReductionRows, kRows, Family::kRules, Family::kSpouseUccb>(roles());
-  return t;
-}
 
 }  // namespace
 

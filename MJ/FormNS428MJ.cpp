@@ -143,13 +143,9 @@ constexpr Line428 kLines[] = {
      {"WS+line301_line1", &Roles428::taxable, shared428::kProvince}},
 };
 
-class FormNS428MJ : public Form428MJ {
+class FormNS428MJ : public Member428MJ<FormNS428MJ, kRow, kFields, kSums, kLines, ns428::kReductionRows, Family::kSpouseUccb, Family::kRules, kRows> {
  public:
-  static constexpr const Rates428& kRates = kNS;
-  explicit FormNS428MJ(FormBase& t) : Form428MJ(t, kNS) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
-
+  using Member428MJ::Member428MJ;
   void init_value() override {
     Form428MJ::init_value();
     // An entered claim that starts at 300, stored afresh as on the 428.
@@ -169,25 +165,7 @@ class FormNS428MJ : public Form428MJ {
       f.setFieldValue("0");
     }
   }
-
-  static void declareOwn(FormBase& t) {
-    const Roles428& k = roles428(kNS, Variant::MJ);
-    declareRows(t, std::span<const SumLine>(kSums));
-    declareLines428(t, kLines, kNS, k);
-    declareLines428(t, ns428::kReductionRows, kNS, k);
-    Family::declare(t);
-    declareRows(t, std::span<const Rule>(kRows));
-  }
 };
-
-const CalcTable& FormNS428MJ::calcTable() const {
-  static const CalcTable t = calcTable428MJ(
-      roles428(kNS, Variant::MJ),
-      joinCalcs428(rowCalcs428<FormNS428MJ, kSums>(), rowCalcs428<FormNS428MJ, kLines>(),
-                   rowCalcs428<FormNS428MJ, ns428::kReductionRows>(), rowCalcs428<FormNS428MJ, kRows>(),
-                   Family::calcs<FormNS428MJ>()));
-  return t;
-}
 
 }  // namespace
 

@@ -40,20 +40,9 @@ constexpr Line428 kLines[] = {
      {"line6255", Key428(&Roles428::worksheet, "line30_line7")}},
 };
 
-class FormNT428MJ : public Form428MJ {
+class FormNT428MJ : public Member428MJ<FormNT428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kNT;
-  explicit FormNT428MJ(FormBase& t) : Form428MJ(t, kNT) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(
-        roles428(kNT, Variant::MJ), joinCalcs428(rowCalcs428<FormNT428MJ, kRows>(), rowCalcs428<FormNT428MJ, kLines>()));
-    return t;
-  }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kNT, roles428(kNT, Variant::MJ));
-  }
+  using Member428MJ::Member428MJ;
 };
 
 }  // namespace

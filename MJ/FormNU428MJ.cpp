@@ -40,16 +40,9 @@ constexpr Rule kRows[] = {
     {"line30", RuleOp::Net, {"line28", "line6229"}},
 };
 
-class FormNU428MJ : public Form428MJ {
+class FormNU428MJ : public Member428MJ<FormNU428MJ, kRow, kFields, kRows> {
  public:
-  static constexpr const Rates428& kRates = kNU;
-  explicit FormNU428MJ(FormBase& t) : Form428MJ(t, kNU) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(roles428(kNU, Variant::MJ), rowCalcs428<FormNU428MJ, kRows>());
-    return t;
-  }
-  static void declareOwn(FormBase& t) { declareRows(t, std::span<const Rule>(kRows)); }
+  using Member428MJ::Member428MJ;
 
   // The credit is a resident's: an amount a non-resident enters is undone.
   void Form_Change(FieldData& f) override {

@@ -151,7 +151,7 @@ constexpr Line428 kLines[] = {
     {"line6342",
      [](const Form428& c) {
        if (!c.resident()) return c.resultText("0");
-       c.result(c.ftext("self_employ_province", "ID") == "MJ" ? c.fv("line73", "PE428MJ") : c.fv("line87", "PE428"));
+       c.result(filesInSeveralJurisdictions(c) ? c.fv("line73", "PE428MJ") : c.fv("line87", "PE428"));
      },
      {shared428::kProvince, "ID+self_employ_province", "PE428MJ+line73", "PE428+line87"}},
     Family::total("line42"),
@@ -170,13 +170,9 @@ constexpr Line428 kLines[] = {
      {"S1+line362", shared428::kProvince}},
 };
 
-class FormPE428MJ : public Form428MJ {
+class FormPE428MJ : public Member428MJ<FormPE428MJ, kRow, kFields, kSums, kLines, pe428::kReductionRows, Family::kSpouseUccb, Family::kRules, kRows> {
  public:
-  static constexpr const Rates428& kRates = kPE;
-  explicit FormPE428MJ(FormBase& t) : Form428MJ(t, kPE) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override;
-
+  using Member428MJ::Member428MJ;
   void init_value() override {
     Form428MJ::init_value();
     field("line6339")->setFieldValue(amountText<kClose.basicClaim>);
@@ -189,25 +185,7 @@ class FormPE428MJ : public Form428MJ {
   }
   // One claim of the basic reduction per couple, whichever form the spouse files.
   void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "PE", "line6339"); }
-
-  static void declareOwn(FormBase& t) {
-    const Roles428& k = roles428(kPE, Variant::MJ);
-    declareRows(t, std::span<const SumLine>(kSums));
-    declareLines428(t, kLines, kPE, k);
-    declareLines428(t, pe428::kReductionRows, kPE, k);
-    Family::declare(t);
-    declareRows(t, std::span<const Rule>(kRows));
-  }
 };
-
-const CalcTable& FormPE428MJ::calcTable() const {
-  static const CalcTable t = calcTable428MJ(
-      roles428(kPE, Variant::MJ),
-      joinCalcs428(rowCalcs428<FormPE428MJ, kSums>(), rowCalcs428<FormPE428MJ, kLines>(),
-                   rowCalcs428<FormPE428MJ, pe428::kReductionRows>(), rowCalcs428<FormPE428MJ, kRows>(),
-                   Family::calcs<FormPE428MJ>()));
-  return t;
-}
 
 }  // namespace
 

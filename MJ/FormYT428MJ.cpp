@@ -42,20 +42,9 @@ constexpr Line428 kLines[] = {
       Key428(&Roles428::worksheet, "line31_col3_line7")}},
 };
 
-class FormYT428MJ : public Form428MJ {
+class FormYT428MJ : public Member428MJ<FormYT428MJ, kRow, kFields, kRows, kLines> {
  public:
-  static constexpr const Rates428& kRates = kYT;
-  explicit FormYT428MJ(FormBase& t) : Form428MJ(t, kYT) {}
-  std::span<const FieldDef> fieldTable() const override { return kFields; }
-  const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(
-        roles428(kYT, Variant::MJ), joinCalcs428(rowCalcs428<FormYT428MJ, kRows>(), rowCalcs428<FormYT428MJ, kLines>()));
-    return t;
-  }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(kRows));
-    declareLines428(t, kLines, kYT, roles428(kYT, Variant::MJ));
-  }
+  using Member428MJ::Member428MJ;
 };
 
 }  // namespace

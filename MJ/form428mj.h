@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "forms/provincial/facts428mj.h"
@@ -231,24 +232,33 @@ class Form428MJType : public FormTypeOf<Copy> {
   }
 };
 
-// The copy class of a member whose own lines are rows: Rules (formrows.h)
-// and Lines (Line428), computed and declared by the same rows, on the row
-// `Row` of rates428.h with the field table Fields. Self is the member's class.
-template <class Self, std::size_t Row, const auto& Fields, const auto& Rules, const auto& Lines>
+// Declares one table of a member's own rows: Line428 rows with the twin's
+// roles, any other row kind (Rule, SumLine, ...) by its declareRow.
+template <const auto& Table>
+void declareOwnRows428MJ(FormBase& t, const Rates428& r) {
+  using Row = std::remove_cvref_t<decltype(Table[0])>;
+  if constexpr (std::is_same_v<Row, Line428>)
+    declareLines428(t, Table, r, roles428(r, Variant::MJ));
+  else
+    declareRows(t, std::span<const Row>(Table));
+}
+
+// The copy class of a member whose own lines are rows: tables of Rules,
+// SumLines, Line428s and the like (formrows.h), computed and declared by the
+// same rows, on the row `Row` of rates428.h with the field table Fields. The
+// tables are declared in the order given. Self is the member's class.
+template <class Self, std::size_t Row, const auto& Fields, const auto&... Tables>
 class Member428MJ : public Form428MJ {
  public:
   static constexpr const Rates428& kRates = kRates428[Row];
   explicit Member428MJ(FormBase& t) : Form428MJ(t, kRates) {}
   std::span<const FieldDef> fieldTable() const override { return Fields; }
   const CalcTable& calcTable() const override {
-    static const CalcTable t = calcTable428MJ(roles428(kRates, Variant::MJ),
-                                              joinCalcs428(rowCalcs428<Self, Rules>(), rowCalcs428<Self, Lines>()));
+    static const CalcTable t =
+        calcTable428MJ(roles428(kRates, Variant::MJ), joinCalcs428(rowCalcs428<Self, Tables>()...));
     return t;
   }
-  static void declareOwn(FormBase& t) {
-    declareRows(t, std::span<const Rule>(Rules));
-    declareLines428(t, Lines, kRates, roles428(kRates, Variant::MJ));
-  }
+  static void declareOwn(FormBase& t) { (declareOwnRows428MJ<Tables>(t, kRates), ...); }
 };
 
 // A member's file registers its form type for its code; a twin without one

@@ -28,12 +28,4 @@ constexpr auto headRows428MJ() {
   return joinFields(taxable, chartColumnsMJ428<Row>(), tax, withEntered);
 }
 
-// The calculations of a member: the rows of its own tables (Rule, SumLine,
-// Line428), ahead of the common run's.
-template <class Copy, const auto&... Tables>
-CalcTable calcTable428MJWithRows(const Roles428& k) {
-  const auto rows = joinCalcs428(rowCalcs428<Copy, Tables>()...);
-  return calcTable428MJ(k, rows);
-}
-
 }  // namespace qbl

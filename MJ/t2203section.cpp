@@ -1,17 +1,17 @@
-// The section engine of "T2203": the readers a line computes with, the lines
-// of the shape most jurisdictions share, and the registry of sections.
+// The section engine of "T2203": the readers a line computes with and the
+// lines of the shape most jurisdictions share.
 #include "MJ/t2203section.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/jurisdiction.h"
 #include "engine/taxpayer.h"
+#include "forms/maritalstatus.h"
 
 namespace qbl {
 
@@ -40,15 +40,6 @@ bool SectionCalc::filled(std::string_view key) const {
   return x.isText() ? !x.text.empty() : x.num != 0;
 }
 
-bool SectionCalc::spouseIncomeKnown() const {
-  v("ID+spouse_net_income");  // the declared read
-  if (c.eng().taxpayerNumber != 1) return true;
-  const FormBase* id = c.taxpayer().form("ID");
-  const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
-  const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
-  return f && !f->dispValue.empty();
-}
-
 // The claim box is no source of its own: the claimed amount, which follows
 // the box, recomputes the line.
 int SectionCalc::eligibleClaims() const {
@@ -61,12 +52,6 @@ int SectionCalc::eligibleClaims() const {
 }
 
 // ---------------------------------------------------------------- builder
-
-std::size_t Section::linkCount() const {
-  std::size_t n = 0;
-  for (const SectionLine& l : lines) n += l.sources.size();
-  return n;
-}
 
 SectionLine& SectionBuilder::line(std::string field, int dec, std::string label, std::vector<std::string> sources,
                                   SectionFn fn) {
@@ -223,7 +208,7 @@ Section modelSection(const ModelRow& r) {
     b.line(n("line5812"), 0, "Spouse or common-law partner amount",
            withBankrupt({reduced, "S1+claim303", "ID+spouse_net_income"}),
            [reduced, amountBankrupt](const SectionCalc& c) {
-             if (!c.filled("S1+claim303") || !c.spouseIncomeKnown()) return c.zero();
+             if (!c.filled("S1+claim303") || !spouseIncomeKnown(c.c)) return c.zero();
              c.result(c.v(reduced) * amountBankrupt(c));
            });
   }
@@ -426,42 +411,6 @@ void modelSectionTail(SectionBuilder& b, const ModelRow& r) {
     b.line(r.total, r.totalDec, "Non-refundable tax credits", terms, total(terms));
   }
   own(Place::AfterTotal);
-}
-
-// ---------------------------------------------------------------- registry
-
-namespace {
-
-inline constexpr std::array<std::string_view, 12> kSectionOrder = {"NL", "PE", "NS", "NB", "ON", "MB",
-                                                                    "SK", "AB", "BC", "YT", "NT", "NU"};
-
-std::map<std::string_view, SectionMaker>& registry() {
-  static std::map<std::string_view, SectionMaker> makers;
-  return makers;
-}
-
-}  // namespace
-
-bool registerT2203Section(std::string_view code, SectionMaker make) {
-  if (!registry().emplace(code, make).second)
-    throw std::logic_error("a second T2203 section for " + std::string(code));
-  return true;
-}
-
-const std::vector<Section>& t2203SectionList() {
-  static const std::vector<Section> list = [] {
-    std::vector<Section> out;
-    for (std::string_view code : kSectionOrder)
-      if (const auto it = registry().find(code); it != registry().end()) out.push_back(it->second());
-    return out;
-  }();
-  return list;
-}
-
-const Section* t2203Section(std::string_view code) {
-  for (const Section& s : t2203SectionList())
-    if (s.code == code) return &s;
-  return nullptr;
 }
 
 }  // namespace qbl

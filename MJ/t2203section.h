@@ -25,6 +25,7 @@
 
 #include "engine/formdata.h"
 #include "forms/provincial/rates428.h"
+#include "forms/provincial/t2203sectionlist.h"
 
 namespace qbl {
 
@@ -54,43 +55,10 @@ class SectionCalc {
   bool married() const { return filled("ID+married") || filled("ID+common_law"); }
   // The owning return's province of residence is the code.
   bool resident(std::string_view code) const { return c.province() == code; }
-  // Whether the spouse's net income is known: in a single return only when it
-  // was entered (an entered 0 counts).
-  bool spouseIncomeKnown() const;
   // How many "S5A" copies claim their dependant as an eligible dependant.
   int eligibleClaims() const;
   void result(double x) const { c.result(x); }
   void zero() const { c.resultText("0"); }
-};
-
-using SectionFn = std::function<void(const SectionCalc&)>;
-
-// One field of a section: how it is declared, and for a computed line its
-// calculation and sources in the order they are linked.
-struct SectionLine {
-  std::string field;
-  int type = FT_MONEY;
-  int dec = -1;       // -1: the type's default
-  std::string start;  // a starting value makes an entry-less field preset
-  std::string label;
-  bool work = false;  // a work line: on no page
-  bool noRow = false;  // carries an amount on its page, printed on no row of its own
-  SectionFn compute;  // none: entered, or preset
-  std::vector<std::string> sources;
-};
-
-struct Section {
-  std::string code;
-  int page = 0;
-  std::string total;  // the section total, the jurisdiction's non-refundable credits
-  std::vector<SectionLine> lines;  // in the form's order; the work lines first
-  // The lines of the amounts the tuition schedule counts by the role the
-  // 428 gives them: the dependants' charts 5820 and 5840, the disability
-  // amount for self and the one transferred from dependants.
-  std::string chart5820, chart5840, disability, chart5848;
-  // Amounts stored after the fields are declared, in order.
-  std::vector<std::pair<std::string, std::string>> starts;
-  std::size_t linkCount() const;
 };
 
 // Adds lines to a section. A line added with `own` also becomes a term of the
@@ -206,15 +174,5 @@ Section modelSection(const ModelRow& row);
 // the row's own lines among them): a section whose personal amounts depart
 // from the shape adds those line by line, then these.
 void modelSectionTail(SectionBuilder& b, const ModelRow& row);
-
-// Registers a jurisdiction's section; its maker runs once, when the form's
-// fields are first needed. Returns true, for a static initialiser.
-using SectionMaker = Section (*)();
-bool registerT2203Section(std::string_view code, SectionMaker make);
-
-// The registered sections in the form's order (NL, PE, NS, NB, ON, MB, SK, AB,
-// BC, YT, NT, NU); a section by its code.
-const std::vector<Section>& t2203SectionList();
-const Section* t2203Section(std::string_view code);
 
 }  // namespace qbl

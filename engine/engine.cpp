@@ -27,32 +27,6 @@ std::string upperAscii(std::string_view s) {
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
-
-std::string xmlEscape(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// The copy as a small XML text: root formData, one element per filled field.
-std::string defaultXmlByFormData(FormData& copy) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formData name=\"" + xmlEscape(copy.formName()) + "\">";
-  for (const FieldData* f : copy.fieldDatas) {
-    if (f->value.empty()) continue;
-    out += "<" + f->fieldName + ">" + xmlEscape(f->value) + "</" + f->fieldName + ">";
-  }
-  out += "</formData>\n";
-  return out;
-}
 }  // namespace
 
 void VisitedProvince::addProv(std::string_view code) {
@@ -77,7 +51,6 @@ bool VisitedProvince::found(std::string_view formName) const {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   nullPlatform_ = std::make_unique<NullPlatform>();
   platform_ = config_.platform ? config_.platform : nullPlatform_.get();
-  xmlByFormData = defaultXmlByFormData;
   taxpayers[0] = std::make_unique<Taxpayer>(*this, 0);
   taxpayers[1] = std::make_unique<Taxpayer>(*this, 1);
 }

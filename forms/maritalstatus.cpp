@@ -1,6 +1,9 @@
 #include "forms/maritalstatus.h"
 
 #include "engine/engine.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
+#include "engine/taxpayer.h"
 
 namespace qbl {
 
@@ -19,6 +22,15 @@ int maritalStatusCode(const Engine& e, int ret) {
                     : ticked("commonLawThisYear", "APPENDIX") ? 2
                                                               : 0;
   return tens * 10 + units;
+}
+
+bool spouseIncomeKnown(const FormData& c) {
+  c.fv("spouse_net_income", "ID");  // the declared read
+  if (c.eng().taxpayerNumber != 1) return true;
+  const FormBase* id = c.taxpayer().form("ID");
+  const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
+  const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
+  return f && !f->dispValue.empty();
 }
 
 }  // namespace qbl

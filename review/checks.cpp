@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "engine/severaljurisdictions.h"
 #include "engine/validate.h"
 #include "review/reviewbook.h"
 
@@ -150,6 +151,14 @@ int Reader::copies(std::string_view form) const {
 }
 
 bool Reader::used(std::string_view form) const { return book_.engine().formUsed(form); }
+
+bool Reader::filesInSeveralJurisdictions() const {
+  return qbl::filesInSeveralJurisdictions(book_.engine(), book_.engine().currTaxpayer);
+}
+
+bool Reader::incomeAllocatedTo(std::string_view code) const {
+  return qbl::incomeAllocatedTo(book_.engine(), book_.engine().currTaxpayer, code);
+}
 
 void carryBackAboveUnused(ReviewBook& b, std::string_view form, std::span<const char* const> carried,
                           std::string_view unused) {

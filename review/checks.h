@@ -78,6 +78,10 @@ class Reader {
   bool used(std::string_view form) const;
   // Married or living common-law on form "ID".
   bool married() const { return set("married", "ID") || set("common_law", "ID"); }
+  // Files in several jurisdictions; "T2203" allocates income to the code
+  // (engine/severaljurisdictions.h).
+  bool filesInSeveralJurisdictions() const;
+  bool incomeAllocatedTo(std::string_view code) const;
   // Days from the Common Era of today by the engine's clock, local time.
   long today() const;
 

@@ -12,6 +12,7 @@
 #include "engine/formbase.h"
 #include "engine/jurisdictionorder.h"
 #include "engine/taxpayer.h"
+#include "forms/statements/industrycodes.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -31,15 +32,13 @@ constexpr std::array<std::string_view, kCodesInOrder.size()> kUnallocatedOrder =
   return a;
 }();
 
-bool multipleJurisdictions(const Reader& r) { return r.text("self_employ_province", "ID") == "MJ"; }
-
 // The jurisdiction a postal code's first three characters place; empty when
-// none does (or no placing table is installed).
+// none does.
 std::string provinceOfPostalCode(std::string_view postal) {
-  if (postal.size() < 3 || !postalCodeProvinceFound) return {};
+  if (postal.size() < 3) return {};
   for (std::string_view code : kCodes)
-    if (postalCodeProvinceFound(postal.substr(0, 3), code)) return std::string(code);
-  if (postalCodeProvinceFound(postal.substr(0, 3), kQuebec)) return std::string(kQuebec);
+    if (Industry_code::postal_code_province_found(postal.substr(0, 3), code)) return std::string(code);
+  if (Industry_code::postal_code_province_found(postal.substr(0, 3), kQuebec)) return std::string(kQuebec);
   return {};
 }
 
@@ -52,7 +51,7 @@ bool isStatement(std::string_view form) {
 bool EPST2203(ReviewBook& b) {
   const Reader r(b);
   const char* T = "T2203";
-  if (!multipleJurisdictions(r)) {
+  if (!r.filesInSeveralJurisdictions()) {
     std::array<std::string_view, kUnallocatedOrder.size() + 1> columns{};
     std::ranges::copy(kUnallocatedOrder, columns.begin());
     columns.back() = "other";
@@ -120,7 +119,7 @@ bool EPST2203(ReviewBook& b) {
 
 bool EPSS5AMJ(ReviewBook& b) {
   const Reader r(b);
-  if (!multipleJurisdictions(r) || !r.used("S5A")) return true;
+  if (!r.filesInSeveralJurisdictions() || !r.used("S5A")) return true;
   Engine& e = b.engine();
   const std::string& p = e.currProvince;
   for (int i = 0; i < r.copies("S5A"); ++i) {

@@ -22,7 +22,6 @@ namespace {
 constexpr int Y = Engine::currTaxYear;
 
 bool resident(const ReviewBook& b, std::string_view province) { return b.engine().currProvince == province; }
-bool multiJurisdiction(const Reader& r) { return r.text("self_employ_province", "ID") == "MJ"; }
 
 // Married or common-law now, or widowed after a marriage during the year.
 bool spouseDuringYear(const Reader& r) {
@@ -84,7 +83,7 @@ bool EPSNL428(ReviewBook& b) {
 
 bool EPSNL428MJ(ReviewBook& b) {
   const Reader r(b);
-  if (!multiJurisdiction(r) || r.num(Engine::lineFromProv("NL"), "T2203") == 0 || resident(b, "NL")) return true;
+  if (!r.filesInSeveralJurisdictions() || !r.incomeAllocatedTo("NL") || resident(b, "NL")) return true;
   for (const char* code : {"6186", "6187"}) {
     const std::string field = std::string("line") + code;
     if (r.num(field, "NL428MJ") != 0)
@@ -113,7 +112,7 @@ bool EPSYT479(ReviewBook& b) {
 // A Saskatchewan-only form kept by a multiple-jurisdiction filer living elsewhere.
 void saskatchewanOnly(ReviewBook& b, const char* form) {
   const Reader r(b);
-  if (resident(b, "SK") || !multiJurisdiction(r) || !r.used(form)) return;
+  if (resident(b, "SK") || !r.filesInSeveralJurisdictions() || !r.used(form)) return;
   b.add_review_list(std::string("Only SK resident can claim form ") + form +
                         ". Please use menu Form->Delete to delete form " + form + ".",
                     true, "dec31_province", "ID");

@@ -17,7 +17,7 @@ using namespace provincial;
 
 bool active(ReviewBook& b, const char* code) {
   const Reader r(b);
-  return r.text("self_employ_province", "ID") == "MJ" && r.num(Engine::lineFromProv(code), "T2203") != 0;
+  return r.filesInSeveralJurisdictions() && r.incomeAllocatedTo(code);
 }
 
 void residentOnly(ReviewBook& b, const char* code, const char* form, const char* field) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "forms/statements/industrycodes.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -42,7 +43,7 @@ bool EPS6808(ReviewBook& b) {
 bool EPSProvince1(ReviewBook& b) {
   const Reader r(b);
   const std::string self = r.text("self_employ_province", "ID");
-  if (!self.empty() && self != "MJ" && self != r.text("dec31_province", "ID"))
+  if (!self.empty() && !r.filesInSeveralJurisdictions() && self != r.text("dec31_province", "ID"))
     b.add_review_list(
         "You claimed different province or territory of self-employment than the province or territory where you "
         "reside on December 31 " +
@@ -104,11 +105,10 @@ void statementCopy(ReviewBook& b, const Reader& r, const std::string& f, int i) 
     b.add_review_list(message, true, field, f, n);
   };
   const std::string home = r.text("dec31_province", "ID");
-  const bool mj = r.text("self_employ_province", "ID") == "MJ";
+  const bool mj = r.filesInSeveralJurisdictions();
   const std::string postal = r.text("postal_code", f, i);
-  // Without the postal-code tables no code can be placed; nothing is said.
-  if (r.text("netfile", f, i) == "1" && !postal.empty() && home.size() == 2 && !mj && postalCodeProvinceFound &&
-      !postalCodeProvinceFound(postal.substr(0, 3), home))
+  if (r.text("netfile", f, i) == "1" && !postal.empty() && home.size() == 2 && !mj &&
+      !Industry_code::postal_code_province_found(postal.substr(0, 3), home))
     err("The first 3 characters of the postal code entered on form " + f +
             " for the location of the self-employed business must agree with the province or territory of residence " +
             home + " on form ID.\nOtherwise, select Multiple Jurisdiction for Province of self-employment on form ID.",

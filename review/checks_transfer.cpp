@@ -34,7 +34,6 @@ double spouseNum(const Engine& e, std::string_view field, std::string_view form)
 }
 
 bool joint(const ReviewBook& b) { return b.engine().taxpayerNumber == 2; }
-bool multipleJurisdictions(const Reader& r) { return r.text("self_employ_province", "ID") == "MJ"; }
 
 // False when exactly one of the two amounts is non-zero.
 bool pairs(const Reader& r, std::string_view form1, std::string_view field1, std::string_view form2,
@@ -75,7 +74,7 @@ bool EPS343(ReviewBook& b) {
 
 bool EPSS2(ReviewBook& b) {
   const Reader r(b);
-  if (multipleJurisdictions(r)) return true;
+  if (r.filesInSeveralJurisdictions()) return true;
   const Engine& e = b.engine();
   const std::string& p = e.currProvince;
   const std::string ps2 = p + "(S2)";
@@ -171,7 +170,7 @@ void EPSS2MJProv(ReviewBook& b, const Reader& r, const std::string& j) {
 
 bool EPSS2MJ(ReviewBook& b) {
   const Reader r(b);
-  if (!multipleJurisdictions(r)) return true;
+  if (!r.filesInSeveralJurisdictions()) return true;
   for (std::string_view j : kTax428CodesInOrder) {
     const std::string line = Engine::lineFromProv(j);
     if (!line.empty() && r.num(line, "T2203") != 0) EPSS2MJProv(b, r, std::string(j));

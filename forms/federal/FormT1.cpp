@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
 #include "forms/provincial/t1feeds.h"
@@ -474,7 +475,6 @@ class FormT1 : public FormData {
     const T1Feeds* j = residence();
     return j && !j->firstNationsTax.empty();
   }
-  bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
   bool preBankrupt() const { return ticked("preBankrupt", "APPENDIX"); }
   // The age test: WS line301_line1 is not 0 exactly when the person is 65 or older.
   double ageBase() const { return fv("line301_line1", "WS"); }
@@ -631,7 +631,7 @@ class FormT1 : public FormData {
       result(fv("part5_line23", "S8"));
   }
   double provincialTax() const {
-    return multiJurisdiction() ? fv("part5_line13", "T2203") : fv("line34", "T1206");
+    return filesInSeveralJurisdictions(*this) ? fv("part5_line13", "T2203") : fv("line34", "T1206");
   }
   void line428_cal() { result(provincialTax()); }
   void line428_QC_cal() { result(provincialTax()); }
@@ -812,7 +812,7 @@ void FormT1::line452_internal_cal() {
 
 void FormT1::line479_cal() {
   const T1Feeds* home = residence();
-  const bool mj = multiJurisdiction();
+  const bool mj = filesInSeveralJurisdictions(*this);
   auto read = [this](const FormField& f) { return f.empty() ? 0.0 : fv(f.field, f.form); };
   double v = 0;
   if (home) {
@@ -820,14 +820,9 @@ void FormT1::line479_cal() {
     v += read(placed(home->code, home->creditsAddOn));
   }
   if (mj) {
-    // The column 2 entries count when their display is not empty (an entry of
-    // 0 counts); read from this copy's own return, whichever return is shown.
-    const int ret = taxpayer().index;
     for (const T1Feeds& j : kT1Feeds) {
       if (&j == home || !j.creditsIfAllocated) continue;
-      const bool allocated = fv(jurisdictionId(j.code)->t2203Line, "T2203") != 0 ||
-                             !eng().getDisp("column2_" + std::string(j.code), "T2203", 0, ret).empty();
-      if (allocated) v += read(creditsOf(j.code, Variant::MJ));
+      if (allocationEntered(*this, j.code)) v += read(creditsOf(j.code, Variant::MJ));
     }
   }
   result(v);

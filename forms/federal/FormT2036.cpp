@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/federal/foreigncountry.h"
 #include "forms/formkit.h"
 #include "forms/provincial/foreigncredit.h"
@@ -47,15 +48,14 @@ class FormT2036 : public FormData {
   int country() const { return foreignCountryNumber(ftext("foreign_country")); }
   // The country's largest value of a per-country "T2209" field.
   double fromT2209(std::string_view stem) const { return fieldMaxValue(countrySlot(stem, country()), "T2209"); }
-  bool multipleJurisdictions() const { return ftext("self_employ_province", "ID") == "MJ"; }
 
   void line1_cal() { result(fromT2209("line1_country")); }
   void line2_cal() { result(fromT2209("entitleCountry")); }
   void line3_cal() { result(std::max(0.0, fv("line1") - fv("line2"))); }
   void line4_1_cal() { result(fromT2209("line2_1_country")); }
-  void line4_2_cal() { result(fv(multipleJurisdictions() ? "line2_2MJ" : "line2_2", "T2209")); }
+  void line4_2_cal() { result(fv(filesInSeveralJurisdictions(*this) ? "line2_2MJ" : "line2_2", "T2209")); }
   void line4_3_cal() {
-    const auto [form, b] = foreignCreditBase(province(), multipleJurisdictions() ? Variant::MJ : Variant::Resident);
+    const auto [form, b] = foreignCreditBase(province(), filesInSeveralJurisdictions(*this) ? Variant::MJ : Variant::Resident);
     if (b.empty()) return result(0);
     double v = fv(b.base, form);
     if (!b.other.empty()) v += b.sign * fv(b.other, form) * (b.share.empty() ? 1.0 : fv(b.share, form));

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/federal/foreigncountry.h"
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"
@@ -251,7 +252,7 @@ class FormT2209 : public FormData {
   }
   void line2_2MJ_cal() {
     const JurisdictionId* j = jurisdictionId(province());
-    if (ftext("self_employ_province", "ID") != "MJ" || !j) return resultText("0");
+    if (!filesInSeveralJurisdictions(*this) || !j) return resultText("0");
     result(std::max(0.0, fv(j->t2203Line, "T2203") - netDeductions()));
   }
   // Basic federal tax after the abatement of a Quebec resident, or of a

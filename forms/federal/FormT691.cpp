@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -452,7 +453,7 @@ class FormT691 : public FormData {
   void outsideProvinces(const char* base) const {
     if (fieldSumValue("line439", "T2209") == 0) return resultText("0");
     double v = fv(base) * kOutsideProvincesRate;
-    if (ftext("self_employ_province", "ID") == "MJ") v *= fv("column5_other", "T2203");
+    if (filesInSeveralJurisdictions(*this)) v *= fv("column5_other", "T2203");
     result(v);
   }
 

@@ -4,16 +4,14 @@
 // expenses, the minimum tax addition from T691's lines 108 and 111, the two
 // political contribution credits and the royalty rebate that the return's
 // refundable credits take.
-#include <algorithm>
-
 #include "forms/provincial/form428.h"
+#include "forms/provincial/rowsAB428.h"
 
 namespace qbl {
 namespace {
 
-constexpr const Rates428& kAB = *rates428("AB");
+using ab428::kAB;
 constexpr std::size_t kRow = rowIndex428("AB");
-constexpr const ClosingAB& kClose = std::get<ClosingAB>(kAB.closing);
 
 constexpr FieldDef kHeadRows[] = {
     // Page 0: working sums on no page.
@@ -157,29 +155,19 @@ constexpr Line428 kLines[] = {
        c.result(c.fieldSumValue(self(c).married() ? "chart2_amount5833" : "chart2_amount5833_1", "S5A"));
      },
      {"ID+married", "ID+common_law", "S5A+chart2_amount5833", "S5A+chart2_amount5833_1"}},
-    {"line52",
-     [](const Form428& c) { c.politicalCredit(kClose.political, "line6003", "line52_chart1"); },
-     {"line6003", Key428(&Roles428::worksheet, "line52_chart1_col1_line7"),
-      Key428(&Roles428::worksheet, "line52_chart1_col2_line7"),
-      Key428(&Roles428::worksheet, "line52_chart1_col3_line7")}},
-    {"line54",
-     [](const Form428& c) { c.politicalCredit(kClose.political, "line6004", "line54_chart2"); },
-     {"line6004", Key428(&Roles428::worksheet, "line54_chart2_col1_line7"),
-      Key428(&Roles428::worksheet, "line54_chart2_col2_line7"),
-      Key428(&Roles428::worksheet, "line54_chart2_col3_line7")}},
-    {"line59_1",
-     [](const Form428& c) { c.result(std::min(c.fv("line6007") + c.fv("line6008"), kClose.royaltyMax)); },
-     {"line6007", "line6008"}},
 };
+
+constexpr const auto& kCredits = ab428::kCreditRows<52, 54, 59>;
 
 void FormAB428::declareOwn(FormBase& t) {
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kAB, roles428(kAB));
+  declareLines428(t, kCredits, kAB, roles428(kAB));
   declareRows(t, std::span<const Rule>(kRows));
 }
 
 const CalcTable& FormAB428::calcTable() const {
-  static const CalcTable t = calcTable428WithRows<FormAB428, kSums, kLines, kRows>(roles());
+  static const CalcTable t = calcTable428WithRows<FormAB428, kSums, kLines, kCredits, kRows>(roles());
   return t;
 }
 

@@ -183,7 +183,7 @@ class FormBC428 : public Form428 {
   // credit block just the eligible dependant takes the bankruptcy rate.
   void line5804_cal() { result(kBC.basic * idRate()); }
   void line5812_cal() {
-    if (ftext("claim303", "S1").empty() || !spouseIncomeKnown()) return resultText("0");
+    if (ftext("claim303", "S1").empty() || !spouseIncomeKnown(*this)) return resultText("0");
     result(fv("line5812_3"));
   }
   void residentSum(const char* chartField) const {

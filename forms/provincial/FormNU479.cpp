@@ -10,6 +10,7 @@
 // built with the return; the rest when the form is first used.
 #include <algorithm>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -112,12 +113,11 @@ class FormNU479 : public FormData {
   int printNum() override { return 0; }
 
   bool filled(std::string_view field, std::string_view form = {}) const { return !ftext(field, form).empty(); }
-  bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
   // The cost of living credit is a resident's; an allocation brings only the
   // political contribution credit.
   bool resident() const { return province() == "NU"; }
 
-  void line1_cal() { result(multiJurisdiction() ? fv("line5223", "T2203") : fv("line236", "T1")); }
+  void line1_cal() { result(filesInSeveralJurisdictions(*this) ? fv("line5223", "T2203") : fv("line236", "T1")); }
   void line6054_1_cal() {
     result(kForeignPension15 * fv("line115_1", "APPENDIX") + kForeignPension50 * fv("line115_1_1", "APPENDIX"));
   }
@@ -141,7 +141,7 @@ class FormNU479 : public FormData {
     if (given <= kPoliticalTop) return result(fv("line16_line7", "NU(WS)"));
     result(kPoliticalMax);
   }
-  void line17_cal() { result(multiJurisdiction() ? fv("part5_line12", "T2203") : fv("line52", "NU428")); }
+  void line17_cal() { result(filesInSeveralJurisdictions(*this) ? fv("part5_line12", "T2203") : fv("line52", "NU428")); }
   void line18_cal() { resident() ? result(fv("line6390")) : resultText("0"); }
   void line20_cal() { result(std::min(fv("line16"), fv("line19"))); }
   void line21_cal() {

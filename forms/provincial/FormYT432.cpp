@@ -8,6 +8,7 @@
 // and YT479 read them); the working lines when the form is first used.
 #include <algorithm>
 
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -79,7 +80,6 @@ class FormYT432 : public FormData {
   }
 
   bool firstNation() const { return !ftext("YT_first_nation_ID", "ID").empty(); }
-  bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
 
   void line1_cal() {
     if (!firstNation()) return resultText("0");
@@ -89,11 +89,11 @@ class FormYT432 : public FormData {
   }
   void line3_1_cal() {
     const double v = fv("line1") * fv("line2");
-    result(multiJurisdiction() ? v * fv("column5_YT", "T2203") : v);
+    result(filesInSeveralJurisdictions(*this) ? v * fv("column5_YT", "T2203") : v);
   }
   void line4_cal() {
     if (!firstNation()) return resultText("0");
-    result(multiJurisdiction() ? fv("line29", "YT428MJ") : fv("line54", "YT428"));
+    result(filesInSeveralJurisdictions(*this) ? fv("line29", "YT428MJ") : fv("line54", "YT428"));
   }
   void line5_cal() {
     if (!firstNation()) return resultText("0");

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "engine/numtext.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
 #include "forms/provincial/creditforms.h"
 
@@ -127,11 +128,10 @@ class FormYT479 : public FormData {
 
   int printNum() override { return 1; }
 
-  bool multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
 
   // Every dependant's fees.
   void line6392_cal() { result(fieldSumValue("chart2_amount6392", "S5A")); }
-  void line5_cal() { result(multiJurisdiction() ? fv("part5_line10", "T2203") : fv("line57", "YT428")); }
+  void line5_cal() { result(filesInSeveralJurisdictions(*this) ? fv("part5_line10", "T2203") : fv("line57", "YT428")); }
   void line6_cal() { result(std::min(kSmallBusinessMax, std::min(fv("line4"), fv("line5")))); }
   // The small business credit goes first only for a Yukon resident.
   void line14_cal() { province() == "YT" ? result(fv("line6")) : resultText("0"); }

@@ -27,7 +27,7 @@ inline void declarePolitical(FormBase& t, std::string_view field, std::string_vi
 // the other return's line on the form it files, the twin's or the 428's.
 inline double spouseLine(const Form428& c, std::string_view mjLine, std::string_view line428) {
   const std::string_view code = c.rates().code;
-  if (c.ftext("self_employ_province", "ID") == "MJ")
+  if (filesInSeveralJurisdictions(c))
     return c.fv(mjLine, familyForm(code, Family::Tax428, Variant::MJ));
   return c.fv(line428, familyForm(code, Family::Tax428, Variant::Resident));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/severaljurisdictions.h"
 #include "engine/taxpayer.h"
 
 namespace qbl {
@@ -71,12 +72,11 @@ double CreditCopy::stored(std::string_view name) const {
   return f ? f->numValue : 0.0;
 }
 
-bool CreditCopy::multiJurisdiction() const { return ftext("self_employ_province", "ID") == "MJ"; }
 
 double CreditCopy::switchedTax() const {
   const CreditTaxSwitch& s = credit().tax;
   if (s.empty()) return 0;
-  const std::string_view key = multiJurisdiction() ? s.tax428MJ : s.tax428;
+  const std::string_view key = filesInSeveralJurisdictions(*this) ? s.tax428MJ : s.tax428;
   return fv(keyField(key), keyForm(key));
 }
 

@@ -299,7 +299,6 @@ class CreditCopy : public FormData {
 
   // The tax the credit may not exceed, by the switch (in the switch line's calculation).
   double switchedTax() const;
-  bool multiJurisdiction() const;
 
   void name_cal();
   void SIN_cal();

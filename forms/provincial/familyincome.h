@@ -97,7 +97,7 @@ inline bool newSpouse(const Form428& c) {
 // new one) whose amount is claimed, living in Canada, whose net income is known.
 inline bool spousePartClaimed(const Form428& c) {
   return (marriedOnId(c) || newSpouse(c)) && spouseClaimed(c) && !c.filled("spouseNonResident", "APPENDIX") &&
-         c.spouseIncomeKnown();
+         spouseIncomeKnown(c);
 }
 
 // The family income counts the spouse's column (line Last of columns 1 and 2)

@@ -133,15 +133,6 @@ void Form428::init_value() {
   field("line5812_1")->setFieldValue(startText(r_.spouseBase));
 }
 
-bool Form428::spouseIncomeKnown() const {
-  fv("spouse_net_income", "ID");  // the declared read
-  if (eng().taxpayerNumber != 1) return true;
-  const FormBase* id = taxpayer().form("ID");
-  const FormData* copy = id && id->copyCount() > 0 ? id->copy(0) : nullptr;
-  const FieldData* f = copy ? copy->field("spouse_net_income") : nullptr;
-  return f && !f->dispValue.empty();
-}
-
 void Form428::politicalCredit(const Political428& p, std::string_view entered, std::string_view chart) const {
   if (fv(entered) > p.top) return result(p.max);
   double credit = 0;
@@ -197,7 +188,7 @@ void chartTax(FormData& f) {
 namespace shared428 {
 
 void line5812(const Form428& c) {
-  if (c.ftext("claim303", "S1").empty() || !c.spouseIncomeKnown()) return c.resultText("0");
+  if (c.ftext("claim303", "S1").empty() || !spouseIncomeKnown(c)) return c.resultText("0");
   c.result(c.fv("line5812_3") * c.bankruptRate());
 }
 

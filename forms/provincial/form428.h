@@ -19,7 +19,9 @@
 #include <utility>
 
 #include "engine/jurisdiction.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
+#include "forms/maritalstatus.h"
 #include "forms/provincial/mintax.h"
 #include "forms/provincial/rates428.h"
 
@@ -125,9 +127,6 @@ class Form428 : public FormData {
     const auto plus = k.find('+');
     return plus == std::string_view::npos ? fv(k) : fv(k.substr(plus + 1), k.substr(0, plus));
   }
-  // Whether the spouse's net income is known: in a single return only when it
-  // was entered (an entered 0 counts).
-  bool spouseIncomeKnown() const;
   // The dividend tax credit from the worksheet, with or without dividends on
   // "S4" line 180.
   // A political contribution credit: a flat amount once the contributions

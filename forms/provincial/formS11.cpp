@@ -7,9 +7,10 @@
 #include <map>
 #include <tuple>
 
-#include "MJ/t2203section.h"
 #include "engine/numtext.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/provincial/rates428.h"
+#include "forms/provincial/t2203sectionlist.h"
 
 namespace qbl {
 namespace {
@@ -208,10 +209,7 @@ bool FormS11::form_validate(FieldData& f) {
 // with an amount claimed; the twin only for a jurisdiction "T2203" allocates
 // income to.
 int FormS11::printNum() {
-  if (variant_ == Variant::MJ) {
-    const JurisdictionId* j = jurisdictionId(r_.code);
-    if (!j || eng().getNum(j->t2203Line, "T2203", 0, taxpayer().index) == 0) return -1;
-  }
+  if (variant_ == Variant::MJ && !incomeAllocatedTo(eng(), taxpayer().index, r_.code)) return -1;
   return stored(*names_.available ? names_.available : names_.claim) != 0 ? 0 : -1;
 }
 

@@ -5,12 +5,13 @@
 #include <deque>
 #include <map>
 
-#include "MJ/t2203section.h"
 #include "engine/numtext.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/provincial/formS11.h"
 #include "forms/provincial/rates428.h"
 #include "forms/provincial/ratesS11.h"
 #include "forms/provincial/ratesWS.h"
+#include "forms/provincial/t2203sectionlist.h"
 
 namespace qbl {
 
@@ -336,10 +337,7 @@ void FormS2Copy::init_value() {
 
 int FormS2Copy::printNum() {
   // A twin prints only for a jurisdiction that has income allocated to it.
-  if (variant_ == Variant::MJ) {
-    const JurisdictionId* j = jurisdictionId(r_.code);
-    if (!j || eng().getNum(j->t2203Line, "T2203", 0, taxpayer().index) == 0) return -1;
-  }
+  if (variant_ == Variant::MJ && !incomeAllocatedTo(eng(), taxpayer().index, r_.code)) return -1;
   const FieldData* f = field(names_.result);
   return f && f->numValue != 0 ? 0 : -1;
 }

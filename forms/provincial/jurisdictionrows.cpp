@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/formdata.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/severaljurisdictions.h"
 #include "engine/taxpayer.h"
 #include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/facts428mj.h"
@@ -92,7 +93,7 @@ std::vector<FormField> oneOfCoupleFields(std::string_view code) {
 
 double spouseClaimOf(const Engine& e, int ret, std::string_view code, std::string_view field) {
   const int spouse = 1 - ret;
-  const bool mj = e.getText("self_employ_province", "ID", 0, spouse) == "MJ";
+  const bool mj = filesInSeveralJurisdictions(e, spouse);
   return e.getNum(field, familyForm(code, Family::Tax428, mj ? Variant::MJ : Variant::Resident), 0, spouse);
 }
 

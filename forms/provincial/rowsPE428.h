@@ -54,7 +54,7 @@ inline constexpr Line428 kReductionRows[] = {
     {"line6340",
      [](const Form428& c) {
        const bool yes = c.ftext("spouse_in_prison").empty() && claiming(c) && marriedOnId(c) &&
-                        !c.filled("spouseNonResident", "APPENDIX") && c.spouseIncomeKnown();
+                        !c.filled("spouseNonResident", "APPENDIX") && spouseIncomeKnown(c);
        yes ? c.result(kClose.spouseClaim) : c.resultText("0");
      },
      {"spouse_in_prison", "line6339", "ID+married", "ID+common_law", "APPENDIX+spouseNonResident",

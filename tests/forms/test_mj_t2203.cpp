@@ -12,6 +12,7 @@
 #include "MJ/formt2203.h"
 #include "MJ/t2203sections.h"
 #include "editor/pagenames.h"
+#include "engine/severaljurisdictions.h"
 #include "files/returnfile.h"
 #include "test_t1_fixture.h"
 
@@ -118,6 +119,35 @@ TEST_F(T2203Test, AnEnteredZeroShowsInColumnTwoOnlyAndANegativeIsRefused) {
   enter(T, "column2_AB", "100");
   EXPECT_EQ(type(T, "column2_AB", "-100"), "Amount in this field can't be negative.");
   EXPECT_DOUBLE_EQ(num("column2_AB"), 100);
+}
+
+// Who files in several jurisdictions and what the allocation gives each: a
+// line of column 4 allocates income; an entry in column 2 gives a place in
+// the allocation even at 0; the other return knows nothing of it.
+TEST_F(T2203Test, TheAllocationFactsOfEachJurisdiction) {
+  EXPECT_FALSE(filesInSeveralJurisdictions(*e, 0));
+  multipleJurisdictions();
+  lines("50000", "50000");
+  enter(T, "column2_ON", "40000");
+  enter(T, "column2_QC", "0");
+  enter(T, "column3_other", "10000");
+  const struct {
+    const char* code;
+    bool allocated, entered;
+  } cases[] = {
+      {"ON", true, true},    // 40,000 in column 2
+      {"QC", false, true},   // an entered 0
+      {"NR", true, true},    // outside Canada, by column 3 only
+      {"AB", false, false},  // nothing entered
+      {"", false, false},    // no code
+  };
+  EXPECT_TRUE(filesInSeveralJurisdictions(*e, 0));
+  for (const auto& c : cases) {
+    EXPECT_EQ(incomeAllocatedTo(*e, 0, c.code), c.allocated) << c.code;
+    EXPECT_EQ(allocationEntered(*e, 0, c.code), c.entered) << c.code;
+    EXPECT_FALSE(allocationEntered(*e, 1, c.code)) << c.code;
+  }
+  EXPECT_FALSE(filesInSeveralJurisdictions(*e, 1));
 }
 
 // Seven rows of one proportional share: rounded one by one they would add

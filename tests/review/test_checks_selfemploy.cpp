@@ -207,10 +207,6 @@ TEST(SelfEmployChecks, EachCaseRecordsItsFindingsInOrder) { runCases(selfEmployF
 // The business postal code against the province of residence, through the
 // statements' postal-code table.
 TEST(SelfEmployChecks, BusinessPostalCodeOutsideTheProvince) {
-  const auto saved = postalCodeProvinceFound;
-  postalCodeProvinceFound = [](std::string_view code3, std::string_view province) {
-    return code3.substr(0, 1) == "K" ? province == "ON" : province == "QC";
-  };
   const std::string wrong = error(
       "T2125#0 postal_code",
       "The first 3 characters of the postal code entered on form T2125 for the location of the self-employed business "
@@ -229,7 +225,6 @@ TEST(SelfEmployChecks, BusinessPostalCodeOutsideTheProvince) {
        {}},
   };
   runCases(selfEmployForms(), {}, cases);
-  postalCodeProvinceFound = saved;
 }
 
 }  // namespace

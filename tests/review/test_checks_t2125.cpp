@@ -12,28 +12,6 @@
 namespace qbl::reviewtest {
 namespace {
 
-// Places the first letter of a postal code as the postal tables do for the
-// provinces these cases use.
-bool placeByFirstLetter(std::string_view code3, std::string_view province) {
-  if (code3.empty()) return false;
-  if (code3[0] == 'K' || code3[0] == 'L' || code3[0] == 'M' || code3[0] == 'N' || code3[0] == 'P')
-    return province == "ON";
-  if (code3[0] == 'G' || code3[0] == 'H' || code3[0] == 'J') return province == "QC";
-  return false;
-}
-
-// The postal tables in force for one test.
-class PostalTables {
- public:
-  PostalTables() : saved_(postalCodeProvinceFound) { postalCodeProvinceFound = &placeByFirstLetter; }
-  ~PostalTables() { postalCodeProvinceFound = saved_; }
-  PostalTables(const PostalTables&) = delete;
-  PostalTables& operator=(const PostalTables&) = delete;
-
- private:
-  bool (*saved_)(std::string_view, std::string_view);
-};
-
 // A business copy with income, so that it files and reaches line 135.
 void businessCopy(ReviewEngine& r, const char* postal, int copy = 0) {
   r.add("T2125");
@@ -93,7 +71,6 @@ TEST(T2125Review, SelfEmploymentRemindersFollowTheLineChosen) {
 }
 
 TEST(T2125Review, BusinessPostalCodeOutsideTheProvince) {
-  PostalTables tables;
   const std::string outside =
       "Error T2125#1 postal_code: The first 3 characters of the postal code entered on form T2125 for the location "
       "of the self-employed business must agree with the province or territory of residence ON on form ID.\n"
@@ -119,7 +96,6 @@ TEST(T2125Review, BusinessPostalCodeOutsideTheProvince) {
 // code lies in it, the return being of multiple jurisdictions with that
 // province's column on T2203.
 TEST(T2125Review, SelfEmploymentProvinceFromTheStatements) {
-  PostalTables tables;
   ReviewEngine r;
   r.put("ID", "dec31_province", "ON");
   r.put("ID", "self_employ_province", "MJ");
