@@ -230,6 +230,13 @@ bool deleteShownCopy(Engine& e) {
     e.MsgBox("You cannot delete form " + label + ".");
     return false;
   }
+  // The interview edits a chosen copy of this form: deleting any copy could
+  // take that one away or renumber it under the page.
+  const InterviewPages* page = e.current().interviewPages.currPage;
+  if (page && page->fixFormIndex && page->formName == form) {
+    e.MsgBox("Cannot delete form " + form + " while using a copy of the same form in Interview.");
+    return false;
+  }
   const formlist& list = e.current().formList;
   const int item = list.find(form);
   if (item >= 0 && list.getFormType(item) == "C") {

@@ -127,6 +127,10 @@ const CraCommand* commandTitled(std::string_view title) {
   return nullptr;
 }
 
+bool commandOffered(const Engine& e, const CraCommand& c) {
+  return c.action != Result || hasStoredReply(e, serviceOf(c.document));
+}
+
 CommandEnd runCraCommand(Engine& e, EfileActions& actions, const CraCommand& c, CommandHost& host) {
   if (host.commit && !host.commit()) return CommandEnd::NotCommitted;
   if (c.action != Result) {

@@ -70,6 +70,9 @@ int methodCode(const CraCommand& c);
 const CraCommand* commandOfMethod(int code);
 // The command of a menu title; none when no command has it.
 const CraCommand* commandTitled(std::string_view title);
+// Whether the command's menu item is offered: a result only once its reply
+// is stored on the current return; every other command always.
+bool commandOffered(const Engine& e, const CraCommand& c);
 
 // Where a command ended.
 enum class CommandEnd {

@@ -138,9 +138,12 @@ void fault(ReadReply& out, const xmlNode* f) {
   out.alerts.push_back("Soap fault: " + textOf(child(f, 0)) + ": " + textOf(child(f, 1)));
 }
 
+// A refused reply confirms nothing, also when a confirmation was read
+// before the part that refused it.
 void reject(ReadReply& out, std::string message) {
   out.ok = false;
   out.unreadable = true;
+  out.confirmed = false;
   out.alerts.push_back(std::move(message));
 }
 
@@ -479,6 +482,10 @@ ReadReply processFilingReply(Engine& e, int method, std::string_view text, const
     if (t1013Reply == (*service == FilingService::T1013)) record(e, *service, text, stamp, save);
   }
   return out;
+}
+
+bool hasStoredReply(const Engine& e, FilingService service) {
+  return !(e.current().*storedRecord(service).text).empty();
 }
 
 ReadReply showStoredReply(Engine& e, FilingService service, const T1013Clues& clues) {

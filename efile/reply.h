@@ -81,6 +81,8 @@ ReadReply processFilingReply(Engine& e, int method, std::string_view text, const
                              const std::function<bool()>& save);
 // A stored reply shown again: read under its stored stamp; nothing recorded.
 ReadReply showStoredReply(Engine& e, FilingService service, const T1013Clues& clues);
+// Whether the current return holds a reply of the service to show.
+bool hasStoredReply(const Engine& e, FilingService service);
 
 // "yyyy-MM-dd HH:mm:ss" of the engine's clock, local time.
 std::string replyTimeStamp(const Engine& e);

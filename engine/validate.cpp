@@ -171,13 +171,13 @@ bool markerRule(Engine& e, std::string_view text) {
 
 bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField,
                 bool percent, const char* notNumber, const char* negative) {
-  std::string copy(text);
-  if (percent) copy = removeAll(copy, "%");
-  copy = removeAll(copy, amountGroupSep(e));
-  if (!isNumeric(copy)) {
+  if (!amountTextValid(text, amountGroupSep(e), percent)) {
     e.setMsgBox(notNumber);
     return false;
   }
+  std::string copy(text);
+  if (percent) copy = removeAll(copy, "%");
+  copy = removeAll(copy, amountGroupSep(e));
   if (leadingNumber(copy) < 0) {
     bool allowed = subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
                    (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
@@ -597,6 +597,13 @@ bool isNumeric(std::string_view text) {
   while (!T.empty() && T.back() == '.') T.pop_back();
   if (T.empty()) return true;
   return r.starts_with(T) || T.starts_with(r);
+}
+
+bool amountTextValid(std::string_view text, std::string_view groupSep, bool percent) {
+  std::string copy(text);
+  if (percent) copy = removeAll(copy, "%");
+  if (!groupSep.empty()) copy = removeAll(copy, groupSep);
+  return isNumeric(copy);
 }
 
 // ---------------------------------------------------------------- ID, commit

@@ -66,6 +66,10 @@ int mod10(std::string_view digits);
 int mod10_1(std::string_view digits);
 // Empty, or a plain decimal number that "%f" renders back to its own digits.
 bool isNumeric(std::string_view text);
+// The amount rule of money, number and percent texts: without its group
+// separators (and a percent's "%"), the text is numeric. The editor refuses
+// any other text; a return file's reader leaves such a value out.
+bool amountTextValid(std::string_view text, std::string_view groupSep, bool percent);
 
 // Form "ID" of the current return holds a marital status, a date of birth and
 // the province of residence; else highlights the gap and says so.

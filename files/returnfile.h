@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/returnwriter.h"
 
@@ -37,6 +38,13 @@ struct ReadResult {
   // Copies past a form's limit that were not read, by form name. The return
   // is then not the whole file: it is left unsaved and an alert says so.
   std::map<std::string, int> copiesLeftOut;
+  // Amounts the editor would refuse (no number, or one no field can hold:
+  // 1e400, 17 digits), left empty: "T4 (1) box14", with " of the spouse's
+  // return" for the second return. The return is then not the whole file
+  // either.
+  std::vector<std::string> unreadAmounts;
+  // Whether the returns hold all the file holds.
+  bool whole() const { return copiesLeftOut.empty() && unreadAmounts.empty(); }
 };
 
 // loadXML: reads the file into both returns (emptied by the caller) and

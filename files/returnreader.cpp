@@ -12,6 +12,7 @@
 #include "files/xmlutil.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/validate.h"
 #include "forms/provincial/coupleclaims.h"
 
 namespace qbl::files {
@@ -82,6 +83,8 @@ class Reader {
   int maritalStatus = 0;
   // Copies past a form's limit, by form name: they were not read.
   std::map<std::string, int> copiesLeftOut;
+  // Amounts the editor's rule refuses, left empty: where they were.
+  std::vector<std::string> unreadAmounts;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -381,7 +384,9 @@ class Reader {
     if (target->isComputed() && !target->spouse_field) {
       // An amount typed over a computed one goes back once its sources are in.
       if (target->enterable) {
-        typedOver_.emplace_back(target, localText(*target, nodeText(fieldEl)));
+        std::string text = localText(*target, nodeText(fieldEl));
+        if (!readable(*target, text)) return;
+        typedOver_.emplace_back(target, std::move(text));
         return;
       }
       // Two amounts older files kept in fields that are computed now.
@@ -396,9 +401,27 @@ class Reader {
         return;
       if (!target) return;
     }
-    target->setFieldValue(localText(*target, nodeText(fieldEl)));
+    const std::string text = localText(*target, nodeText(fieldEl));
+    if (!readable(*target, text)) return;
+    target->setFieldValue(text);
     ++done_;
     if (options_.progress) options_.progress(done_, total_);
+  }
+
+  // What the editor takes, the file gives back; an amount it would refuse
+  // (no number, or one no field holds: 1e400, 5,000 digits) is left empty
+  // and named, so that it can't become the largest double or infinity.
+  bool readable(const FieldData& f, const std::string& text) {
+    const bool percent = f.fieldType == FT_PERCENT;
+    if (f.fieldType != FT_MONEY && f.fieldType != FT_NUMBER && !percent) return true;
+    if (amountTextValid(text, "", percent)) return true;
+    const FormData& c = *f.parent;
+    std::string where = c.formName();
+    if (c.parent && c.parent->formMultiFormData) where += " (" + std::to_string(c.copyIndex() + 1) + ")";
+    where += " " + f.fieldName;
+    if (c.taxpayer().index == 1) where += " of the spouse's return";
+    unreadAmounts.push_back(std::move(where));
+    return false;
   }
 
   // Amounts are stored as displayed with the writer's separators; the store
@@ -455,6 +478,14 @@ void switchProvincialForms(Engine& e, int r) {
     e.calExternal(list.getForm(i), 0);
     list.setFormUsed(i, true);
   };
+  // A jurisdiction's forms an allocation switches on, whose own lines are
+  // computed as well: with no share of income nothing changes that would
+  // compute them (AB428MJ line 28, 100 % less a share of 0).
+  std::vector<std::string> allocated;
+  auto onAllocated = [&](int i) {
+    on(i);
+    allocated.push_back(list.getForm(i));
+  };
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string& kind = list.getFormType(i);
@@ -467,13 +498,13 @@ void switchProvincialForms(Engine& e, int r) {
     if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
       const std::string line = Engine::lineFromProv(p);
       if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
-        on(i);
+        onAllocated(i);
       continue;
     }
     if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
       if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) {
-        on(i);
+        onAllocated(i);
         continue;
       }
     }
@@ -484,6 +515,15 @@ void switchProvincialForms(Engine& e, int r) {
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
     }
   }
+  if (allocated.empty()) return;
+  e.beginDeferred();
+  for (const std::string& name : allocated) {
+    const FormBase* f = e.tp(r).form(name);
+    for (int j = 0; f && j < f->copyCount(); ++j)
+      for (FieldData* fd : f->copy(j)->fieldDatas)
+        if (fd->isComputed() && !fd->typedOver) fd->calculate();
+  }
+  e.flushDeferred();
 }
 
 // The forms a province switches on besides its own: Schedule 10 for a
@@ -500,10 +540,12 @@ void switchProvinceOptionalForms(Engine& e, int r) {
   e.calExternal("S10", 0);
 }
 
-// "Only the first 1000 copies of T4 were opened: 2 more in the file were left out."
-std::string leftOutText(const std::map<std::string, int>& leftOut, const Engine& e) {
+// What of the file the return does not hold: the copies past a form's
+// limit ("Only the first 1000 copies of T4 were opened: 2 more in the file
+// were left out."), then the amounts left empty.
+std::string notReadText(const ReadResult& result, const Engine& e) {
   std::string text;
-  for (const auto& [form, count] : leftOut) {
+  for (const auto& [form, count] : result.copiesLeftOut) {
     const FormBase* f = e.tp(0).form(form.substr(0, form.find(' ')));
     const int limit = f && f->formMultiFormData ? kMaxMultiCopies : 1;
     if (!text.empty()) text += "\n";
@@ -511,6 +553,16 @@ std::string leftOutText(const std::map<std::string, int>& leftOut, const Engine&
                        : "Only the first " + std::to_string(limit) + " copies of " + form + " were opened: ";
     text += std::to_string(count);
     text += count == 1 ? " more in the file was left out." : " more in the file were left out.";
+  }
+  const std::vector<std::string>& amounts = result.unreadAmounts;
+  if (!amounts.empty()) {
+    if (!text.empty()) text += "\n";
+    text += amounts.size() == 1 ? "An amount in the file could not be read and was left empty:"
+                                : "Amounts in the file could not be read and were left empty:";
+    // A file may hold thousands: the alert names the first few.
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t i = 0; i < amounts.size() && i < kNamed; ++i) text += "\n" + amounts[i];
+    if (amounts.size() > kNamed) text += "\nand " + std::to_string(amounts.size() - kNamed) + " more.";
   }
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
@@ -538,8 +590,8 @@ void settle(Engine& e, ReadResult& result) {
   e.applyWaitingCaps();
 
   e.currTaxpayer = 0;
-  // A return missing copies of its file must not count as the file.
-  e.saved = result.copiesLeftOut.empty();
+  // A return missing copies or values of its file must not count as the file.
+  e.saved = result.whole();
   e.platform().formListChanged();
   InterviewPages& pages = e.tp(0).interviewPages;
   pages.currPage = pages.findPage2("I2mn1");
@@ -568,8 +620,9 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   runOnBigStack([&] { reader.read(root); });
   result.maritalStatus = reader.maritalStatus;
   result.copiesLeftOut = reader.copiesLeftOut;
+  result.unreadAmounts = std::move(reader.unreadAmounts);
   settle(e, result);
-  if (!result.copiesLeftOut.empty()) e.MsgBox(leftOutText(result.copiesLeftOut, e));
+  if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;
   return result;
 }

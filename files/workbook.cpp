@@ -164,10 +164,10 @@ bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   e_.maritalStatus = r.maritalStatus;
   changeFileName(path);
   taxFileSaved = true;
-  e_.saved = r.copiesLeftOut.empty();  // a return missing copies of its file is not the file
+  e_.saved = r.whole();  // a return missing copies or values of its file is not the file
   if (refreshFamily && refreshDependants(e_, returnList.rows())) {
     showS5AChanged = true;
-    if (r.copiesLeftOut.empty()) saveTaxFileLocal(path);
+    if (r.whole()) saveTaxFileLocal(path);
   }
   return true;
 }

@@ -260,6 +260,14 @@ void EfileMenu::addCommandItems(QMenu* taxReturn) {
     connect(a, &QAction::triggered, this, [this, command] { run(*command); });
     items_.push_back(a);
   }
+  connect(taxReturn, &QMenu::aboutToShow, this, &EfileMenu::updateItems);
+  updateItems();
+}
+
+void EfileMenu::updateItems() {
+  for (QAction* a : items_)
+    if (const efile::CraCommand* c = efile::commandTitled(a->text().toStdString()))
+      a->setEnabled(efile::commandOffered(engine_, *c));
 }
 
 QAction* EfileMenu::item(const QString& title) const {

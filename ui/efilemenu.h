@@ -121,6 +121,8 @@ class EfileMenu : public QObject {
   efile::CommandEnd run(const efile::CraCommand& c);
   // The item of a command's title; none when not added.
   QAction* item(const QString& title) const;
+  // Greys each result item until its reply is stored on the current return.
+  void updateItems();
 
   // The voucher of the help folder, opened with the default application;
   // false (and a status line) when it is not installed.

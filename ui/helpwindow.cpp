@@ -197,7 +197,10 @@ void HelpWindow::checkUpdates() {
   fetch(Probe::Update, updateUrl());
 }
 
-void HelpWindow::checkAddress() { fetch(Probe::Address, addressUrl()); }
+void HelpWindow::checkAddress() {
+  engine_.info("Checking for external IP address...");
+  fetch(Probe::Address, addressUrl());
+}
 
 void HelpWindow::fetch(Probe kind, const QUrl& url) {
   if (!isFetchAllowed(url, options_.allowLoopbackHttp)) {

@@ -238,6 +238,41 @@ TEST_F(Replies, UnreadableRepliesAlertAndOpenNoPage) {
   EXPECT_EQ(saves, 0);
 }
 
+TEST_F(Replies, T1013ReplyRefusedAfterItsConfirmationNumberRecordsNothing) {
+  // A confirmation number, then a part where the form-level codes belong
+  // that is something else: the reply is refused, so nothing is filed.
+  const std::string batch =
+      "<trisr:BatchResponse><trisr:BatchResponseDetail><trisr:TransmitterID>X1234</trisr:TransmitterID>"
+      "<trisr:ConfirmationNumber>T55</trisr:ConfirmationNumber></trisr:BatchResponseDetail></trisr:BatchResponse>";
+  const std::string codes =
+      "<trisr:ResponseCodes><trisr:FormLevelResponse><trisr:FormResponseCode>14</trisr:FormResponseCode>"
+      "</trisr:FormLevelResponse></trisr:ResponseCodes>";
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the batch part
+  };
+  const Case cases[] = {
+      {"an element before the codes", "<trisr:Note>x</trisr:Note>" + codes},
+      {"an element instead of the codes", "<trisr:Note>x</trisr:Note>"},
+      {"codes without their form-level part", "<trisr:ResponseCodes><trisr:Other/></trisr:ResponseCodes>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    saves = 0;
+    platform.alerts.clear();
+    const std::string text = envelope("<trisr:Response xmlns:trisr=\"urn:tris\">" + batch + c.after + "</trisr:Response>");
+    const ReadReply r = processFilingReply(*e, 22, text, {}, save);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.confirmed);
+    EXPECT_EQ(platform.alerts, (std::vector<std::string>{"Unrecognized response type.", kNoConfirmation}));
+    EXPECT_EQ(e->current().T1013XML, "");
+    EXPECT_EQ(e->current().T1013TimeStamp, "");
+    EXPECT_EQ(id("T1013Netfiled"), "");
+    EXPECT_EQ(saves, 0);
+  }
+}
+
 TEST_F(Replies, StoredReplyShowsItsOwnStampAndWritesNothing) {
   Taxpayer& t = e->current();
   t.EFileXML = confirmation70412();

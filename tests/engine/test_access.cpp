@@ -406,7 +406,9 @@ TEST(AccessDriver, SetEntersAsTheEditorDoesAndGetPrintsValueAndDisplay) {
             "T1#0 line236\t45916.500000\t45,916.50\n"
             "refused: " + refusal + "\n"
             "T4#0 box14\t45916.5\t45,916.50\n"
-            "T1#0 line236\t\t\n");
+            // No spouse's return: the taxpayer's stays shown.
+            "refused: no spouse's return (joint adds it)\n"
+            "T1#0 line236\t45916.500000\t45,916.50\n");
   EXPECT_EQ(d.err.str(), "");
 }
 

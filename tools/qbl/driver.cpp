@@ -107,8 +107,8 @@ struct Driver::Args {
 std::span<const Driver::Command> Driver::commands() {
   static constexpr std::array table{
       Command{"set", "set FORM[#N] FIELD TEXT",
-              "enter TEXT as a user does; prints \"refused: MESSAGE\" when refused; a read-only field "
-              "stops the run",
+              "enter TEXT as a user does, on a form not in use after switching it on as opening it does; "
+              "prints \"refused: MESSAGE\" when refused; a read-only field stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
       Command{"dump", "dump FORM[#N]|all|used",
@@ -122,7 +122,8 @@ std::span<const Driver::Command> Driver::commands() {
       Command{"split", "split FORM[#N]",
               "share the copy with the spouse's return as the editor's split command does",
               &Driver::runSplit},
-      Command{"person", "person 0|1", "show the first (0) or the second (1) person's return",
+      Command{"person", "person 0|1",
+              "show the first (0) or the second (1) person's return; the second is refused until joint adds it",
               &Driver::runPerson},
       Command{"joint", "joint", "add the spouse's return", &Driver::runJoint},
       Command{"answer", "answer yes|no|cancel", "queue the answer to the next question", &Driver::runAnswer},
@@ -368,6 +369,16 @@ bool Driver::runSet(Args& a) {
   // lost at the next recalculation and never saved.
   if (t.field->readOnlyOnPage(e_.taxpayerNumber == 2))
     return fail("refused: " + t.field->fieldName + (t.field->isComputed() ? " is computed" : " is read-only"));
+  // Only a form in use is shown: opening one that is not switches it on
+  // first, as the window does, so that the file keeps what is entered.
+  const formlist& list = e_.current().formList;
+  if (const int item = list.find(t.form); item >= 0) {
+    const std::string& kind = list.getFormType(item);
+    if (kind != "D" && kind != "C" && !list.getFormUsed(item)) {
+      switchFormOn(e_, t.form);
+      e_.platform().formListChanged();
+    }
+  }
   // The text is the rest of the line, after the blanks that separate it,
   // entered as the form page's input reports it when it loses the focus.
   e_.currForm = t.form;
@@ -425,6 +436,11 @@ bool Driver::runPerson(Args& a) {
   const std::string_view n = a.next();
   if (n != "0" && n != "1") return fail("person takes 0 or 1");
   if (!done(a)) return false;
+  // The window offers the second return only once the spouse's is added.
+  if (n == "1" && e_.taxpayerNumber == 1) {
+    out_ << "refused: no spouse's return (joint adds it)\n";
+    return true;
+  }
   e_.currTaxpayer = n == "0" ? 0 : 1;
   return true;
 }

@@ -181,6 +181,40 @@ TEST_F(Returns, DeletingAsksWithTheCopyLabelAndRefusesWithTheFormsMessages) {
   EXPECT_EQ(e->currFormIndex, 0);
 }
 
+TEST_F(Returns, DeletingIsRefusedWhileTheInterviewEditsACopyOfTheForm) {
+  switchFormOn(*e, "T2125");
+  e->current().addForm("T2125");
+  switchFormOn(*e, "T4");
+  e->current().addForm("T4");
+  InterviewPages& pages = e->current().interviewPages;
+  struct Case {
+    const char* page;  // the interview's current page
+    const char* form;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"I3mn022", "T2125", true},   // edits the copy chosen on its list page
+      {"I3mn022", "T4", false},     // another form
+      {"I3mn021", "T2125", false},  // the list of businesses edits no one copy
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.form);
+    pages.currPage = pages.findPage2(c.page);
+    ASSERT_NE(pages.currPage, nullptr);
+    e->currForm = c.form;
+    e->currFormIndex = 1;
+    platform.alerts.clear();
+    EXPECT_FALSE(deleteShownCopy(*e));  // answered No when asked
+    ASSERT_EQ(platform.alerts.size(), 1u);
+    if (c.refused)
+      EXPECT_EQ(platform.alerts.back(),
+                std::string("Cannot delete form ") + c.form + " while using a copy of the same form in Interview.");
+    else
+      EXPECT_EQ(platform.alerts.back(), std::string(c.form) + " (2) will be permanently deleted.");
+    EXPECT_EQ(e->current().form(c.form)->copyCount(), 2);
+  }
+}
+
 TEST_F(Returns, ASlipSplitWithTheSpouseSharesItsAmountsByPercentage) {
   e->currForm = "T5";
   EXPECT_EQ(split2Spouse(*e, "T5", 0), -1);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 
 #include "editor/harness.h"
@@ -192,6 +193,55 @@ TEST(EfileMenuItems, PADGapTakesTheUserToTheField) {
   voucher->trigger();
   EXPECT_EQ(t.w().statusBar()->currentMessage(), QStringLiteral("The remittance voucher is not installed."));
   EXPECT_TRUE(t.opened.empty());
+}
+
+// Each result item is greyed until its reply is stored on the return shown;
+// a greyed item shows nothing.
+TEST(EfileMenuItems, ResultItemsWaitForTheirReply) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  auto* menu = t.window->findChild<EfileMenu*>();
+  ASSERT_NE(menu, nullptr);
+  struct Item {
+    const char* title;
+    std::string Taxpayer::*reply;
+  };
+  const Item items[] = {
+      {"Show Return Efile Result", &Taxpayer::EFileXML}, {"Show T1135 Efile Result", &Taxpayer::T1135XML},
+      {"Show T1013 Efile Result", &Taxpayer::T1013XML},  {"Show PAD Efile Result", &Taxpayer::PADXML},
+      {"Show ReFILE Efile Result", &Taxpayer::ReFileXML},
+  };
+  QMenu* taxReturn = nullptr;
+  for (const Item& i : items) {
+    QAction* a = menu->item(QString::fromLatin1(i.title));
+    ASSERT_NE(a, nullptr) << i.title;
+    taxReturn = qobject_cast<QMenu*>(a->parent());
+  }
+  ASSERT_NE(taxReturn, nullptr);
+  Alerts alerts;
+  emit taxReturn->aboutToShow();
+  for (const Item& i : items) {
+    QAction* a = menu->item(QString::fromLatin1(i.title));
+    EXPECT_FALSE(a->isEnabled()) << i.title;
+    a->trigger();
+  }
+  EXPECT_TRUE(alerts.texts.isEmpty());
+  EXPECT_EQ(t.w().helpWindowIfMade(), nullptr);
+
+  for (const Item& stored : items) {
+    SCOPED_TRACE(stored.title);
+    for (const Item& i : items) t.e().current().*i.reply = "";
+    t.e().current().*stored.reply = "<reply/>";
+    emit taxReturn->aboutToShow();
+    for (const Item& i : items)
+      EXPECT_EQ(menu->item(QString::fromLatin1(i.title))->isEnabled(), &i == &stored) << i.title;
+  }
+  // The other return holds none of them.
+  t.e().current().ReFileXML = "<reply/>";
+  t.e().currTaxpayer = 1;
+  emit taxReturn->aboutToShow();
+  EXPECT_FALSE(menu->item(QStringLiteral("Show ReFILE Efile Result"))->isEnabled());
+  t.e().currTaxpayer = 0;
 }
 
 }  // namespace

@@ -227,7 +227,11 @@ TEST_F(HelpFixture, AddressEchoSetsTheExternalAddress) {
   server.body = "<html><body><p>Your address: 203.0.113.7</p><p>Proxy 10.0.0.1</p></body></html>";
   QSignalSpy handled(help.get(), &HelpWindow::pageHandled);
   help->checkAddress();
+  // The status line says so while the page loads, and is cleared once it has.
+  ASSERT_FALSE(platform.statuses.empty());
+  EXPECT_EQ(platform.statuses.back(), "Checking for external IP address...");
   ASSERT_TRUE(handled.wait(20000));
+  EXPECT_EQ(platform.statuses.back(), "");
   EXPECT_EQ(e.ExternalIP, "203.0.113.7");
   EXPECT_FALSE(help->isVisible());
 
