@@ -186,6 +186,13 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
+  // Whether a multiple-jurisdiction twin takes the changes of its sources
+  // now: while clearing, and while its own return or either of a couple's
+  // files in several jurisdictions (the other forms then read the twins).
+  bool twinsLive(const FormBase& twin) const;
+  // Tests hold every twin live (true) or idle (false) whatever the returns
+  // file; none: the rule above.
+  std::optional<bool> twinsForced;
   // The multiple-jurisdiction twins skip the changes of their sources while
   // neither return of the couple files in several jurisdictions (most returns
   // file in one province, and the twins are many): only the twins read one
@@ -311,6 +318,7 @@ class Engine {
   // Whether either return of the couple files in several jurisdictions, so
   // that other forms read the twins.
   bool twinsRead() const;
+  bool filesInSeveralJurisdictions(int ret) const;
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;

@@ -133,14 +133,9 @@ class FieldMap {
   // Every field declared in the copy, also those declared again since or
   // cleared out: links may still name any of them.
   const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
-  // Moves on whenever a name may find another field than before; never the
-  // same for two maps, so a map made where another was reads as changed.
-  std::uint64_t changes() const { return changes_; }
 
  private:
-  static std::uint64_t nextChange();
   std::vector<std::unique_ptr<FieldData>> owned_;
-  std::uint64_t changes_ = nextChange();
   std::vector<FieldData*> order_;
   static std::string_view nameOf(const FieldData& f) { return f.fieldName; }
   NameTable<FieldData, &FieldMap::nameOf> byName_;
@@ -228,7 +223,7 @@ class FormData {
 
   // Readers for calculation methods: the declared sources of the field being computed.
   Value fieldValue(std::string_view field, std::string_view form = {}) const;
-  // fieldValue(...).asNumber() without making the value: the commonest read.
+  // fieldValue(...).asNumber() without making a text of a number.
   double fv(std::string_view field, std::string_view form = {}) const;
   std::string ftext(std::string_view field, std::string_view form = {}) const { return fieldValue(field, form).asText(); }
   double fieldSumValue(std::string_view field, std::string_view form = {}) const;
@@ -266,11 +261,9 @@ class FormData {
   void adjustSheets(std::string_view province);
 
  private:
-  // A calculation's read of a declared source, brought up to date, with what
-  // the read keeps of it; no field when the field being computed does not
-  // declare it.
-  LinkMap::Note sourceRead(std::string_view field, std::string_view form) const;
-  [[gnu::noinline]] double fvRead(std::string_view field, std::string_view form) const;
+  // The declared source of that key of the field being computed, brought up
+  // to date; none when it declares no such source.
+  FieldData* sourceRead(std::string_view field, std::string_view form) const;
 };
 
 // A copy of a child form ("T1139", "T1175", "MOTOR"), coupled to a parent copy.
