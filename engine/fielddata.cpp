@@ -23,7 +23,7 @@ namespace {
 // The entry of that key; the size when none.
 std::size_t entryOf(const std::vector<LinkMap::Entry>& entries, std::string_view key) {
   std::size_t i = 0;
-  while (i < entries.size() && !linkkeys::sameKey(entries[i].first, key)) ++i;
+  while (i < entries.size() && entries[i].first != key) ++i;
   return i;
 }
 }  // namespace
