@@ -691,10 +691,23 @@ void Engine::settleOutermost() {
   if (!stale_.empty() && !propagationStopped_ && twinsRead()) bringStaleUpToDate();
 }
 
+bool Engine::filesInSeveralJurisdictions(int ret) const {
+  return getText("self_employ_province", "ID", 0, ret) == "MJ";
+}
+
 bool Engine::twinsRead() const {
+  if (twinsForced) return *twinsForced;
   for (int ret = 0; ret < taxpayerNumber && ret < 2; ++ret)
-    if (getText("self_employ_province", "ID", 0, ret) == "MJ") return true;
+    if (filesInSeveralJurisdictions(ret)) return true;
   return false;
+}
+
+bool Engine::twinsLive(const FormBase& twin) const {
+  if (clearing) return true;
+  if (twinsForced) return *twinsForced;
+  const int own = twin.parent->index;
+  if (own < 0 || own > 1) return true;
+  return filesInSeveralJurisdictions(own) || twinsRead();
 }
 
 void Engine::holdQueued(FieldData* f) {

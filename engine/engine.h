@@ -15,36 +15,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engineconfig.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
+#include "engine/valueguard.h"
+#include "engine/visitedprovince.h"
 #include "platform/platform.h"
 
 namespace qbl {
 
-// The provinces of residence met since the forms were last cleared.
-class VisitedProvince {
- public:
-  static constexpr int kSlots = 20;
-  void reset() { count_ = 0; }
-  void addProv(std::string_view code);
-  bool found(std::string_view formName) const;
-  int count() const { return count_; }
-  const std::string& at(int i) const { return provinces_[static_cast<std::size_t>(i)]; }
 
- private:
-  std::array<std::string, kSlots> provinces_;
-  int count_ = 0;
-};
-
-struct EngineConfig {
-  std::string dataDir;             // folder holding config/form.lst and the other shipped files
-  Platform* platform = nullptr;    // none: alerts answer No/OK and nothing is shown
-  std::function<std::chrono::system_clock::time_point()> clock;  // none: the system clock
-  std::string documentsDir;        // the user's Documents folder; none: $HOME/Documents
-  // Makes a form type in place of the registered one (tests plug small forms in);
-  // returning none keeps the registered type.
-  std::function<std::unique_ptr<FormBase>(Taxpayer&, std::string_view name)> formFactory;
-};
 
 // What entering a text into a field did.
 struct EntryResult {
@@ -186,6 +166,13 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
+  // Whether a multiple-jurisdiction twin takes the changes of its sources
+  // now: while clearing, and while its own return or either of a couple's
+  // files in several jurisdictions (the other forms then read the twins).
+  bool twinsLive(const FormBase& twin) const;
+  // Tests hold every twin live (true) or idle (false) whatever the returns
+  // file; none: the rule above.
+  std::optional<bool> twinsForced;
   // The multiple-jurisdiction twins skip the changes of their sources while
   // neither return of the couple files in several jurisdictions (most returns
   // file in one province, and the twins are many): only the twins read one
@@ -311,6 +298,7 @@ class Engine {
   // Whether either return of the couple files in several jurisdictions, so
   // that other forms read the twins.
   bool twinsRead() const;
+  bool filesInSeveralJurisdictions(int ret) const;
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;
@@ -349,7 +337,7 @@ extern bool (*postalCodeProvinceFound)(std::string_view postalCode3, std::string
 // A copy label's number in round brackets: "T4 (3)" gives 3; no blank gives -1.
 int extractNumber(std::string_view text);
 
-// Scope guards for the save/restore pairs.
+// Sets the local taxpayer for a scope.
 class LocalTaxpayerGuard {
  public:
   explicit LocalTaxpayerGuard(Engine& e) : e_(e) { e_.setLocalTaxpayer(); }
@@ -361,21 +349,5 @@ class LocalTaxpayerGuard {
   Engine& e_;
 };
 
-template <class T>
-class ValueGuard {
- public:
-  ValueGuard(T& slot, T value) : slot_(slot), saved_(slot) { slot_ = value; }
-  ~ValueGuard() { slot_ = saved_; }
-  ValueGuard(const ValueGuard&) = delete;
-  ValueGuard& operator=(const ValueGuard&) = delete;
-
- private:
-  T& slot_;
-  T saved_;
-};
-
-using BatchGuard = ValueGuard<bool>;          // BatchGuard g(engine.inBatch, true);
-using CalcFieldGuard = ValueGuard<FieldData*>;  // CalcFieldGuard g(engine.currCalculationField, f);
-using TaxpayerGuard = ValueGuard<int>;        // TaxpayerGuard g(engine.currTaxpayer, 1);
 
 }  // namespace qbl

@@ -153,15 +153,16 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt) {
   return out;
 }
 
-void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
-                  double& numValue, double& roundValue) {
-  if (in.fixed) {
-    // Only an amount, number or percent keeps a result's text unmade: the others read it.
+void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
+               double& numValue, double& roundValue) {
+  // Only an amount, number or percent keeps a result's text unmade, and only
+  // while the separators leave that text as it is: the others read it.
+  if (in.fixed && !(keepsResultMillionths(in.fieldType) && in.textNumber && fmt.resultTextsPlain())) {
     char buf[32];
     StoreInput made = in;
     made.text = std::string_view(buf, fixedTextChars(*in.fixed, buf));
     made.fixed = nullptr;
-    storeTextAny(made, fmt, value, dispValue, numValue, roundValue);
+    storeText(made, fmt, value, dispValue, numValue, roundValue);
     return;
   }
   // A pending text holds nothing to be read from.
@@ -171,7 +172,7 @@ void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& va
     const std::string own(in.text);
     StoreInput copy = in;
     copy.text = own;
-    storeTextAny(copy, fmt, value, dispValue, numValue, roundValue);
+    storeText(copy, fmt, value, dispValue, numValue, roundValue);
     return;
   }
   numValue = in.oldNumValue;
@@ -188,6 +189,11 @@ void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& va
       break;
     }
     case FT_MONEY: {
+      if (in.fixed) {
+        value.setFixed(*in.fixed);
+        storeAmountNumbers(in, fmt, *in.textNumber, value, dispValue, numValue, roundValue);
+        return;
+      }
       // Calculated "%f" texts hold neither "$" nor a group separator: taken as they are.
       const std::string_view g = groupSepOf(fmt);
       // A result's own "%f" text holds only a sign, digits and a point.
@@ -203,11 +209,22 @@ void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& va
       return;
     }
     case FT_NUMBER: {
+      if (in.fixed) {
+        value.setFixed(*in.fixed);
+        storeNumberNumbers(in, fmt, *in.textNumber, value, dispValue, numValue, roundValue);
+        return;
+      }
       assignWithoutGroupSep(value.overwrite(), text, fmt);
       storeNumberNumbers(in, fmt, leadingNumber(value), value, dispValue, numValue, roundValue);
       return;
     }
     case FT_PERCENT: {
+      if (in.fixed) {
+        // A result is never blank: a zero percent is shown. Its round value stays.
+        value.setFixed(*in.fixed);
+        storePercentNumbers(in, fmt, *in.textNumber, value, dispValue, numValue);
+        return;
+      }
       value = removeGroupSep(removeAll(text, "%"), fmt);
       // A zero percent is shown: only an empty text blanks it, by the rule below.
       storePercentNumbers(in, fmt, leadingNumber(value), value, dispValue, numValue);

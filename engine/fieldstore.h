@@ -30,6 +30,27 @@ enum FieldType : int {
   FT_TAX_SHELTER = 15,
 };
 
+// Types that hold a number: a field of one reads as it and counts a change by it.
+inline bool isNumericType(int fieldType) {
+  switch (fieldType) {
+    case FT_MONEY:
+    case FT_NUMBER:
+    case FT_PERCENT:
+    case FT_YEAR:
+    case FT_YEAR2:
+    case FT_MONTH:
+    case FT_DAY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Types that keep a result's "%f" text as its millionths, made when read.
+inline bool keepsResultMillionths(int fieldType) {
+  return fieldType == FT_MONEY || fieldType == FT_NUMBER || fieldType == FT_PERCENT;
+}
+
 // A source of these types is read by its text, the others by their number.
 inline bool readsAsText(int fieldType) {
   switch (fieldType) {
@@ -107,8 +128,8 @@ StoredValue storeText(const StoreInput& in, const NumberFormatter& fmt);
 // reused, so a store of a text no longer than the last makes no string, and a
 // number's display is left to be made when read. The text may be the value or
 // the display.
-void storeTextAny(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
-                  double& numValue, double& roundValue);
+void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
+               double& numValue, double& roundValue);
 
 inline bool blankWhenZero(int type) {
   return type == FT_MONEY || type == FT_NUMBER || type == FT_YEAR || type == FT_MONTH || type == FT_DAY ||
@@ -163,49 +184,6 @@ inline void storePercentNumbers(const StoreInput& in, const NumberFormatter& fmt
   const int dec = in.decimals;
   numValue = in.typed ? roundTextHalfAway(value, dec + 2, -2) : roundHalfAway(v / 100.0, dec + 2);
   dispValue.setNumber(numValue * 100.0, dec, true, fmt);
-}
-
-// What storeText makes of a result's millionths (textNumber v) in an amount
-// of two decimals, neither shared nor shown by its own decimals nor kept when
-// cleared, not typed, by separators that leave a result's text as it is: the
-// store of most recomputations, without the general road's choices.
-inline void storeResultAmount(const FixedUnits& fixed, double v, const NumberFormatter& fmt, LazyText& value,
-                              LazyText& dispValue, double& numValue, double& roundValue) {
-  value.setFixed(fixed);
-  numValue = roundHalfAway(v, 2);
-  roundValue = numValue;
-  if (numValue == 0)
-    dispValue.clear();
-  else
-    dispValue.setNumber(numValue, 2, false, fmt);
-}
-
-// Inline for a result, most stores: an amount, number or percent keeps its
-// text as millionths; its number is the one the text reads as.
-inline void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value, LazyText& dispValue,
-                      double& numValue, double& roundValue) {
-  if (in.fixed && in.textNumber && fmt.resultTextsPlain()) {
-    const double v = *in.textNumber;
-    switch (in.fieldType) {
-      case FT_MONEY:
-        value.setFixed(*in.fixed);
-        storeAmountNumbers(in, fmt, v, value, dispValue, numValue, roundValue);
-        return;
-      case FT_NUMBER:
-        value.setFixed(*in.fixed);
-        storeNumberNumbers(in, fmt, v, value, dispValue, numValue, roundValue);
-        return;
-      case FT_PERCENT:
-        // A result is never blank: a zero percent is shown. Its round value stays.
-        value.setFixed(*in.fixed);
-        roundValue = in.oldRoundValue;
-        storePercentNumbers(in, fmt, v, value, dispValue, numValue);
-        return;
-      default:
-        break;
-    }
-  }
-  storeTextAny(in, fmt, value, dispValue, numValue, roundValue);
 }
 
 }  // namespace qbl

@@ -30,15 +30,8 @@ const CalcEntry* CalcTable::find(std::string_view name) const {
 
 FieldData* FieldMap::find(std::string_view name) const { return byName_.find(name); }
 
-std::uint64_t FieldMap::nextChange() {
-  // A thread's engine reads only its own maps.
-  thread_local std::uint64_t count = 0;
-  return ++count;
-}
-
 FieldData* FieldMap::put(std::unique_ptr<FieldData> f) {
   FieldData* raw = f.get();
-  changes_ = nextChange();
   owned_.push_back(std::move(f));
   FieldData* old = byName_.put(raw);
   if (!old) {
@@ -59,7 +52,6 @@ void FieldMap::reserve(std::size_t n) {
 
 void FieldMap::clear() {
   // Fields stay owned: links may still refer to them.
-  changes_ = nextChange();
   order_.clear();
   byName_.clear();
 }
@@ -153,60 +145,27 @@ void FormData::startOver() {
 
 SourceWatch* sourceWatch = nullptr;
 
-namespace {
-constexpr std::uint8_t kReadAsText = 1;
-
-LinkMap::Note sourceNote(FieldData& src) {
-  LinkMap::Note n;
-  n.field = &src;
-  n.copy = src.parent;
-  n.kind = readsAsText(src.fieldType) ? kReadAsText : 0;
-  return n;
-}
-}  // namespace
-
-// Inline in the readers below: a read is a few loads when its link was learned.
-[[gnu::always_inline]] inline LinkMap::Note FormData::sourceRead(std::string_view field,
-                                                                std::string_view form) const {
+FieldData* FormData::sourceRead(std::string_view field, std::string_view form) const {
   Engine& e = eng();
   const FieldData* cf = e.currCalculationField;
-  LinkMap::Note n;
-  if (const std::size_t i = cf ? cf->readSource(form, field) : FieldData::kNoSource; i != FieldData::kNoSource) {
-    const LinkMap& links = cf->calculationLocal.srcField;
-    if (FieldData* src = links.at(i).second) {
-      // The source's copy and type kept with the link: the source itself is
-      // touched only for its value.
-      LinkMap::Note& kept = links.note(i);
-      if (kept.field != src) kept = sourceNote(*src);
-      n = kept;
-    }
-  }
-  if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
+  FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field) : nullptr;
+  if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
   // T2203 reading its own lines needs no wake: the twins' changes reach it
   // before anything else reads it.
-  if (n.field) e.bringUpToDate(*n.copy->parent, cf->parent->parent);
-  return n;
+  if (src) e.bringUpToDate(*src->parent->parent, cf->parent->parent);
+  return src;
 }
 
 Value FormData::fieldValue(std::string_view field, std::string_view form) const {
-  const LinkMap::Note src = sourceRead(field, form);
-  if (!src.field) return Value::null();
-  return (src.kind & kReadAsText) ? src.field->fieldValue() : Value::number(src.field->numValue);
+  const FieldData* src = sourceRead(field, form);
+  if (!src) return Value::null();
+  return readsAsText(src->fieldType) ? src->fieldValue() : Value::number(src->numValue);
 }
 
 double FormData::fv(std::string_view field, std::string_view form) const {
-  // Most reads are of a number the run read at this point last time, with
-  // nothing watching and no twin left behind: a few loads, no frame.
-  const Engine& e = eng();
-  if (const FieldData* cf = e.currCalculationField; cf && !sourceWatch && !e.anyStale())
-    if (const double* v = cf->learnedNumber(form, field)) return *v;
-  return fvRead(field, form);
-}
-
-double FormData::fvRead(std::string_view field, std::string_view form) const {
-  const LinkMap::Note src = sourceRead(field, form);
-  if (!src.field) return 0;
-  return (src.kind & kReadAsText) ? src.field->fieldValue().asNumber() : src.field->numValue;
+  const FieldData* src = sourceRead(field, form);
+  if (!src) return 0;
+  return readsAsText(src->fieldType) ? src->fieldValue().asNumber() : src->numValue;
 }
 
 namespace {

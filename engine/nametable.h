@@ -7,42 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
-#include "engine/linkkeys.h"
 
 namespace qbl {
 
-// A name's hash, eight bytes at a time: names are looked up on every link
-// walk, and most are ten to twenty characters. Kept in memory only.
-inline std::uint32_t nameHash(std::string_view s) {
-  const auto word8 = [](const char* p) { return linkkeys::wordAt<std::uint64_t>(p); };
-  const auto word4 = [](const char* p) { return std::uint64_t{linkkeys::wordAt<std::uint32_t>(p)}; };
-  const auto mix = [](std::uint64_t h, std::uint64_t w) {
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
-    return h ^ (h >> 32);
-  };
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
-  if (n >= 8) {
-    std::size_t i = 0;
-    for (; i + 8 < n; i += 8) h = mix(h, word8(p + i));
-    // The last eight bytes, overlapping the word before when n is no multiple of eight.
-    h = mix(h, word8(p + n - 8));
-  } else if (n >= 4) {
-    h = mix(h, word4(p) | (word4(p + n - 4) << 32));
-  } else if (n > 0) {
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    h = mix(h, w);
-  }
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 32;
-  return static_cast<std::uint32_t>(h);
-}
+// A name's hash, kept in memory only.
+inline std::uint32_t nameHash(std::string_view s) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(s)); }
 
 // Name(const T&) gives the object's name; the index holds pointers it does not own.
 template <class T, auto Name>

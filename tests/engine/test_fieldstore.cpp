@@ -481,18 +481,6 @@ TEST(FieldStore, AResultsMillionthsStoreAsItsText) {
             EXPECT_EQ(disp, byText.dispValue);
             EXPECT_EQ(num, byText.numValue);
             EXPECT_EQ(round, byText.roundValue);
-            // The short road of a plain amount's result stores the same.
-            const bool plainAmount = type == FT_MONEY && decimals == 2 && !typed && sub != ST_SHARE &&
-                                     sub != ST_OWN_DECIMALS && fmt.resultTextsPlain();
-            if (plainAmount) {
-              LazyText shortValue, shortDisp;
-              double shortNum = 1, shortRound = 2;
-              storeResultAmount(fixed, textBack, fmt, shortValue, shortDisp, shortNum, shortRound);
-              EXPECT_EQ(shortValue, byText.value);
-              EXPECT_EQ(shortDisp, byText.dispValue);
-              EXPECT_EQ(std::bit_cast<std::uint64_t>(shortNum), std::bit_cast<std::uint64_t>(byText.numValue));
-              EXPECT_EQ(std::bit_cast<std::uint64_t>(shortRound), std::bit_cast<std::uint64_t>(byText.roundValue));
-            }
           }
         }
       }

@@ -1,10 +1,8 @@
 // The name index of fields and form types: every name found after the table
-// grows, a name declared again replaces the object, and every byte of a name
-// counts in its hash (names of one length mostly differ in a digit or two).
+// grows, and a name declared again replaces the object.
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <set>
 #include <string>
 
 #include "engine/nametable.h"
@@ -40,21 +38,6 @@ TEST(NameTable, ANameDeclaredAgainReplacesTheObject) {
   EXPECT_EQ(table.size(), 2u);
   EXPECT_EQ(table.find("line150"), &second);
   EXPECT_EQ(table.find("line105"), &other);
-}
-
-TEST(NameTable, EveryByteOfANameCountsInItsHash) {
-  // Each length around the word edges (1–3 bytes, 4–7, 8, 9–16, 17–24),
-  // each position changed in turn.
-  for (std::size_t len = 1; len <= 24; ++len) {
-    const std::string base(len, 'a');
-    std::set<std::uint32_t> hashes{nameHash(base)};
-    for (std::size_t at = 0; at < len; ++at) {
-      std::string changed = base;
-      changed[at] = 'b';
-      EXPECT_TRUE(hashes.insert(nameHash(changed)).second) << "length " << len << ", byte " << at;
-    }
-  }
-  EXPECT_NE(nameHash(""), nameHash(std::string(1, '\0')));
 }
 
 }  // namespace

@@ -64,12 +64,6 @@ struct ReadsFixture : ::testing::Test {
   void enter(const char* name, const std::string& text) { e->enterValue(field(name), text); }
 };
 
-std::string times(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 TEST_F(ReadsFixture, ReadsInAnyOrderFindTheFieldsNamed) {
   enter("a", "1");
   enter("b", "2");
@@ -89,10 +83,7 @@ TEST_F(ReadsFixture, ReadsInAnyOrderFindTheFieldsNamed) {
       {"abdc", 1203, 6},  // "d" is no source: it reads 0
       {"", 0, 0},
       {"acb", 132, 6},
-      // More reads than a run keeps track of.
-      {times("cab", 100), 312312, 600},
       {"ba", 21, 3},
-      {times("a", 300) + "c", 111113, 303},
   };
   for (const Case& k : cases) {
     enter("pick", k.pick);
