@@ -11,6 +11,7 @@
 #include "engine/formbase.h"
 #include "engine/formregistry.h"
 #include "engine/taxpayer.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/formkit.h"
 
 namespace qbl::efile {
@@ -248,7 +249,7 @@ std::string MapCopy::province() const {
   return v.isText() ? v.text : std::string();
 }
 
-bool MapCopy::multipleJurisdictions() const { return getStringValue("self_employ_province", "ID").asText() == "MJ"; }
+bool MapCopy::multipleJurisdictions() const { return filesInSeveralJurisdictions(eng(), eng().currTaxpayer); }
 
 double MapCopy::numIfForm(std::string_view field, std::string_view form) const {
   return eng().current().form(form) ? getRoundValue(field, form) : 0;

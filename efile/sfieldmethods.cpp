@@ -105,7 +105,7 @@ std::string line5123(M& m) {
 // ---- income allocated to a jurisdiction (5210 to 5223)
 
 std::string allocated(M& m, std::string_view j, std::string_view line) {
-  if (m.text("self_employ_province", "ID") != "MJ") return "0";
+  if (!m.multipleJurisdictions()) return "0";
   const double v = m.num(line, "T2203");
   if (v > 0) return A(v);
   if (m.province() == j) return v == 0 ? "1" : A(v);

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
+#include "engine/severaljurisdictions.h"
 
 namespace qbl::efile {
 namespace {
@@ -123,8 +124,8 @@ bool isYTLands(E& e) { return !pair(e, "YT_first_nation", "").empty() && provinc
 
 // clang-format off
 const Function kFunctions[] = {
-    {"taxingProvince", [](E& e) { return text(e, "self_employ_province", "ID") == "MJ" ? std::string("MJ") : text(e, "dec31_province", "ID"); }},
-    {"multiple_jurisdiction", [](E& e) { return std::string(text(e, "self_employ_province", "ID") == "MJ" ? "1" : "0"); }},
+    {"taxingProvince", [](E& e) { return filesInSeveralJurisdictions(e, e.currTaxpayer) ? std::string("MJ") : text(e, "dec31_province", "ID"); }},
+    {"multiple_jurisdiction", [](E& e) { return std::string(filesInSeveralJurisdictions(e, e.currTaxpayer) ? "1" : "0"); }},
     {"telephone", [](E& e) { const std::string t = telephoneText(e); return t.empty() ? std::string("0000000000") : t; }},
     {"area_code", [](E& e) { const std::string t = telephoneText(e); return t.size() == 10 && t.substr(0, 3) != "000" ? t.substr(0, 3) : std::string(); }},
     {"local_number", [](E& e) { const std::string t = telephoneText(e); return t.size() == 10 ? t.substr(3) : std::string(); }},
@@ -202,7 +203,7 @@ const Function kFunctions[] = {
 
 const Predicate kPredicates[] = {
     {"IsCurrProvince", [](E& e) { return filled(e, "curr_province", "ID"); }},
-    {"IsMultipleJurisdiction", [](E& e) { return text(e, "self_employ_province", "ID") == "MJ"; }},
+    {"IsMultipleJurisdiction", [](E& e) { return filesInSeveralJurisdictions(e, e.currTaxpayer); }},
     {"IsTelephone", [](E& e) { return !telephoneText(e).empty(); }},
     {"IsMarried", isMarried},
     {"IsSpouseNetIncome", [](E& e) { return leadingNumber(spouseAmount(e, "spouse_net_income")) != 0; }},

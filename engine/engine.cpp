@@ -16,6 +16,7 @@
 #include "engine/jurisdiction.h"
 #include "engine/typedover.h"
 #include "engine/validate.h"
+#include "engine/severaljurisdictions.h"
 
 namespace qbl {
 
@@ -261,7 +262,7 @@ bool Engine::if_self_employ_province(std::string_view code) {
       if (getText("netfile", f->formName, c) != "1") continue;
       const std::string postal = getText("postal_code", f->formName, c);
       if (postal.empty()) continue;
-      if (getText("self_employ_province", "ID", 0) != "MJ") continue;
+      if (!filesInSeveralJurisdictions(*this, currTaxpayer)) continue;
       if (getDisp("column2_" + std::string(code), "T2203", 0).empty()) continue;
       if (postalCodeProvinceFound && postalCodeProvinceFound(postal.substr(0, 3), code)) return true;
     }
@@ -691,14 +692,10 @@ void Engine::settleOutermost() {
   if (!stale_.empty() && !propagationStopped_ && twinsRead()) bringStaleUpToDate();
 }
 
-bool Engine::filesInSeveralJurisdictions(int ret) const {
-  return getText("self_employ_province", "ID", 0, ret) == "MJ";
-}
-
 bool Engine::twinsRead() const {
   if (twinsForced) return *twinsForced;
   for (int ret = 0; ret < taxpayerNumber && ret < 2; ++ret)
-    if (filesInSeveralJurisdictions(ret)) return true;
+    if (filesInSeveralJurisdictions(*this, ret)) return true;
   return false;
 }
 
@@ -707,7 +704,7 @@ bool Engine::twinsLive(const FormBase& twin) const {
   if (twinsForced) return *twinsForced;
   const int own = twin.parent->index;
   if (own < 0 || own > 1) return true;
-  return filesInSeveralJurisdictions(own) || twinsRead();
+  return filesInSeveralJurisdictions(*this, own) || twinsRead();
 }
 
 void Engine::holdQueued(FieldData* f) {
@@ -761,10 +758,7 @@ bool Engine::provincialFormActive(const FormBase& form) {
   const int ret = form.parent->index;
   const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
   if (prefix == getText("dec31_province_internal", "ID", 0, ret)) return true;
-  if (getText("self_employ_province", "ID", 0, ret) != "MJ") return false;
-  const std::string line = lineFromProv(prefix);
-  if (!line.empty() && getNum(line, "T2203", 0, ret) != 0) return true;
-  return !getDisp("column2_" + std::string(prefix), "T2203", 0, ret).empty();
+  return filesInSeveralJurisdictions(*this, ret) && allocationEntered(*this, ret, prefix);
 }
 
 // ---- the editor's road

@@ -251,7 +251,8 @@ class Engine {
   static bool isAFRMsgSlip(std::string_view form);
   // A deletion note for a copy: position "=" the copy as XML text.
   std::string deletionNote(FormData& copy, int position) const;
-  // How xmlByFormData writes a copy; the return-file subsystem installs its own.
+  // How a deletion note writes a copy: the return-file subsystem installs the
+  // writer; without one the note holds the position alone.
   std::function<std::string(FormData&)> xmlByFormData;
 
   // --- the editor's road: validate, store, the form's change handler
@@ -298,7 +299,6 @@ class Engine {
   // Whether either return of the couple files in several jurisdictions, so
   // that other forms read the twins.
   bool twinsRead() const;
-  bool filesInSeveralJurisdictions(int ret) const;
   // Recomputations in the other return, run once the chain has unwound.
   std::vector<FieldData*> queued_;
   std::vector<FieldData*> running_;

@@ -8,6 +8,7 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/taxpayer.h"
+#include "engine/severaljurisdictions.h"
 
 namespace qbl {
 
@@ -379,7 +380,7 @@ void FormData::adjustSheets(std::string_view province) {
     list.setFormUsed(i, true);
     e.calExternalIn(t, list.getForm(i), 0);
   };
-  const bool mj = e.getText("self_employ_province", "ID", 0) == "MJ";
+  const bool mj = filesInSeveralJurisdictions(e, e.currTaxpayer);
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string_view x = std::string_view(name).substr(0, 2);
@@ -394,10 +395,7 @@ void FormData::adjustSheets(std::string_view province) {
       switchOn(i);
     } else if (mj && isAllocatedCreditsForm(name)) {
       if (x == e.currProvince) continue;
-      const std::string line = Engine::lineFromProv(x);
-      const bool allocated = (!line.empty() && e.getNum(line, "T2203", 0) != 0) ||
-                             !e.getDisp("column2_" + std::string(x), "T2203", 0).empty();
-      if (allocated)
+      if (allocationEntered(e, e.currTaxpayer, x))
         switchOn(i);
       else
         list.setFormUsed(i, false);

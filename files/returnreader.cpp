@@ -13,6 +13,7 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/validate.h"
+#include "engine/severaljurisdictions.h"
 #include "forms/provincial/coupleclaims.h"
 
 namespace qbl::files {
@@ -473,7 +474,7 @@ class Reader {
 void switchProvincialForms(Engine& e, int r) {
   e.currTaxpayer = r;
   formlist& list = e.tp(r).formList;
-  const bool mj = e.getText("self_employ_province", "ID", 0, r) == "MJ";
+  const bool mj = filesInSeveralJurisdictions(e, r);
   auto on = [&](int i) {
     e.calExternal(list.getForm(i), 0);
     list.setFormUsed(i, true);
@@ -496,9 +497,7 @@ void switchProvincialForms(Engine& e, int r) {
       continue;
     }
     if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
-      const std::string line = Engine::lineFromProv(p);
-      if ((!line.empty() && e.getNum(line, "T2203", 0, r) != 0) || !e.getDisp("column2_" + p, "T2203", 0, r).empty())
-        onAllocated(i);
+      if (allocationEntered(e, r, p)) onAllocated(i);
       continue;
     }
     if (endsMJ && name != "S5AMJ") {
