@@ -206,6 +206,7 @@ TEST(ReviewWindowTest, AJumpToACheckBoxMarksItAndGivesItTheFocus) {
   t.w().reviewBook().exportInReview = [](review::ReviewBook& b, int method) {
     if (method == 1) b.add_review_list1("Say whether foreign property was held.", true, "foreign_property_yes", "T1", 1);
   };
+  Alerts alerts;  // the T1135 notice of the tick
   ReviewWindow& w = review(t);
   const int row = rowOf(w, QStringLiteral("Error"), QStringLiteral("Say whether foreign property"));
   ASSERT_GE(row, 0);
@@ -222,6 +223,8 @@ TEST(ReviewWindowTest, AJumpToACheckBoxMarksItAndGivesItTheFocus) {
   EXPECT_TRUE(waitUntil([&] { return t.w().isActiveWindow() && t.keys()->hasFocus(); }));
   QTest::keyClick(t.keys(), Qt::Key_Space);
   EXPECT_TRUE(waitUntil([&] { return t.e().getText("foreign_property_yes", "T1", 0, 0) == "X"; }));
+  // The return answers the tick as it answers a click.
+  EXPECT_TRUE(waitUntil([&] { return alerts.texts.join('|').contains(QStringLiteral("T1135")); }));
 }
 
 // The window's own review walks the EFILE document: a business statement

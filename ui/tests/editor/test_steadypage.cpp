@@ -134,10 +134,10 @@ TEST_F(SteadyPage, ANewCopyOpensAtItsTopWithTheFocusOnItsFirstEntry) {
   t->fillIdentification();
   for (const char* label : {"T4 (1)", "T4 (2)"}) {
     SCOPED_TRACE(label);
-    if (t->w().pageReady()) {
-      scrollNearBottom(QStringLiteral("box46"));
-      ASSERT_GT(scrollY(), 0);
-    }
+    // Form ID first, then the T4 before the new copy: scrolled to the end.
+    ASSERT_TRUE(t->w().pageReady());
+    t->js(QStringLiteral("window.scrollTo(0,document.documentElement.scrollHeight)"));
+    ASSERT_GT(scrollY(), 0);
     ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
     EXPECT_EQ(t->w().pageLabel()->text(), QString::fromLatin1(label));
     EXPECT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("RCMP"); })) << t->focusedName().toStdString();
