@@ -43,6 +43,10 @@ constexpr PageLine kPageLines[] = {
                 "form ID."},
     {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the Add slip pop-up above the form list; "
                 "the editor shows the slip so its boxes can be typed, and keeps the form it shows until then."},
+    {"I3mn28", "Check the person's total income, lines 101 to 150 on page 2 of the T1 in the editor; the amounts "
+               "come from the slips and forms entered."},
+    {"I3mn50", "Check the person's deductions, net and taxable income, lines 206 to 260 on page 3 of the T1 in "
+               "the editor."},
     {"I5mn10", "Check the return's totals on the T1 in the editor before the review."},
     {"I6mn1", "Review the return: the review window lists what must be fixed or confirmed before filing."},
 };
@@ -161,11 +165,15 @@ std::string compose(const PageRow& row, bool sections) {
   out << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"/>";
   out << "<title>" + escaped(row.title) + "</title>";
   // The three arrows stay at the bottom of the panel, where the stage tabs'
-  // message sends the user, whatever the page's length.
-  out << "<style>body{padding-bottom:44px}p.walk{position:fixed;left:0;right:0;bottom:0;margin:0;padding:6px 0;"
-         "text-align:center;background:inherit;border-top:1px solid #ccc}p.what{font-style:italic}</style>";
+  // message sends the user, whatever the page's length; the page scrolls in
+  // the room above them, so no row runs under the arrows.
+  out << "<style>html,body{height:100%;margin:0}body{display:flex;flex-direction:column}"
+         "div.page{flex:1 1 auto;min-height:0;overflow:auto;padding:0 8px}"
+         "p.walk{flex:none;margin:0;padding:6px 0;text-align:center;border-top:1px solid #ccc}"
+         "p.what{font-style:italic}</style>";
   out << "</head>";
   out << "<body>";
+  out << "<div class=\"page\">";
   if (row.has(kBoth))
     out << "<p class=\"names\"><span id=\"couple1\">Taxpayer 1</span> <A id=\"couple\" href=\"errorNext.htm\">"
            "<span id=\"couple2\">Taxpayer 2</span></A></p>";
@@ -195,6 +203,7 @@ std::string compose(const PageRow& row, bool sections) {
   for (const PageAction& a : kActions)
     if (a.page == row.name)
       out << "<p><BUTTON id=\"" + std::string(a.id) + "\">" + escaped(a.label) + "</BUTTON></p>";
+  out << "</div>";
   out << "<p class=\"walk\">" + image("", "BACK", "back.bmp") + " " + image("", "QUICK JUMP", "jump.bmp") + " " +
              image("", "FORWARD", "forward.bmp") + "</p>";
   out << "</body>";
@@ -256,9 +265,16 @@ std::string bitmap(const Glyph& g) {
 std::span<const PageAction> pageActions() { return kActions; }
 std::span<const TopicShow> topicShows() { return kTopicShows; }
 
+// Flags that the conditions of a statement's pages copy from the statement
+// itself (its fiscal period, its motor vehicle and CCA boxes): the preparer
+// answers them on the form, and no topic page lists them.
+constexpr std::string_view kStatementFlags[] = {"Dec31", "fiscalYearChange", "CCA", "Motor"};
+
 std::string_view askingPage(std::string_view flag) {
   const FlagRow* f = findFlagRow(flag);
   if (!f) return {};
+  for (std::string_view s : kStatementFlags)
+    if (s == flag) return {};
   for (const auto& walk : walks()) {
     // The first reader in walk order.
     std::size_t first = walk.size();
@@ -268,10 +284,13 @@ std::string_view askingPage(std::string_view flag) {
         break;
       }
     if (first == walk.size()) continue;
-    // The nearest topic page before it that is always asked or holds the reader.
+    // The nearest topic page before it that is always asked, holds the
+    // reader, or stands right before the reader beside it (the farming
+    // programs' page before the farming statements).
     for (std::size_t i = first; i-- > 0;) {
       const PageRow& p = *walk[i];
-      if (p.has(kBoth) && (!p.has(kCondition) || isBelow(*walk[first], p.name))) return p.name;
+      const bool beside = i + 1 == first && p.parent == walk[first]->parent;
+      if (p.has(kBoth) && (!p.has(kCondition) || beside || isBelow(*walk[first], p.name))) return p.name;
     }
     return {};
   }

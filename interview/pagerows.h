@@ -461,6 +461,24 @@ constexpr const PageRow* findPageRow(std::string_view name) {
   return found;
 }
 
+// Summary pages that ask about the lines of a later page of their form: the
+// editor opens the form on that page, not on its first.
+struct PageOfForm {
+  std::string_view page = {};
+  int formPage = 1;
+};
+inline constexpr PageOfForm kFormPages[] = {
+    {"I3mn28", 2},  // total income: T1 lines 101 to 150
+    {"I3mn50", 3},  // deductions: T1 lines 206 to 260
+};
+
+// The page of its form that an interview page shows in the editor.
+constexpr int formPageOf(std::string_view page) {
+  for (const PageOfForm& f : kFormPages)
+    if (f.page == page) return f.formPage;
+  return 1;
+}
+
 constexpr int countPageRows(unsigned marks = 0) {
   int n = 0;
   forEachPageRow([&](const PageRow& r) {

@@ -6,6 +6,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "interview/flags.h"
+#include "interview/pagerows.h"
 
 namespace qbl {
 
@@ -21,11 +22,11 @@ namespace {
 
 // The editor shows that page of that copy; it keeps the position as the
 // editor's own loads do.
-void showForm(Engine& eng, InterviewHost& host, const std::string& form, int copy) {
+void showForm(Engine& eng, InterviewHost& host, const std::string& form, int copy, int page = 1) {
   eng.currForm = form;
   eng.currFormIndex = copy;
-  eng.currPageIndex = 1;
-  host.loadForm(form, copy, 1);
+  eng.currPageIndex = page;
+  host.loadForm(form, copy, page);
 }
 
 // The chosen copy as a copy index; no copy chosen reads copy 0.
@@ -64,7 +65,10 @@ void InterviewSession::followEditor() {
     panel.noEditReload = true;
     return;
   }
-  const bool moved = p->formName != e.currForm || panel.pageIndexChanged || e.currTaxpayer != shownTaxpayer_;
+  // A summary page shows the page of its form that holds its lines.
+  const int formPage = formPageOf(p->pageName);
+  const bool moved = p->formName != e.currForm || panel.pageIndexChanged || e.currTaxpayer != shownTaxpayer_ ||
+                     (formPage != 1 && e.currPageIndex != formPage);
   const bool noCopy = panel.interviewFormIndex == InterviewPanelState::kNoCopy;
   if (moved && panel.loadByNavigate && !p->childForm) {
     const std::string shownForm = e.currForm;
@@ -107,7 +111,7 @@ void InterviewSession::loadFormLocal(const std::string& form, int copy) {
     }
     // No child copy in the page's slot: the copy itself is the nearest thing to show.
   }
-  showForm(e, host(), form, copy);
+  showForm(e, host(), form, copy, p && form == p->formName ? formPageOf(p->pageName) : 1);
 }
 
 void InterviewSession::newReturn() { host().panel.interviewFormIndex = 0; }

@@ -159,6 +159,9 @@ InterviewPanel::InterviewPanel(Engine& engine, MainWindow& window, const QString
   tabs_->setExpanding(false);
   for (const char* stage : kStages) tabs_->addTab(QString::fromLatin1(stage));
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int) { stageClicked(); });
+  // The tab bar selects the tab pressed once the press has been handled,
+  // after the alert: the tabs go back to the stage of the page shown.
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int) { showStageOfPage(); });
   zoom_ = new QComboBox;
   zoom_->setToolTip(QStringLiteral("Zoom of the form"));
   for (int step = -5; step <= 10; ++step) zoom_->addItem(zoomText(step));
@@ -235,9 +238,13 @@ void InterviewPanel::stageClicked() {
   engine_.MsgBox(
       "You can only use three arrows at bottom of each interview page to go through interview pages.\n\n"
       "Use the arrow in the middle to directly jump to any previously visited interview page.");
-  // The tabs follow the page shown, not the click.
+  showStageOfPage();
+}
+
+// The tabs follow the page shown, not a click or a key.
+void InterviewPanel::showStageOfPage() {
   const int stage = stageDigit(pageShown());
-  if (stage > 0 && stage <= tabs_->count()) tabs_->setCurrentIndex(stage - 1);
+  if (stage > 0 && stage <= tabs_->count() && tabs_->currentIndex() != stage - 1) tabs_->setCurrentIndex(stage - 1);
 }
 
 void InterviewPanel::setScrZoom(int step) {
@@ -311,8 +318,7 @@ void InterviewPanel::onLoadFinished(bool ok) {
   shownUrl_ = url;
   const QString name = interviewPageName(url);
   if (name.isEmpty()) return;
-  const int stage = stageDigit(name.toStdString());
-  if (stage > 0 && stage <= tabs_->count() && tabs_->currentIndex() != stage - 1) tabs_->setCurrentIndex(stage - 1);
+  showStageOfPage();
 
   QFile file(QDir(folder_).filePath(name + QStringLiteral(".htm")));
   const QByteArray html = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

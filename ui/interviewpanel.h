@@ -92,6 +92,7 @@ class InterviewPanel : public QWidget, public InterviewHost {
   void onLoadFinished(bool ok);
   void filled(int serial, const QString& page, bool hadBody);
   void runScript(const QString& code);
+  void showStageOfPage();
 
   Engine& engine_;
   MainWindow& window_;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -716,6 +717,8 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   layoutTabs();
   info(QString());
   runPendingJumps();
+  // The page of a new copy does not keep the scroll of the page before it.
+  if (std::exchange(freshCopy_, std::nullopt) == shown_) focusFirstEntry();
   emit pageShown();
 }
 
@@ -819,6 +822,7 @@ void MainWindow::jumpToField(const std::string& form, const std::string& field) 
   fieldDelay_ = field;
   colorDelay_ = 0;
   showFieldDelay_ = true;
+  focusDelay_ = false;
 }
 
 void MainWindow::runPendingJumps() {
@@ -831,7 +835,9 @@ void MainWindow::runPendingJumps() {
       markField(formDelay_, fieldDelay_, colorDelay_);
     else
       scrollToField(q(fieldDelay_));
+    if (focusDelay_) markCheckBox(fieldDelay_, colorDelay_);
     showFieldDelay_ = false;
+    focusDelay_ = false;
   }
 }
 
@@ -969,6 +975,7 @@ void MainWindow::selectForm(const std::string& raw) {
   if (added == FormAdded::Refused) return;
   if (added == FormAdded::SwitchedOn) {
     generateFormList();
+    freshCopy_ = Shown{engine_.currTaxpayer, name, 0, 1};
     loadForm(name);
     idForm(q(name));
     return;
@@ -976,6 +983,7 @@ void MainWindow::selectForm(const std::string& raw) {
   const FormBase* type = t.form(name);
   const int count = type ? type->copyCount() : 1;
   generateFormList();
+  freshCopy_ = Shown{engine_.currTaxpayer, name, count - 1, 1};
   loadForm(name, count - 1);
   idForm(q(name + " (" + std::to_string(count) + ")"));
 }
@@ -1184,6 +1192,33 @@ void MainWindow::markField(const std::string& /*form*/, const std::string& field
     runScript(pageCall(QStringLiteral("markField"), QJsonArray{q(field), mark}));
 }
 
+void MainWindow::markCheckBox(const std::string& field, int mark) {
+  // A check box draws no background of its own: the cell around it does.
+  const QString code = QStringLiteral(
+      "(function(n,m){var w=String(n).toLowerCase(),l=document.getElementsByTagName('input');"
+      "for(var i=0;i<l.length;++i){var e=l[i];"
+      "if(e.type!=='checkbox'||(e.getAttribute('name')||'').toLowerCase()!==w)continue;"
+      "var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');"
+      "e.focus({preventScroll:true});return true;}return false;})(%1)")
+      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q(field), mark}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+  const int serial = loadSerial_;
+  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& isCheckBox) {
+    if (guard && serial == loadSerial_ && isCheckBox.toBool()) view_->setFocus();
+  });
+}
+
+void MainWindow::focusFirstEntry() {
+  const QString code = QStringLiteral(
+      "(function(){window.scrollTo(0,0);var l=document.querySelectorAll('input,select');"
+      "for(var i=0;i<l.length;++i){var e=l[i];"
+      "if(e.type==='hidden'||e.readOnly||e.disabled||!e.offsetParent||!e.name)continue;"
+      "window.setInputElementFocus(e.name);return e.name;}return '';})()");
+  const int serial = loadSerial_;
+  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& name) {
+    if (guard && serial == loadSerial_ && !name.toString().isEmpty()) view_->setFocus();
+  });
+}
+
 void MainWindow::formListChanged() { generateFormList(); }
 
 void MainWindow::showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) {
@@ -1192,6 +1227,7 @@ void MainWindow::showCopy(const std::string& form, int copyIndex, int page, cons
     fieldDelay_ = field;
     colorDelay_ = mark;
     showFieldDelay_ = true;
+    focusDelay_ = false;
   }
   idForm(q(copyLabel(engine_, form, copyIndex)));
   // Pages count from 1 here as in loadForm.
@@ -1224,10 +1260,12 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
   activateWindow();
   raise();
   if (land.markNow) {
-    if (!land.block.empty())
+    if (!land.block.empty()) {
       setNamedSpan(q(land.block));
-    else if (!land.field.empty())
+    } else if (!land.field.empty()) {
       markField(land.form, land.field, land.markMode);
+      markCheckBox(land.field, land.markMode);
+    }
     return;
   }
   if (!land.block.empty()) {
@@ -1239,6 +1277,7 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
     fieldDelay_ = land.field;
     colorDelay_ = land.markMode;
     showFieldDelay_ = true;
+    focusDelay_ = true;
   }
   idForm(q(copyLabel(engine_, land.form, land.copyIndex)));
   loadForm(land.form, land.copyIndex, land.page);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // Where the source sheet's jumps go.
   void switchReturn(int ret) override;
   void markField(const std::string& form, const std::string& field, int mark) override;
+  // A check box marked by a review jump: its cell shows the mark, and it takes the focus.
+  void markCheckBox(const std::string& field, int mark);
+  // The page shown from its top, the focus on its first entry.
+  void focusFirstEntry();
   void formListChanged() override;
   void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
   void refreshChart();
@@ -276,6 +281,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     int copyIndex = 0, page = 1;
     bool operator==(const Shown&) const = default;
   } shown_;
+  // A copy just made, to open at its top with the focus on its first entry
+  // when its page has loaded.
+  std::optional<Shown> freshCopy_;
   // While set, a request for the page already shown redraws its values
   // instead of loading it again.
   bool keepShownPage_ = false;
@@ -293,6 +301,7 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   std::string formDelay_, blockDelay_, fieldDelay_;
   bool showBlockDelay_ = false, showFieldDelay_ = false;
   int colorDelay_ = 0;  // the mark of the pending field (0: scroll only)
+  bool focusDelay_ = false;  // the pending field, a check box, takes the focus too
 
   // The secondary windows.
   HelpFolders folders_;

@@ -3,10 +3,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "editor/navigation.h"
+#include "engine/engine.h"
+#include "files/returnfile.h"
 
 namespace qbl {
 
@@ -23,11 +28,18 @@ ReviewWindow::ReviewWindow(review::ReviewBook& book, QWidget* parent) : QWidget(
   setWindowTitle(QStringLiteral("Review"));
   resize(720, 420);
 
-  list_ = new QTableWidget(0, 3);
-  list_->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Reviewed"), QStringLiteral("Description")});
+  whose_ = new QLabel;
+  QFont bold = whose_->font();
+  bold.setBold(true);
+  whose_->setFont(bold);
+
+  // Rows of the same text differ by where they point: form and field.
+  list_ = new QTableWidget(0, 5);
+  list_->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Reviewed"), QStringLiteral("Form"),
+                                    QStringLiteral("Field"), QStringLiteral("Description")});
   list_->verticalHeader()->setVisible(false);
-  list_->horizontalHeader()->setSectionResizeMode(TypeColumn, QHeaderView::ResizeToContents);
-  list_->horizontalHeader()->setSectionResizeMode(TickColumn, QHeaderView::ResizeToContents);
+  for (int column : {TypeColumn, TickColumn, FormColumn, FieldColumn})
+    list_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   list_->horizontalHeader()->setStretchLastSection(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,6 +67,7 @@ ReviewWindow::ReviewWindow(review::ReviewBook& book, QWidget* parent) : QWidget(
   buttons->addWidget(refresh_);
   buttons->addWidget(done_);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(whose_);
   layout->addWidget(list_, 1);
   layout->addWidget(text_);
   layout->addLayout(buttons);
@@ -87,6 +100,11 @@ void ReviewWindow::refreshEnabled(bool enabled) { refresh_->setEnabled(enabled);
 void ReviewWindow::redraw() {
   const bool was = redrawing_;
   redrawing_ = true;
+  // The run looked at the current return.
+  const Engine& e = book_.engine();
+  const QString name = q(files::returnTitle(e, e.currTaxpayer)).trimmed();
+  setWindowTitle(QStringLiteral("Review - ") + name);
+  whose_->setText(QStringLiteral("Return of ") + name);
   const auto& rows = book_.rows();
   list_->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -105,6 +123,8 @@ void ReviewWindow::redraw() {
     tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     tick->setData(Qt::UserRole, row.item);
     tick->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
+    cell(FormColumn)->setText(item.form.empty() ? QString() : q(copyLabel(e, item.form, item.copyIndex)));
+    cell(FieldColumn)->setText(q(item.field.empty() ? item.block : item.field));
     QTableWidgetItem* desc = cell(DescColumn);
     desc->setText(firstLine(item.description));
     desc->setToolTip(q(item.description));

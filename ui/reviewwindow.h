@@ -1,6 +1,7 @@
-// The review window: the rows of the last review run (type, Reviewed tick,
-// description), the message view under them, Done and Refresh. A thin view
-// over the review book; the book decides, the window shows and forwards.
+// The review window: whose return the last review run looked at, its rows
+// (type, Reviewed tick, form and field of the item, description), the
+// message view under them, Done and Refresh. A thin view over the review
+// book; the book decides, the window shows and forwards.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "review/reviewbook.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -19,7 +21,7 @@ namespace qbl {
 class ReviewWindow : public QWidget, public review::ReviewListener {
   Q_OBJECT
  public:
-  enum Column { TypeColumn = 0, TickColumn = 1, DescColumn = 2 };
+  enum Column { TypeColumn = 0, TickColumn = 1, FormColumn = 2, FieldColumn = 3, DescColumn = 4 };
 
   ReviewWindow(review::ReviewBook& book, QWidget* parent = nullptr);
   ~ReviewWindow() override;
@@ -33,6 +35,8 @@ class ReviewWindow : public QWidget, public review::ReviewListener {
   void becameActive();
 
   QTableWidget* list() const { return list_; }
+  // "Return of Marie Roy": the return the rows were found on.
+  QLabel* returnLabel() const { return whose_; }
   QPlainTextEdit* message() const { return text_; }
   QPushButton* doneButton() const { return done_; }
   QPushButton* refreshButton() const { return refresh_; }
@@ -56,6 +60,7 @@ class ReviewWindow : public QWidget, public review::ReviewListener {
   void tickChanged(QTableWidgetItem* item);
 
   review::ReviewBook& book_;
+  QLabel* whose_ = nullptr;
   QTableWidget* list_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   QPushButton* done_ = nullptr;

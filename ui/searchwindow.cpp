@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,8 +70,25 @@ void SearchWindow::generateList() {
   list_->addTopLevelItems(items);
 }
 
-void SearchWindow::rowDoubleClicked(QTreeWidgetItem* item) {
-  const int row = list_->indexOfTopLevelItem(item);
+void SearchWindow::rowDoubleClicked(QTreeWidgetItem* item) { openRow(list_->indexOfTopLevelItem(item)); }
+
+// Enter opens the selected row, or the only row there is; with neither the
+// sheet stays open for more typing. The Close button still takes its own Enter.
+void SearchWindow::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  const QList<QTreeWidgetItem*> chosen = list_->selectedItems();
+  if (!chosen.isEmpty())
+    openRow(list_->indexOfTopLevelItem(chosen.front()));
+  else if (rows_.size() == 1)
+    openRow(0);
+}
+
+void SearchWindow::openRow(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   const std::string form = rows_[static_cast<std::size_t>(row)].form;
   // The sheet closes either way; a failed check has said what is missing.

@@ -1,5 +1,6 @@
 // The form search sheet: a text field and a two-column list (form, title) of
-// the current return's forms that match it; a double-click opens the form.
+// the current return's forms that match it; a double-click opens the form,
+// and so does Enter: the selected row, or the only one.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 
 #include "editor/formsearch.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -37,8 +39,12 @@ class SearchWindow : public QDialog {
   QTreeWidget* list() const { return list_; }
   const std::vector<SearchRow>& rows() const { return rows_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void rowDoubleClicked(QTreeWidgetItem* item);
+  void openRow(int row);
 
   Engine& engine_;
   QLineEdit* text_ = nullptr;

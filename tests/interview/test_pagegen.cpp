@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -88,7 +89,10 @@ TEST(InterviewPageGen, EveryFlagAPageReadsHasItsCheckBoxesOnATopicPage) {
   for (const FlagRow& f : kFlags) {
     SCOPED_TRACE(std::string(f.name));
     const std::string_view asking = askingPage(f.name);
-    if (f.readers.empty()) {
+    // The statement's own boxes set these: no topic page asks them.
+    const bool fromStatement =
+        f.name == "Dec31" || f.name == "fiscalYearChange" || f.name == "CCA" || f.name == "Motor";
+    if (f.readers.empty() || fromStatement) {
       EXPECT_EQ(asking, "");
       continue;
     }
@@ -105,8 +109,18 @@ TEST(InterviewPageGen, EveryFlagAPageReadsHasItsCheckBoxesOnATopicPage) {
   } cases[] = {{"Employement", "I3mn001"}, {"Self-employement", "I3mn001"}, {"Investment", "I3mn001"},
                {"WageLoss", "I3mn01"},     {"Qualified", "I3mn111"},      {"maritalStatus", "I2mn4"},
                {"childCare", "I3mn31"},    {"AMT", "I4mn01"},             {"ONFund", "I4mn40ON"},
-               {"Retirement", ""}};
+               {"Retirement", ""},         {"CAIS", "I3mn041"},           {"Business", "I3mn02"},
+               {"Dec31", ""},              {"Motor", ""}};
   for (const auto& c : cases) EXPECT_EQ(askingPage(c.flag), c.page) << c.flag;
+  // The self-employment topics are the kinds of activity and their elections,
+  // nothing a statement's pages set.
+  std::vector<std::string_view> selfEmployment = askedFlags("I3mn02");
+  std::sort(selfEmployment.begin(), selfEmployment.end());
+  EXPECT_EQ(selfEmployment, (std::vector<std::string_view>{"Business", "Farming", "Fishing", "ITC", "Professional",
+                                                           "StopCPPElection1", "selfEmploymentEI"}));
+  const std::string seTopics = interview::pageText("I3mn02");
+  for (const char* label : {"Fiscal Year End", "Motor Vehicle Expenses", "Additional Expenses", "Farming Activity"})
+    EXPECT_EQ(seTopics.find(label), std::string::npos) << label;
   // The spouse's answers sit in rows a single return hides.
   const std::string topics = interview::pageText("I3mn001");
   EXPECT_NE(topics.find("<tr id=\"second\"><td><input type=\"checkbox\" id=\"Employement_2\"/>"), std::string::npos);

@@ -166,6 +166,67 @@ TEST(ReviewWindowTest, DoubleClickOpensTheSecondCopyWithItsFieldMarked) {
   EXPECT_EQ(t.e().currFormIndex, 1);
 }
 
+// Rows of one text differ by the form and field they point at, and the
+// window names whose return it lists; the description stays the row's key.
+TEST(ReviewWindowTest, RowsShowTheirFormAndFieldAndTheWindowNamesTheReturn) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  t.e().setFieldValue("Roy", "last_name", "ID", 0, 0);
+  switchFormOn(t.e(), "T4A(P)");
+  t.e().current().addForm("T4A(P)");
+  constexpr const char* kSame = "You entered field 135 as self-employment income.";
+  t.w().reviewBook().exportInReview = [](review::ReviewBook& b, int method) {
+    if (method != 1) return;
+    b.add_review_list1(kSame, false, "box21", "T4A(P)", 1);
+    b.add_review_list1(kSame, false, "box21", "T4A(P)", 2);
+    b.add_review_list1(kSame, false, "line135", "T1", 1);
+  };
+  ReviewWindow& w = review(t);
+  EXPECT_EQ(w.returnLabel()->text(), QStringLiteral("Return of Marie Roy"));
+  EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Marie Roy"))) << w.windowTitle().toStdString();
+  QStringList places;
+  for (int i = 0; i < w.list()->rowCount(); ++i) {
+    if (!w.list()->item(i, ReviewWindow::DescColumn)->text().startsWith(QString::fromLatin1(kSame))) continue;
+    EXPECT_EQ(w.list()->item(i, ReviewWindow::DescColumn)->text(), QString::fromLatin1(kSame));
+    places << w.list()->item(i, ReviewWindow::FormColumn)->text() + QLatin1Char('/') +
+                  w.list()->item(i, ReviewWindow::FieldColumn)->text();
+  }
+  places.sort();
+  EXPECT_EQ(places, (QStringList{QStringLiteral("T1/line135"), QStringLiteral("T4A(P) (1)/box21"),
+                                 QStringLiteral("T4A(P) (2)/box21")}));
+}
+
+// A jump to a check box: its cell shows the mark, and the box has the focus,
+// so Space ticks it.
+TEST(ReviewWindowTest, AJumpToACheckBoxMarksItAndGivesItTheFocus) {
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  t.w().reviewBook().exportInReview = [](review::ReviewBook& b, int method) {
+    if (method == 1) b.add_review_list1("Say whether foreign property was held.", true, "foreign_property_yes", "T1", 1);
+  };
+  Alerts alerts;  // the T1135 notice of the tick
+  ReviewWindow& w = review(t);
+  const int row = rowOf(w, QStringLiteral("Error"), QStringLiteral("Say whether foreign property"));
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(t.showing([&] { doubleClickRow(w, row); }));
+  EXPECT_EQ(t.e().currForm, "T1");
+  const auto cellColour = [&] {
+    return t.js(QStringLiteral("getComputedStyle(document.getElementsByName('foreign_property_yes')[0]"
+                               ".closest('td')).backgroundColor"))
+        .toString();
+  };
+  EXPECT_TRUE(waitUntil([&] { return cellColour() == QStringLiteral("rgb(255, 255, 153)"); }))
+      << cellColour().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return t.focusedName() == QLatin1String("foreign_property_yes"); }));
+  EXPECT_TRUE(waitUntil([&] { return t.w().isActiveWindow() && t.keys()->hasFocus(); }));
+  QTest::keyClick(t.keys(), Qt::Key_Space);
+  EXPECT_TRUE(waitUntil([&] { return t.e().getText("foreign_property_yes", "T1", 0, 0) == "X"; }));
+  // The return answers the tick as it answers a click.
+  EXPECT_TRUE(waitUntil([&] { return alerts.texts.join('|').contains(QStringLiteral("T1135")); }));
+}
+
 // The window's own review walks the EFILE document: a business statement
 // without its fiscal period is caught there, not only by the driver.
 TEST(ReviewWindowTest, TheReviewListsWhatTheEfileDocumentLacks) {

@@ -4,6 +4,7 @@
 // and real mouse clicks on the page, in the real web engine.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -124,6 +125,29 @@ TEST_F(SteadyPage, TheOtherReturnsCopyAskedForDuringTheLoadIsShownByThatLoad) {
   EXPECT_EQ(t->inputValue(QStringLiteral("first_name")), QStringLiteral("Marie"));
   t->settle();
   EXPECT_EQ(shown.size(), 1);
+}
+
+// A slip added from the pop-up opens at its top with the caret in its first
+// entry, wherever the page before it was scrolled; the first T4 switches the
+// form on, the second adds a copy.
+TEST_F(SteadyPage, ANewCopyOpensAtItsTopWithTheFocusOnItsFirstEntry) {
+  t->fillIdentification();
+  for (const char* label : {"T4 (1)", "T4 (2)"}) {
+    SCOPED_TRACE(label);
+    // Form ID first, then the T4 before the new copy: scrolled to the end.
+    ASSERT_TRUE(t->w().pageReady());
+    t->js(QStringLiteral("window.scrollTo(0,document.documentElement.scrollHeight)"));
+    ASSERT_GT(scrollY(), 0);
+    ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QStringLiteral("T4")); }));
+    EXPECT_EQ(t->w().pageLabel()->text(), QString::fromLatin1(label));
+    EXPECT_TRUE(waitUntil([&] { return t->focusedName() == QLatin1String("RCMP"); })) << t->focusedName().toStdString();
+    EXPECT_EQ(scrollY(), 0);
+    EXPECT_TRUE(waitUntil([&] { return t->w().formView()->hasFocus() || t->keys()->hasFocus(); }));
+  }
+  // The keys reach the new copy's entry: Space ticks it on copy 2 only.
+  QTest::keyClick(t->keys(), Qt::Key_Space);
+  EXPECT_TRUE(waitUntil([&] { return t->e().getText("RCMP", "T4", 1, 0) == "X"; }));
+  EXPECT_EQ(t->e().getText("RCMP", "T4", 0, 0), "");
 }
 
 }  // namespace

@@ -306,6 +306,37 @@ TEST_F(Interview, TheArrowsStandAtTheBottomAndEachPageSaysWhatToDo) {
                   .contains(QStringLiteral("form ID")));
 }
 
+// In a short panel every row of a page can be scrolled into sight above the
+// arrows, and there it is what a click hits, not the arrow bar.
+TEST_F(Interview, NoRowOfAPageRunsUnderTheArrows) {
+  auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
+  ASSERT_NE(split, nullptr);
+  QList<int> sizes = split->sizes();
+  int total = 0;
+  for (int size : sizes) total += size;
+  const int index = split->indexOf(panel());
+  for (int i = 0; i < sizes.size(); ++i) sizes[i] = i == index ? 240 : (total - 240) / int(sizes.size() - 1);
+  split->setSizes(sizes);
+  for (const char* page : {"I3mn003", "I3mn001"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(open(page));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.innerHeight")).toInt() < 260; }));
+    const QString covered =
+        js(QStringLiteral(
+               "(function(){var area=document.querySelector('div.page'),bar=document.querySelector('p.walk');"
+               "if(!area||!bar)return 'no page area';"
+               "if(area.scrollHeight<=area.clientHeight)return 'does not scroll';"
+               "var all=area.querySelectorAll('tr,button,li,p');"
+               "for(var i=0;i<all.length;++i){var e=all[i];e.scrollIntoView({block:'nearest'});"
+               "var b=e.getBoundingClientRect();if(b.height===0)continue;"
+               "var hit=document.elementFromPoint(b.left+Math.min(4,b.width/2),b.bottom-1);"
+               "if(!hit||!(hit===e||e.contains(hit)))return e.textContent.trim().slice(0,40)||e.tagName;}"
+               "return '';})()"))
+            .toString();
+    EXPECT_EQ(covered, QString()) << covered.toStdString();
+  }
+}
+
 TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
   Alerts alerts;
   emit panel()->stageTabs()->tabBarClicked(3);
@@ -316,6 +347,44 @@ TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
                            "page."));
   EXPECT_EQ(panel()->stageTabs()->currentIndex(), 0);
   EXPECT_EQ(panel()->pageShown(), "I1mn1");
+}
+
+// A real press on a stage tab: once its alert is answered, the tab bar still
+// shows the stage of the page shown, whichever tab was pressed.
+TEST_F(Interview, AfterTheStageAlertTheTabsShowThePagesStage) {
+  ASSERT_TRUE(open("I3mn001"));
+  QTabBar* tabs = panel()->stageTabs();
+  ASSERT_EQ(tabs->currentIndex(), 2);
+  for (int pressed : {0, 4, 5, 2}) {
+    SCOPED_TRACE(pressed);
+    Alerts alerts;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(pressed).center());
+    ASSERT_TRUE(waitUntil([&] { return !alerts.texts.isEmpty(); }));
+    EXPECT_TRUE(alerts.texts.value(0).startsWith(QStringLiteral("You can only use three arrows")));
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(panel()->pageShown(), "I3mn001");
+  }
+}
+
+// The summary pages show the T1 page that holds their lines, not its first
+// page, which has no entry fields.
+TEST_F(Interview, ASummaryPageShowsTheT1PageOfItsLines) {
+  t->fillIdentification();
+  const struct {
+    const char* page;
+    int t1Page;
+    const char* line;
+  } cases[] = {{"I3mn28", 2, "line150"}, {"I3mn50", 3, "line260"}, {"I3mn28", 2, "line101"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    panel()->panel.loadByNavigate = true;
+    ASSERT_TRUE(open(c.page));
+    ASSERT_TRUE(editorOn("T1", 0));
+    EXPECT_TRUE(waitUntil([&] { return e().currPageIndex == c.t1Page && t->w().pageReady(); }))
+        << e().currPageIndex;
+    EXPECT_TRUE(t->js(QStringLiteral("!!document.getElementsByName('%1')[0]").arg(QLatin1String(c.line))).toBool());
+  }
 }
 
 // ---------------------------------------------------------------- copies of forms

@@ -97,6 +97,44 @@ TEST_F(SearchSheet, IncompleteIdentificationClosesWithoutOpening) {
   EXPECT_EQ(platform.alerts.back(), "Please select your marital status on Dec. 31.");
 }
 
+// Enter opens what is chosen, from the text field or the list; with several
+// rows and none selected it waits for more typing.
+TEST_F(SearchSheet, EnterOpensTheSelectedOrOnlyRow) {
+  const struct {
+    const char* text;
+    const char* select;  // the row clicked first; none when empty
+    const char* opens;   // none when empty
+  } cases[] = {
+      {"T2125", "", "T2125"},
+      {"t4", "", ""},
+      {"t4", "T4A", "T4A"},
+      {"zzz", "", ""},
+  };
+  completeID();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.select);
+    opened.clear();
+    sheet.openSheet();
+    QTest::keyClicks(sheet.textField(), QString::fromLatin1(c.text));
+    QWidget* keys = sheet.textField();
+    if (*c.select) {
+      const QList<QTreeWidgetItem*> found = sheet.list()->findItems(QString::fromLatin1(c.select), Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1);
+      QTest::mouseClick(sheet.list()->viewport(), Qt::LeftButton, {}, sheet.list()->visualItemRect(found.first()).center());
+      keys = sheet.list();
+    }
+    QTest::keyClick(keys, Qt::Key_Return);
+    if (*c.opens) {
+      EXPECT_EQ(opened, std::vector<std::string>{c.opens});
+      EXPECT_FALSE(sheet.isVisible());
+    } else {
+      EXPECT_TRUE(opened.empty());
+      EXPECT_TRUE(sheet.isVisible()) << "Enter closed the sheet with nothing opened";
+      sheet.done(1);
+    }
+  }
+}
+
 TEST_F(SearchSheet, DoubleClickBelowTheRowsDoesNothing) {
   completeID();
   sheet.openSheet();
