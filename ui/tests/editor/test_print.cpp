@@ -169,7 +169,7 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
   QPdfDocument written;
   ASSERT_EQ(written.load(out), QPdfDocument::Error::None);
   EXPECT_EQ(written.pageCount(), pages);
-  EXPECT_GE(pages, 4);
+  EXPECT_GE(pages, 3);  // the T1 for the CRA: its identification and form pages, one sheet each
   EXPECT_LT(QFileInfo(out).size(), 1024 * 1024) << pages << " pages";
   std::cout << "[ figures  ] " << pages << " pages, " << QFileInfo(out).size() / 1024 << " KB\n";
 }
