@@ -3,6 +3,7 @@
 // residence every provincial line follows, and the spouse block read from the
 // spouse's return.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <vector>
 
@@ -345,9 +346,12 @@ bool FormID::form_validate(FieldData& f) {
     }
   } else if (const ProvinceEntry* p = provinceEntry(name)) {
     // The mailing province prints on the return and goes into EFILE; a code
-    // outside the table would reach both. Empty stays allowed.
-    const bool several = p->takesMJ && entered == "MJ";
-    if (!entered.empty() && !several && !isJurisdiction(entered)) {
+    // outside the table would reach both. Empty stays allowed, and these
+    // fields have always taken a code in either case ("qc").
+    std::string code = entered;
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool several = p->takesMJ && code == "MJ";
+    if (!entered.empty() && !several && !isJurisdiction(code)) {
       e.setMsgBox(p->refusal);
       return false;
     }
