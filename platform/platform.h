@@ -27,6 +27,7 @@ struct FilePanelRequest {
 struct PrintPanelRequest {
   std::string pdfPath;  // the document to print, read only
   std::string jobName;  // the print job's title
+  std::string fileName;  // a PDF file name for the return printed ("Mary Lavoie.pdf"); empty: none
   bool autoRotate = true;  // pages turned to fit the paper
 };
 

@@ -303,6 +303,12 @@ std::optional<SymbolPlan> symbolFor(std::string_view canvasId, const PrintState&
 
 PageSetup pageSetupFor(std::string_view form, bool singlePrint) {
   PageSetup s;
+  if (form == "T7DR(A)") {
+    s.bottom = 0;
+    s.left = 1;
+    s.right = 0;
+    s.fitToSheet = false;
+  }
   if (singlePrint && form == "T7DR(A)") {
     s.scale = 1.05;
     s.firstPageOnly = true;

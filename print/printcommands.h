@@ -206,9 +206,14 @@ std::optional<SymbolPlan> symbolFor(std::string_view canvasId, const PrintState&
 
 // How a page set is printed into the intermediate file: margins in points,
 // centred across, and the scale (the voucher's single print is enlarged).
+// Every form page prints on one sheet, scaled into a quarter inch (18 points)
+// of border on each side: a printer's unprintable edge cuts nothing. The
+// voucher keeps its own margins, as its items sit where the user placed them
+// on the CRA's slip.
 struct PageSetup {
-  int top = 18, bottom = 0, left = 1, right = 0;
+  int top = 18, bottom = 18, left = 18, right = 18;
   bool centredAcross = true, centredDown = false;
+  bool fitToSheet = true;  // each form page scaled to the printable area
   double scale = 1.0;
   bool firstPageOnly = false;  // the voucher's single print takes one page
 };

@@ -3,6 +3,7 @@
 // residence every provincial line follows, and the spouse block read from the
 // spouse's return.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <vector>
 
@@ -169,6 +170,31 @@ bool isJurisdiction(std::string_view code) { return jurisdictionId(code) != null
 // other text (a file or an import may hold one that the editor would refuse).
 std::string provinceCode(std::string_view text) { return isJurisdiction(text) ? std::string(text) : std::string(); }
 
+// The province fields that take a jurisdiction code or nothing.
+struct ProvinceEntry {
+  std::string_view field;
+  bool takesMJ;  // several jurisdictions of self-employment
+  const char* refusal;
+};
+
+constexpr ProvinceEntry kProvinceEntries[] = {
+    {"prov", false,
+     "Enter the province or territory of the mailing address as its two-letter code: AB, BC, MB, NB, NL, NS, NT, "
+     "NU, ON, PE, QC, SK or YT."},
+    {"curr_province", false,
+     "Enter the province or territory where you currently reside as its two-letter code: AB, BC, MB, NB, NL, NS, "
+     "NT, NU, ON, PE, QC, SK or YT."},
+    {"self_employ_province", true,
+     "Enter the province or territory of self-employment as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
+     "ON, PE, QC, SK or YT, or MJ for more than one."},
+};
+
+const ProvinceEntry* provinceEntry(std::string_view field) {
+  for (const ProvinceEntry& p : kProvinceEntries)
+    if (p.field == field) return &p;
+  return nullptr;
+}
+
 bool usableDate(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
 // The dates entered as year, month and day; entry and departure fall in the tax year.
@@ -316,6 +342,17 @@ bool FormID::form_validate(FieldData& f) {
     const std::string other = field(name == "SIN" ? "spouse_SIN" : "SIN")->value;
     if (!digits.empty() && digits == other) {
       e.setMsgBox("Your SIN cannot be same as your spouse's.");
+      return false;
+    }
+  } else if (const ProvinceEntry* p = provinceEntry(name)) {
+    // The mailing province prints on the return and goes into EFILE; a code
+    // outside the table would reach both. Empty stays allowed, and these
+    // fields have always taken a code in either case ("qc").
+    std::string code = entered;
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool several = p->takesMJ && code == "MJ";
+    if (!entered.empty() && !several && !isJurisdiction(code)) {
+      e.setMsgBox(p->refusal);
       return false;
     }
   } else if (name == "dec31_province") {

@@ -303,7 +303,12 @@ QPrinter& QtPlatform::printer() {
 
 bool QtPlatform::printPanel(const PrintPanelRequest& request) {
   call(onPrintPanel);
-  return printPanelRunner && printPanelRunner(request, printer());
+  // Printing to a file again: the return's own name in the folder used last,
+  // never the previous client's file.
+  QPrinter& p = printer();
+  if (!request.fileName.empty() && !p.outputFileName().isEmpty())
+    p.setOutputFileName(QFileInfo(p.outputFileName()).dir().filePath(q(request.fileName)));
+  return printPanelRunner && printPanelRunner(request, p);
 }
 
 std::optional<std::string> QtPlatform::secret(const std::string& key) {

@@ -100,6 +100,15 @@ const char* const kSameSin = "Your SIN cannot be same as your spouse's.";
 const char* const kBadProvince =
     "Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, ON, PE, "
     "QC, SK or YT.";
+const char* const kBadMailingProvince =
+    "Enter the province or territory of the mailing address as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
+    "ON, PE, QC, SK or YT.";
+const char* const kBadCurrentProvince =
+    "Enter the province or territory where you currently reside as its two-letter code: AB, BC, MB, NB, NL, NS, NT, "
+    "NU, ON, PE, QC, SK or YT.";
+const char* const kBadSelfEmployProvince =
+    "Enter the province or territory of self-employment as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, ON, "
+    "PE, QC, SK or YT, or MJ for more than one.";
 const char* const kSpouseProvince = "You cannot change province of residence since you have spousal return.";
 const char* const kUccb = "Your spouse can't claim UCCB since you've claimed (line 117 of form T1).";
 const char* const kMoveYear = "Year of move can only be 2017 or 2018.";
@@ -115,6 +124,24 @@ TEST(IDValidation, EntryRules) {
       {"province name", {}, false, "dec31_province", "Ontario", kBadProvince},
       {"outside the thirteen codes", {}, false, "dec31_province", "XX", kBadProvince},
       {"code followed by more text", {}, false, "dec31_province", "QCX", kBadProvince},
+      {"mailing province code", {}, false, "prov", "NS", ""},
+      {"mailing province outside the codes", {{"ID", "prov", "ON"}}, false, "prov", "ZZ", kBadMailingProvince},
+      {"mailing province in lower case", {}, false, "prov", "on", ""},
+      {"mailing province name", {}, false, "prov", "Ontario", kBadMailingProvince},
+      {"mailing province as several jurisdictions", {}, false, "prov", "MJ", kBadMailingProvince},
+      {"mailing province emptied", {{"ID", "prov", "ON"}}, false, "prov", "", ""},
+      {"current province code", {}, false, "curr_province", "QC", ""},
+      {"current province outside the codes", {}, false, "curr_province", "XX", kBadCurrentProvince},
+      {"current province as several jurisdictions", {}, false, "curr_province", "MJ", kBadCurrentProvince},
+      {"current province emptied", {{"ID", "curr_province", "BC"}}, false, "curr_province", "", ""},
+      {"self-employment province code", {}, false, "self_employ_province", "YT", ""},
+      {"self-employment in several jurisdictions", {}, false, "self_employ_province", "MJ", ""},
+      {"self-employment in several, lower case", {}, false, "self_employ_province", "mj", ""},
+      {"self-employment province outside the codes", {{"ID", "self_employ_province", "ON"}}, false,
+       "self_employ_province", "ZZ", kBadSelfEmployProvince},
+      {"self-employment province name", {}, false, "self_employ_province", "Ontario", kBadSelfEmployProvince},
+      {"self-employment province emptied", {{"ID", "self_employ_province", "ON"}}, false, "self_employ_province", "",
+       ""},
       {"joint, same province as the spouse",
        {{"ID", "dec31_province", "ON", 0}, {"ID", "dec31_province", "ON", 1}}, true, "dec31_province", "ON", ""},
       {"joint, other province than the spouse's",

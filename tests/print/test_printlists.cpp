@@ -586,6 +586,18 @@ TEST(PrintFigures, InputWidthsAndPageSetup) {
   EXPECT_FALSE(listed.firstPageOnly);
   EXPECT_EQ(listed.top, 18);
   EXPECT_EQ(listed.left, 1);
+  EXPECT_FALSE(listed.fitToSheet);  // the items stay where they were placed
+  // Every other page is scaled into a quarter inch of border all round.
+  for (const bool single : {false, true}) {
+    const auto page = print::pageSetupFor("T2125", single);
+    EXPECT_TRUE(page.fitToSheet);
+    EXPECT_EQ(page.top, 18);
+    EXPECT_EQ(page.bottom, 18);
+    EXPECT_EQ(page.left, 18);
+    EXPECT_EQ(page.right, 18);
+    EXPECT_DOUBLE_EQ(page.scale, 1.0);
+    EXPECT_FALSE(page.firstPageOnly);
+  }
 }
 
 // ---- footer lookups

@@ -389,7 +389,9 @@ std::string pageHtml(const FormPage& page) {
 
   s += "<body>\n<div class=\"form-head\">\n<div class=\"form-id\"><span class=\"form-name\">" +
        escapeHtml(page.form) + "</span>";
-  if (!page.number.empty()) s += " <span class=\"form-number\">" + escapeHtml(page.number) + "</span>";
+  // A form whose number is its name ("T2203") shows it once.
+  if (!page.number.empty() && page.number != page.form)
+    s += " <span class=\"form-number\">" + escapeHtml(page.number) + "</span>";
   s += "</div>\n<h1>" + escapeHtml(page.title.empty() ? page.form : page.title) + "</h1>\n";
   if (page.pageCount > 1)
     s += "<div class=\"page-no\">Page " + std::to_string(page.page) + " of " + std::to_string(page.pageCount) +

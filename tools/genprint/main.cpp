@@ -164,25 +164,15 @@ int main(int argc, char** argv) {
       f.pageCount = fi.pageCount;
       return f;
     };
-    // One form page on as many frames as its rows need; the symbols under
-    // the last rows, or on a sheet of their own when the rows leave no room.
+    // One form page in one frame, the symbols under its rows; a frame taller
+    // than a sheet is scaled down to the sheet when it prints.
     auto addPage = [&](int p, std::vector<std::string> canvases, int width, int height) {
-      const std::vector<PageField> rows = rowsFor(spec.form, info, p, spec);
-      const int capacity = qbl::printpages::frameCapacity(false, 0);
-      const bool besideRows =
-          !canvases.empty() && qbl::printpages::rowCount(rows) <= qbl::printpages::frameCapacity(true, height);
-      auto parts = qbl::printpages::splitRows(rows, capacity);
-      if (!canvases.empty() && !besideRows) parts.emplace_back();
-      for (std::size_t k = 0; k < parts.size(); ++k) {
-        PrintFrame f = frameOf(spec.form, info, p);
-        f.rows = parts[k];
-        if (k + 1 == parts.size()) {
-          f.canvases = canvases;
-          f.canvasWidth = width;
-          f.canvasHeight = height;
-        }
-        frames.push_back(std::move(f));
-      }
+      PrintFrame f = frameOf(spec.form, info, p);
+      f.rows = rowsFor(spec.form, info, p, spec);
+      f.canvases = std::move(canvases);
+      f.canvasWidth = width;
+      f.canvasHeight = height;
+      frames.push_back(std::move(f));
     };
 
     if (spec.form == "T1") {

@@ -13,8 +13,8 @@ namespace {
 
 using pages::escapeHtml;
 
-// Sizes in CSS pixels of the letter page as the run prints it (top margin 18
-// points): a frame and its footer fill one sheet.
+// Sizes in CSS pixels of a form page as it is laid out; the run scales each
+// to the printable area of the sheet.
 constexpr int kFrameWidth = 812;
 constexpr int kFrameHeight = 990;
 // What a frame shows above its rows: the header moved in, the form's title.
@@ -268,28 +268,10 @@ void chunk(std::string& png, std::string_view type, std::string_view data) {
 
 int rowCount(const std::vector<PageField>& rows) { return trCount(rows); }
 
-std::vector<std::vector<PageField>> splitRows(const std::vector<PageField>& rows, int capacity) {
-  std::vector<std::vector<PageField>> parts(1);
-  int used = 0;
-  for (const Row& r : layoutRows(rows)) {
-    const int n = r.heading ? 2 : 1;
-    if (used > 0 && used + n > capacity) {
-      parts.emplace_back();
-      used = 0;
-    }
-    for (const PageField* f : r.fields) parts.back().push_back(*f);
-    used += n;
-  }
-  return parts;
-}
-
-int frameCapacity(bool withCanvases, int canvasHeight) {
-  PrintFrame f;
-  if (withCanvases) {
-    f.canvases = {"a", "b", "c", "d"};
-    f.canvasHeight = canvasHeight;
-  }
-  return rowArea(f) / kSmallRowHeight;
+int frameHeight(const PrintFrame& f) {
+  if (f.external || f.voucher) return kFrameHeight;
+  const int rowHeight = frameClass(f).empty() ? kRowHeight : kSmallRowHeight;
+  return std::max(kFrameHeight, kFrameHead + trCount(f.rows) * rowHeight + canvasBlock(f));
 }
 
 std::string frameClass(const PrintFrame& f) {
@@ -314,7 +296,8 @@ std::string frameHtml(const PrintFrame& f) {
   // The voucher prints on the CRA's own slip: its items alone, where the user placed them.
   if (f.voucher) return s + voucherHtml(f) + "</body>\n</html>\n";
   s += "<table class=\"formhead\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr height=\"30\">"
-       "<td class=\"formid\">" + escapeHtml(f.form) + (f.number.empty() ? "" : " " + escapeHtml(f.number)) +
+       "<td class=\"formid\">" + escapeHtml(f.form) +
+       (f.number.empty() || f.number == f.form ? "" : " " + escapeHtml(f.number)) +
        "</td><td class=\"formtitle\">" + escapeHtml(f.title.empty() ? f.form : f.title) + "</td><td class=\"pageno\">";
   if (f.pageCount > 1) s += "Page " + std::to_string(f.page) + " of " + std::to_string(f.pageCount);
   s += "</td></tr></table>\n";
@@ -341,11 +324,13 @@ std::string topHtml(std::string_view pageName, std::string_view form, const std:
     const PrintFrame& f = frames[static_cast<std::size_t>(i)];
     const std::string cls = frameClass(f);
     // The header and footer start with an element: the filler writes into it.
-    s += "<section class=\"sheet\"><div id=\"header\" class=\"head\"><span>&nbsp;</span></div>";
+    // The article is what the run scales to the sheet: no div, as the filling
+    // counts the pages by the divs.
+    s += "<section class=\"sheet\"><article class=\"fit\"><div id=\"header\" class=\"head\"><span>&nbsp;</span></div>";
     s += "<iframe src=\"" + escapeHtml(f.src) + "\"" + (cls.empty() ? "" : " class=\"" + cls + "\"") +
-         " width=\"" + std::to_string(kFrameWidth) + "\" height=\"" + std::to_string(kFrameHeight) +
+         " width=\"" + std::to_string(kFrameWidth) + "\" height=\"" + std::to_string(frameHeight(f)) +
          "\" frameborder=\"0\" scrolling=\"no\"></iframe>";
-    s += "<div id=\"" + footerId(form, i, count) + "\" class=\"foot\"><span>&nbsp;</span></div></section>\n";
+    s += "<div id=\"" + footerId(form, i, count) + "\" class=\"foot\"><span>&nbsp;</span></div></article></section>\n";
   }
   return s + "</body>\n</html>\n";
 }
@@ -360,6 +345,7 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "section.sheet {display:block; margin:0; padding:0; page-break-after:always; break-after:page;"
          " page-break-inside:avoid}\n"
          "section.sheet:last-child {page-break-after:auto; break-after:auto}\n"
+         "article.fit {display:block; margin:0; padding:0}\n"
          "section.sheet iframe {display:block; border:0; margin:0; padding:0}\n"
          "div.head, div.foot {height:16px; margin:0; padding:0; overflow:hidden; white-space:nowrap;"
          " font-family:Arial, sans-serif; font-size:7pt; color:#000000}\n"
@@ -380,7 +366,9 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table {border-collapse:collapse}\n"
          "table.formhead td {font-weight:bold; border-bottom:2px solid #000000; white-space:nowrap; overflow:hidden}\n"
          "td.formid {width:150px; font-size:9pt}\n"
-         "td.formtitle {font-size:9pt}\n"
+         // A long title wraps beside the page number, never over it.
+         "table.formhead {table-layout:fixed}\n"
+         "table.formhead td.formtitle {font-size:9pt; white-space:normal; line-height:1.1}\n"
          "td.pageno {width:90px; text-align:right; font-size:7pt}\n"
          "table.lines {table-layout:fixed}\n"
          "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"

@@ -33,11 +33,9 @@ struct PrintFrame {
 std::string frameClass(const PrintFrame& f);
 // Table rows the fields make (a heading takes one more).
 int rowCount(const std::vector<PageField>& rows);
-// A form page's fields over frames of at most `capacity` rows, a printed
-// row (a date, a choice) never divided.
-std::vector<std::vector<PageField>> splitRows(const std::vector<PageField>& rows, int capacity);
-// Rows one frame holds at most; a longer form page goes on further frames.
-int frameCapacity(bool withCanvases, int canvasHeight);
+// The frame's height in CSS pixels: a sheet's, or what its rows and symbols
+// take when that is more.
+int frameHeight(const PrintFrame& f);
 
 // The footer id of page `index` (from 0) of `count` pages of the form.
 std::string footerId(std::string_view form, int index, int count);

@@ -194,6 +194,15 @@ void finishPrintPage(QWebEnginePage* page, const FillContext& ctx, std::function
   f->start();
 }
 
+void fitToSheet(QWebEnginePage* page, QSizeF area, std::function<void()> done) {
+  if (!page || pageLibrary().isEmpty()) {
+    done();
+    return;
+  }
+  page->runJavaScript(pass(QStringLiteral("return Q.fitSheets(%1, %2);").arg(area.width()).arg(area.height())),
+                      QWebEngineScript::ApplicationWorld, [done](const QVariant&) { done(); });
+}
+
 void pageHasBody(QWebEnginePage* page, std::function<void(bool)> answer) {
   page->runJavaScript(QStringLiteral("!!document.body"), QWebEngineScript::ApplicationWorld,
                       [answer](const QVariant& v) { answer(v.toBool()); });

@@ -3,6 +3,8 @@
 // (as JSON); one injected script per pass does it in the page.
 #pragma once
 
+#include <QSizeF>
+
 #include <functional>
 #include <string>
 
@@ -37,6 +39,11 @@ struct FillContext {
 // is. Asynchronous: `done` runs once on the main thread when the page is
 // ready to print (false when the page could not be worked on).
 void finishPrintPage(QWebEnginePage* page, const FillContext& ctx, std::function<void(bool ok)> done);
+
+// Scales each form page of the finished page (a section of the top
+// document) to fit `area`, the printable area in CSS pixels, so that it
+// prints on one sheet; `done` runs once the page has answered.
+void fitToSheet(QWebEnginePage* page, QSizeF area, std::function<void()> done);
 
 // Whether the loaded page's document has a body element; a page without one
 // is loaded again.

@@ -181,3 +181,37 @@ Q.canvasIds = function () {
   });
   return ids;
 };
+
+// ---- each form page scaled into the printable area: one sheet each
+Q.fitSheets = function (areaW, areaH) {
+  var fitted = 0;
+  list(document, 'section').forEach(function (sheet) {
+    var a = sheet.firstElementChild;
+    if (!a || a.tagName.toLowerCase() !== 'article') return;
+    // A frame shows its whole document, whatever its rows came to.
+    list(document, 'iframe').forEach(function (f) {
+      if (!a.contains(f)) return;
+      var d = null;
+      try { d = f.contentDocument; } catch (e) { d = null; }
+      if (!d || !d.documentElement) return;
+      var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
+      if (h > f.offsetHeight) f.style.height = h + 'px';
+    });
+    var w = 0;
+    Array.prototype.forEach.call(a.children, function (c) { w = Math.max(w, c.offsetWidth); });
+    var h = a.offsetHeight;
+    if (w <= 0 || h <= 0) return;
+    // A few pixels to spare: rounding never pushes the page onto a second
+    // sheet, and a glyph's overhang stays inside the border.
+    var s = Math.min(1, (areaW - 4) / w, (areaH - 4) / h);
+    a.style.width = w + 'px';
+    a.style.transformOrigin = '0 0';
+    a.style.transform = 'scale(' + s + ')';
+    sheet.style.width = Math.floor(w * s) + 'px';
+    sheet.style.height = Math.floor(h * s) + 'px';
+    sheet.style.overflow = 'hidden';
+    sheet.style.margin = '0 auto';
+    fitted++;
+  });
+  return fitted;
+};

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
@@ -249,7 +250,13 @@ struct PrintRun::Impl {
           },
           layoutFor(setup));
     };
-    if (setup.scale != 1.0) {
+    if (setup.fitToSheet) {
+      // The printable area in CSS pixels (96 to the inch).
+      const QRectF area = layoutFor(setup).paintRect(QPageLayout::Point);
+      fitToSheet(page, area.size() * (96.0 / 72.0), [this, gen, go] {
+        if (gen == generation) go();
+      });
+    } else if (setup.scale != 1.0) {
       // The engine's PDF print has no scale of its own: the document is zoomed.
       page->runJavaScript(QStringLiteral("document.documentElement.style.zoom = '%1';").arg(setup.scale),
                           [go](const QVariant&) { go(); });
@@ -298,6 +305,17 @@ struct PrintRun::Impl {
     return ec ? std::string() : out.string();
   }
 
+  // The printed return's own name for a PDF: the person's first and last
+  // name, characters a file name cannot hold left out.
+  std::string pdfFileName() const {
+    if (state.taxpayer < 0 || state.taxpayer > 1 || !e.taxpayers[static_cast<std::size_t>(state.taxpayer)]) return {};
+    const std::string first = e.getText("first_name", "ID", 0, state.taxpayer);
+    const std::string last = e.getText("last_name", "ID", 0, state.taxpayer);
+    std::string name = first.empty() || last.empty() ? first + last : first + " " + last;
+    std::erase_if(name, [](char c) { return c == '/' || c == '\\' || c == ':' || (c >= 0 && c < ' '); });
+    return name.empty() ? std::string() : name + ".pdf";
+  }
+
   void toPanel(const std::string& path) {
     ++generation;
     pageReady = false;
@@ -310,6 +328,7 @@ struct PrintRun::Impl {
     PrintPanelRequest r;
     r.pdfPath = path;
     r.jobName = state.entries.empty() ? std::string("Print") : state.entries.front().form;
+    r.fileName = pdfFileName();
     r.autoRotate = true;
     const bool printed = e.platform().printPanel(r);
     clearDocument();

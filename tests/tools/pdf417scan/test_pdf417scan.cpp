@@ -9,9 +9,15 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "print/pdf417.h"
@@ -173,6 +179,118 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
   EXPECT_EQ(segments, (std::vector<std::string>{"0", "1"})) << s.out;
   EXPECT_EQ(last, (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(joined, text);
+}
+
+namespace {
+
+struct Word {
+  int page = 0;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+
+// pdftotext -bbox: each word with its box, in points from the sheet's top left.
+std::vector<Word> wordsOf(const QString& pdftotext, const QString& pdf, QSizeF& sheet) {
+  QProcess p;
+  p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  std::vector<Word> words;
+  int page = 0;
+  static const QRegularExpression tag(
+      QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                     "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      ++page;
+      sheet = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+      continue;
+    }
+    words.push_back({page, m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble(),
+                     m.captured(6).toDouble(), m.captured(7).toStdString()});
+  }
+  return words;
+}
+
+}  // namespace
+
+// A couple printed whole by build/qbl-print (tests/tools/print_sheet_margins.qbl),
+// Mary with a business statement over six pages and an allocation over seven:
+// each form page takes one sheet ("Page n of N" once on each, the pages of a
+// form in order), no word comes within a quarter inch (18 points) of the
+// sheet's edge, and the symbols of the scaled T1 page read back to the text
+// the driver printed.
+TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
+                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_sheet_margins.qbl")}, dir.path());
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  ASSERT_NE(printed.out.find("print: print_sheet_margins.pdf\n"), std::string::npos) << printed.out;
+  const std::string pdf = dir.filePath("print_sheet_margins.pdf").toStdString();
+
+  QSizeF sheet;
+  const std::vector<Word> words = wordsOf(pdftotext, QString::fromStdString(pdf), sheet);
+  ASSERT_FALSE(words.empty());
+  ASSERT_EQ(sheet, QSizeF(612, 792));  // letter
+  constexpr double kBorder = 18;
+  int sheets = 0;
+  for (const Word& w : words) {
+    sheets = std::max(sheets, w.page);
+    EXPECT_GE(w.xMin, kBorder) << "page " << w.page << ": " << w.text;
+    EXPECT_GE(w.yMin, kBorder) << "page " << w.page << ": " << w.text;
+    EXPECT_LE(w.xMax, sheet.width() - kBorder) << "page " << w.page << ": " << w.text;
+    EXPECT_LE(w.yMax, sheet.height() - kBorder) << "page " << w.page << ": " << w.text;
+  }
+
+  // "Page n of N" of each sheet that has one; a form's pages follow each other.
+  std::vector<std::pair<int, int>> numbered;  // n, N in sheet order
+  for (std::size_t i = 0; i + 3 < words.size(); ++i)
+    if (words[i].text == "Page" && words[i + 2].text == "of" && words[i].page == words[i + 3].page)
+      numbered.emplace_back(std::stoi(words[i + 1].text), std::stoi(words[i + 3].text));
+  // Cut into runs that start at page 1: each run is one form, 1 to N once each.
+  std::vector<std::vector<std::pair<int, int>>> runs;
+  for (const auto& p : numbered) {
+    if (p.first == 1 || runs.empty()) runs.emplace_back();
+    runs.back().push_back(p);
+  }
+  std::map<int, int> formsOf;  // N -> forms printed with N pages
+  for (const auto& run : runs) {
+    const int count = run.front().second;
+    std::vector<std::pair<int, int>> whole;
+    for (int n = 1; n <= count; ++n) whole.emplace_back(n, count);
+    EXPECT_EQ(run, whole);
+    ++formsOf[count];
+  }
+  EXPECT_GE(formsOf[6], 1);   // T2125
+  EXPECT_EQ(formsOf[7], 1);   // T2203
+  EXPECT_GE(formsOf[4], 1);   // the T1
+  EXPECT_LE(numbered.size(), static_cast<std::size_t>(sheets));
+
+  // The 2D text the driver printed, read back from the scaled sheets.
+  std::string text;
+  for (std::size_t at = 0; at < printed.out.size();) {
+    const std::size_t end = printed.out.find('\n', at);
+    const std::string line = printed.out.substr(at, end - at);
+    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
+    at = end == std::string::npos ? printed.out.size() : end + 1;
+  }
+  ASSERT_GT(characterCount(text), 8u) << printed.out;
+  const Scan s = runScan(QString::fromStdString(pdf));
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  // The return's symbol whole on its page, beside the statement's own.
+  std::vector<std::string> read;
+  for (std::size_t at = 0; at < s.out.size();) {
+    const std::size_t end = s.out.find('\n', at);
+    const std::string line = s.out.substr(at, end - at);
+    at = end == std::string::npos ? s.out.size() : end + 1;
+    const std::size_t c = line.find('\t', line.find('\t', line.find('\t') + 1) + 1);
+    if (c != std::string::npos) read.push_back(line.substr(c + 1));
+  }
+  EXPECT_NE(std::find(read.begin(), read.end(), text), read.end()) << s.out;
 }
 
 int main(int argc, char* argv[]) {

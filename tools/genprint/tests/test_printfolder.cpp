@@ -170,6 +170,34 @@ TEST_F(PrintFolder, TopDocumentsPairAHeaderAndAFooterWithEachFrame) {
   }
 }
 
+// Each form page is one frame, numbered once; the form's head names a form
+// whose number is its name once ("T2203", not "T2203 T2203").
+TEST_F(PrintFolder, EachFormPageIsOneFrameHeadedOnce) {
+  const std::regex pageNo("Page ([0-9]+) of ([0-9]+)");
+  const std::regex formId("<td class=\"formid\">([^<]*)</td>");
+  for (const auto& [name, form] : pageNames()) {
+    SCOPED_TRACE(name);
+    std::vector<int> pages;
+    int count = 0;
+    for (const fs::path& frame : framesOf(name)) {
+      if (!fs::is_regular_file(frame)) continue;  // the condensed pages are written at print time
+      const std::string html = readFile(frame);
+      std::smatch m;
+      if (std::regex_search(html, m, pageNo)) {
+        pages.push_back(std::stoi(m[1].str()));
+        count = std::stoi(m[2].str());
+      }
+      if (std::regex_search(html, m, formId)) EXPECT_NE(m[1].str(), form + " " + form);
+    }
+    // Every page numbered once and in order (the condensed T1 pages are
+    // written at print time, so numbers may be left out between).
+    for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_GT(pages[i], pages[i - 1]);
+    if (!pages.empty()) {
+      EXPECT_LE(pages.back(), count);
+    }
+  }
+}
+
 TEST_F(PrintFolder, ValueElementsNameFieldsOfTheCopyThatFillsTheirFrame) {
   std::map<std::string, std::set<std::string>> fields;  // form -> field names
   auto fieldsOf = [&](const std::string& form) -> const std::set<std::string>& {
@@ -379,7 +407,7 @@ TEST(PrintPageWriter, TextsAreEscapedAndLineCellsUnique) {
   EXPECT_NE(top.find("<title>A&amp;B</title>"), std::string::npos);
 }
 
-TEST(PrintPageWriter, LongPagesGoOnFurtherFramesWholeRowsAtATime) {
+TEST(PrintPageWriter, ALongPageTakesOneFrameTallEnoughForItsRows) {
   auto field = [](std::string name, int type) {
     qbl::pages::PageField f;
     f.name = std::move(name);
@@ -387,28 +415,19 @@ TEST(PrintPageWriter, LongPagesGoOnFurtherFramesWholeRowsAtATime) {
     f.label = "Line";
     return f;
   };
-  const int capacity = qbl::printpages::frameCapacity(false, 0);
-  std::vector<qbl::pages::PageField> rows;
-  for (int i = 0; i < capacity - 1; ++i) rows.push_back(field("line" + std::to_string(i), qbl::FT_MONEY));
-  // A date under its heading, one row too many for the frame, moves to the
-  // next frame whole, heading and all.
-  rows.push_back(field("year", qbl::FT_YEAR));
-  rows.back().heading = "Date of death";
-  rows.push_back(field("month", qbl::FT_MONTH));
-  rows.push_back(field("day", qbl::FT_DAY));
-  rows.push_back(field("after", qbl::FT_MONEY));
-  const auto parts = qbl::printpages::splitRows(rows, capacity);
-  ASSERT_EQ(parts.size(), 2u);
-  EXPECT_EQ(parts[0].size(), static_cast<std::size_t>(capacity - 1));
-  ASSERT_EQ(parts[1].size(), 4u);
-  EXPECT_EQ(parts[1].front().name, "year");
-  EXPECT_EQ(qbl::printpages::rowCount(parts[1]), 3);
-  // A frame full of rows is small; one that leaves room is not.
   qbl::printpages::PrintFrame f;
-  f.rows = parts[0];
-  EXPECT_EQ(qbl::printpages::frameClass(f), "small");
-  f.rows = parts[1];
+  for (int i = 0; i < 40; ++i) f.rows.push_back(field("line" + std::to_string(i), qbl::FT_MONEY));
+  // Forty rows fit a sheet's frame at full height.
   EXPECT_EQ(qbl::printpages::frameClass(f), "");
+  const int sheet = qbl::printpages::frameHeight(f);
+  // A hundred and twenty go in the same frame, small and taller than a sheet.
+  for (int i = 40; i < 120; ++i) f.rows.push_back(field("line" + std::to_string(i), qbl::FT_MONEY));
+  EXPECT_EQ(qbl::printpages::frameClass(f), "small");
+  EXPECT_GT(qbl::printpages::frameHeight(f), sheet);
+  EXPECT_GE(qbl::printpages::frameHeight(f), 120 * 17);
+  const std::string top = qbl::printpages::topHtml("LONG", "LONG", {f});
+  EXPECT_EQ(tags(top, "iframe").size(), 1u);
+  EXPECT_EQ(tags(top, "iframe").front().attrs.at("height"), std::to_string(qbl::printpages::frameHeight(f)));
 }
 
 }  // namespace

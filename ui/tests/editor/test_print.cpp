@@ -169,9 +169,30 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
   QPdfDocument written;
   ASSERT_EQ(written.load(out), QPdfDocument::Error::None);
   EXPECT_EQ(written.pageCount(), pages);
-  EXPECT_GE(pages, 4);
+  EXPECT_GE(pages, 3);  // the T1 for the CRA: its identification and form pages, one sheet each
   EXPECT_LT(QFileInfo(out).size(), 1024 * 1024) << pages << " pages";
   std::cout << "[ figures  ] " << pages << " pages, " << QFileInfo(out).size() / 1024 << " KB\n";
+}
+
+// The panel printed the last client to a PDF file: this return is offered
+// under its own name in the same folder, not over that file.
+TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
+  Window t;
+  ASSERT_TRUE(smallReturn(t));
+  const QString folder = t.dir.filePath(QStringLiteral("clients"));
+  t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
+  QString offered;
+  bool called = false;
+  t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
+    offered = printer.outputFileName();
+    called = true;
+    return false;
+  };
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
+  t.w().action(QStringLiteral("Print for CRA"))->trigger();
+  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
+  EXPECT_EQ(offered, folder + QStringLiteral("/Marie Tremblay.pdf"));
 }
 
 TEST(PrintWindow, CancelOnTheSheetPrintsNothingAndTheNextCommandStartsOver) {
