@@ -12,6 +12,7 @@
 #include "engine/formbase.h"
 #include "engine/jurisdictionorder.h"
 #include "engine/taxpayer.h"
+#include "review/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -36,10 +37,11 @@ bool multipleJurisdictions(const Reader& r) { return r.text("self_employ_provinc
 // The jurisdiction a postal code's first three characters place; empty when
 // none does (or no placing table is installed).
 std::string provinceOfPostalCode(std::string_view postal) {
-  if (postal.size() < 3 || !postalCodeProvinceFound) return {};
+  if (charLength(postal) < 3 || !postalCodeProvinceFound) return {};
+  const std::string first3 = charCut(postal, 3);
   for (std::string_view code : kCodes)
-    if (postalCodeProvinceFound(postal.substr(0, 3), code)) return std::string(code);
-  if (postalCodeProvinceFound(postal.substr(0, 3), kQuebec)) return std::string(kQuebec);
+    if (postalCodeProvinceFound(first3, code)) return std::string(code);
+  if (postalCodeProvinceFound(first3, kQuebec)) return std::string(kQuebec);
   return {};
 }
 
