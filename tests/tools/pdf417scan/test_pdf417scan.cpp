@@ -11,12 +11,16 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "print/pdf417.h"
+#include "review/characters.h"
 
 using namespace qbl::print;
+using qbl::charLength;
 
 namespace {
 
@@ -58,8 +62,8 @@ void drawSymbol(QPainter& p, const Pdf417Settings& s) {
 std::string longText() {
   std::string t = "0801";
   const char* words[] = {"T1-2017 ", "Ontario ", "Gaëtan ", "45000.00 ", "Québec ", "line 150 "};
-  for (int i = 0; characterCount(t) < 797; ++i) t += words[i % 6];
-  while (characterCount(t) > 797) {  // whole characters off the end
+  for (int i = 0; charLength(t) < 797; ++i) t += words[i % 6];
+  while (charLength(t) > 797) {  // whole characters off the end
     while ((static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
     t.pop_back();
   }
@@ -76,7 +80,7 @@ TEST(Pdf417Scan, ReadsSymbolsPageByPageTopToBottom) {
   const std::string shortText = "0021 Zoë 45000.00-EOD";
   const std::string otherText = "0008-EOD";
   const std::string text = longText();
-  ASSERT_EQ(characterCount(text), 801u);
+  ASSERT_EQ(charLength(text), 801u);
   BarcodeSymbolTexts halves = splitBarcodeText(text);
   ASSERT_TRUE(halves.split);
 
@@ -153,7 +157,7 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
     if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
     at = end == std::string::npos ? printed.out.size() : end + 1;
   }
-  ASSERT_GT(characterCount(text), 800u) << printed.out;
+  ASSERT_GT(charLength(text), 800u) << printed.out;
 
   const Scan s = runScan(dir.filePath("print_couple_macro.pdf"));
   ASSERT_EQ(s.exitCode, 0) << s.err;
@@ -173,6 +177,46 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
   EXPECT_EQ(segments, (std::vector<std::string>{"0", "1"})) << s.out;
   EXPECT_EQ(last, (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(joined, text);
+}
+
+// The Côté couple printed for the CRA by build/qbl-print (tests/tools/
+// print_cote_couple.qbl) under the usual umask (022): Hélène's symbol reads
+// back to the text the driver printed, its first four digits her text's
+// length in characters; the saved return and the printed PDF are the
+// owner's alone.
+TEST(Pdf417Scan, AccentedNamesPrintedForTheCraReadBackWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const mode_t old = ::umask(022);
+  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
+                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_cote_couple.qbl")}, dir.path());
+  ::umask(old);
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  ASSERT_NE(printed.out.find("print: print_cote_couple.pdf\n"), std::string::npos) << printed.out;
+  // Hélène's barcode-text line, the last one printed.
+  std::string text;
+  for (std::size_t at = 0; at < printed.out.size();) {
+    const std::size_t end = printed.out.find('\n', at);
+    const std::string line = printed.out.substr(at, end - at);
+    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
+    at = end == std::string::npos ? printed.out.size() : end + 1;
+  }
+  ASSERT_NE(text.find("Hélène"), std::string::npos) << printed.out;
+  EXPECT_EQ(std::stoul(text.substr(0, 4)), charLength(text));
+
+  const Scan s = runScan(dir.filePath("print_cote_couple.pdf"));
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  // One plain symbol, on the page the T1's barcode goes to.
+  const std::size_t tab = s.out.find('\t');
+  ASSERT_NE(tab, std::string::npos) << s.out;
+  EXPECT_EQ(s.out.substr(tab), "\t-1\t0\t" + text + "\n");
+
+  for (const char* name : {"print_cote_couple.pdf", "print_cote_couple.X17"}) {
+    SCOPED_TRACE(name);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.filePath(name).toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
 }
 
 int main(int argc, char* argv[]) {
