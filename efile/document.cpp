@@ -20,6 +20,7 @@
 #include "forms/federal/foreignproperty.h"
 #include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
+#include "review/characters.h"
 
 namespace qbl::efile {
 
@@ -333,7 +334,7 @@ void createXML2(Walk& w, xmlNode* E, xmlNode* P) {
       bool okMin = false, okMax = false;
       const int minLen = whole(attr(E, "minLen"), okMin), maxLen = whole(attr(E, "maxLen"), okMax);
       if (okMin && okMax) {
-        const int len = static_cast<int>(xmlUTF8Strlen(X(value.c_str())));
+        const int len = static_cast<int>(charLength(value));
         if (len < minLen || len > maxLen)
           report(w, E,
                  "Invalid field length " + attr(E, "name") + ":" + std::to_string(len) +
@@ -642,7 +643,7 @@ void createXMLSFD2(Walk& w, xmlNode* E, xmlNode* P, const FormData& S) {
       bool okMin = false, okMax = false;
       const int minLen = whole(attr(E, "minLen"), okMin), maxLen = whole(attr(E, "maxLen"), okMax);
       if (okMin && okMax) {
-        const int len = static_cast<int>(xmlUTF8Strlen(X(value.c_str())));
+        const int len = static_cast<int>(charLength(value));
         if (len < minLen || len > maxLen) {
           if (!hasAttr(E, "errMsg")) w.e.MsgBox("Can't find error message in XML file: " + attr(E, "name"));
           reportStatement(w, E, S,

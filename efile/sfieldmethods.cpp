@@ -11,6 +11,7 @@
 #include "engine/formbase.h"
 #include "engine/formlist.h"
 #include "engine/taxpayer.h"
+#include "review/characters.h"
 
 namespace qbl::efile {
 namespace {
@@ -461,7 +462,7 @@ std::string line6326(M& m) {
 }
 std::string line6327(M& m) {
   if (!takesPartIn(m, "ON") || !m.filled("line6326_yes", "ON479")) return "0";
-  return m.text("line6327", "ON479").substr(0, 9);
+  return charCut(m.text("line6327", "ON479"), 9);
 }
 std::string line6509(M& m) {
   const double y = m.num("line6509_year", "RC71"), mo = m.num("line6509_month", "RC71"),

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
+#include "review/characters.h"
 
 namespace qbl::efile {
 namespace {
@@ -23,7 +24,8 @@ bool filled(E& e, std::string_view field) { return !text(e, field, "T1013").empt
 int number(E& e, std::string_view field, std::string_view form = "T1013") {
   return static_cast<int>(leadingNumber(text(e, field, form)));
 }
-std::string cut(std::string s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+// A name cut to n characters, never inside one.
+std::string cut(const std::string& s, std::size_t n) { return charCut(s, n); }
 std::string one(E& e, std::string_view field) { return filled(e, field) ? "1" : ""; }
 std::string group(E& e, std::string_view field) {
   const std::string id = text(e, field, "T1013");

@@ -9,6 +9,7 @@
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
 #include "engine/severaljurisdictions.h"
+#include "review/characters.h"
 
 namespace qbl::efile {
 namespace {
@@ -127,8 +128,8 @@ const Function kFunctions[] = {
     {"taxingProvince", [](E& e) { return filesInSeveralJurisdictions(e, e.currTaxpayer) ? std::string("MJ") : text(e, "dec31_province", "ID"); }},
     {"multiple_jurisdiction", [](E& e) { return std::string(filesInSeveralJurisdictions(e, e.currTaxpayer) ? "1" : "0"); }},
     {"telephone", [](E& e) { const std::string t = telephoneText(e); return t.empty() ? std::string("0000000000") : t; }},
-    {"area_code", [](E& e) { const std::string t = telephoneText(e); return t.size() == 10 && t.substr(0, 3) != "000" ? t.substr(0, 3) : std::string(); }},
-    {"local_number", [](E& e) { const std::string t = telephoneText(e); return t.size() == 10 ? t.substr(3) : std::string(); }},
+    {"area_code", [](E& e) { const std::string t = telephoneText(e); return charLength(t) == 10 && charCut(t, 3) != "000" ? charCut(t, 3) : std::string(); }},
+    {"local_number", [](E& e) { const std::string t = telephoneText(e); return charLength(t) == 10 ? t.substr(charCut(t, 3).size()) : std::string(); }},
     {"maritalStatus", [](E& e) {
        const char* boxes[] = {"married", "common_law", "widowed", "divorced", "separated", "single"};
        for (int i = 0; i < 6; ++i)
@@ -136,9 +137,9 @@ const Function kFunctions[] = {
        return std::string(); }},
     {"spouse_first_name", [](E& e) {
        if (!isMarried(e)) return std::string();
-       std::string n = text(e, "spouse_first_name", "ID").substr(0, 4);
-       if (!n.empty() && n.size() < 4) n.append(4 - n.size(), ' ');
-       return n; }},
+       // Four characters: "Hélène" gives "Hélè"; a shorter name is filled with blanks.
+       const std::string n = charCut(text(e, "spouse_first_name", "ID"), 4);
+       return n.empty() ? n : charPadRight(n, 4); }},
     {"spouse_SIN", [](E& e) {
        if (!isMarried(e)) return std::string();
        const std::string sin = text(e, "spouse_SIN", "ID");
@@ -181,7 +182,7 @@ const Function kFunctions[] = {
     {"death_date", [](E& e) { return allSet(e, "deceased_year", "deceased_month", "deceased_day") ? date(e, "deceased_year", "deceased_month", "deceased_day", true) : std::string(); }},
     {"death_date_2D", [](E& e) { return allSet(e, "deceased_year", "deceased_month", "deceased_day") ? date(e, "deceased_year", "deceased_month", "deceased_day", false) : std::string("00000000"); }},
     {"deceased_indicator", [](E& e) { return std::string(deceased(e) ? "1" : "0"); }},
-    {"care_of_line", [](E& e) { return text(e, "care_of_line", "APPENDIX").substr(0, 26); }},
+    {"care_of_line", [](E& e) { return charCut(text(e, "care_of_line", "APPENDIX"), 26); }},
     {"street", [](E& e) {
        std::string out = text(e, "street", "ID");
        if (filled(e, "PO_box", "ID")) out = joined(out, "Box " + text(e, "PO_box", "ID"));

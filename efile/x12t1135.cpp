@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
+#include "review/characters.h"
 
 namespace qbl::efile {
 namespace {
@@ -20,15 +21,8 @@ std::string text(E& e, std::string_view field, std::string_view form = "T1135") 
 }
 bool filled(E& e, std::string_view field, std::string_view form = "T1135") { return !text(e, field, form).empty(); }
 int number(E& e, std::string_view field) { return static_cast<int>(leadingNumber(text(e, field))); }
-// The first n characters: a name is cut between characters, never inside one.
-std::string cut(std::string s, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars++ == n) return s.substr(0, i);
-  }
-  return s;
-}
+// A name cut to n characters, never inside one.
+std::string cut(const std::string& s, std::size_t n) { return charCut(s, n); }
 std::string stripped(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "files/returnlist.h"
 
 namespace qbl {
@@ -32,11 +33,7 @@ ReturnFolders::ReturnFolders(Engine& e) : e_(e) {}
 
 bool ReturnFolders::settle(std::string& folder, const char* key, const std::string& wanted) {
   folder = wanted;
-  if (!isDirectory(folder)) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !isDirectory(folder)) e_.MsgBox("Error: Create folder failed " + folder);
-  }
+  if (!isDirectory(folder) && !files::makeOwnerOnlyFolder(folder)) e_.MsgBox("Error: Create folder failed " + folder);
   if (isDirectory(folder)) {
     e_.platform().setDefaultText(key, folder);
     return true;

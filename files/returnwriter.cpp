@@ -15,6 +15,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
 #include "files/carryforward.h"
+#include "files/ownermode.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
 
@@ -263,16 +264,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
   ::flock(fd, LOCK_EX | LOCK_NB);
   step(SaveStep::TempCreated);
 
-  // The new file keeps the old one's permissions; a first save gets the usual ones.
-  mode_t mode;
+  // A client's file is for the owner alone: a first save makes it 0600 (as
+  // the temporary file already is), a save over a file keeps that file's mode.
+  mode_t mode = kOwnerOnlyFile;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
   if (::fchmod(fd, mode) != 0) return abandon();
 
   std::size_t done = 0;

@@ -16,6 +16,8 @@
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 #include "forms/statements/statementdata.h"
+#include "print/latin1form.h"
+#include "review/characters.h"
 
 namespace qbl::print {
 
@@ -82,20 +84,18 @@ std::string layoutNumber(double v, bool cutCents) {
 
 namespace {
 
-std::string cutOrBlanks(std::string v, std::size_t w, bool fill = true) {
-  if (v.size() > w) v.resize(w);
-  else if (fill) v.append(w - v.size(), ' ');
-  return v;
+// Widths count characters: "Hélène" takes six places of its twelve.
+std::string cutOrBlanks(const std::string& v, std::size_t w, bool fill = true) {
+  return fill ? charFit(v, w) : charCut(v, w);
 }
 
 std::string zeros(Engine& e, const LayoutLine& l, std::string v, bool fill) {
   const auto w = static_cast<std::size_t>(std::max(l.width, 0));
-  if (v.size() > w) {
+  if (charLength(v) > w) {
     e.MsgBox("Field over size: " + l.argument);
     return v;
   }
-  if (fill) v.insert(0, w - v.size(), '0');
-  return v;
+  return fill ? charPadLeft(v, w, '0') : v;
 }
 
 std::string trimmed(std::string_view s) {
@@ -140,7 +140,8 @@ std::vector<std::string> headerValues(Engine& e, Layout which, const std::vector
     } else {
       e.MsgBox("Undefined second parameter: " + l.source);
     }
-    out.push_back(fitValue(e, which, l, value));
+    // Written as the symbol carries it before the width is taken.
+    out.push_back(fitValue(e, which, l, latin1Form(value)));
   }
   return out;
 }
@@ -192,10 +193,10 @@ std::string fitStatementValue(Engine& e, std::string_view form, const LayoutLine
 }
 
 std::string withLength(std::string_view body) {
-  std::size_t n = body.size() + 8;
-  std::string p = std::to_string(n);
+  const std::size_t chars = charLength(body);
+  std::string p = std::to_string(chars + 8);
   // A prefix past four digits lengthens the text it counts.
-  while (p.size() > 4 && std::to_string(body.size() + 4 + p.size()) != p) p = std::to_string(body.size() + 4 + p.size());
+  while (p.size() > 4 && std::to_string(chars + 4 + p.size()) != p) p = std::to_string(chars + 4 + p.size());
   if (p.size() < 4) p.insert(0, 4 - p.size(), '0');
   return p + std::string(body) + "-EOD";
 }
@@ -209,7 +210,7 @@ std::string returnText(Engine& e) {
   bool first = true;
   for (const efile::RecordLine& item : efile::twoDRecord(e)) {
     if (!first) body += '-';
-    body += item.code + item.value;
+    body += latin1Form(item.code + item.value);
     first = false;
   }
   f.in2D = was;
@@ -242,7 +243,7 @@ std::string statementText(Engine& e, const FormData& copy, int k) {
     } else {
       e.MsgBox("Undefined second parameter: " + form + " " + l.source);
     }
-    body += fitStatementValue(e, form, l, value);
+    body += fitStatementValue(e, form, l, latin1Form(value));
   }
   if (const auto* sfd = dynamic_cast<const FormDataSFD*>(&copy)) {
     bool first = true;
@@ -268,7 +269,7 @@ std::string statementText(Engine& e, const FormData& copy, int k) {
       }
       if (!item) continue;
       if (!first) body += '-';
-      body += sfd->getNetfileFieldName(row) + *item;
+      body += latin1Form(sfd->getNetfileFieldName(row) + *item);
       first = false;
     }
   }
@@ -286,12 +287,12 @@ bool isMarkedStatement(const FormBase& type, const FormData& copy) {
 
 void generate2D(Engine& e, BarcodeTexts& b) {
   const std::string text = returnText(e);
-  if (storeText(b, 0, text) == Stored::None) e.MsgBox(barcodeTooLongMessage(characterCount(text)));
+  if (storeText(b, 0, text) == Stored::None) e.MsgBox(barcodeTooLongMessage(charLength(text)));
 }
 
 int generate2DSFD(Engine& e, const FormData& copy, int k, BarcodeTexts& b) {
   const std::string text = statementText(e, copy, k);
-  const std::size_t length = characterCount(text);
+  const std::size_t length = charLength(text);
   if (length > static_cast<std::size_t>(kBarcodeLengthLimit)) {
     storeText(b, 1, {});
     e.MsgBox(barcodeTooLongMessage(length));
@@ -317,7 +318,7 @@ void runGenerateSFD2D(Engine& e, BarcodeTexts& b) {
 
 void generateT1013_2D(Engine& e, BarcodeTexts& b) {
   const std::string text = t1013Text(e);
-  if (storeText(b, 0, text) == Stored::None) e.MsgBox(barcodeTooLongMessage(characterCount(text)));
+  if (storeText(b, 0, text) == Stored::None) e.MsgBox(barcodeTooLongMessage(charLength(text)));
 }
 
 }  // namespace qbl::print

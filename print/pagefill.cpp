@@ -12,6 +12,7 @@
 #include "print/pagetext.h"
 #include "print/printcommands.h"
 #include "print/printlists.h"
+#include "review/characters.h"
 
 namespace qbl::print {
 
@@ -38,22 +39,6 @@ std::vector<std::string_view> splitAll(std::string_view s, char sep) {
   }
 }
 
-// The code points of a UTF-8 text, each as its bytes (an invalid byte alone).
-std::vector<std::string_view> characters(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) n = 1;
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
 // Tabs and the space separators, the no-break space among them.
 bool isBlank(std::string_view ch) {
   static constexpr std::string_view kBlanks[] = {
@@ -65,12 +50,12 @@ bool isBlank(std::string_view ch) {
 }
 
 std::string trimBlanks(std::string_view s) {
-  const std::vector<std::string_view> chars = characters(s);
+  const std::vector<Utf8Char> chars = utf8Chars(s);
   std::size_t first = 0, last = chars.size();
-  while (first < last && isBlank(chars[first])) ++first;
-  while (last > first && isBlank(chars[last - 1])) --last;
+  while (first < last && isBlank(chars[first].bytes)) ++first;
+  while (last > first && isBlank(chars[last - 1].bytes)) --last;
   std::string out;
-  for (std::size_t i = first; i < last; ++i) out += chars[i];
+  for (std::size_t i = first; i < last; ++i) out += chars[i].bytes;
   return out;
 }
 
@@ -176,12 +161,12 @@ BoxStyle boxStyle(std::string_view style, std::string_view computedWidth, int ad
 std::string inputBoxText(const FieldData& f) {
   const std::string& disp = f.dispValue;
   if (f.fieldSubType == ST_POSTAL_CODE) {
-    const std::vector<std::string_view> chars = characters(disp);
+    const std::vector<Utf8Char> chars = utf8Chars(disp);
     if (chars.size() != 6) return {};
     std::string code;
     for (std::size_t i = 0; i < 6; ++i) {
       if (i == 3) code += ' ';
-      code += chars[i];
+      code += chars[i].bytes;
     }
     return htmlEscape(code);
   }
@@ -229,9 +214,9 @@ std::optional<LineLabel> lineLabel(std::string_view innerText) {
   std::string u;
   for (char c : t)
     if (c != '+' && c != '-') u += c;
-  const std::size_t count = characters(u).size();
+  const std::size_t count = charLength(u);
   if (count < 3 || count > 5) return std::nullopt;
-  const bool wide = characters(t).size() == 5;
+  const bool wide = charLength(t) == 5;
   const std::string w = wide ? "32" : "28", x = wide ? "16" : "14";
   LineLabel label;
   label.id = "lbl" + u;
@@ -258,7 +243,7 @@ std::vector<std::optional<DivText>> headerFooterTexts(std::string_view form, con
   for (int f = 0; f < n; ++f) {
     const std::string id = lower(divIds[static_cast<std::size_t>(f)]);
     const std::string number = formNumber(f + 1);
-    const int numberLength = static_cast<int>(characters(number).size());
+    const int numberLength = static_cast<int>(charLength(number));
     const std::string lead = spaces(30) + htmlEscape(number) + spaces(25 - numberLength) + spaces(76);
     const int p = (f + 1) / 2;
     auto footer = [](std::string html) { return DivText{std::move(html), true}; };

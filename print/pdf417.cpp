@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "review/characters.h"
+
 namespace qbl::print {
 namespace {
 
@@ -397,32 +399,6 @@ void appendPattern(std::vector<bool>& row, int pattern) {
   for (int bit = 16; bit >= 0; --bit) row.push_back((pattern >> bit) & 1);
 }
 
-// Decodes one UTF-8 sequence at i; -1 when malformed.
-long nextCodePoint(std::string_view s, std::size_t& i) {
-  unsigned char c = s[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-  if (extra < 0 || c >= 0xF8) return -1;
-  long cp = c & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return -1;
-    cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return cp;
-}
-
-// Byte offsets of the characters of a UTF-8 text (invalid bytes count as one).
-std::vector<std::size_t> characterStarts(std::string_view s) {
-  std::vector<std::size_t> starts;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t at = i;
-    starts.push_back(at);
-    if (nextCodePoint(s, i) < 0) i = at + 1;
-  }
-  return starts;
-}
-
 }  // namespace
 
 Pdf417Settings printSymbolSettings(std::string text, bool t1013, int segment) {
@@ -444,11 +420,9 @@ Pdf417Settings printSymbolSettings(std::string text, bool t1013, int segment) {
 std::optional<std::string> latin1Bytes(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    long cp = nextCodePoint(utf8, i);
-    if (cp < 0 || cp > 0xFF) return std::nullopt;
-    out.push_back(static_cast<char>(cp));
+  for (const Utf8Char& ch : utf8Chars(utf8)) {
+    if (!ch.valid || ch.code > 0xFF) return std::nullopt;
+    out.push_back(static_cast<char>(ch.code));
   }
   return out;
 }
@@ -558,8 +532,7 @@ std::array<std::string, 6> pdf417LineArgs(const std::string& canvasId, const Pdf
 
 BarcodeSymbolTexts splitBarcodeText(std::string_view utf8) {
   BarcodeSymbolTexts out;
-  std::vector<std::size_t> starts = characterStarts(utf8);
-  std::size_t len = starts.size();
+  const std::size_t len = charLength(utf8);
   if (len > static_cast<std::size_t>(kBarcodeLengthLimit)) {
     out.tooLong = true;
     return out;
@@ -570,14 +543,11 @@ BarcodeSymbolTexts splitBarcodeText(std::string_view utf8) {
   }
   // The first half takes the middle character too, and one more of an
   // even length: 401 + 400 of 801, 402 + 400 of 802.
-  std::size_t cut = starts[len / 2 + 1];
-  out.first = std::string(utf8.substr(0, cut));
-  out.second = std::string(utf8.substr(cut));
+  out.first = charCut(utf8, len / 2 + 1);
+  out.second = std::string(utf8.substr(out.first.size()));
   out.split = true;
   return out;
 }
-
-std::size_t characterCount(std::string_view utf8) { return characterStarts(utf8).size(); }
 
 std::string barcodeTooLongMessage(std::size_t characters) {
   return "The 2D barcode text is " + std::to_string(characters) + " characters long, more than " +

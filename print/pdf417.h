@@ -96,12 +96,9 @@ struct BarcodeSymbolTexts {
   bool split = false;
   bool tooLong = false;  // above the limit: no symbol; barcodeTooLongMessage says why
 };
-// Counts characters, not bytes: a text of L characters above 800 splits after
+// Counts characters (charLength), not bytes: a text of L characters above 800 splits after
 // character ⌊L/2⌋ + 1 (801 into 401 + 400, 802 into 402 + 400).
 BarcodeSymbolTexts splitBarcodeText(std::string_view utf8);
-
-// The characters of a UTF-8 text (an invalid byte counts as one).
-std::size_t characterCount(std::string_view utf8);
 
 // What the user is told when a barcode text gets no symbol.
 std::string barcodeTooLongMessage(std::size_t characters);

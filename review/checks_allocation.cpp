@@ -13,6 +13,7 @@
 #include "engine/jurisdictionorder.h"
 #include "engine/taxpayer.h"
 #include "forms/statements/industrycodes.h"
+#include "review/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -35,10 +36,11 @@ constexpr std::array<std::string_view, kCodesInOrder.size()> kUnallocatedOrder =
 // The jurisdiction a postal code's first three characters place; empty when
 // none does.
 std::string provinceOfPostalCode(std::string_view postal) {
-  if (postal.size() < 3) return {};
+  if (charLength(postal) < 3) return {};
+  const std::string first3 = charCut(postal, 3);
   for (std::string_view code : kCodes)
-    if (Industry_code::postal_code_province_found(postal.substr(0, 3), code)) return std::string(code);
-  if (Industry_code::postal_code_province_found(postal.substr(0, 3), kQuebec)) return std::string(kQuebec);
+    if (Industry_code::postal_code_province_found(first3, code)) return std::string(code);
+  if (Industry_code::postal_code_province_found(first3, kQuebec)) return std::string(kQuebec);
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/validate.h"
+#include "review/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -18,23 +19,8 @@ namespace {
 
 constexpr int Y = Engine::currTaxYear;
 
-// A text cut into characters (UTF-8 sequences), so a length counts what the user typed.
-std::vector<std::string_view> characters(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-bool isLetter(std::string_view c) {
-  return c.size() == 1 && ((c[0] >= 'A' && c[0] <= 'Z') || (c[0] >= 'a' && c[0] <= 'z'));
-}
-bool isDigit(std::string_view c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+bool isLetter(const Utf8Char& c) { return (c.code >= 'A' && c.code <= 'Z') || (c.code >= 'a' && c.code <= 'z'); }
+bool isDigit(const Utf8Char& c) { return c.code >= '0' && c.code <= '9'; }
 
 // The address and designation lines of every copy of a principal-residence form.
 bool designationForm(ReviewBook& b, const std::string& form) {
@@ -42,7 +28,8 @@ bool designationForm(ReviewBook& b, const std::string& form) {
   if (!r.used(form)) return true;
   for (int i = 0; i < r.copies(form); ++i) {
     const int n = i + 1;
-    const auto code = characters(r.text("postal_code1", form, i));
+    // A length counts what the user typed: characters, not bytes.
+    const auto code = utf8Chars(r.text("postal_code1", form, i));
     const std::string country = r.text("country1", form, i);
     if (country == "CAN") {
       if (code.size() != 6) {
@@ -58,7 +45,7 @@ bool designationForm(ReviewBook& b, const std::string& form) {
         return true;
       }
       for (std::size_t k = 0; k < 10; ++k)
-        if (k == 5 ? code[k] != "-" : !isDigit(code[k]))
+        if (k == 5 ? code[k].code != '-' : !isDigit(code[k]))
           b.add_review_list("The format of Postal Code must be 99999-9999.", true, "postal_code1", form, n);
     }
     for (const char* line : {"9954", "9955", "9956"}) {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "forms/statements/industrycodes.h"
+#include "review/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -107,8 +108,8 @@ void statementCopy(ReviewBook& b, const Reader& r, const std::string& f, int i) 
   const std::string home = r.text("dec31_province", "ID");
   const bool mj = r.filesInSeveralJurisdictions();
   const std::string postal = r.text("postal_code", f, i);
-  if (r.text("netfile", f, i) == "1" && !postal.empty() && home.size() == 2 && !mj &&
-      !Industry_code::postal_code_province_found(postal.substr(0, 3), home))
+  if (r.text("netfile", f, i) == "1" && !postal.empty() && charLength(home) == 2 && !mj &&
+      !Industry_code::postal_code_province_found(charCut(postal, 3), home))
     err("The first 3 characters of the postal code entered on form " + f +
             " for the location of the self-employed business must agree with the province or territory of residence " +
             home + " on form ID.\nOtherwise, select Multiple Jurisdiction for Province of self-employment on form ID.",

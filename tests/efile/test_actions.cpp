@@ -256,6 +256,44 @@ TEST(EfileActions, ReviewRunRecordsFindingsOnce) {
   EXPECT_EQ(rows, 1);
 }
 
+// The review's length findings count characters: accented names within
+// the map's limits raise none on either spouse's return (the spouse's first
+// name cut to four whole letters), a first name of 31 characters one.
+TEST(EfileActions, ReviewLengthsCountCharacters) {
+  struct Case {
+    const char* first;
+    const char* spouseFirst;
+    std::vector<std::string> lengthErrors;  // of the first person's return
+  };
+  const Case cases[] = {
+      {"Hélène", "Marc", {}},
+      {"Marc", "Hélène", {}},
+      {"Renée", "Zoë", {}},
+      {"Geneviève-Éléonore-Françoise-A", "Œdipe", {}},  // 30 characters, 35 bytes
+      {"Geneviève-Éléonore-Françoise-Aé", "Anaïs",
+       {"Invalid field length FirstName:31.\nThe valid length is between 1 and 30."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    EfileReturn r;
+    r.ontarioEmployee("52000");
+    r.enter("ID", "married", "X");
+    r.enter("ID", "first_name", c.first);
+    r.enter("ID", "last_name", "Côté");
+    r.enter("ID", "city", "Montréal");
+    r.enter("ID", "spouse_SIN", "130692544");
+    r.enter("ID", "spouse_first_name", c.spouseFirst);
+    review::ReviewBook book(r.e);
+    EfileActions a(r.e);
+    book.inReview = true;
+    exportInReview(book, a, 1);
+    std::vector<std::string> lengthErrors;
+    for (const review::ReviewItem& item : book.items())
+      if (item.message.rfind("Invalid field length", 0) == 0) lengthErrors.push_back(item.message);
+    EXPECT_EQ(lengthErrors, c.lengthErrors);
+  }
+}
+
 // Sending builds the same document and hands it to the sender, after the
 // question; until the network is there the sender answers "not connected".
 TEST(EfileActions, SendHandsTheDocumentToTheSender) {

@@ -15,6 +15,7 @@
 
 #include "editor/navigation.h"
 #include "efile/document.h"
+#include "efile/x12.h"
 #include "tests/efile/document_fixture.h"
 #include "tests/fixtures/identification.h"
 
@@ -153,6 +154,85 @@ TEST(IdentificationFiling, EachSpouseDocumentNamesTheOther) {
     EXPECT_EQ(b.verdict, 1);
   }
   EXPECT_TRUE(r.platform.alerts.empty());
+}
+
+// French couples: each spouse's document holds the names, street and city
+// whole and the other spouse's first name cut to four characters (never
+// inside a letter, a shorter one filled with blanks); no length finding and
+// the schema takes both.
+TEST(IdentificationFiling, AccentedNamesFileWholeOrCutByCharacters) {
+  struct Person {
+    const char* first;
+    const char* last;
+    const char* street;
+    const char* city;
+    const char* four;  // the first name as the other spouse's document files it
+  };
+  const std::pair<Person, Person> couples[] = {
+      {{"Hélène", "Côté", "1234 rue Saint-Denis", "Montréal", "Hélè"}, {"Marc", "Côté", "1234 rue Saint-Denis", "Montréal", "Marc"}},
+      {{"Renée", "Lefèvre", "18 ch. des Érables", "Trois Rivières", "René"}, {"Gaëtan", "Brûlé", "18 ch. des Érables", "Trois Rivières", "Gaët"}},
+      {{"Françoise", "Bélanger-Côté", "5 rue de l’Église", "Baie d’Urfé", "Fran"}, {"Jérôme", "D'Aragon", "5 rue de l’Église", "Baie d’Urfé", "Jérô"}},
+      {{"Éloïse", "Lœuillet", "3 rue Sœur-Marguerite", "Saint Rémi", "Éloï"}, {"Saül", "O’Neil", "3 rue Sœur-Marguerite", "Saint Rémi", "Saül"}},
+      {{"Ève", "Dubé", "40 av. de l’Île-Perrot", "Lévis", "Ève "}, {"Zoë", "Thériault-Lachapelle", "40 av. de l’Île-Perrot", "Lévis", "Zoë "}},
+      {{"Œdipe", "Lemaître", "7 rue Chênevert", "Québec", "Œdip"}, {"Anaïs", "Labbé", "7 rue Chênevert", "Québec", "Anaï"}},
+  };
+  for (const auto& [a, b] : couples) {
+    SCOPED_TRACE(std::string(a.first) + " and " + b.first);
+    EfileReturn r;
+    auto identify = [&r](const Person& p, const char* sin) {
+      person(r, p.first, sin);
+      r.enter("ID", "last_name", p.last);
+      r.enter("ID", "street", p.street);
+      r.enter("ID", "city", p.city);
+    };
+    identify(a, "046454286");
+    r.enter("ID", "married", "X");
+    income(r, "52000");
+    joinSpouseReturn(r.e, maritalStatusCode(r.e));
+    r.e.currTaxpayer = 1;
+    identify(b, "130692544");
+    income(r, "24000");
+    const Person* self[] = {&a, &b};
+    for (int ret : {0, 1}) {
+      SCOPED_TRACE(ret);
+      r.e.currTaxpayer = ret;
+      const Person& p = *self[ret];
+      const Body body = buildBody(r);
+      EXPECT_EQ(ident(body, "FirstName"), p.first);
+      EXPECT_EQ(ident(body, "LastName"), p.last);
+      EXPECT_EQ(ident(body, "MailingAddress/AddressLine"), p.street);
+      EXPECT_EQ(ident(body, "MailingAddress/City"), p.city);
+      EXPECT_EQ(ident(body, "Spouse/FirstName"), self[1 - ret]->four);
+      EXPECT_EQ(messages(body), std::vector<std::string>{});
+      EXPECT_EQ(body.verdict, 1);
+    }
+  }
+}
+
+// The values cut to a number of characters keep whole letters: an accented
+// letter at the cut stays or goes whole.
+TEST(IdentificationFiling, ValuesCutByCharacters) {
+  EfileReturn r;
+  person(r, "Anne", "046454286");
+  r.enter("ID", "married", "X");
+  r.enter("ID", "spouse_first_name", "Renée");
+  const std::string thirty = "Geneviève-Éléonore-Françoise-A";  // 30 characters, 35 bytes
+  r.enter("ID", "first_name", thirty + "é");
+  r.e.current().addForm("APPENDIX");
+  r.enter("APPENDIX", "care_of_line", "Chez Théodore Bélanger-Côté");  // 27 characters
+  const struct {
+    const char* name;
+    std::string value;
+  } cases[] = {
+      {"spouse_first_name", "René"},
+      {"care_of_line", "Chez Théodore Bélanger-Côt"},
+      {"first_name", thirty},  // the authorization's
+      {"firstName", thirty},   // the foreign property statement's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(x12(r.e, c.name).value_or("(none)"), c.value);
+  }
 }
 
 // One person's return in each situation the identification must tell: what

@@ -24,6 +24,7 @@
 #include "print_clock.h"
 #include "print/barcodetext.h"
 #include "print/pdf417.h"
+#include "review/characters.h"
 #include "tests/fixtures/identification.h"
 #include "tests/print/pdf417_decode.h"
 
@@ -261,13 +262,15 @@ TEST(BarcodeText, OntarioEmployeeWithOneT4) {
 }
 
 // The shipped header of a return's text cut into its layout's values, by
-// argument (a second line of one argument keeps the first).
+// argument (a second line of one argument keeps the first). Widths count
+// characters.
 std::map<std::string, std::string> headerValues(Engine& e, const std::string& text) {
   std::map<std::string, std::string> out;
-  std::size_t at = 4;  // past the length
+  std::string_view rest = std::string_view(text).substr(4);  // past the length
   for (const LayoutLine& l : readLayout(e, "2D")) {
-    out.emplace(l.argument, text.substr(at, static_cast<std::size_t>(l.width)));
-    at += static_cast<std::size_t>(l.width);
+    const std::string value = charCut(rest, static_cast<std::size_t>(l.width));
+    out.emplace(l.argument, value);
+    rest.remove_prefix(value.size());
   }
   return out;
 }
@@ -388,7 +391,7 @@ TEST(BarcodeText, LongReturnPrintsTwoSymbolsReadBackInOrder) {
   r.e().currTaxpayer = 0;
 
   const std::string text = returnText(r.e());
-  ASSERT_GT(characterCount(text), 800u) << text;
+  ASSERT_GT(charLength(text), 800u) << text;
   EXPECT_NE(text.find("130692544"), std::string::npos);
   BarcodeTexts b;
   generate2D(r.e(), b);
@@ -406,6 +409,92 @@ TEST(BarcodeText, LongReturnPrintsTwoSymbolsReadBackInOrder) {
     joined += scan.bytes;
   }
   EXPECT_EQ(joined, text);
+}
+
+// French names, streets and cities on a couple's return: each text's header
+// keeps its widths in characters (every field after a name where it
+// belongs), declares its length in characters, carries a character above
+// Latin-1 as its nearest Latin-1 form, and its symbol reads back to it.
+TEST(BarcodeText, AccentedNamesKeepTheHeaderInPlace) {
+  struct Person {
+    const char* first;
+    const char* last;
+    const char* street;
+    const char* city;
+    // As the header carries them, blanks to the width left off, and the
+    // first four characters of the first name as the spouse's return files it.
+    const char* first2D;
+    const char* last2D;
+    const char* street2D;
+    const char* city2D;
+    const char* four;
+  };
+  struct Couple {
+    Person a, b;
+  };
+  const Couple couples[] = {
+      {{"Hélène", "Côté", "1234 rue Saint-Denis", "Montréal", "Hélène", "Côté", "1234 rue Saint-Denis", "Montréal", "Hélè"},
+       {"Marc", "Côté", "1234 rue Saint-Denis", "Montréal", "Marc", "Côté", "1234 rue Saint-Denis", "Montréal", "Marc"}},
+      {{"Renée", "Lefèvre", "18 ch. des Érables", "Trois Rivières", "Renée", "Lefèvre", "18 ch. des Érables", "Trois Rivières", "René"},
+       {"Gaëtan", "Brûlé", "18 ch. des Érables", "Trois Rivières", "Gaëtan", "Brûlé", "18 ch. des Érables", "Trois Rivières", "Gaët"}},
+      {{"Françoise", "Bélanger-Côté", "5 rue de l’Église", "Baie d’Urfé", "Françoise", "Bélanger-Côté", "5 rue de l'Église", "Baie d'Urfé", "Fran"},
+       {"Jérôme", "D'Aragon", "5 rue de l’Église", "Baie d’Urfé", "Jérôme", "D'Aragon", "5 rue de l'Église", "Baie d'Urfé", "Jérô"}},
+      {{"Éloïse", "Lœuillet", "3 rue Sœur-Marguerite", "Saint Rémi", "Éloïse", "Loeuillet", "3 rue Soeur-Marguerite", "Saint Rémi", "Éloï"},
+       {"Saül", "O’Neil", "3 rue Sœur-Marguerite", "Saint Rémi", "Saül", "O'Neil", "3 rue Soeur-Marguerite", "Saint Rémi", "Saül"}},
+      {{"Ève", "Dubé", "40 av. de l’Île-Perrot", "Lévis", "Ève", "Dubé", "40 av. de l'Île-Perrot", "Lévis", "Ève "},
+       {"Marie-Élisabeth", "Thériault-Lachapelle", "40 av. de l’Île-Perrot", "Lévis", "Marie-Élisab", "Thériault-Lachapelle", "40 av. de l'Île-Perrot", "Lévis", "Mari"}},
+  };
+  for (const Couple& c : couples) {
+    SCOPED_TRACE(std::string(c.a.first) + " and " + c.b.first);
+    Return r(QBL_SOURCE_DATA_DIR);
+    auto identify = [&r](const Person& p, const char* sin) {
+      r.enter("ID", "dec31_province", "ON");
+      r.enter("ID", "first_name", p.first);
+      r.enter("ID", "last_name", p.last);
+      r.enter("ID", "SIN", sin);
+      r.enter("ID", "street", p.street);
+      r.enter("ID", "city", p.city);
+      r.enter("ID", "prov", "ON");
+      r.enter("ID", "postal_code", "K1A0B1");
+    };
+    identify(c.a, "046454286");
+    r.enter("ID", "married", "X");
+    joinSpouseReturn(r.e(), maritalStatusCode(r.e()));
+    r.e().currTaxpayer = 1;
+    identify(c.b, "130692544");
+    const Person* self[] = {&c.a, &c.b};
+    const char* spouseSin[] = {"130692544", "046454286"};
+    for (int ret : {0, 1}) {
+      SCOPED_TRACE(ret);
+      r.e().currTaxpayer = ret;
+      const Person& p = *self[ret];
+      const Person& spouse = *self[1 - ret];
+      const std::string text = returnText(r.e());
+      EXPECT_EQ(text.substr(0, 4), formatPadded(static_cast<double>(charLength(text)), 4)) << text;
+      const auto got = headerValues(r.e(), text);
+      auto blanksTo = [](const char* v, std::size_t w) { return charPadRight(v, w); };
+      EXPECT_EQ(got.at("first_name,ID"), blanksTo(p.first2D, 12));
+      EXPECT_EQ(got.at("last_name,ID"), blanksTo(p.last2D, 20));
+      EXPECT_EQ(got.at("street_2D"), blanksTo(p.street2D, 40));
+      EXPECT_EQ(got.at("city,ID"), blanksTo(p.city2D, 28));
+      EXPECT_EQ(got.at("spouse_first_name"), spouse.four);
+      // What follows the names stands where it belongs.
+      EXPECT_EQ(got.at("taxingProvince"), "ON");
+      EXPECT_EQ(got.at("postal_code,ID"), "K1A0B1");
+      EXPECT_EQ(got.at("spouse_SIN"), spouseSin[ret]);
+      EXPECT_EQ(got.at("prov,ID"), "ON");
+
+      const std::optional<std::string> bytes = latin1Bytes(text);
+      ASSERT_TRUE(bytes) << text;
+      const Pdf417Settings s = printSymbolSettings(text);
+      const Pdf417Result symbol = encodePdf417(s);
+      ASSERT_TRUE(symbol.symbol) << symbol.error;
+      const test::Scan scan = test::drawAndScan(*symbol.symbol, s);
+      ASSERT_TRUE(scan.ok);
+      EXPECT_EQ(scan.bytes, *bytes);
+    }
+    EXPECT_EQ(r.platform.alerts, std::vector<std::string>{});  // every entry taken
+  }
 }
 
 TEST(BarcodeText, T1013OmitsEmptyValues) {

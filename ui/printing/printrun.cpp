@@ -1,5 +1,9 @@
 #include "ui/printing/printrun.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPageSize>
 #include <QPointer>
@@ -26,6 +30,7 @@
 
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "files/ownermode.h"
 #include "files/returnwriter.h"
 #include "platform/platform.h"
 #include "print/barcodetext.h"
@@ -79,7 +84,10 @@ void bringUpToDate(const std::string& shipped, const std::string& user) {
   if (!stamp.empty()) files::writeFileAtomically((fs::path(user) / kStampFile).string(), stamp);
 }
 
+// A printed page: owner-only, also over a file an earlier version left open
+// to others (a save keeps the mode of the file it replaces).
 bool writeBytes(const fs::path& p, const QByteArray& bytes) {
+  ::chmod(p.c_str(), files::kOwnerOnlyFile);
   return files::writeFileAtomically(p.string(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -291,6 +299,14 @@ struct PrintRun::Impl {
   std::string writeMerged() {
     const fs::path out = userFile(kRunPdf);
     const fs::path part = out.string() + ".part";
+    // The printed return is the client's: made for the owner alone before
+    // the writer fills it (the writer keeps the mode of the file it opens).
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, files::kOwnerOnlyFile);
+    if (fd < 0 || ::fchmod(fd, files::kOwnerOnlyFile) != 0) {
+      if (fd >= 0) ::close(fd);
+      return {};
+    }
+    ::close(fd);
     try {
       QPDFWriter w(*merged, part.string().c_str());
       w.setStaticID(false);

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -21,8 +23,10 @@
 #include <vector>
 
 #include "print/pdf417.h"
+#include "review/characters.h"
 
 using namespace qbl::print;
+using qbl::charLength;
 
 namespace {
 
@@ -64,8 +68,8 @@ void drawSymbol(QPainter& p, const Pdf417Settings& s) {
 std::string longText() {
   std::string t = "0801";
   const char* words[] = {"T1-2017 ", "Ontario ", "Gaëtan ", "45000.00 ", "Québec ", "line 150 "};
-  for (int i = 0; characterCount(t) < 797; ++i) t += words[i % 6];
-  while (characterCount(t) > 797) {  // whole characters off the end
+  for (int i = 0; charLength(t) < 797; ++i) t += words[i % 6];
+  while (charLength(t) > 797) {  // whole characters off the end
     while ((static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
     t.pop_back();
   }
@@ -82,7 +86,7 @@ TEST(Pdf417Scan, ReadsSymbolsPageByPageTopToBottom) {
   const std::string shortText = "0021 Zoë 45000.00-EOD";
   const std::string otherText = "0008-EOD";
   const std::string text = longText();
-  ASSERT_EQ(characterCount(text), 801u);
+  ASSERT_EQ(charLength(text), 801u);
   BarcodeSymbolTexts halves = splitBarcodeText(text);
   ASSERT_TRUE(halves.split);
 
@@ -159,7 +163,7 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
     if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
     at = end == std::string::npos ? printed.out.size() : end + 1;
   }
-  ASSERT_GT(characterCount(text), 800u) << printed.out;
+  ASSERT_GT(charLength(text), 800u) << printed.out;
 
   const Scan s = runScan(dir.filePath("print_couple_macro.pdf"));
   ASSERT_EQ(s.exitCode, 0) << s.err;
@@ -278,7 +282,7 @@ TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) 
     if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
     at = end == std::string::npos ? printed.out.size() : end + 1;
   }
-  ASSERT_GT(characterCount(text), 8u) << printed.out;
+  ASSERT_GT(charLength(text), 8u) << printed.out;
   const Scan s = runScan(QString::fromStdString(pdf));
   ASSERT_EQ(s.exitCode, 0) << s.err;
   // The return's symbol whole on its page, beside the statement's own.
@@ -291,6 +295,46 @@ TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) 
     if (c != std::string::npos) read.push_back(line.substr(c + 1));
   }
   EXPECT_NE(std::find(read.begin(), read.end(), text), read.end()) << s.out;
+}
+
+// The Côté couple printed for the CRA by build/qbl-print (tests/tools/
+// print_cote_couple.qbl) under the usual umask (022): Hélène's symbol reads
+// back to the text the driver printed, its first four digits her text's
+// length in characters; the saved return and the printed PDF are the
+// owner's alone.
+TEST(Pdf417Scan, AccentedNamesPrintedForTheCraReadBackWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const mode_t old = ::umask(022);
+  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
+                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_cote_couple.qbl")}, dir.path());
+  ::umask(old);
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  ASSERT_NE(printed.out.find("print: print_cote_couple.pdf\n"), std::string::npos) << printed.out;
+  // Hélène's barcode-text line, the last one printed.
+  std::string text;
+  for (std::size_t at = 0; at < printed.out.size();) {
+    const std::size_t end = printed.out.find('\n', at);
+    const std::string line = printed.out.substr(at, end - at);
+    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
+    at = end == std::string::npos ? printed.out.size() : end + 1;
+  }
+  ASSERT_NE(text.find("Hélène"), std::string::npos) << printed.out;
+  EXPECT_EQ(std::stoul(text.substr(0, 4)), charLength(text));
+
+  const Scan s = runScan(dir.filePath("print_cote_couple.pdf"));
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  // One plain symbol, on the page the T1's barcode goes to.
+  const std::size_t tab = s.out.find('\t');
+  ASSERT_NE(tab, std::string::npos) << s.out;
+  EXPECT_EQ(s.out.substr(tab), "\t-1\t0\t" + text + "\n");
+
+  for (const char* name : {"print_cote_couple.pdf", "print_cote_couple.X17"}) {
+    SCOPED_TRACE(name);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.filePath(name).toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
 }
 
 int main(int argc, char* argv[]) {
