@@ -20,7 +20,7 @@
 #include "forms/federal/foreignproperty.h"
 #include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::efile {
 

@@ -11,7 +11,7 @@
 #include "engine/formbase.h"
 #include "engine/formlist.h"
 #include "engine/taxpayer.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::efile {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::efile {
 namespace {

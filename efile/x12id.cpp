@@ -9,7 +9,7 @@
 #include "engine/formbase.h"
 #include "engine/taxpayer.h"
 #include "engine/severaljurisdictions.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::efile {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/taxpayer.h"
 #include "forms/statements/statementdata.h"
 #include "print/latin1form.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::print {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::print {
 

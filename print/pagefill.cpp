@@ -12,7 +12,7 @@
 #include "print/pagetext.h"
 #include "print/printcommands.h"
 #include "print/printlists.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::print {
 

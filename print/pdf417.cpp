@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl::print {
 namespace {

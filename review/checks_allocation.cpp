@@ -13,7 +13,7 @@
 #include "engine/jurisdictionorder.h"
 #include "engine/taxpayer.h"
 #include "forms/statements/industrycodes.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/validate.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 

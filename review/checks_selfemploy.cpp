@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "forms/statements/industrycodes.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 

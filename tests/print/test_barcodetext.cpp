@@ -24,7 +24,7 @@
 #include "print_clock.h"
 #include "print/barcodetext.h"
 #include "print/pdf417.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 #include "tests/fixtures/identification.h"
 #include "tests/print/pdf417_decode.h"
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "print/pdf417.h"
-#include "review/characters.h"
+#include "engine/characters.h"
 
 using namespace qbl::print;
 using qbl::charLength;

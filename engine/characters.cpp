@@ -1,4 +1,4 @@
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "review/characters.h"
+#include "engine/characters.h"
 
 namespace qbl {
 namespace {
