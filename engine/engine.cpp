@@ -437,6 +437,17 @@ void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
   if (FormData* c = f ? f->copy(copyIndex) : nullptr) recomputeFromOutside(*c);
 }
 
+void Engine::computeWhole(Taxpayer& t, std::string_view form) {
+  const FormBase* f = t.form(form);
+  if (!f || !calculation_inited) return;
+  TaxpayerGuard shown(currTaxpayer, t.index);
+  const std::vector<FormData*> copies = f->formDatas;
+  for (FormData* c : copies)
+    for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
+      // An entry typed over a result stays until its rule runs on a change.
+      if (FieldData* fd = c->fieldDatas.at(i); fd->isComputed() && !fd->typedOver) fd->calculate();
+}
+
 void Engine::markStale(FieldData& field) {
   field.staleDest_ = true;
   FormBase& form = *field.parent->parent;

@@ -183,6 +183,9 @@ class Engine {
   // --- calculation
   void calExternal(std::string_view form, int copyIndex);
   void calExternalIn(Taxpayer& t, std::string_view form, int copyIndex);
+  // Every result of a form switched on: what it holds was left as the form
+  // stood aside, and only its whole computation is what it gives now.
+  void computeWhole(Taxpayer& t, std::string_view form);
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);

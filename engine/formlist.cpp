@@ -76,7 +76,9 @@ void formlist::setFormUsed(int i, bool used) {
   }
   // The forms in use are part of the return file.
   if (parent && item.formUsed != used) parent->engine->saved = false;
+  const bool switchedOn = used && !item.formUsed;
   item.formUsed = used;
+  if (switchedOn && parent) parent->engine->computeWhole(*parent, item.formName);
 }
 
 std::string formlist::forwardOne(std::string_view name) const {
