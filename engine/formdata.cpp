@@ -181,6 +181,8 @@ LinkMap::Note sourceNote(FieldData& src) {
       n = kept;
     }
   }
+  // A form switched off gives the other return nothing.
+  if (n.field && cf->spouse_field && e.switchedOff(*n.copy->parent)) n = {};
   if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
   // T2203 reading its own lines needs no wake: the twins' changes reach it
   // before anything else reads it.
@@ -198,7 +200,7 @@ double FormData::fv(std::string_view field, std::string_view form) const {
   // Most reads are of a number the run read at this point last time, with
   // nothing watching and no twin left behind: a few loads, no frame.
   const Engine& e = eng();
-  if (const FieldData* cf = e.currCalculationField; cf && !sourceWatch && !e.anyStale())
+  if (const FieldData* cf = e.currCalculationField; cf && !sourceWatch && !e.anyStale() && !cf->spouse_field)
     if (const double* v = cf->learnedNumber(form, field)) return *v;
   return fvRead(field, form);
 }
