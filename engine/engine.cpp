@@ -441,6 +441,8 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
   const FormBase* f = t.form(form);
   if (!f || !calculation_inited) return;
   TaxpayerGuard shown(currTaxpayer, t.index);
+  // The switch is the edit: its figures catch up without a status of their own.
+  ValueGuard<bool> quiet(waking_, true);
   const std::vector<FormData*> copies = f->formDatas;
   for (FormData* c : copies)
     for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
@@ -451,7 +453,7 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
 bool Engine::switchedOff(const FormBase& form) const {
   // A twin is read while aside: the couple's other return files its lines against it.
   const bool twin = form.formName.ends_with("MJ");
-  return (form.formType == "N" || (form.formType == "P" && !twin)) && !formVisible(form.parent->index, form.formName);
+  return form.formType == "P" && !twin && !formVisible(form.parent->index, form.formName);
 }
 
 void Engine::recalSpouseReaders(const Taxpayer& t, const FormBase& form) {

@@ -181,9 +181,9 @@ LinkMap::Note sourceNote(FieldData& src) {
       n = kept;
     }
   }
+  if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
   // A form switched off gives the other return nothing.
   if (n.field && cf->spouse_field && e.switchedOff(*n.copy->parent)) n = {};
-  if (sourceWatch) sourceWatch->read(cf, form, field, n.field != nullptr);
   // T2203 reading its own lines needs no wake: the twins' changes reach it
   // before anything else reads it.
   if (n.field) e.bringUpToDate(*n.copy->parent, cf->parent->parent);
