@@ -117,10 +117,11 @@ constexpr Line428 kLines[] = {
      [](FormBase& t, std::string_view f, const Rates428&, const Roles428& k) {
        declarePolitical(t, f, "line6175", "line31", k.worksheet);
      }},
-    // A spouse field: the other return's reduction left over, on the form it files.
-    {"line6186", [](const Form428& c) { c.result(spouseLine(c, "line65", "line89")); }, {},
-     [](FormBase& t, std::string_view f, const Rates428& r, const Roles428&) {
-       declareSpouseLine(t, f, r.code, "line65", "line89");
+    // A spouse field: the other return's reduction left over on its own twin,
+    // 0 for a spouse who files none (the resident form's line 89 is not it).
+    {"line6186", [](const Form428& c) { c.result(c.fv("line65", "NL428MJ")); }, {},
+     [](FormBase& t, std::string_view f, const Rates428&, const Roles428&) {
+       t.add_field_src(f, "line65", "NL428MJ");
      }},
     {"line59_1",
      [](const Form428& c) {

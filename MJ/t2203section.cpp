@@ -40,8 +40,8 @@ bool SectionCalc::filled(std::string_view key) const {
   return x.isText() ? !x.text.empty() : x.num != 0;
 }
 
-// The claim box is no source of its own: the claimed amount, which follows
-// the box, recomputes the line.
+// The claim box is a source of the lines that count it (its tick does not
+// always move the claimed amount), as it is of the resident forms' lines.
 int SectionCalc::eligibleClaims() const {
   const FormBase* s5a = c.taxpayer().form("S5A");
   int n = 0;
@@ -212,17 +212,18 @@ Section modelSection(const ModelRow& r) {
              c.result(c.v(reduced) * amountBankrupt(c));
            });
   }
-  b.work(n("line5816_1"), {"S5A+chart2_amount305", kRate, kBankrupt},
+  b.work(n("line5816_1"), {"S5A+chart2_amount305", kRate, kBankrupt, "S5A+chart2_claim305"},
          [base](const SectionCalc& c) {
            if (c.eligibleClaims() == 0) return c.zero();
            c.result(base * c.rate());
          },
          r.dependantBaseStart ? r.dependantBaseStart : "");
   if (r.dependantIncomeFromS5A)
-    b.work(n("line5816_2"), {"S5A+chart2_amount305", "S5A+chart2_net_income_2"}, [](const SectionCalc& c) {
-      if (c.eligibleClaims() == 0) return c.zero();
-      c.result(c.max("S5A+chart2_net_income_2"));
-    });
+    b.work(n("line5816_2"), {"S5A+chart2_amount305", "S5A+chart2_net_income_2", "S5A+chart2_claim305"},
+           [](const SectionCalc& c) {
+             if (c.eligibleClaims() == 0) return c.zero();
+             c.result(c.max("S5A+chart2_net_income_2"));
+           });
   else
     b.work(n("line5816_2"), {"S1+line305_1"}, copyOf("S1+line305_1"));
   {

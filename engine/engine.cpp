@@ -411,6 +411,45 @@ void Engine::calExternalIn(Taxpayer& t, std::string_view form, int copyIndex) {
   if (FormData* c = f ? f->copy(copyIndex) : nullptr) recomputeFromOutside(*c);
 }
 
+void Engine::computeWhole(Taxpayer& t, std::string_view form) {
+  const FormBase* f = t.form(form);
+  if (!f || !calculation_inited) return;
+  TaxpayerGuard shown(currTaxpayer, t.index);
+  // The switch is the edit: its figures catch up without a status of their own.
+  ValueGuard<bool> quiet(waking_, true);
+  const std::vector<FormData*> copies = f->formDatas;
+  for (FormData* c : copies)
+    for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
+      // An entry typed over a result stays until its rule runs on a change.
+      if (FieldData* fd = c->fieldDatas.at(i); fd->isComputed() && !fd->typedOver) fd->calculate();
+}
+
+bool Engine::switchedOff(const FormBase& form) const {
+  // A twin is read while aside: the couple's other return files its lines against it.
+  const bool twin = form.formName.ends_with("MJ");
+  return form.formType == "P" && !twin && !formVisible(form.parent->index, form.formName);
+}
+
+void Engine::recalSpouseReaders(const Taxpayer& t, const FormBase& form) {
+  if (taxpayerNumber != 2 || clearing || !calculation_inited) return;
+  Taxpayer& other = tp(1 - t.index);
+  TaxpayerGuard shown(currTaxpayer, other.index);
+  for (const auto& f : other.allForms) {
+    if (!f->copy(0) || !f->copy(0)->spouseField) continue;
+    // Another province's form stays as it is, as it does when its sources change.
+    if (f->formType == "P" && !f->formName.ends_with("MJ") && !provincialFormActive(*f)) continue;
+    for (FormData* c : f->formDatas)
+      for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
+        FieldData* fd = c->fieldDatas.at(i);
+        if (!fd->spouse_field) continue;
+        const LinkMap& links = fd->calculationLocal.srcField;
+        if (std::any_of(links.begin(), links.end(),
+                        [&form](const auto& e) { return e.second && e.second->parent->parent == &form; }))
+          fd->calculate();
+      }
+  }
+}
+
 void Engine::markStale(FieldData& field) {
   field.staleDest_ = true;
   FormBase& form = *field.parent->parent;

@@ -163,6 +163,13 @@ class Engine {
   // --- calculation
   void calExternal(std::string_view form, int copyIndex);
   void calExternalIn(Taxpayer& t, std::string_view form, int copyIndex);
+  // Every result of a form switched on: what it holds was left as the form
+  // stood aside, and only its whole computation is what it gives now.
+  void computeWhole(Taxpayer& t, std::string_view form);
+  // A form switched off gives nothing to the other return of a couple.
+  bool switchedOff(const FormBase& form) const;
+  // The other return's spouse fields that read the form, once it is switched on or off.
+  void recalSpouseReaders(const Taxpayer& t, const FormBase& form);
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);

@@ -151,6 +151,8 @@ FieldData* FormData::sourceRead(std::string_view field, std::string_view form) c
   const FieldData* cf = e.currCalculationField;
   FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
+  // A form switched off gives the other return nothing.
+  if (src && cf->spouse_field && e.switchedOff(*src->parent->parent)) src = nullptr;
   // T2203 reading its own lines needs no wake: the twins' changes reach it
   // before anything else reads it.
   if (src) e.bringUpToDate(*src->parent->parent, cf->parent->parent);

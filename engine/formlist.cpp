@@ -76,7 +76,11 @@ void formlist::setFormUsed(int i, bool used) {
   }
   // The forms in use are part of the return file.
   if (parent && item.formUsed != used) parent->engine->saved = false;
+  const bool switchedOn = used && !item.formUsed, switched = used != item.formUsed;
   item.formUsed = used;
+  if (switchedOn && parent) parent->engine->computeWhole(*parent, item.formName);
+  if (const FormBase* f = switched && parent ? parent->form(item.formName) : nullptr)
+    parent->engine->recalSpouseReaders(*parent, *f);
 }
 
 std::string formlist::forwardOne(std::string_view name) const {

@@ -146,15 +146,15 @@ TEST_F(NLCouple, TheLeftOverReductionsSettleWhicheverReturnIsEditedLast) {
   }
 }
 
-TEST_F(NLCouple, ASpouseFilingTheResidentFormPassesItsLeftOverReduction) {
+TEST_F(NLCouple, ASpouseFilingTheResidentFormPassesOnlyItsTwinsLeftOver) {
   // The spouse files NL428: 15,000 x 8.7 % = 1,305 less the basic credit
-  // 781.09 is 523.91 of tax, under the reduction of 812: its line 89 of
-  // 288.09 comes over.
+  // 781.09 is 523.91 of tax, under the reduction of 812, so its line 89 is
+  // 288.09. Line 6186 takes the spouse's NL428MJ line 65 all the same.
   enter("ID", "self_employ_province", "", 1);
   put("NL428", "line6187", "812", 1);
   EXPECT_NEAR(e->getNum("line89", "NL428", 0, 1), 288.09, 0.005);
-  EXPECT_NEAR(at("line6186", 0), 288.09, 0.005);
-  EXPECT_NEAR(at("line42", 0), 711.91, 0.005);
+  EXPECT_DOUBLE_EQ(at("line6186", 0), at("line65", 1));
+  EXPECT_DOUBLE_EQ(at("line42", 0), std::max(0.0, at("line40", 0) - at("line6186", 0)));
   EXPECT_TRUE(platform.alerts.empty());
 }
 

@@ -182,9 +182,9 @@ TEST(SectionLinks, EachSectionDeclaresItsLinksAndFields) {
     const char* code;
     std::size_t links, fields;
   };
-  const Count counts[] = {{"NL", 120, 35}, {"PE", 114, 34}, {"NS", 112, 33}, {"NB", 103, 31}, {"ON", 115, 37},
-                          {"MB", 130, 38}, {"SK", 124, 36}, {"AB", 113, 33}, {"BC", 129, 43},
-                          {"YT", 97, 40},  {"NT", 105, 32}, {"NU", 131, 33}};
+  const Count counts[] = {{"NL", 121, 35}, {"PE", 115, 34}, {"NS", 113, 33}, {"NB", 104, 31}, {"ON", 116, 37},
+                          {"MB", 131, 38}, {"SK", 125, 36}, {"AB", 115, 33}, {"BC", 131, 43},
+                          {"YT", 97, 40},  {"NT", 106, 32}, {"NU", 132, 33}};
   for (const Count& c : counts) {
     SCOPED_TRACE(c.code);
     const Section* s = t2203Section(c.code);

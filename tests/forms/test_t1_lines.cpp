@@ -430,8 +430,9 @@ TEST_F(T1LinesTest, YukonFirstNationsLines) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.province);
     fresh();
-    putAll({{"YT432 line9", "90"}, {"YT432 line3", "30"}});
+    // The province first: a form switched on computes its lines afresh.
     province(r.province);
+    putAll({{"YT432 line3", "30"}, {"YT432 line9", "90"}});
     EXPECT_DOUBLE_EQ(t1("line432"), r.line432);
     EXPECT_DOUBLE_EQ(t1("line441"), r.line441);
     if (r.line441 == 0) EXPECT_EQ(t1Text("line441"), "0");

@@ -1,9 +1,10 @@
 # The round trip of a return file: for each seed of SEEDS, one build/qbl makes
-# COUNT random edits on a couple's returns, saves them to a file in WORKDIR and
-# dumps every field of the forms in use; a fresh build/qbl opens the file and
-# dumps them again. The two dumps must be equal, but for the values named in
-# kExceptions below. Every seed runs; the failing ones are listed at the end,
-# each with the command that replays its edits.
+# COUNT random edits on a couple's returns, saves them to a file in WORKDIR,
+# dumps every field of the forms in use and recomputes both returns, which
+# must change nothing ("recalc: 0 changed"); a fresh build/qbl opens the file
+# and dumps them again. The two dumps must be equal, but for the values named
+# in kExceptions below. Every seed runs; the failing ones are listed at the
+# end, each with the command that replays its edits.
 #   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
 # SEEDS may also be a range, FIRST..LAST.
 
@@ -16,6 +17,10 @@ set(kExceptions
   "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
 )
 
+# ROADS=roads takes the generator's further roads too.
+if(NOT DEFINED ROADS)
+  set(ROADS "")
+endif()
 foreach(var QBL SEEDS COUNT WORKDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_roundtrip.cmake needs -D${var}=...")
@@ -62,13 +67,26 @@ foreach(seed ${SEEDS})
   set(reopen "${WORKDIR}/roundtrip_${seed}_open.qbl")
   file(REMOVE "${file}")
   # The return shown after an open is the first person's.
-  file(WRITE "${edits}" "random-edits ${seed} ${COUNT}\nsave ${file}\nperson 0\ndump used\n")
+  file(WRITE "${edits}" "random-edits ${seed} ${COUNT} ${ROADS}\nsave ${file}\nperson 0\ndump used\nrecalc\n")
   file(WRITE "${reopen}" "open ${file}\ndump used\n")
   run_qbl("${edits}" "the edits" before)
   if(NOT DEFINED before)
     list(APPEND failed "${seed}")
     continue()
   endif()
+  # The edits' figures are the entries' own: recomputing them changes nothing.
+  if(NOT before MATCHES "\nrecalc: ([0-9]+) changed\n$")
+    message(SEND_ERROR "seed ${seed}: no recalc line after the edits")
+    list(APPEND failed "${seed}")
+    continue()
+  endif()
+  if(NOT CMAKE_MATCH_1 EQUAL 0)
+    message(SEND_ERROR "seed ${seed}: recomputing after the edits changed ${CMAKE_MATCH_1} fields\n"
+                       "replay: random-edits ${seed} ${COUNT} ${ROADS} print, then recalc")
+    list(APPEND failed "${seed}")
+    continue()
+  endif()
+  string(REGEX REPLACE "recalc: 0 changed\n$" "" before "${before}")
   run_qbl("${reopen}" "the open" after)
   if(NOT DEFINED after)
     list(APPEND failed "${seed}")
@@ -86,7 +104,7 @@ foreach(seed ${SEEDS})
   execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.saved" "${WORKDIR}/roundtrip_${seed}.opened"
                   OUTPUT_VARIABLE difference)
   message(NOTICE "seed ${seed}: the opened returns differ from the saved ones (< saved, > opened):\n"
-                 "${difference}replay: random-edits ${seed} ${COUNT} print (file ${file})")
+                 "${difference}replay: random-edits ${seed} ${COUNT} ${ROADS} print (file ${file})")
   message(SEND_ERROR "seed ${seed}: the opened returns differ from the saved ones")
 endforeach()
 if(failed)

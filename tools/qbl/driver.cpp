@@ -220,9 +220,11 @@ std::span<const Driver::Command> Driver::commands() {
               "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
               "and the answer; \"\" stands for the empty code",
               &Driver::runRefcode},
-      Command{"random-edits", "random-edits SEED COUNT [print]",
+      Command{"random-edits", "random-edits SEED COUNT [roads] [print]",
               "COUNT edits chosen at random from SEED as a preparer makes them on a couple's returns (fields of "
               "the forms in use, slips and statements added, deleted and shared, province and marital status); "
+              "roads: also provinces left and taken back or cleared, several jurisdictions on and off, T2203 "
+              "columns, Schedule 5 dependants, planners applied and carry-forward; "
               "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script)",
               &Driver::runRandomEdits},
       Command{"help", "help", "list these commands", &Driver::runHelp},
@@ -896,14 +898,24 @@ struct NullBuffer : std::streambuf {
 }  // namespace
 
 bool Driver::runRandomEdits(Args& a) {
-  const std::string_view seedText = a.next(), countText = a.next(), mode = a.next();
+  const std::string_view seedText = a.next(), countText = a.next();
+  std::string_view mode = a.next();
+  const bool roads = mode == "roads";
+  if (roads) mode = a.next();
   const auto digits = [](std::string_view w) {
     return !w.empty() && w.size() <= 9 && w.find_first_not_of("0123456789") == std::string_view::npos;
   };
   if (!digits(seedText) || !digits(countText) || (!mode.empty() && mode != "print") || !done(a))
-    return fail("random-edits takes SEED COUNT [print]");
+    return fail("random-edits takes SEED COUNT [roads] [print]");
   const bool printing = mode == "print";
-  RandomEdits edits(e_, static_cast<std::uint64_t>(leadingInt(seedText)));
+  // The carried-forward file lies apart from any a script names.
+  const std::string workFile =
+      (std::filesystem::temp_directory_path() /
+       ("qbl-random-edits-" + std::string(seedText) + "-" + std::to_string(::getpid()) + ".X17"))
+          .string();
+  RandomEdits edits(e_, static_cast<std::uint64_t>(leadingInt(seedText)), [this] { return plan_ != nullptr; },
+                    workFile);
+  if (roads) edits.takeRoads();
   NullBuffer quiet;
   std::streambuf* const shown = printing ? nullptr : out_.rdbuf(&quiet);
   bool ok = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
@@ -37,6 +38,13 @@ constexpr std::array<std::string_view, 8> kClearedClaims = {
     "S6 line391_yes", "BC479 line6033", "MB479 line7",   "NT479 line7",
     "NB428 line6157", "NL428 line6187", "NS428 line6195", "PE428 line6339"};
 
+// Where the second stream's province goes for a while, and the jurisdictions
+// a T2203 allocates to: those with a twin, those with a credits form of their own.
+constexpr std::array<std::string_view, 10> kAwayProvinces = {"BC", "MB", "NB", "NL", "PE", "SK", "AB", "NS", "NT", "ON"};
+constexpr std::array<std::string_view, 10> kAllocated = {"NB", "NL", "PE", "SK", "AB", "ON", "BC", "MB", "YT", "NU"};
+constexpr std::array<std::string_view, 4> kPlanners = {"medical", "pension", "donation", "rrsp"};
+constexpr std::array<std::string_view, 5> kSliders = {"-1000", "0", "500", "2000", "8000"};
+
 bool isAdded(std::string_view form) { return std::find(kAdded.begin(), kAdded.end(), form) != kAdded.end(); }
 
 bool listed(const char* codes, std::string_view code) {
@@ -53,7 +61,18 @@ std::string insuranceNumber(std::uint64_t digits8) {
 }
 }  // namespace
 
-RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed) : e_(engine), rng_(seed) {}
+RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed, std::function<bool()> planOpen,
+                         std::string workFile)
+    : e_(engine),
+      rng_(seed),
+      roads_(seed ^ 0x9e3779b97f4a7c15ULL),
+      planOpen_(std::move(planOpen)),
+      workFile_(std::move(workFile)) {}
+
+RandomEdits::~RandomEdits() {
+  std::error_code ignored;
+  if (!workFile_.empty()) std::filesystem::remove(workFile_, ignored);
+}
 
 std::string RandomEdits::setLine(const std::string& form, int copy, std::string_view field, std::string_view text) {
   std::string line = "set " + form + "#" + std::to_string(copy) + " " + std::string(field) + " ";
@@ -304,7 +323,98 @@ std::vector<std::string> RandomEdits::changeMaritalStatus() {
   return {setLine("ID", 0, box, "X")};
 }
 
+std::vector<std::string> RandomEdits::provinceAwayAndBack() {
+  const std::string home = e_.currProvince;
+  std::string_view away = kAwayProvinces[pick2(kAwayProvinces.size())];
+  if (away == home) away = home == "ON" ? "BC" : "ON";
+  std::vector<std::string> lines = {setLine("ID", 0, "dec31_province", away)};
+  // Some come back only after an edit in between.
+  if (!home.empty()) lines.push_back(setLine("ID", 0, "dec31_province", home));
+  return lines;
+}
+
+std::vector<std::string> RandomEdits::severalJurisdictions() {
+  const bool mj = e_.getText("self_employ_province", "ID", 0) == "MJ";
+  return {setLine("ID", 0, "self_employ_province", mj ? "" : "MJ")};
+}
+
+std::vector<std::string> RandomEdits::allocate() {
+  const Taxpayer& t = e_.current();
+  const FormBase* type = t.form("T2203");
+  if (!type || t.formList.find("T2203") < 0) return {};
+  std::vector<std::string> lines;
+  const bool inUse = e_.formVisible(t.index, "T2203");
+  if (!inUse) lines.push_back("add T2203");
+  const std::string code(kAllocated[pick2(kAllocated.size())]);
+  const std::string column = (pick2(3) == 0 ? "column3_" : "column2_") + code;
+  std::string amount(kAmounts[1 + pick2(kAmounts.size() - 1)]);
+  // An emptied column keeps the copy only beside another entry.
+  const FieldData* field = type->copy(0) ? type->copy(0)->field(column) : nullptr;
+  if (inUse && field && pick2(3) == 0 && keepsAnotherEntry(*field->parent, *field)) amount.clear();
+  lines.push_back(setLine("T2203", 0, column, amount));
+  return lines;
+}
+
+std::vector<std::string> RandomEdits::dependant() {
+  const Taxpayer& t = e_.current();
+  const FormBase* type = t.form("S5A");
+  if (!type || t.formList.find("S5A") < 0) return {};
+  if (!e_.formVisible(t.index, "S5A")) {
+    pendingFill_ = {"S5A", 0, t.index};
+    return {"add S5A"};
+  }
+  const int copy = static_cast<int>(pick2(static_cast<std::size_t>(type->copyCount())));
+  const FormData* c = type->copy(copy);
+  const FieldData* claim = c ? c->field("chart2_claim305") : nullptr;
+  if (!claim) return {};
+  // The claim ticked, or taken off while the copy holds another entry; else
+  // one of the dependant's lines.
+  if (pick2(2) == 0) {
+    const bool off = !claim->dispValue.empty() && keepsAnotherEntry(*c, *claim);
+    return {setLine("S5A", copy, "chart2_claim305", off ? "" : "X")};
+  }
+  std::vector<const FieldData*> fields;
+  for (const FieldData* f : c->fieldDatas)
+    if (takesEntry(*f) && f->fieldName.starts_with("chart2_")) fields.push_back(f);
+  if (fields.empty()) return {};
+  const FieldData& f = *fields[pick2(fields.size())];
+  return {setLine("S5A", copy, f.fieldName, filledValueFor(f))};
+}
+
+std::vector<std::string> RandomEdits::planner() {
+  if (!planOpen_) return {};
+  return {"plan open " + std::string(kPlanners[pick2(kPlanners.size())])};
+}
+
+std::vector<std::string> RandomEdits::carryForward() {
+  if (workFile_.empty()) return {};
+  // Next year's return starts from this one's file, and the edits start over on it.
+  firstEmpty_.clear();
+  pendingFill_ = {};
+  edits_ = 0;
+  return {"save " + workFile_, "new", "carryforward " + workFile_};
+}
+
+std::vector<std::string> RandomEdits::otherRoad() {
+  const std::size_t road = pick2(14);
+  if (road < 3) return provinceAwayAndBack();
+  if (road < 5) {
+    // A couple's province cleared on one return.
+    if (e_.taxpayerNumber == 2 && !e_.currProvince.empty()) return {setLine("ID", 0, "dec31_province", "")};
+    return provinceAwayAndBack();
+  }
+  if (road < 7) return severalJurisdictions();
+  if (road < 10) return allocate();
+  if (road < 12) return dependant();
+  if (road < 13) return planner();
+  return carryForward();
+}
+
 std::vector<std::string> RandomEdits::next() {
+  // An open planner's sheet is worked and applied before anything else.
+  if (planOpen_ && planOpen_())
+    return {"plan slider " + std::string(kSliders[pick2(kSliders.size())]), "plan evaluate", "plan apply",
+            "plan close"};
   const int n = edits_++;
   // A return starts as a preparer starts one: where the person lives, then
   // the couple's status.
@@ -315,6 +425,7 @@ std::vector<std::string> RandomEdits::next() {
     if (!lines.empty()) return lines;
   }
   std::vector<std::string> lines;
+  if (roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
   for (int tries = 0; lines.empty() && tries < 8; ++tries) {
     const int roll = static_cast<int>(pick(100));
     if (e_.taxpayerNumber == 1 && n >= 3 && roll < 8)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -20,7 +21,13 @@ class FormData;
 
 class RandomEdits {
  public:
-  RandomEdits(const Engine& engine, std::uint64_t seed);
+  // planOpen tells whether a planner is open, so that its sheet is worked
+  // only once it opened; the carried-forward file goes to workFile.
+  RandomEdits(const Engine& engine, std::uint64_t seed, std::function<bool()> planOpen = {},
+              std::string workFile = {});
+  ~RandomEdits();
+  // The second stream's roads are taken too.
+  void takeRoads() { roadsOn_ = true; }
 
   // The command lines of the next edit.
   std::vector<std::string> next();
@@ -48,6 +55,16 @@ class RandomEdits {
   std::vector<std::string> splitSlip();
   std::vector<std::string> changeProvince();
   std::vector<std::string> changeMaritalStatus();
+  // The roads of the second stream: a province left and taken back, a
+  // couple's province cleared, several jurisdictions on and off, the T2203
+  // columns, Schedule 5's dependants, a planner applied, a carry-forward.
+  std::vector<std::string> otherRoad();
+  std::vector<std::string> provinceAwayAndBack();
+  std::vector<std::string> severalJurisdictions();
+  std::vector<std::string> allocate();
+  std::vector<std::string> dependant();
+  std::vector<std::string> planner();
+  std::vector<std::string> carryForward();
 
   // A field the page of the copy takes an entry in, with its copy; none when
   // no form in use has one.
@@ -73,9 +90,16 @@ class RandomEdits {
     return v[pick(v.size())];
   }
   bool chance(int percent) { return static_cast<int>(rng_() % 100) < percent; }
+  // The second stream draws apart, so the first one's edits stay as they were
+  // until a road of the second changes the returns.
+  std::size_t pick2(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(roads_() % n); }
 
   const Engine& e_;
   std::mt19937_64 rng_;
+  std::mt19937_64 roads_;
+  bool roadsOn_ = false;
+  std::function<bool()> planOpen_;
+  std::string workFile_;
   int edits_ = 0;
   Fill pendingFill_;
   // Whether each field met was empty then; a deleted copy's fields are forgotten.
