@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "files/family.h"
 #include "files/folders.h"
+#include "files/ownermode.h"
 #include "files/workbook.h"
 
 namespace qbl {
@@ -442,13 +443,10 @@ bool AttachmentsDialog::generateList() {
     return false;
   }
   attachmentFolder_ = folder + "/attachments";
-  std::error_code ec;
-  if (!fs::is_directory(attachmentFolder_, ec)) {
-    fs::create_directories(attachmentFolder_, ec);
-    if (!fs::is_directory(attachmentFolder_, ec)) {
-      e_.MsgBox("Error: Create folder failed " + attachmentFolder_);
-      return false;
-    }
+  // Scanned receipts are the client's as much as the return is.
+  if (!files::makeOwnerOnlyFolder(attachmentFolder_)) {
+    e_.MsgBox("Error: Create folder failed " + attachmentFolder_);
+    return false;
   }
   rows_ = e_.current().attachments;
   rowTable_.fill(static_cast<int>(rows_.size()), [this](int r, const std::string& id) -> std::string {
