@@ -61,20 +61,6 @@ bool beginsWithNumber(std::string_view s) {
   return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front()));
 }
 
-bool numericType(int type) {
-  switch (type) {
-    case FT_MONEY:
-    case FT_NUMBER:
-    case FT_PERCENT:
-    case FT_YEAR:
-    case FT_YEAR2:
-    case FT_MONTH:
-    case FT_DAY:
-      return true;
-    default:
-      return false;
-  }
-}
 
 void escapeInto(std::string& out, std::string_view s, bool attribute) {
   for (char c : s) {
@@ -491,7 +477,7 @@ void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string
                                      bool adding) {
   const FieldData* target = e_.findField(field, form, 0);
   if (!target) return;  // only the fields a form has are written
-  const bool number = numericType(target->fieldType);
+  const bool number = isNumericType(target->fieldType);
   if (number && !beginsWithNumber(value)) return;
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
@@ -547,7 +533,7 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
     }
   const FieldData* target = e_.findField(field, slip, copy);
   if (!target) return;
-  const bool number = numericType(target->fieldType);
+  const bool number = isNumericType(target->fieldType);
   if (number && !beginsWithNumber(value)) return;
   const std::string text =
       adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : value;

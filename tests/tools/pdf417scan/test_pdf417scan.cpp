@@ -144,6 +144,21 @@ TEST(Pdf417Scan, AnUnreadableFileExitsTwoWithAMessage) {
   }
 }
 
+namespace {
+// The last barcode-text line the driver printed: four digits of length,
+// then the product number.
+std::string lastBarcodeText(const std::string& out) {
+  std::string text;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return text;
+}
+}  // namespace
+
 // A couple's return printed for the CRA by build/qbl-print (tests/tools/
 // print_couple_macro.qbl): its 2D text passes 800 characters, so its page
 // carries a Macro PDF417 pair that reads back, segment 0 then the last
@@ -156,13 +171,7 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   ASSERT_NE(printed.out.find("print: print_couple_macro.pdf\n"), std::string::npos) << printed.out;
   // The barcode-text line: four digits of length, then the product number.
-  std::string text;
-  for (std::size_t at = 0; at < printed.out.size();) {
-    const std::size_t end = printed.out.find('\n', at);
-    const std::string line = printed.out.substr(at, end - at);
-    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
-    at = end == std::string::npos ? printed.out.size() : end + 1;
-  }
+  const std::string text = lastBarcodeText(printed.out);
   ASSERT_GT(charLength(text), 800u) << printed.out;
 
   const Scan s = runScan(dir.filePath("print_couple_macro.pdf"));
@@ -275,13 +284,7 @@ TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) 
   EXPECT_LE(numbered.size(), static_cast<std::size_t>(sheets));
 
   // The 2D text the driver printed, read back from the scaled sheets.
-  std::string text;
-  for (std::size_t at = 0; at < printed.out.size();) {
-    const std::size_t end = printed.out.find('\n', at);
-    const std::string line = printed.out.substr(at, end - at);
-    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
-    at = end == std::string::npos ? printed.out.size() : end + 1;
-  }
+  const std::string text = lastBarcodeText(printed.out);
   ASSERT_GT(charLength(text), 8u) << printed.out;
   const Scan s = runScan(QString::fromStdString(pdf));
   ASSERT_EQ(s.exitCode, 0) << s.err;
@@ -312,13 +315,7 @@ TEST(Pdf417Scan, AccentedNamesPrintedForTheCraReadBackWhole) {
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   ASSERT_NE(printed.out.find("print: print_cote_couple.pdf\n"), std::string::npos) << printed.out;
   // Hélène's barcode-text line, the last one printed.
-  std::string text;
-  for (std::size_t at = 0; at < printed.out.size();) {
-    const std::size_t end = printed.out.find('\n', at);
-    const std::string line = printed.out.substr(at, end - at);
-    if (line.size() > 8 && line.compare(4, 4, "104F") == 0) text = line;
-    at = end == std::string::npos ? printed.out.size() : end + 1;
-  }
+  const std::string text = lastBarcodeText(printed.out);
   ASSERT_NE(text.find("Hélène"), std::string::npos) << printed.out;
   EXPECT_EQ(std::stoul(text.substr(0, 4)), charLength(text));
 
