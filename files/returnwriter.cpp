@@ -177,8 +177,11 @@ class Writer {
         if (!copyEl) copyEl = makeCopyElement(formElement(), c, j, r);
         return copyEl;
       };
-      // A copy changed since filing is kept for its notes, even when emptied.
-      if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty()) copyElement();
+      // A copy changed since filing is kept for its notes, even when emptied;
+      // the first copy of a form switched on, so that it opens switched on
+      // even with nothing typed in it.
+      if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty() || (j == 0 && optionalFormOn(f, r)))
+        copyElement();
       for (const FieldData* fd : c.fieldDatas)
         if (!fd->dispValue.empty()) appendField(copyElement(), e_, *fd, fd->dispValue, true);
       // Coupled child copies live inside their parent's entry, which is made
@@ -197,6 +200,16 @@ class Writer {
           if (!fd->dispValue.empty()) appendField(kEl, e_, *fd, fd->dispValue, false);
       }
     }
+  }
+
+  // An optional form of the list switched on (by the preparer, or a step
+  // such as the carry-forward on their behalf).
+  bool optionalFormOn(const FormBase& f, int r) const {
+    const formlist& list = e_.tp(r).formList;
+    const int i = list.find(f.formName);
+    if (i < 0 || !list.getFormUsed(i)) return false;
+    // Provincial forms follow the province when the file is read.
+    return list.getFormType(i) == "N";
   }
 
   xmlNode* makeCopyElement(xmlNode* formEl, const FormData& c, int j, int r) {
