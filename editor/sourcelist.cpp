@@ -88,7 +88,7 @@ void SourceList::genSrcList(FieldData& f) {
     const FormBase& type = *s->parent->parent;
     const std::string& form = type.formName;
     bool show = true;
-    if (type.formType == "P" && !endsWith(form, "MJ")) {
+    if (type.residentProvincial()) {
       show = form.size() >= 2 && form.compare(0, 2, e_.currProvince) == 0 && e_.currProvince.size() == 2;
     } else {
       show = !(endsWith(s->fieldName, "_QC") && e_.currProvince != "QC");

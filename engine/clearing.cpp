@@ -340,8 +340,7 @@ void Engine::clearForms() {
   // no province chosen they hold what a province left behind holds.
   for (int r = 0; r < 2; ++r)
     for (const auto& f : tp(r).allForms) {
-      if (f->formType != "P" || f->formName.ends_with("MJ") || f->formName == "ABIL" || f->formName == "ON-WSA" ||
-          !visited.found(f->formName))
+      if (!f->residentProvincial() || f->formName == "ABIL" || f->formName == "ON-WSA" || !visited.found(f->formName))
         continue;
       for (FormData* c : f->formDatas) c->startOver();
     }

@@ -426,8 +426,7 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
 
 bool Engine::switchedOff(const FormBase& form) const {
   // A twin is read while aside: the couple's other return files its lines against it.
-  const bool twin = form.formName.ends_with("MJ");
-  return form.formType == "P" && !twin && !formVisible(form.parent->index, form.formName);
+  return form.residentProvincial() && !formVisible(form.parent->index, form.formName);
 }
 
 void Engine::recalSpouseReaders(const Taxpayer& t, const FormBase& form) {
@@ -435,9 +434,7 @@ void Engine::recalSpouseReaders(const Taxpayer& t, const FormBase& form) {
   Taxpayer& other = tp(1 - t.index);
   TaxpayerGuard shown(currTaxpayer, other.index);
   for (const auto& f : other.allForms) {
-    if (!f->copy(0) || !f->copy(0)->spouseField) continue;
-    // Another province's form stays as it is, as it does when its sources change.
-    if (f->formType == "P" && !f->formName.ends_with("MJ") && !provincialFormActive(*f)) continue;
+    if (!f->copy(0) || !f->copy(0)->spouseField || inAnotherProvince(*f)) continue;
     for (FormData* c : f->formDatas)
       for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
         FieldData* fd = c->fieldDatas.at(i);
@@ -492,9 +489,7 @@ void Engine::bringStaleUpToDate() {
 void Engine::recal_spouse() {
   for (int r = 0; r < 2; ++r)
     for (const auto& f : tp(r).allForms) {
-      // Another province's form stays as it is, as it does when its sources change.
-      const bool provincial = f->formType == "P" && !f->formName.ends_with("MJ");
-      if (provincial && !provincialFormActive(*f)) continue;
+      if (inAnotherProvince(*f)) continue;
       for (FormData* c : f->formDatas)
         for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
           if (FieldData* fd = c->fieldDatas.at(i); fd->spouse_field) fd->calculate();
@@ -860,9 +855,7 @@ void Engine::addSpouseReturn() {
     const formlist& list = tp(r).formList;
     for (int i = 0; i < list.iFormcount(); ++i) {
       const FormBase* f = tp(r).form(list.getForm(i));
-      if (!f || !f->copy(0) || !f->copy(0)->spouseField) continue;
-      // Another province's form stays as it is, as it does when its sources change.
-      if (f->formType == "P" && !f->formName.ends_with("MJ") && !provincialFormActive(*f)) continue;
+      if (!f || !f->copy(0) || !f->copy(0)->spouseField || inAnotherProvince(*f)) continue;
       calExternal(f->formName, 0);
     }
   }

@@ -173,6 +173,11 @@ class Engine {
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
+  // A resident form of a province the return has no part in: it stays as it
+  // is while its sources change.
+  bool inAnotherProvince(const FormBase& form) {
+    return form.residentProvincial() && !provincialFormActive(form);
+  }
   // Whether a multiple-jurisdiction twin takes the changes of its sources
   // now: while clearing, and while its own return or either of a couple's
   // files in several jurisdictions (the other forms then read the twins).

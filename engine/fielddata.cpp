@@ -266,7 +266,8 @@ LinkMap::Note destinationNote(std::string_view key, FieldData& d) {
   n.copy = d.parent;
   unsigned k = 0;
   if (key.find('+') != std::string_view::npos) k |= LinkMap::Note::kNamesForm;
-  if (t.formType == "P") k |= t.formName.ends_with("MJ") ? LinkMap::Note::kTwin : LinkMap::Note::kProvince;
+  if (t.isTwin()) k |= LinkMap::Note::kTwin;
+  if (t.residentProvincial()) k |= LinkMap::Note::kProvince;
   if (t.isChildType()) k |= LinkMap::Note::kChild;
   n.kind = static_cast<std::uint8_t>(k);
   return n;

@@ -46,6 +46,10 @@ class FormBase {
   // Reads the twins of every jurisdiction whatever the return files (T2203's
   // sections): a read of it brings the twins left behind up to date first.
   bool readsTwins = false;
+  // A multiple-jurisdiction twin ("ON428MJ").
+  bool isTwin() const { return formType == "P" && formName.ends_with("MJ"); }
+  // A form of one province's residents ("ON428"), switched by the province.
+  bool residentProvincial() const { return formType == "P" && !formName.ends_with("MJ"); }
   std::vector<FormData*> formDatas;  // the copies in copy order
   // The shared links by field name. Links a name was given again keep
   // living among them: some field may still hold them.

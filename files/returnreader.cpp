@@ -479,14 +479,6 @@ void switchProvincialForms(Engine& e, int r) {
     e.calExternal(list.getForm(i), 0);
     list.setFormUsed(i, true);
   };
-  // A jurisdiction's forms an allocation switches on, whose own lines are
-  // computed as well: with no share of income nothing changes that would
-  // compute them (AB428MJ line 28, 100 % less a share of 0).
-  std::vector<std::string> allocated;
-  auto onAllocated = [&](int i) {
-    on(i);
-    allocated.push_back(list.getForm(i));
-  };
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string& kind = list.getFormType(i);
@@ -497,13 +489,13 @@ void switchProvincialForms(Engine& e, int r) {
       continue;
     }
     if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
-      if (allocationEntered(e, r, p)) onAllocated(i);
+      if (allocationEntered(e, r, p)) on(i);
       continue;
     }
     if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
       if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) {
-        onAllocated(i);
+        on(i);
         continue;
       }
     }
@@ -514,15 +506,6 @@ void switchProvincialForms(Engine& e, int r) {
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
     }
   }
-  if (allocated.empty()) return;
-  e.beginDeferred();
-  for (const std::string& name : allocated) {
-    const FormBase* f = e.tp(r).form(name);
-    for (int j = 0; f && j < f->copyCount(); ++j)
-      for (FieldData* fd : f->copy(j)->fieldDatas)
-        if (fd->isComputed() && !fd->typedOver) fd->calculate();
-  }
-  e.flushDeferred();
 }
 
 // The forms a province switches on besides its own: Schedule 10 for a
