@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/characters.h"
 #include "engine/severaljurisdictions.h"
 #include "forms/federal/selfemployment.h"
 #include "forms/formkit.h"
@@ -437,14 +438,6 @@ constexpr const char* kUCCBMessage =
     "You can't claim UCCB since your spouse has claimed it.\n"
     "UCCB claimed by spouse can be found in chart \"Information about your spouse or common-law partner\" on form ID.";
 
-// Characters of a text (code points; these texts are digits in practice).
-std::size_t charCount(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------- the copy
 
 class FormT1 : public FormData {
@@ -872,19 +865,19 @@ bool FormT1::form_validate(FieldData& f) {
       return false;
     }
   } else if (name == "line460") {
-    const std::size_t n = charCount(text);
+    const std::size_t n = charLength(text);
     if (n != 0 && n != 5) {
       e.MsgBox("Line 460 must be 5 digits.");
       return false;
     }
   } else if (name == "line461") {
-    const std::size_t n = charCount(text);
+    const std::size_t n = charLength(text);
     if (n != 0 && n != 3) {
       e.MsgBox("Line 461 must be 3 digits.");
       return false;
     }
   } else if (name == "line462") {
-    if (charCount(text) > 12) {
+    if (charLength(text) > 12) {
       e.MsgBox("Line 462 can only be maximum 12 digits.");
       return false;
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/characters.h"
 #include "engine/fielddata.h"
 #include "forms/statements/statementdata.h"
 
@@ -72,16 +73,6 @@ inline std::string printed(const char* format, double a, double b, double c) {
   return buf;
 }
 
-// The first n characters (code points) of a UTF-8 text.
-inline std::string cut(const std::string& s, int n) {
-  std::size_t i = 0;
-  for (int k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
 // The share rule: a whole share (or more) keeps its fractional part, and none
 // gives the empty text.
 inline std::string share(double p, int digits) {
@@ -97,10 +88,12 @@ inline Answer yesNo(bool yes) { return Answer{true, yes, {}}; }
 inline Answer textOr(std::string t, const std::string& fixed) { return textAnswer(t.empty() ? fixed : std::move(t)); }
 // A text cut to `width` characters; `fixed` when it is empty and `fixed` given.
 inline Answer cutOr(const std::string& t, const std::string& fixed, int width) {
-  return textAnswer(t.empty() && !fixed.empty() ? fixed : cut(t, width));
+  return textAnswer(t.empty() && !fixed.empty() ? fixed : charCut(t, static_cast<std::size_t>(width)));
 }
 // A text up to its first ",", cut to `width` characters.
-inline Answer beforeComma(const std::string& t, int width) { return textAnswer(cut(t.substr(0, t.find(',')), width)); }
+inline Answer beforeComma(const std::string& t, int width) {
+  return textAnswer(charCut(t.substr(0, t.find(',')), static_cast<std::size_t>(width)));
+}
 // Year, month and day in a printf format; empty when one of them is 0.
 inline Answer date(double y, double m, double d, const std::string& format) {
   if (y == 0 || m == 0 || d == 0) return textAnswer({});

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/numtext.h"
@@ -476,14 +477,6 @@ double sumOf(const FormData& c, std::span<const Labelled> lines) {
 
 // Cuts after the first 30 code points, never inside a character.
 constexpr std::size_t kAddressLine = 30;
-std::size_t codePointOffset(std::string_view s, std::size_t points) {
-  std::size_t i = 0;
-  for (std::size_t n = 0; i < s.size() && n < points; ++n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
 
 }  // namespace
 
@@ -509,11 +502,11 @@ void AgriStatement::your_PIN_cal() {
 void AgriStatement::capitalGain_deduction_cal() { result(fv("line254", "T1")); }
 void AgriStatement::contact_address1_cal() {
   const std::string s = ftext("contact_address");
-  resultText(std::string_view(s).substr(0, codePointOffset(s, kAddressLine)));
+  resultText(std::string_view(s).substr(0, charCut(s, kAddressLine).size()));
 }
 void AgriStatement::contact_address2_cal() {
   const std::string s = ftext("contact_address");
-  resultText(std::string_view(s).substr(codePointOffset(s, kAddressLine)));
+  resultText(std::string_view(s).substr(charCut(s, kAddressLine).size()));
 }
 
 void AgriStatement::line9950_cal() { result(sumRows(*this, "commodity_sale_amount", 1, kSaleRows)); }

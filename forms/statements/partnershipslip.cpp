@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/characters.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/numtext.h"
@@ -372,16 +373,6 @@ std::string printed(const char* format, double v) {
   return buf;
 }
 
-// The first n characters (code points) of a UTF-8 text.
-std::string cut(const std::string& s, int n) {
-  std::size_t i = 0;
-  for (int k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
 std::string trimmed(const std::string& s) {
   const auto from = s.find_first_not_of(" \t");
   if (from == std::string::npos) return {};
@@ -427,13 +418,13 @@ std::string textAccessor(const Reading& r, std::string_view name, bool& offered)
   if (name == "period_toXML") return date(r, "end", "%04.0f-%02.0f-%02.0f");
   if (name == "business_name") {
     const std::string t = r.text("partnership_name");
-    return t.empty() ? " " : cut(t, 30);
+    return t.empty() ? " " : charCut(t, 30);
   }
   if (name == "business_address_long") return r.text("partnership_address");
-  if (name == "business_address") return cut(r.text("partnership_address"), 30);
+  if (name == "business_address") return charCut(r.text("partnership_address"), 30);
   if (name == "street_address") {
     const std::string t = r.text("partnership_address");
-    return cut(t.substr(0, t.find(',')), 30);
+    return charCut(t.substr(0, t.find(',')), 30);
   }
   if (name == "accounting_method")
     return !r.text("accounting_method_cash").empty()      ? "2"

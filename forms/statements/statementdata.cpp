@@ -407,7 +407,7 @@ std::optional<Answer> perform(const Reader& r, std::string_view name, int depth)
     case How::Joined: {
       std::string t = r.text(x.a) + " " + r.text(x.b);
       if (!x.c.empty()) t += " " + r.text(x.c);
-      return textAnswer(x.width > 0 ? cut(t, x.width) : t);
+      return textAnswer(x.width > 0 ? charCut(t, static_cast<std::size_t>(x.width)) : t);
     }
     case How::Date: return date(r.number(x.a), r.number(x.b), r.number(x.c), x.fixed);
     case How::Choice: return choice(r.ticked(x.a), r.ticked(x.b), x.fixed, x.other);
