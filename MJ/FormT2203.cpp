@@ -417,11 +417,6 @@ class FormT2203 : public FormData {
 
   void setMJForms(std::string_view code);
   void switchOff(Taxpayer& t, int item);
-  void addForm479(std::string_view code);
-  void delForm479(std::string_view code);
-  bool has479(std::string_view code) const {
-    return (code == "ON" || code == "MB" || code == "BC" || code == "YT" || code == "NU") && province() != code;
-  }
 };
 
 // ---------------------------------------------------------------- the switch
@@ -435,28 +430,16 @@ void FormT2203::setMJForms(std::string_view code) {
   const FieldData* c3 = field("column3_" + c);
   const bool entered = c2 && !c2->dispValue.empty();
   const bool on = (c2 ? c2->numValue : 0) + (c3 ? c3->numValue : 0) != 0 || entered;
-  bool switchedOn = false;
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     if (!name.starts_with(c) || !name.ends_with("MJ")) continue;
     if (on && !list.getFormUsed(i)) {
       t.addForm(name);
-      switchedOn = true;
     } else if (!on && list.getFormUsed(i)) {
       switchOff(t, i);
     }
   }
-  // The jurisdiction's own provincial forms are computed again from here on
-  // (the twins' residence lines and the review read them): what changed while
-  // they stood aside is brought up to date now, as a move there would.
-  if (switchedOn && province() != code)
-    for (const auto& f : t.allForms)
-      if (f->formType == "P" && f->formName.starts_with(c) && !f->formName.ends_with("MJ") && f->copy(0))
-        e.calExternalIn(t, f->formName, 0);
-  if (entered)
-    addForm479(code);
-  else
-    delForm479(code);
+  // The credits form ("ON479") follows the allocation by the engine's rule.
   e.platform().formListChanged();
 }
 
@@ -484,23 +467,6 @@ void FormT2203::switchOff(Taxpayer& t, int item) {
     c->spouse_add4ReFile = false;
     c->spouse_fields4ReFile.clear();
   }
-}
-
-void FormT2203::addForm479(std::string_view code) {
-  if (!has479(code)) return;
-  Taxpayer& t = taxpayer();
-  const std::string name = std::string(code) + "479";
-  const int i = t.formList.find(name);
-  if (i < 0 || t.formList.getFormUsed(i)) return;
-  t.addForm(name);
-  eng().calExternalIn(t, name, 0);
-}
-
-void FormT2203::delForm479(std::string_view code) {
-  if (!has479(code)) return;
-  formlist& list = taxpayer().formList;
-  const int i = list.find(std::string(code) + "479");
-  if (i >= 0 && list.getFormUsed(i)) list.setFormUsed(i, false);
 }
 
 // ---------------------------------------------------------------- methods by name

@@ -348,6 +348,7 @@ void Engine::clearForms() {
   platform_->chartChanged();
   info("");
   waitingCaps_.clear();  // nothing cleared is held any more
+  twinsFromEmptyReturns();
   inBatch = false;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/jurisdiction.h"
+#include "engine/jurisdictionfacts.h"
 #include "engine/typedover.h"
 #include "engine/validate.h"
 #include "engine/severaljurisdictions.h"
@@ -103,6 +104,7 @@ void Engine::startUp() {
     tp(1).init_field_values();
     currTaxpayer = 0;
   });
+  twinsFromEmptyReturns();
 }
 
 // ---- alerts and status
@@ -424,27 +426,56 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
       if (FieldData* fd = c->fieldDatas.at(i); fd->isComputed() && !fd->typedOver) fd->calculate();
 }
 
-bool Engine::switchedOff(const FormBase& form) const {
-  // A twin is read while aside: the couple's other return files its lines against it.
-  return form.residentProvincial() && !formVisible(form.parent->index, form.formName);
+bool Engine::switchedOff(const FormBase& form, const FieldData& reader) const {
+  if (form.formType != "P" || formVisible(form.parent->index, form.formName)) return false;
+  // A twin switched off has no allocation of its return behind it: that
+  // return's other forms read nothing of it; the spouse's return files its
+  // lines against it all the same. A resident form aside still gives its own
+  // return (the credits of a jurisdiction income is allocated to read it),
+  // never the spouse's.
+  if (form.isTwin()) return reader.parent->parent != &form && reader.parent->parent->parent == form.parent;
+  return reader.spouse_field;
 }
 
-void Engine::recalSpouseReaders(const Taxpayer& t, const FormBase& form) {
-  if (taxpayerNumber != 2 || clearing || !calculation_inited) return;
-  Taxpayer& other = tp(1 - t.index);
-  TaxpayerGuard shown(currTaxpayer, other.index);
-  for (const auto& f : other.allForms) {
-    if (!f->copy(0) || !f->copy(0)->spouseField || inAnotherProvince(*f)) continue;
-    for (FormData* c : f->formDatas)
-      for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
-        FieldData* fd = c->fieldDatas.at(i);
-        if (!fd->spouse_field) continue;
-        const LinkMap& links = fd->calculationLocal.srcField;
-        if (std::any_of(links.begin(), links.end(),
-                        [&form](const auto& e) { return e.second && e.second->parent->parent == &form; }))
-          fd->calculate();
-      }
+bool Engine::computedAside(const FormBase& form) {
+  if (form.formType != "P" || formVisible(form.parent->index, form.formName)) return false;
+  return form.isTwin() || provincialFormActive(form);
+}
+
+void Engine::settleAside(Taxpayer& t) {
+  for (const auto& f : t.allForms) {
+    if (!computedAside(*f)) continue;
+    if (f->isTwin() && !twinsLive(*f))
+      markWholeStale(*f);  // idle twins catch up when something reads them
+    else
+      computeWhole(t, f->formName);
   }
+}
+
+void Engine::markWholeStale(FormBase& form) {
+  for (FormData* c : form.formDatas)
+    for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
+      if (FieldData* fd = c->fieldDatas.at(i); fd->isComputed() && !fd->typedOver) markStale(*fd);
+}
+
+void Engine::twinsFromEmptyReturns() {
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : tp(r).allForms)
+      if (f->isTwin()) markWholeStale(*f);
+}
+
+void Engine::recalReaders(FormBase& form) {
+  if (form.formType != "P" || clearing || !calculation_inited) return;
+  TaxpayerGuard shown(currTaxpayer, form.parent->index);
+  ++counter;
+  beginChain();
+  const std::vector<FormData*> copies = form.formDatas;
+  for (FormData* c : copies)
+    for (std::size_t i = 0; i < c->fieldDatas.size() && !propagationStopped_; ++i)
+      c->fieldDatas.at(i)->propagateOutside();
+  settleOutermost();
+  --counter;
+  endChain();
 }
 
 void Engine::markStale(FieldData& field) {
@@ -484,6 +515,11 @@ void Engine::wake(FormBase& form) {
 // The twins left behind read one another: all of them, so none reads another's old lines.
 void Engine::bringStaleUpToDate() {
   while (!stale_.empty()) wake(*stale_.back());
+}
+
+void Engine::showReturn(int r) {
+  currTaxpayer = r;
+  currProvince = getText("dec31_province_internal", "ID", 0, r);
 }
 
 void Engine::recal_spouse() {
@@ -532,7 +568,51 @@ void Engine::stopChain(FieldData& at) {
   if (!loopField_) loopField_ = &at;
 }
 
+std::uint32_t Engine::activeJurisdictions(int ret) const {
+  const std::string province = getText("dec31_province_internal", "ID", 0, ret);
+  const bool several = filesInSeveralJurisdictions(*this, ret);
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
+    const std::string_view code = kJurisdictionIds[i].code;
+    if (code == province || (several && allocationEntered(*this, ret, code))) bits |= 1u << i;
+  }
+  return bits;
+}
+
+void Engine::switchCreditsForms(int ret) {
+  const std::uint32_t bits = activeJurisdictions(ret);
+  formlist& list = tp(ret).formList;
+  for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
+    const std::string name = std::string(kJurisdictionIds[i].code) + "479";
+    if (!isAllocatedCreditsForm(name)) continue;
+    const int at = list.find(name);
+    const bool wanted = (bits & (1u << i)) != 0;
+    if (at >= 0 && list.getFormUsed(at) != wanted) list.setFormUsed(at, wanted);
+  }
+}
+
+void Engine::catchUpActivated() {
+  if (!calculation_inited || clearing) return;
+  for (int r = 0; r < 2; ++r) {
+    const std::uint32_t now = activeJurisdictions(r);
+    const std::uint32_t was = activeJurisdictions_[static_cast<std::size_t>(r)];
+    if (now == was) continue;
+    activeJurisdictions_[static_cast<std::size_t>(r)] = now;
+    switchCreditsForms(r);
+    const std::uint32_t back = now & ~was;
+    if (!back) continue;
+    // What changed while its forms stood aside did not reach them.
+    Taxpayer& t = tp(r);
+    for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
+      if (!(back & (1u << i))) continue;
+      for (const auto& f : t.allForms)
+        if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) computeWhole(t, f->formName);
+    }
+  }
+}
+
 void Engine::endChain() {
+  catchUpActivated();
   if (initDone && !inBatch && !waking_) info("");
   if (!propagationStopped_) return;
   // One alert per stopped change; a bulk operation shows only its first.
@@ -597,7 +677,8 @@ int Engine::recalculateAll() {
   std::vector<std::pair<FieldData*, std::string>> typed;
   for (int r = 0; r < 2; ++r)
     for (const auto& f : tp(r).allForms) {
-      const bool inUse = r < taxpayerNumber && (f->isChildType() || formVisible(r, f->formName));
+      const bool inUse =
+          r < taxpayerNumber && (f->isChildType() || formVisible(r, f->formName) || computedAside(*f));
       for (int j = 0; j < f->copyCount(); ++j)
         for (FieldData* fd : f->copy(j)->fieldDatas) {
           before.push_back({fd, fd->value, fd->numValue});

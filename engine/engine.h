@@ -97,6 +97,9 @@ class Engine {
   // --- access
   Taxpayer& tp(int i) const { return *taxpayers[static_cast<std::size_t>(i)]; }
   Taxpayer& current() const { return tp(currTaxpayer); }
+  // Shows return r: its province is the one the program holds from now on,
+  // as after opening a file (the two of a couple differ when one cleared it).
+  void showReturn(int r);
   Platform& platform() const { return *platform_; }
   void setPlatform(Platform* p);
   const std::string& dataDir() const { return config_.dataDir; }
@@ -166,10 +169,20 @@ class Engine {
   // Every result of a form switched on: what it holds was left as the form
   // stood aside, and only its whole computation is what it gives now.
   void computeWhole(Taxpayer& t, std::string_view form);
-  // A form switched off gives nothing to the other return of a couple.
-  bool switchedOff(const FormBase& form) const;
-  // The other return's spouse fields that read the form, once it is switched on or off.
-  void recalSpouseReaders(const Taxpayer& t, const FormBase& form);
+  // A provincial form switched off gives `reader` nothing: a twin gives no
+  // other form of its return, a resident form no field of the spouse's.
+  bool switchedOff(const FormBase& form, const FieldData& reader) const;
+  // A provincial form not in use whose rules still run: a twin (the spouse's
+  // return reads it), and a resident form of a province the return allocates
+  // income to (its credits form reads it). It holds what its rules give
+  // whichever road led there.
+  bool computedAside(const FormBase& form);
+  // Brings the forms computed aside of return t to what their rules give,
+  // as editing keeps them (an open reads none of them from the file).
+  void settleAside(Taxpayer& t);
+  // The fields of other forms that read a provincial form, once it is
+  // switched on or off: what it gives them changed.
+  void recalReaders(FormBase& form);
   void recal_spouse();
   // Whether a provincial destination form is computed now.
   bool provincialFormActive(const FormBase& form);
@@ -304,8 +317,28 @@ class Engine {
   void resumePending();
   std::vector<FormBase*> stale_;  // twins left behind, to bring up to date when read
   bool waking_ = false;
+  // The jurisdictions whose resident forms each return computes, a bit per
+  // jurisdiction as of the last chain; a form that comes back computes whole.
+  std::array<std::uint32_t, 2> activeJurisdictions_{};
+  void catchUpActivated();
+
+ public:
+  // A bit per jurisdiction (in kJurisdictionIds order) whose resident forms
+  // return ret computes: its province, and under "MJ" each jurisdiction
+  // "T2203" allocates to.
+  std::uint32_t activeJurisdictions(int ret) const;
+  // The credits forms an allocation switches on ("ON479") are in use exactly
+  // for those jurisdictions, whichever road changed the entries.
+  void switchCreditsForms(int ret);
+
+ private:
   // The change of a source skipped the field of an idle twin.
   void markStale(FieldData& field);
+  void markWholeStale(FormBase& form);
+  // The starting values reach no idle twin: every twin catches up from the
+  // empty returns when first read (its shares and complements are not blank).
+  void twinsFromEmptyReturns();
+
   // Recomputes the fields of one twin that changes skipped.
   void wake(FormBase& form);
   // Whether either return of the couple files in several jurisdictions, so

@@ -348,6 +348,20 @@ void FieldData::propagate() {
       [](const FormBase&, const std::string&) { return true; });
 }
 
+void FieldData::propagateOutside() {
+  Engine& e = engine();
+  const FormBase* own = parent->parent;
+  forEachDestination(
+      [&e, own](FieldData* f, bool otherReturn) {
+        if (f->parent->parent == own) return;
+        if (otherReturn)
+          e.queueOtherReturn(f);
+        else
+          f->calculate();
+      },
+      [](const FormBase&, const std::string&) { return true; });
+}
+
 void Engine::flushDeferred() {
   std::vector<FieldData*> changed;
   std::vector<FieldData*> round;

@@ -151,8 +151,8 @@ FieldData* FormData::sourceRead(std::string_view field, std::string_view form) c
   const FieldData* cf = e.currCalculationField;
   FieldData* src = cf ? cf->calculationLocal.srcField.find(form, field) : nullptr;
   if (sourceWatch) sourceWatch->read(cf, form, field, src != nullptr);
-  // A form switched off gives the other return nothing.
-  if (src && cf->spouse_field && e.switchedOff(*src->parent->parent)) src = nullptr;
+  // A form switched off gives nothing.
+  if (src && e.switchedOff(*src->parent->parent, *cf)) src = nullptr;
   // T2203 reading its own lines needs no wake: the twins' changes reach it
   // before anything else reads it.
   if (src) e.bringUpToDate(*src->parent->parent, cf->parent->parent);
@@ -396,7 +396,6 @@ void FormData::adjustSheets(std::string_view province) {
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
     } else if (mj && isAllocatedCreditsForm(name)) {
-      if (x == e.currProvince) continue;
       if (allocationEntered(e, e.currTaxpayer, x))
         switchOn(i);
       else
@@ -405,8 +404,9 @@ void FormData::adjustSheets(std::string_view province) {
       const bool wasUsed = list.getFormUsed(i);
       list.setFormUsed(i, false);
       // Its figures no longer count: it keeps what was entered and starts
-      // over, as the return file would bring it back.
-      if (FormBase* f = wasUsed ? t.form(name) : nullptr)
+      // over, as the return file would bring it back. One of a jurisdiction
+      // income is allocated to still computes aside.
+      if (FormBase* f = wasUsed ? t.form(name) : nullptr; f && !e.computedAside(*f))
         for (FormData* c : f->formDatas) c->startOver();
     }
   }

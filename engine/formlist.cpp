@@ -79,8 +79,7 @@ void formlist::setFormUsed(int i, bool used) {
   const bool switchedOn = used && !item.formUsed, switched = used != item.formUsed;
   item.formUsed = used;
   if (switchedOn && parent) parent->engine->computeWhole(*parent, item.formName);
-  if (const FormBase* f = switched && parent ? parent->form(item.formName) : nullptr)
-    parent->engine->recalSpouseReaders(*parent, *f);
+  if (FormBase* f = switched && parent ? parent->form(item.formName) : nullptr) parent->engine->recalReaders(*f);
 }
 
 std::string formlist::forwardOne(std::string_view name) const {

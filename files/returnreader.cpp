@@ -243,6 +243,8 @@ class Reader {
     f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
     f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
     const bool keepEmpty = name == "CARRY" || name == "T1A";
+    const std::optional<std::string> inUse = keepEmpty ? attribute(el, "inUse") : std::nullopt;
+    if (inUse && *inUse == "Y") switchOn(t, name);
     const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
     std::vector<xmlNode*> copies;
     for (xmlNode* copyEl : elementChildren(el))
@@ -267,8 +269,9 @@ class Reader {
         continue;
       }
       // Computed values alone (T1A's name and balances, written for next
-      // year's carry-forward) leave the form as the preparer had it.
-      if (keepEmpty && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
+      // year's carry-forward) leave the form as the preparer had it; a file
+      // that says whether it was in use is followed.
+      if (keepEmpty && !inUse && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;
       const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
@@ -475,6 +478,8 @@ void switchProvincialForms(Engine& e, int r) {
   e.currTaxpayer = r;
   formlist& list = e.tp(r).formList;
   const bool mj = filesInSeveralJurisdictions(e, r);
+  // Each return by its own province: the two of a couple may live apart.
+  const std::string province = e.getText("dec31_province_internal", "ID", 0, r);
   auto on = [&](int i) {
     e.calExternal(list.getForm(i), 0);
     list.setFormUsed(i, true);
@@ -484,14 +489,11 @@ void switchProvincialForms(Engine& e, int r) {
     const std::string& kind = list.getFormType(i);
     const std::string p = name.substr(0, 2);
     const bool endsMJ = name.ends_with("MJ");
-    if (p == e.currProvince && !endsMJ && name != "ABIL" && name != "ON-WSA") {
+    if (p == province && !endsMJ && name != "ABIL" && name != "ON-WSA") {
       on(i);
       continue;
     }
-    if (mj && isAllocatedCreditsForm(name)) {  // a credits form an allocation switches on
-      if (allocationEntered(e, r, p)) on(i);
-      continue;
-    }
+    if (isAllocatedCreditsForm(name)) continue;  // below
     if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
       if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) {
@@ -506,6 +508,7 @@ void switchProvincialForms(Engine& e, int r) {
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
     }
   }
+  e.switchCreditsForms(r);
 }
 
 // The forms a province switches on besides its own: Schedule 10 for a
@@ -513,7 +516,7 @@ void switchProvincialForms(Engine& e, int r) {
 // figures are all computed, so the file does not bring it back by itself.
 // Elsewhere it is left as the file has it, with the values it holds.
 void switchProvinceOptionalForms(Engine& e, int r) {
-  if (e.currProvince != "QC") return;
+  if (e.getText("dec31_province_internal", "ID", 0, r) != "QC") return;
   TaxpayerGuard shown(e.currTaxpayer, r);
   formlist& list = e.tp(r).formList;
   const int i = list.find("S10");
@@ -568,6 +571,7 @@ void settle(Engine& e, ReadResult& result) {
     switchProvincialForms(e, r);
     switchProvinceOptionalForms(e, r);
   }
+  for (int r = 0; r < e.taxpayerNumber; ++r) e.settleAside(e.tp(r));
   // With every line in, the limits skipped while reading hold once.
   e.applyWaitingCaps();
 

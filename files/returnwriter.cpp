@@ -168,7 +168,11 @@ class Writer {
     if (!f.spouse_delFormData4ReFile.empty())
       setAttribute(formElement(), "spouse_delFormData4ReFile", f.spouse_delFormData4ReFile);
     if (isChildForm(f)) return;  // written inside their parent copies
-    if (!e_.formVisible(r, f.formName) && f.formName != "CARRY" && f.formName != "T1A") return;
+    const bool writtenAnyway = f.formName == "CARRY" || f.formName == "T1A";
+    if (!e_.formVisible(r, f.formName) && !writtenAnyway) return;
+    // Written in use or not: the file says which, or an open could not tell
+    // a form switched on from one holding values for next year.
+    if (writtenAnyway) setAttribute(formElement(), "inUse", e_.formVisible(r, f.formName) ? "Y" : "N");
 
     for (int j = 0; j < f.copyCount(); ++j) {
       const FormData& c = *f.copy(j);

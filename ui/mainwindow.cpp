@@ -1055,7 +1055,7 @@ void MainWindow::chooseReturn(int entry) {
     if (o == engine_.currTaxpayer) return;
     {
       BatchGuard batch(engine_.inBatch, true);
-      engine_.currTaxpayer = o;
+      engine_.showReturn(o);
       generateFormList();
     }
     refreshChart();
@@ -1179,7 +1179,7 @@ void MainWindow::switchReturn(int ret) {
   cmbTaxpayer_->setCurrentIndex(ret + 1);
   {
     BatchGuard batch(engine_.inBatch, true);
-    engine_.currTaxpayer = ret;
+    engine_.showReturn(ret);
     generateFormList();
   }
   refreshChart();

@@ -295,7 +295,7 @@ bool FormS5A::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
   const double v = roundTextHalfAway(e.validValue, 2);
-  const std::string p = e.currProvince;
+  const std::string p = province();
   // Entry rules run outside any calculation: they read the fields themselves.
   const int y = static_cast<int>(own("chart2_year").numValue);
   const std::string r = own("chart2_relationship").value;

@@ -305,16 +305,21 @@ TEST(CopiesAdjustSheets, TheNewProvincesFormsOnTheOthersOff) {
   }
 }
 
-TEST(CopiesAdjustSheets, UnderMJTheResidenceCreditFormIsLeftAlone) {
-  // BC479 stays as it is when BC is the residence, whatever T2203 says.
-  for (bool before : {true, false}) {
-    FixtureEngine fx;
-    fx.field("ID", "self_employ_province").setFieldValue("MJ");
-    fx->currProvince = "BC";
-    fx.setUsed("BC479", before);
-    copyOf(fx, "ID").adjustSheets("ON");
-    EXPECT_EQ(fx.used("BC479"), before);
-  }
+TEST(CopiesAdjustSheets, TheCreditFormsFollowTheAllocationWhicheverEntryChanges) {
+  // Not only a move: any entry that changes what the return allocates.
+  FixtureEngine fx;
+  fx.enter("ID", "dec31_province", "ON");
+  fx.field("ID", "self_employ_province").setFieldValue("MJ");
+  EXPECT_TRUE(fx.used("ON479")) << "the residence's own";
+  fx.field("T2203", "line5219").setFieldValue("5000");
+  EXPECT_TRUE(fx.used("BC479"));
+  fx.field("T2203", "line5219").setFieldValue("");
+  EXPECT_FALSE(fx.used("BC479"));
+  fx.field("T2203", "column2_BC").setFieldValue("100");
+  EXPECT_TRUE(fx.used("BC479")) << "a column 2 entry";
+  fx.field("ID", "self_employ_province").setFieldValue("");
+  EXPECT_FALSE(fx.used("BC479")) << "allocations count only under MJ";
+  EXPECT_TRUE(fx.used("ON479"));
 }
 
 TEST(CopiesAdjustSheets, AFormSwitchedOnHasItsOutsideSourcesComputed) {

@@ -219,7 +219,8 @@ TEST(PropagationProvinces, ATwinLeftBehindIsUpToDateWhenRead) {
   fx.enter("T4", "box14", "2500", 0, 0);
   fx.enter("T4", "box14", "3000", 0, 1);
   EXPECT_EQ(provincialFormsComputed(), (std::set<std::string>{"ON428", "ON-WSA"}));
-  // A calculation that reads it.
+  // A calculation that reads it (in use, as the entry puts it).
+  fx.setUsed("AB428MJ", true, 0);
   fx.field("T2203", "column2_AB", 0, 0).setFieldValue("7");
   EXPECT_DOUBLE_EQ(fx.num("T2203", "part5_AB", 0, 0), 2500);
   // Looked up by name.

@@ -133,7 +133,9 @@ TEST_F(FormatTest, SpouseLinksReFileNotesAndFormsOutOfUse) {
   EXPECT_FALSE(b->spouse_add4ReFile);
   EXPECT_EQ(b->fields4ReFile, "box13=50.00|percentage=");
   EXPECT_EQ(q->tp(0).form("T1135")->delFormData4ReFile, "1=<formData/>");
-  EXPECT_TRUE(q->formUsed("CARRY"));
+  // Written with its values, and opened switched off as it was saved.
+  EXPECT_EQ(files::attributeOr(x->selectSingleNode("//file/return[1]/form[@name='CARRY']"), "inUse"), "N");
+  EXPECT_FALSE(q->formUsed("CARRY"));
   EXPECT_EQ(q.disp("CARRY", "GST1"), "2,500.00");
 }
 

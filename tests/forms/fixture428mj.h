@@ -33,6 +33,11 @@ inline std::vector<Step> allocated(const char* form, const char* share, const ch
 class Form428MJTest : public Form428Test {
  protected:
   using Form428Test::Form428Test;
+  // The jurisdiction's twins in use, as an allocation to it puts them.
+  void open() override {
+    Form428Test::open();
+    twinsOn(code);
+  }
   // The twin's printing rule and the form type, for a form name.
   int printNum(const std::string& form, int ret = 0) { return e->tp(ret).form(form)->copy(0)->printNum(); }
 };

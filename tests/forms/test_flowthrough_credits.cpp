@@ -185,6 +185,8 @@ TEST_F(FlowThroughCreditTest, ManitobaCreditWithoutSlips) {
 TEST_F(FlowThroughCreditTest, MultipleJurisdictionsReadThe428MJ) {
   T1_NEEDS("T1231", "T1241", "BC428", "BC428MJ", "MB428", "MB428MJ");
   province("BC");
+  twinsOn("BC");
+  twinsOn("MB");
   run({{"T1231", "line5", "4,000"}, {"T1241", "line1", "4,000"}});
   tax("BC428", "line76", "2500");
   tax("BC428MJ", "line48", "1000");

@@ -18,6 +18,11 @@ using namespace form428;
 class Sections : public Form428Test {
  protected:
   Sections() : Form428Test("ON", 0.005) {}
+  // Each jurisdiction's section reads its twins.
+  void open() override {
+    Form428Test::open();
+    twinsOn();
+  }
 };
 using SectionCases = Cases<Sections>;
 

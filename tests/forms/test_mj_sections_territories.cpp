@@ -23,6 +23,11 @@ Step nothing(const char* field) { return holdsExactly("T2203", field, 0); }
 class Territories : public Form428Test {
  protected:
   Territories() : Form428Test("ON", 0.005) {}
+  // Each jurisdiction's section reads its twins.
+  void open() override {
+    Form428Test::open();
+    twinsOn();
+  }
 };
 using TerritoryCases = Cases<Territories>;
 
@@ -139,6 +144,7 @@ class YoungChildren : public T1Test {
         }});
     e->startUp();
     e->initDone = true;
+    twinsOn("NU");
   }
   void child(int i, const char* name, const char* year) {
     put("NU428MJ", "child" + std::to_string(i) + "_name", name);

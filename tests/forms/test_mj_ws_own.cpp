@@ -20,6 +20,8 @@ using namespace form428;
 class OwnWorksheets : public Form428MJTest {
  protected:
   OwnWorksheets() : Form428MJTest("ON", 0.005) {}
+  // The worksheets wait for an allocation to be built: none is in use yet.
+  void open() override { Form428Test::open(); }
   void allocate(const std::string& code) {
     enter("ID", "self_employ_province", "MJ");
     copies("T2203", 1);

@@ -144,6 +144,7 @@ TEST_F(CreditFormsTest, TaxSwitchReadsThe428OrThe428MJLine) {
     SCOPED_TRACE(f.name);
     fresh();
     use(f.name);
+    twinsOn();
     put(keyForm(f.tax.tax428), keyField(f.tax.tax428), "1000");
     put(keyForm(f.tax.tax428MJ), keyField(f.tax.tax428MJ), "700");
     EXPECT_DOUBLE_EQ(num(f.name, f.tax.line), 1000);

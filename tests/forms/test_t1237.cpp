@@ -118,6 +118,7 @@ TEST_F(T1237Test, NoCreditWithoutAnEligibleGain) {
 // A multiple-jurisdiction return reads SK428MJ line 9, not SK428 line 41.
 TEST_F(T1237Test, MultipleJurisdictionsReadSK428MJ) {
   sources("60000", "30000", "100000", "11845.81");
+  twinsOn("SK");
   put("SK428MJ", "line9", "12000");
   enter("ID", "self_employ_province", "MJ");
   checkAll({{"T1237", "line30", 12000}, {"T1237", "line32", 754.19}});

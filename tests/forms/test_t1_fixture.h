@@ -91,6 +91,16 @@ class T1Test : public ::testing::Test {
     }
   }
   void joint() { e->addSpouseReturn(); }
+  // Switches on the multiple-jurisdiction forms, as the allocations on T2203
+  // do: switched off, a twin gives its return's other forms nothing.
+  // Empty: every jurisdiction's; else those whose names begin with prefix.
+  void twinsOn(std::string_view prefix = {}, int ret = 0) {
+    formlist& list = e->tp(ret).formList;
+    for (int i = 0; i < list.iFormcount(); ++i) {
+      const std::string& name = list.getForm(i);
+      if (list.getFormType(i) == "P" && name.ends_with("MJ") && name.starts_with(prefix)) list.setFormUsed(i, true);
+    }
+  }
 };
 
 #define T1_NEEDS(...)                                                  \

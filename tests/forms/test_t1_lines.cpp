@@ -620,11 +620,13 @@ TEST_F(T1LinesTest, ProvincialCreditsByProvince) {
     fresh();
     province(r.province);
     if (r.mj) put("ID", "self_employ_province", "MJ");
+    if (r.mj) twinsOn();
+    // The allocation first: a jurisdiction it brings in computes its forms whole.
+    putAll(r.allocated);
     putAll({{"AB428 line59", "10"}, {"AB428MJ line42", "20"}, {"T89 line3", "1"}, {"BC479 line27", "30"},
             {"MB479 line85", "40"}, {"NB(S12) line7", "50"}, {"T1129 line6", "60"}, {"NS428 line6228", "70"},
             {"NS428MJ line6228", "80"}, {"NT479 line6251", "90"}, {"NU479 line21", "100"}, {"ON479 line8", "110"},
             {"PE428 line6351", "120"}, {"PE428MJ line6351", "130"}, {"YT479 line23", "140"}});
-    putAll(r.allocated);
     EXPECT_DOUBLE_EQ(t1("line479"), r.line479);
   }
 }
@@ -645,7 +647,10 @@ TEST_F(T1LinesTest, ProvincialCreditsReadTheirOwnReturn) {
     province("ON", 0);
     province("ON", 1);
     joint();
-    for (int ret = 0; ret < 2; ++ret) put("ID", "self_employ_province", "MJ", ret);
+    for (int ret = 0; ret < 2; ++ret) {
+      put("ID", "self_employ_province", "MJ", ret);
+      twinsOn("AB", ret);
+    }
     put("T2203", "column2_AB", "5000", 0);  // only the taxpayer earned income in Alberta
     putAll({{"ON479 line8", "50"}, {"AB428MJ line42", "100"}}, 0);
     putAll({{"ON479 line8", "40"}, {"AB428MJ line42", "90"}}, 1);

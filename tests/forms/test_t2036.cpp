@@ -181,6 +181,7 @@ TEST_F(T2036Test, ProvincialTaxByProvince) {
     SetUp();
     province(c.province);
     if (c.mj) put("ID", "self_employ_province", "MJ");
+    if (c.mj) twinsOn(c.province);
     country(0, "300", "200", "2000");
     put("T2209", "line2_2", c.mj ? "1" : "20000");
     put("T2209", "line2_2MJ", c.mj ? "20000" : "1");

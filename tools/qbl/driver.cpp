@@ -443,7 +443,7 @@ bool Driver::runPerson(Args& a) {
     out_ << "refused: no spouse's return (joint adds it)\n";
     return true;
   }
-  e_.currTaxpayer = n == "0" ? 0 : 1;
+  e_.showReturn(n == "0" ? 0 : 1);
   return true;
 }
 
