@@ -364,6 +364,15 @@ bool Engine::formVisible(int ret, std::string_view form) const {
   return false;
 }
 
+bool Engine::formVisible(const FormBase& form) const {
+  const Taxpayer* t = form.parent;
+  if (!t || form.listIndex < 0 || form.listIndex >= t->formList.iFormcount()) return formVisible(t ? t->index : -1, form.formName);
+  const std::string& kind = t->formList.getFormType(form.listIndex);
+  if (kind == "D") return true;
+  if (kind == "N" || kind == "P") return t->formList.getFormUsed(form.listIndex);
+  return false;
+}
+
 bool Engine::isAFRMsgSlip(std::string_view form) {
   static constexpr std::string_view kSlips[] = {"T3", "T4", "T4A", "T4RSP", "T4RIF", "T5"};
   return std::find(std::begin(kSlips), std::end(kSlips), form) != std::end(kSlips);

@@ -427,7 +427,7 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
 }
 
 bool Engine::switchedOff(const FormBase& form, const FieldData& reader) const {
-  if (form.formType != "P" || formVisible(form.parent->index, form.formName)) return false;
+  if (form.formType != "P" || formVisible(form)) return false;
   // A twin switched off has no allocation of its return behind it: that
   // return's other forms read nothing of it; the spouse's return files its
   // lines against it all the same. A resident form aside still gives its own
@@ -438,7 +438,7 @@ bool Engine::switchedOff(const FormBase& form, const FieldData& reader) const {
 }
 
 bool Engine::computedAside(const FormBase& form) {
-  if (form.formType != "P" || formVisible(form.parent->index, form.formName)) return false;
+  if (form.formType != "P" || formVisible(form)) return false;
   return form.isTwin() || provincialFormActive(form);
 }
 

@@ -273,6 +273,8 @@ class Engine {
   void clearDestFields(std::string_view form, int copyIndex);
   void resetSrcFields(std::string_view form);
   bool formVisible(int ret, std::string_view form) const;
+  // The same for a form type, without looking its name up (reads ask it).
+  bool formVisible(const FormBase& form) const;
   static bool isAFRMsgSlip(std::string_view form);
   // A deletion note for a copy: position "=" the copy as XML text.
   std::string deletionNote(FormData& copy, int position) const;

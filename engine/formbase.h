@@ -35,6 +35,7 @@ class FormBase {
   std::string spouse_delFormData4ReFile;
   Taxpayer* parent;
   bool formMultiFormData = false;
+  int listIndex = -1;  // its item in the return's form list; -1 when not listed
   bool calculationInited = false;
   bool internalField = false;  // inner fields not built yet
   // Each copy's calculations read only its own copy of this form, so a change

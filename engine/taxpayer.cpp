@@ -47,6 +47,7 @@ void Taxpayer::init_taxpayer() {
     if (FormBase* f = form(formList.getForm(i))) {
       f->formType = formList.getFormType(i);
       f->formMultiFormData = formList.getMulti(i) != "N";
+      f->listIndex = i;
     }
   }
 }
