@@ -465,14 +465,18 @@ void Engine::twinsFromEmptyReturns() {
 }
 
 void Engine::recalReaders(FormBase& form) {
-  if (form.formType != "P" || clearing || !calculation_inited) return;
+  const bool optional = form.formType == "N";
+  if ((form.formType != "P" && !optional) || clearing || !calculation_inited) return;
+  // An optional form's own return reads it whether in use or not: only the
+  // spouse's readers may ask whether it is.
+  if (optional && taxpayerNumber != 2) return;
   TaxpayerGuard shown(currTaxpayer, form.parent->index);
   ++counter;
   beginChain();
   const std::vector<FormData*> copies = form.formDatas;
   for (FormData* c : copies)
     for (std::size_t i = 0; i < c->fieldDatas.size() && !propagationStopped_; ++i)
-      c->fieldDatas.at(i)->propagateOutside();
+      c->fieldDatas.at(i)->propagateOutside(optional);
   settleOutermost();
   --counter;
   endChain();

@@ -180,8 +180,9 @@ class Engine {
   // Brings the forms computed aside of return t to what their rules give,
   // as editing keeps them (an open reads none of them from the file).
   void settleAside(Taxpayer& t);
-  // The fields of other forms that read a provincial form, once it is
-  // switched on or off: what it gives them changed.
+  // The fields of other forms that read a provincial form, and the spouse's
+  // fields that read an optional one, once it is switched on or off: what it
+  // gives them changed.
   void recalReaders(FormBase& form);
   void recal_spouse();
   // Whether a provincial destination form is computed now.

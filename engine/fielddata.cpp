@@ -348,12 +348,12 @@ void FieldData::propagate() {
       [](const FormBase&, const std::string&) { return true; });
 }
 
-void FieldData::propagateOutside() {
+void FieldData::propagateOutside(bool otherReturnOnly) {
   Engine& e = engine();
   const FormBase* own = parent->parent;
   forEachDestination(
-      [&e, own](FieldData* f, bool otherReturn) {
-        if (f->parent->parent == own) return;
+      [&e, own, otherReturnOnly](FieldData* f, bool otherReturn) {
+        if (f->parent->parent == own || (otherReturnOnly && !otherReturn)) return;
         if (otherReturn)
           e.queueOtherReturn(f);
         else

@@ -106,8 +106,9 @@ class FieldData {
   // Stores a result's text or millionths and carries the change on.
   void storeResult(std::string_view text, double textNumber, const FixedUnits* fixed);
   void propagate();
-  // The change carried to the fields of other forms alone.
-  void propagateOutside();
+  // The change carried to the fields of other forms alone (of the other
+  // return alone with otherReturnOnly).
+  void propagateOutside(bool otherReturnOnly = false);
   // Calls visit(destination, inOtherReturn) for each field a change of this
   // one recomputes, as propagation would reach them. A field that every copy
   // of a form computes is visited in all copies unless fanOut(form, field)

@@ -188,8 +188,6 @@ constexpr double kBracketTop[] = {45916, 91831, 142353, 202800};
 constexpr Term kLine301[] = {{"WS", "line301_line6", 1, kFirst}};
 constexpr Term kLine303_1[] = {{"ID", "spouse_net_income", 1, kFirst}};
 constexpr Term kLine317[] = {{"S13", "line10", 1, kFirst}};
-constexpr Term kSpouseLineG[] = {{"T1032", "lineG", 1, kFirst}};
-constexpr Term kSpouseLineN[] = {{"T1032", "lineN", 1, kFirst}};
 constexpr Term kLine332_1[] = {{"", "line330_2", 1, kFirst}, {"", "line331", 1, kFirst}};
 constexpr Term kLine332[] = {{"", "line332_1", 1, kFirst}};
 constexpr Term kLine335[] = {{"", "line335_noSpouse", 1, kFirst}, {"", "line326", 1, kFirst}};
@@ -213,8 +211,6 @@ constexpr SumLine kSumLines[] = {
     {"line301", kLine301},
     {"line303_1", kLine303_1},
     {"line317", kLine317},
-    {"spouse_lineG_T1032", kSpouseLineG},
-    {"spouse_lineN_T1032", kSpouseLineN},
     {"line332_1", kLine332_1},
     {"line332", kLine332},
     {"line335", kLine335},
@@ -257,6 +253,11 @@ class FormS1 : public FormData {
   // ---- page 1
   void line300_cal() { result(kBasicPersonalAmount * rate() * bankruptRate()); }
   void spouse_claim303_cal() { resultText(ftext("claim303", "S1")); }
+  // The spouse's election, while it is in use: one deleted or switched off
+  // is not filed, and the file leaves out what it held.
+  void spouse_lineG_T1032_cal() { result(spouseElection() ? fv("lineG", "T1032") : 0.0); }
+  void spouse_lineN_T1032_cal() { result(spouseElection() ? fv("lineN", "T1032") : 0.0); }
+  bool spouseElection() const { return eng().formVisible(1 - taxpayer().index, "T1032"); }
   void line303_cal() { result(fv("line303_line5", "S5") * bankruptRate()); }
   void line304_cal() { result(fv("line304_line5", "S5") + fieldSumValue("line304_line5", "S5A")); }
   void line305_1_cal() { result(fieldMaxValue("line5106", "S5A")); }
@@ -575,6 +576,8 @@ const CalcTable& FormS1::calcTable() const {
   static const CalcTable t = calcTableWithRows<FormS1, kSumLines>(
       CALC(FormS1, line300),
       CALC(FormS1, spouse_claim303),
+      CALC(FormS1, spouse_lineG_T1032),
+      CALC(FormS1, spouse_lineN_T1032),
       CALC(FormS1, line303),
       CALC(FormS1, line304),
       CALC(FormS1, line305_1),
@@ -664,6 +667,8 @@ void FormS1s::add_cal_srcs() {
   // ---- page 1
   links("line300", {kRate, kBankrupt});
   links("spouse_claim303", {"S1+claim303"});
+  links("spouse_lineG_T1032", {"T1032+lineG"});
+  links("spouse_lineN_T1032", {"T1032+lineN"});
   links("line303", {"S5+line303_line5", kBankrupt});
   links("line304", {"S5+line304_line5", "S5A+line304_line5"});
   links("line305_1", {"S5A+line5106"});

@@ -69,6 +69,7 @@ TEST_F(S1Credits, DisabilityAmountNeedsTheClaimAndIsCapped) {
 
 TEST_F(S1Credits, PensionIncomeAmountTakesTheSplitWhenThereIsOne) {
   e.addSpouseReturn();
+  e.tp(1).addForm("T1032");  // the spouse's election, in use
   struct Case {
     const char* ownG;
     const char* ownK;
@@ -93,6 +94,13 @@ TEST_F(S1Credits, PensionIncomeAmountTakesTheSplitWhenThereIsOne) {
     enter("WS", "line314_lineA", c.worksheet);
     EXPECT_DOUBLE_EQ(num("line314"), c.line314);
   }
+  // Switched off (deleted), the spouse's election is not filed: the split
+  // received goes, as it does from the file opened again.
+  formlist& list = e.tp(1).formList;
+  list.setFormUsed(list.find("T1032"), false);
+  EXPECT_DOUBLE_EQ(num("line314"), 0);
+  enter("WS", "line314_lineA", "1500");
+  EXPECT_DOUBLE_EQ(num("line314"), 1500);
 }
 
 TEST_F(S1Credits, SpousePensionSplitIsIgnoredOnASingleReturn) {
