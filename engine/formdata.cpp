@@ -180,6 +180,8 @@ const FormBase* readerForm(Engine& e, std::string_view form, std::string_view fi
   if (!cf) return nullptr;
   FormBase* own = cf->parent->parent;
   FormBase* t = form.empty() ? own : cf->parent->taxpayer().allForms.findAsIs(form);
+  // A form switched off gives nothing, summed or read one line at a time.
+  if (t && e.switchedOff(*t, *cf)) return nullptr;
   if (t) e.bringUpToDate(*t, own);
   return t;
 }
