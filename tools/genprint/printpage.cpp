@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 #include "engine/fieldstore.h"
 #include "print/voucher.h"
@@ -47,14 +48,44 @@ bool continuesRow(const PageField& first, const PageField& last, const PageField
 struct Row {
   std::vector<const PageField*> fields;
   bool heading = false;  // a section heading row before the fields
+  bool grid = false;     // a row family's cells, printed as one table
 };
+
+// A row family prints as the form's table: a column per field of a row, a
+// line per row number. Its caption row takes about three lines of wording.
+constexpr int kGridCaptionRows = 3;
+constexpr int kGridRowNoWidth = 16;  // the row number's column
+
+struct GridShape {
+  std::vector<const PageField*> heads;  // each column's first cell
+  std::vector<int> rows;
+};
+
+GridShape gridShape(const std::vector<const PageField*>& cells) {
+  GridShape g;
+  for (const PageField* c : cells) {
+    if (std::none_of(g.heads.begin(), g.heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
+      g.heads.push_back(c);
+    if (std::find(g.rows.begin(), g.rows.end(), c->gridRow) == g.rows.end()) g.rows.push_back(c->gridRow);
+  }
+  return g;
+}
 
 std::vector<Row> layoutRows(const std::vector<PageField>& rows) {
   std::vector<Row> out;
   for (const PageField& f : rows) {
-    if (!out.empty() && !out.back().fields.empty() &&
-        continuesRow(*out.back().fields.front(), *out.back().fields.back(), f)) {
-      out.back().fields.push_back(&f);
+    Row* last = out.empty() ? nullptr : &out.back();
+    if (f.gridRow > 0) {
+      // The run of one grid's placed cells, up to the next section.
+      if (last && last->grid && last->fields.back()->grid == f.grid && f.heading.empty()) {
+        last->fields.push_back(&f);
+      } else {
+        out.push_back({{&f}, !f.heading.empty(), true});
+      }
+      continue;
+    }
+    if (last && !last->grid && !last->fields.empty() && continuesRow(*last->fields.front(), *last->fields.back(), f)) {
+      last->fields.push_back(&f);
       continue;
     }
     out.push_back({{&f}, !f.heading.empty()});
@@ -64,7 +95,10 @@ std::vector<Row> layoutRows(const std::vector<PageField>& rows) {
 
 int trCount(const std::vector<PageField>& rows) {
   int n = 0;
-  for (const Row& r : layoutRows(rows)) n += r.heading ? 2 : 1;
+  for (const Row& r : layoutRows(rows)) {
+    n += r.heading ? 1 : 0;
+    n += r.grid ? kGridCaptionRows + static_cast<int>(gridShape(r.fields).rows.size()) : 1;
+  }
   return n;
 }
 
@@ -121,6 +155,45 @@ std::string lineCell(std::string_view line, std::vector<std::string>& seen) {
          escapeHtml(line) + "&nbsp;</td>";
 }
 
+// A column's caption: the wording of its first cell without the row number
+// it ends in ("Class number 1" is "Class number").
+std::string gridCaption(const PageField& head) {
+  std::string label = head.label.empty() ? head.gridColumn : head.label;
+  const std::string number = " " + std::to_string(head.gridRow);
+  if (label.size() > number.size() && label.ends_with(number)) label.resize(label.size() - number.size());
+  return label;
+}
+
+std::string gridHtml(const std::vector<const PageField*>& cells) {
+  const GridShape g = gridShape(cells);
+  std::map<std::pair<int, std::string>, const PageField*> at;
+  for (const PageField* c : cells) at[{c->gridRow, c->gridColumn}] = c;
+  std::string s = "<tr><td colspan=\"4\" class=\"gridcell\"><table class=\"grid\" width=\"100%\" cellpadding=\"0\" "
+                  "cellspacing=\"0\">\n<tr class=\"gridhead\"><th class=\"rowno\"></th>";
+  for (const PageField* h : g.heads) {
+    s += "<th>" + escapeHtml(gridCaption(*h));
+    if (!h->line.empty()) s += " <b>" + escapeHtml(h->line) + "</b>";
+    s += "</th>";
+  }
+  s += "</tr>\n";
+  // The filler sizes a box by its size attribute (about 5 pixels a character
+  // and 28 more): each box as wide as its column allows, padding aside.
+  const int columnWidth = (kFrameWidth - kGridRowNoWidth) / static_cast<int>(g.heads.size());
+  const int fits = std::max(1, static_cast<int>((columnWidth - 4 - 28) / 4.95));
+  auto cellHtml = [fits](const PageField& f) {
+    return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, pages::inputSize(f.type, f.subType)));
+  };
+  for (int r : g.rows) {
+    s += "<tr height=\"" + std::to_string(kRowHeight) + "\"><th class=\"rowno\">" + std::to_string(r) + "</th>";
+    for (const PageField* h : g.heads) {
+      const auto c = at.find({r, h->gridColumn});
+      s += "<td>" + (c == at.end() ? std::string() : cellHtml(*c->second)) + "</td>";
+    }
+    s += "</tr>\n";
+  }
+  return s + "</table></td></tr>\n";
+}
+
 std::string rowsHtml(const std::vector<PageField>& fields) {
   std::string s;
   std::vector<std::string> seen;
@@ -129,6 +202,10 @@ std::string rowsHtml(const std::vector<PageField>& fields) {
     if (r.heading)
       s += "<tr height=\"" + std::to_string(kRowHeight) + "\" class=\"heading\"><td colspan=\"4\">" +
            escapeHtml(first.heading) + "</td></tr>\n";
+    if (r.grid) {
+      s += gridHtml(r.fields);
+      continue;
+    }
     std::string cell;
     for (const PageField* f : r.fields) {
       if (!cell.empty()) cell += " ";
@@ -381,6 +458,14 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "div.amt, div.txt, div.choice {display:inline-block; overflow:hidden; white-space:nowrap;"
          " vertical-align:middle; font-size:8pt; line-height:13px; padding:0 2px}\n"
          "span.sub {font-size:7pt; padding:0 2px}\n"
+         // A row family's table: narrow columns, wording wrapped above them.
+         "td.gridcell {padding:0}\n"
+         "table.grid {table-layout:fixed}\n"
+         "table.grid th {font-size:6.5pt; font-weight:normal; white-space:normal; line-height:1.05;"
+         " vertical-align:bottom; border-bottom:1px solid #000000; padding:0 1px}\n"
+         "table.grid th.rowno {width:16px; vertical-align:middle; border-bottom:none}\n"
+         "table.grid td {padding:0 1px; overflow:hidden; white-space:nowrap}\n"
+         "table.grid input, table.grid select, table.grid div.amt, table.grid div.txt {width:100%; box-sizing:border-box}\n"
          "div.pos {position:absolute; white-space:nowrap}\n"
          "table.sign {margin-top:8px}\n"
          "table.sign td.signline {border-bottom:1px solid #000000; width:260px}\n"

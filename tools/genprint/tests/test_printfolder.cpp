@@ -431,3 +431,39 @@ TEST(PrintPageWriter, ALongPageTakesOneFrameTallEnoughForItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart of capital cost allowance classes (ten fields to a class, thirty
+// classes) prints as the form's table: a line per class, not a line per
+// field, so the page fits its sheet at full size; every box keeps its name.
+TEST(PrintPageWriter, ARowFamilyPrintsAsOneTableOfItsRows) {
+  const char* const columns[] = {"class_number", "start_UCC", "cost_of_addition", "proceeds_of_disposition",
+                                 "after_UCC",    "adjustment", "base_amount",      "rate",
+                                 "CCA",          "end_UCC"};
+  qbl::printpages::PrintFrame f;
+  for (int row = 1; row <= 30; ++row)
+    for (const char* c : columns) {
+      qbl::pages::PageField p;
+      p.name = c + std::to_string(row);
+      p.type = qbl::FT_MONEY;
+      p.label = std::string("Cost ") + std::to_string(row);
+      p.grid = "classes";
+      p.gridColumn = c;
+      p.gridRow = row;
+      f.rows.push_back(p);
+    }
+  f.rows.front().heading = "Area A";
+  EXPECT_EQ(qbl::printpages::frameClass(f), "");
+  const std::string html = qbl::printpages::frameHtml(f);
+  EXPECT_EQ(tags(html, "table").size(), 3u);  // the head, the lines, the chart
+  EXPECT_EQ(tags(html, "input").size(), 300u);
+  EXPECT_NE(html.find("name=\"end_UCC30\""), std::string::npos);
+  // The caption is the wording less its row number.
+  EXPECT_NE(html.find("<th>Cost</th>"), std::string::npos);
+  EXPECT_EQ(html.find("Cost 1<"), std::string::npos);
+  // Each box no wider than its column: the filler sizes it by its size.
+  for (const Tag& t : tags(html, "input")) EXPECT_LE(std::stoi(t.attrs.at("size")), 9);
+}
+
+}  // namespace
