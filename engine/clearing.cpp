@@ -352,25 +352,31 @@ void Engine::clearForms() {
   inBatch = false;
 }
 
-bool Engine::formVisible(int ret, std::string_view form) const {
-  if (ret < 0 || ret > 1) return false;
-  const formlist& list = tp(ret).formList;
-  if (list.iFormcount() == 0) return false;
-  const int i = list.find(form);
+namespace {
+// Item i of the list, by its kind: a default form always, an optional or
+// provincial one while switched on, a child form never (it shows inside its
+// parent). A form the list does not name (-1) counts as in use.
+bool itemVisible(const formlist& list, int i) {
   if (i < 0) return true;
   const std::string& kind = list.getFormType(i);
   if (kind == "D") return true;
   if (kind == "N" || kind == "P") return list.getFormUsed(i);
   return false;
 }
+}  // namespace
+
+bool Engine::formVisible(int ret, std::string_view form) const {
+  if (ret < 0 || ret > 1) return false;
+  const formlist& list = tp(ret).formList;
+  if (list.iFormcount() == 0) return false;
+  return itemVisible(list, list.find(form));
+}
 
 bool Engine::formVisible(const FormBase& form) const {
   const Taxpayer* t = form.parent;
-  if (!t || form.listIndex < 0 || form.listIndex >= t->formList.iFormcount()) return formVisible(t ? t->index : -1, form.formName);
-  const std::string& kind = t->formList.getFormType(form.listIndex);
-  if (kind == "D") return true;
-  if (kind == "N" || kind == "P") return t->formList.getFormUsed(form.listIndex);
-  return false;
+  if (!t || form.listIndex < 0 || form.listIndex >= t->formList.iFormcount())
+    return formVisible(t ? t->index : -1, form.formName);
+  return itemVisible(t->formList, form.listIndex);
 }
 
 bool Engine::isAFRMsgSlip(std::string_view form) {

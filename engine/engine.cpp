@@ -574,13 +574,16 @@ void Engine::stopChain(FieldData& at) {
 
 std::uint32_t Engine::activeJurisdictions(int ret) const {
   const std::string province = getText("dec31_province_internal", "ID", 0, ret);
+  // Most returns file in one jurisdiction: no allocation to read then.
   const bool several = filesInSeveralJurisdictions(*this, ret);
   std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
-    const std::string_view code = kJurisdictionIds[i].code;
-    if (code == province || (several && allocationEntered(*this, ret, code))) bits |= 1u << i;
-  }
+  for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i)
+    if (computesJurisdiction(ret, kJurisdictionIds[i].code, province, several)) bits |= 1u << i;
   return bits;
+}
+
+bool Engine::computesJurisdiction(int ret, std::string_view code, std::string_view province, bool several) const {
+  return code == province || (several && allocationEntered(*this, ret, code));
 }
 
 void Engine::switchCreditsForms(int ret) {
@@ -876,8 +879,10 @@ bool Engine::provincialFormActive(const FormBase& form) {
   // the two people of a couple may live in two provinces.
   const int ret = form.parent->index;
   const std::string_view prefix = std::string_view(form.formName).substr(0, 2);
-  if (prefix == getText("dec31_province_internal", "ID", 0, ret)) return true;
-  return filesInSeveralJurisdictions(*this, ret) && allocationEntered(*this, ret, prefix);
+  const std::string province = getText("dec31_province_internal", "ID", 0, ret);
+  // The allocation is read only for a jurisdiction not the residence.
+  return prefix == province ||
+         computesJurisdiction(ret, prefix, province, filesInSeveralJurisdictions(*this, ret));
 }
 
 // ---- the editor's road

@@ -330,6 +330,9 @@ class Engine {
   // return ret computes: its province, and under "MJ" each jurisdiction
   // "T2203" allocates to.
   std::uint32_t activeJurisdictions(int ret) const;
+  // The rule behind both: the return's province, and under "MJ" (`several`)
+  // each jurisdiction T2203 allocates to.
+  bool computesJurisdiction(int ret, std::string_view code, std::string_view province, bool several) const;
   // The credits forms an allocation switches on ("ON479") are in use exactly
   // for those jurisdictions, whichever road changed the entries.
   void switchCreditsForms(int ret);

@@ -8,7 +8,6 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/taxpayer.h"
-#include "engine/severaljurisdictions.h"
 
 namespace qbl {
 
@@ -384,7 +383,6 @@ void FormData::adjustSheets(std::string_view province) {
     list.setFormUsed(i, true);
     e.calExternalIn(t, list.getForm(i), 0);
   };
-  const bool mj = filesInSeveralJurisdictions(e, e.currTaxpayer);
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string_view x = std::string_view(name).substr(0, 2);
@@ -395,13 +393,10 @@ void FormData::adjustSheets(std::string_view province) {
         switchOn(i);
       else
         list.setFormUsed(i, false);
+    } else if (isAllocatedCreditsForm(name)) {
+      continue;  // the engine's rule, below
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
-    } else if (mj && isAllocatedCreditsForm(name)) {
-      if (allocationEntered(e, e.currTaxpayer, x))
-        switchOn(i);
-      else
-        list.setFormUsed(i, false);
     } else if (jurisdictionId(x) && !endsMJ && !exempt) {
       const bool wasUsed = list.getFormUsed(i);
       list.setFormUsed(i, false);
@@ -412,6 +407,7 @@ void FormData::adjustSheets(std::string_view province) {
         for (FormData* c : f->formDatas) c->startOver();
     }
   }
+  e.switchCreditsForms(t.index);
 }
 
 }  // namespace qbl
