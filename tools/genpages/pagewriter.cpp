@@ -184,28 +184,13 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
   return s + "</tr>\n";
 }
 
-// A column's caption over its cells: the first row's wording, less the row
-// it names ("Partner 1: first name" heads its column as "first name").
-std::string gridCaption(const PageField& head) {
-  const SplitLabel l = splitLabel(head.label);
-  const std::string number = " " + std::to_string(head.gridRow);
-  const bool namesRow = l.stem.size() > number.size() && l.stem.substr(l.stem.size() - number.size()) == number;
-  return std::string(namesRow && !l.answer.empty() ? l.answer : std::string_view(head.label));
-}
-
 // A row family as one table: a caption and line box per column over its
 // cells, a row per row number, each cell the entry its own row would have.
 // The table scrolls sideways in a narrow window; Tab goes along the rows.
 std::string gridHtml(const std::vector<const PageField*>& cells) {
-  std::vector<const PageField*> heads;  // each column's first cell
-  std::vector<int> rows;
+  const auto [heads, rows] = gridShape(cells);
   std::map<std::pair<int, std::string>, const PageField*> at;
-  for (const PageField* c : cells) {
-    if (std::none_of(heads.begin(), heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
-      heads.push_back(c);
-    if (std::find(rows.begin(), rows.end(), c->gridRow) == rows.end()) rows.push_back(c->gridRow);
-    at[{c->gridRow, c->gridColumn}] = c;
-  }
+  for (const PageField* c : cells) at[{c->gridRow, c->gridColumn}] = c;
   std::string s;
   if (!cells.front()->heading.empty())
     s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(cells.front()->heading) + "</th></tr>\n";
@@ -305,6 +290,24 @@ std::string voucherHtml(const FormPage& page) {
 }  // namespace
 
 std::string escapeHtml(std::string_view text) { return htmlEscape(text); }
+
+GridShape gridShape(const std::vector<const PageField*>& cells) {
+  GridShape g;
+  for (const PageField* c : cells) {
+    if (std::none_of(g.heads.begin(), g.heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
+      g.heads.push_back(c);
+    if (std::find(g.rows.begin(), g.rows.end(), c->gridRow) == g.rows.end()) g.rows.push_back(c->gridRow);
+  }
+  return g;
+}
+
+std::string gridCaption(const PageField& head) {
+  const SplitLabel l = splitLabel(head.label);
+  const std::string number = " " + std::to_string(head.gridRow);
+  if (!l.stem.ends_with(number)) return head.label;
+  if (!l.answer.empty()) return std::string(l.answer);
+  return std::string(l.stem.substr(0, l.stem.size() - number.size()));
+}
 
 int inputSize(int type, int subType) {
   switch (type) {

@@ -59,6 +59,19 @@ bool isMark(const PageField& f);
 // the count keeps a row of its own.
 void placeGridCells(std::vector<PageField>& fields);
 
+// A row family's table: each column's first cell and the row numbers, in
+// the order the cells come.
+struct GridShape {
+  std::vector<const PageField*> heads;
+  std::vector<int> rows;
+};
+GridShape gridShape(const std::vector<const PageField*>& cells);
+
+// A column's caption over its cells: the first row's wording, less the row
+// it names ("Partner 1: first name" heads its column as "first name",
+// "Amount 1" as "Amount").
+std::string gridCaption(const PageField& head);
+
 std::string pageHtml(const FormPage& page);
 
 }  // namespace qbl::pages

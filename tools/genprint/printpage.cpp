@@ -56,21 +56,6 @@ struct Row {
 constexpr int kGridCaptionRows = 3;
 constexpr int kGridRowNoWidth = 16;  // the row number's column
 
-struct GridShape {
-  std::vector<const PageField*> heads;  // each column's first cell
-  std::vector<int> rows;
-};
-
-GridShape gridShape(const std::vector<const PageField*>& cells) {
-  GridShape g;
-  for (const PageField* c : cells) {
-    if (std::none_of(g.heads.begin(), g.heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
-      g.heads.push_back(c);
-    if (std::find(g.rows.begin(), g.rows.end(), c->gridRow) == g.rows.end()) g.rows.push_back(c->gridRow);
-  }
-  return g;
-}
-
 std::vector<Row> layoutRows(const std::vector<PageField>& rows) {
   std::vector<Row> out;
   for (const PageField& f : rows) {
@@ -97,7 +82,7 @@ int trCount(const std::vector<PageField>& rows) {
   int n = 0;
   for (const Row& r : layoutRows(rows)) {
     n += r.heading ? 1 : 0;
-    n += r.grid ? kGridCaptionRows + static_cast<int>(gridShape(r.fields).rows.size()) : 1;
+    n += r.grid ? kGridCaptionRows + static_cast<int>(pages::gridShape(r.fields).rows.size()) : 1;
   }
   return n;
 }
@@ -155,23 +140,14 @@ std::string lineCell(std::string_view line, std::vector<std::string>& seen) {
          escapeHtml(line) + "&nbsp;</td>";
 }
 
-// A column's caption: the wording of its first cell without the row number
-// it ends in ("Class number 1" is "Class number").
-std::string gridCaption(const PageField& head) {
-  std::string label = head.label.empty() ? head.gridColumn : head.label;
-  const std::string number = " " + std::to_string(head.gridRow);
-  if (label.size() > number.size() && label.ends_with(number)) label.resize(label.size() - number.size());
-  return label;
-}
-
 std::string gridHtml(const std::vector<const PageField*>& cells) {
-  const GridShape g = gridShape(cells);
+  const pages::GridShape g = pages::gridShape(cells);
   std::map<std::pair<int, std::string>, const PageField*> at;
   for (const PageField* c : cells) at[{c->gridRow, c->gridColumn}] = c;
   std::string s = "<tr><td colspan=\"4\" class=\"gridcell\"><table class=\"grid\" width=\"100%\" cellpadding=\"0\" "
                   "cellspacing=\"0\">\n<tr class=\"gridhead\"><th class=\"rowno\"></th>";
   for (const PageField* h : g.heads) {
-    s += "<th>" + escapeHtml(gridCaption(*h));
+    s += "<th>" + escapeHtml(pages::gridCaption(*h));
     if (!h->line.empty()) s += " <b>" + escapeHtml(h->line) + "</b>";
     s += "</th>";
   }
