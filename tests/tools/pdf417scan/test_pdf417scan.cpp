@@ -57,6 +57,21 @@ Scan runProgram(const QString& program, const QStringList& args, const QString& 
 
 Scan runScan(const QString& pdf) { return runProgram(QStringLiteral(QBL_PDF417SCAN), {pdf}); }
 
+// A driver script of tests/tools ("print_couple_macro") run by build/qbl-print
+// in the test's folder.
+Scan printScript(const QTemporaryDir& dir, const std::string& stem) {
+  return runProgram(QStringLiteral(QBL_PROGRAM),
+                    {QStringLiteral(QBL_TOOLS_SCRIPTS "/") + QString::fromStdString(stem) + QStringLiteral(".qbl")},
+                    dir.path());
+}
+
+// The script ran to its end and printed STEM.pdf.
+::testing::AssertionResult printedPdf(const Scan& s, const std::string& stem) {
+  if (s.exitCode != 0) return ::testing::AssertionFailure() << "exit " << s.exitCode << ": " << s.err;
+  if (s.out.find("print: " + stem + ".pdf\n") == std::string::npos) return ::testing::AssertionFailure() << s.out;
+  return ::testing::AssertionSuccess();
+}
+
 void drawSymbol(QPainter& p, const Pdf417Settings& s) {
   Pdf417Result r = encodePdf417(s);
   ASSERT_TRUE(r.symbol) << r.error;
@@ -166,10 +181,8 @@ std::string lastBarcodeText(const std::string& out) {
 TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
-                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_couple_macro.qbl")}, dir.path());
-  ASSERT_EQ(printed.exitCode, 0) << printed.err;
-  ASSERT_NE(printed.out.find("print: print_couple_macro.pdf\n"), std::string::npos) << printed.out;
+  const Scan printed = printScript(dir, "print_couple_macro");
+  ASSERT_TRUE(printedPdf(printed, "print_couple_macro"));
   // The barcode-text line: four digits of length, then the product number.
   const std::string text = lastBarcodeText(printed.out);
   ASSERT_GT(charLength(text), 800u) << printed.out;
@@ -239,10 +252,8 @@ TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) 
   if (pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
-                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_sheet_margins.qbl")}, dir.path());
-  ASSERT_EQ(printed.exitCode, 0) << printed.err;
-  ASSERT_NE(printed.out.find("print: print_sheet_margins.pdf\n"), std::string::npos) << printed.out;
+  const Scan printed = printScript(dir, "print_sheet_margins");
+  ASSERT_TRUE(printedPdf(printed, "print_sheet_margins"));
   const std::string pdf = dir.filePath("print_sheet_margins.pdf").toStdString();
 
   QSizeF sheet;
@@ -309,11 +320,9 @@ TEST(Pdf417Scan, AccentedNamesPrintedForTheCraReadBackWhole) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const mode_t old = ::umask(022);
-  const Scan printed = runProgram(QStringLiteral(QBL_PROGRAM),
-                                  {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_cote_couple.qbl")}, dir.path());
+  const Scan printed = printScript(dir, "print_cote_couple");
   ::umask(old);
-  ASSERT_EQ(printed.exitCode, 0) << printed.err;
-  ASSERT_NE(printed.out.find("print: print_cote_couple.pdf\n"), std::string::npos) << printed.out;
+  ASSERT_TRUE(printedPdf(printed, "print_cote_couple"));
   // Hélène's barcode-text line, the last one printed.
   const std::string text = lastBarcodeText(printed.out);
   ASSERT_NE(text.find("Hélène"), std::string::npos) << printed.out;
