@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "engine/fieldstore.h"
 #include "print/voucher.h"
@@ -78,39 +79,27 @@ std::vector<Row> layoutRows(const std::vector<PageField>& rows) {
   return out;
 }
 
-int trCount(const std::vector<PageField>& rows) {
-  int n = 0;
-  for (const Row& r : layoutRows(rows)) {
-    n += r.heading ? 1 : 0;
-    n += r.grid ? kGridCaptionRows + static_cast<int>(pages::gridShape(r.fields).rows.size()) : 1;
-  }
-  return n;
-}
-
-int canvasBlock(const PrintFrame& f) {
-  if (f.canvases.empty()) return 0;
-  const int lines = static_cast<int>((f.canvases.size() + 1) / 2);
-  return lines * (f.canvasHeight + 4) + kSignatureHeight;
-}
-
-int rowArea(const PrintFrame& f) { return kFrameHeight - kFrameHead - canvasBlock(f); }
-
-std::string selectHtml(const PageField& f) {
-  std::vector<std::string> words = f.words;
-  int width = 0;
+// A select's words, and its width in pixels.
+int selectWords(const PageField& f, std::vector<std::string>& words) {
+  words = f.words;
   if (pages::isMark(f)) {
     words = {"X"};
-    width = 40;
-  } else if (words.empty()) {
+    return 40;
+  }
+  if (words.empty()) {
     // Wide enough that the filler prints the province's name.
     words = {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT", "MJ"};
-    width = 180;
-  } else {
-    std::size_t longest = 0;
-    for (const std::string& w : words) longest = std::max(longest, w.size());
-    width = std::max(60, 34 + 8 * static_cast<int>(longest));
-    if (lowerContains(f.name, "province")) width = std::max(width, 180);
+    return 180;
   }
+  std::size_t longest = 0;
+  for (const std::string& w : words) longest = std::max(longest, w.size());
+  const int width = std::max(60, 34 + 8 * static_cast<int>(longest));
+  return lowerContains(f.name, "province") ? std::max(width, 180) : width;
+}
+
+std::string selectHtml(const PageField& f) {
+  std::vector<std::string> words;
+  const int width = selectWords(f, words);
   std::string s = "<select name=\"" + escapeHtml(f.name) + "\" class=\"choice\" style=\"width:" +
                   std::to_string(width) + "px\"><option value=\"\"></option>";
   for (const std::string& w : words) s += "<option value=\"" + escapeHtml(w) + "\">" + escapeHtml(w) + "</option>";
@@ -126,18 +115,192 @@ std::string valueHtml(const PageField& f) {
   return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, pages::inputSize(f.type, f.subType));
 }
 
-// The line-number cell. A frame holds each label text in one black cell only
-// (the label is found by its text); a repeated line prints plain.
-std::string lineCell(std::string_view line, std::vector<std::string>& seen) {
-  if (line.empty()) return "<td class=\"ln0\"></td>";
+// The line number's mark. A frame holds each label text in one black cell
+// only (the label is found by its text); a repeated line prints plain.
+std::string lineMark(std::string_view line, std::vector<std::string>& seen, std::string_view tag) {
+  const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
+  if (line.empty()) return open + " class=\"ln0\">" + close;
   std::string key;
   for (char c : line)
     if (c != '+' && c != '-') key += c;
   if (std::find(seen.begin(), seen.end(), key) != seen.end())
-    return "<td class=\"lnx\">" + escapeHtml(line) + "</td>";
+    return open + " class=\"lnx\">" + escapeHtml(line) + close;
   seen.push_back(key);
-  return "<td class=\"ln\" bgcolor=\"#000000\" style=\"background-color:#000000;color:#FFFFFF\">&nbsp;" +
-         escapeHtml(line) + "&nbsp;</td>";
+  return open + " class=\"ln\" bgcolor=\"#000000\" style=\"background-color:#000000;color:#FFFFFF\">&nbsp;" +
+         escapeHtml(line) + "&nbsp;" + close;
+}
+
+std::string lineCell(std::string_view line, std::vector<std::string>& seen) { return lineMark(line, seen, "td"); }
+
+// The filler sizes a box by its size attribute: about 5 pixels a character
+// and 28 more, padding aside.
+int boxWidth(const PageField& f) {
+  std::vector<std::string> words;
+  return printsAsSelect(f) ? selectWords(f, words) : 28 + static_cast<int>(4.95 * pages::inputSize(f.type, f.subType));
+}
+
+// A box no wider than its column.
+std::string fittedHtml(const PageField& f, int columnWidth) {
+  const int fits = std::max(1, static_cast<int>((columnWidth - 4 - 28) / 4.95));
+  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, pages::inputSize(f.type, f.subType)));
+}
+
+int rowTrs(const Row& r) {
+  return (r.heading ? 1 : 0) +
+         (r.grid ? kGridCaptionRows + static_cast<int>(pages::gridShape(r.fields).rows.size()) : 1);
+}
+
+// Sections of one shape (a jurisdiction's credits, a property's rent) that
+// would run past the sheet one below another print side by side as one
+// table, as the form draws them: a column per section and a line per
+// wording when there are a few, otherwise a line per section and a column
+// per wording.
+constexpr std::size_t kMostSideColumns = 3;  // sections as columns, the wording still whole beside them
+constexpr std::size_t kMostAcrossKeys = 6;   // wordings as columns
+// Widths in pixels: a section's line number and box; the section names'
+// column when the sections make the lines.
+constexpr int kSideLineWidth = 36;
+constexpr int kSideValueWidth = 104;
+constexpr int kAcrossNameWidth = 150;
+
+struct Sections {
+  std::vector<std::string> headings;
+  std::vector<std::string> wordings;  // the union, in the sections' order
+  std::vector<std::vector<const PageField*>> cells;  // [section][wording], null where a section has none
+  bool across = false;  // a line per section
+};
+
+// A row's wording within its section: less a leading "<heading>: ", and
+// numbered when the section says it again ("Credits at the first rate").
+std::vector<std::string> sectionWordings(const std::vector<Row>& rows, std::size_t from, std::size_t to) {
+  const std::string prefix = rows[from].fields.front()->heading + ": ";
+  std::vector<std::string> keys;
+  for (std::size_t i = from; i < to; ++i) {
+    const PageField& f = *rows[i].fields.front();
+    std::string key = f.label.empty() ? f.name : f.label;
+    if (key.starts_with(prefix)) key.erase(0, prefix.size());
+    const std::string base = key;
+    for (int n = 2; std::find(keys.begin(), keys.end(), key) != keys.end(); ++n) key = base + "\x1f" + std::to_string(n);
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+std::string shownWording(std::string_view key) { return std::string(key.substr(0, key.find('\x1f'))); }
+
+std::size_t shared(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return static_cast<std::size_t>(
+      std::count_if(a.begin(), a.end(), [&](const std::string& k) { return std::find(b.begin(), b.end(), k) != b.end(); }));
+}
+
+// A section: a heading row and the rows under it, each a single field.
+std::size_t sectionEnd(const std::vector<Row>& rows, std::size_t from) {
+  if (!rows[from].heading || rows[from].grid || rows[from].fields.size() != 1) return from;
+  std::size_t to = from + 1;
+  while (to < rows.size() && !rows[to].heading && !rows[to].grid && rows[to].fields.size() == 1) ++to;
+  return to < rows.size() && !rows[to].heading ? from : to;
+}
+
+struct Block {
+  std::vector<Row> rows;      // printed one below another
+  std::optional<Sections> sections;
+};
+
+std::vector<Block> blocksOf(std::vector<Row> rows, bool sideBySide) {
+  std::vector<Block> out;
+  auto plain = [&](Row r) {
+    if (out.empty() || out.back().sections) out.emplace_back();
+    out.back().rows.push_back(std::move(r));
+  };
+  for (std::size_t i = 0; i < rows.size();) {
+    // The run of sections of one shape starting here.
+    std::vector<std::pair<std::size_t, std::size_t>> run;
+    std::vector<std::string> all;
+    bool sibling = false;
+    for (std::size_t at = i; sideBySide && at < rows.size();) {
+      const std::size_t end = sectionEnd(rows, at);
+      if (end == at) break;
+      const std::vector<std::string> keys = sectionWordings(rows, at, end);
+      // Most of its wordings and of the first section's are the same: the
+      // rows after the last section belong to the form, not to the run.
+      const std::size_t common = shared(keys, all);
+      if (!run.empty() && 2 * common < std::max(keys.size(), run.front().second - run.front().first)) {
+        // A section like them that does not fit beside them: the run prints as the form declares it.
+        sibling = common > 0;
+        break;
+      }
+      // The union keeps each section's order: wordings of its own go just
+      // before the next one the sections share.
+      std::vector<std::string> own;
+      for (const std::string& k : keys) {
+        const auto found = std::find(all.begin(), all.end(), k);
+        if (found == all.end()) {
+          own.push_back(k);
+          continue;
+        }
+        all.insert(found, own.begin(), own.end());
+        own.clear();
+      }
+      all.insert(all.end(), own.begin(), own.end());
+      run.emplace_back(at, end);
+      at = end;
+    }
+    const bool across = run.size() > kMostSideColumns;
+    // A column of a section holds an amount's box, not a description's.
+    bool wide = false;
+    for (std::size_t r = run.empty() ? 0 : run.front().first; !run.empty() && r < run.back().second; ++r)
+      wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
+    if (run.size() < 2 || sibling || (across ? all.size() > kMostAcrossKeys : wide)) {
+      // Not a part of the run on its own either.
+      const std::size_t end = run.size() < 2 ? i + 1 : run.back().second;
+      for (; i < end; ++i) plain(std::move(rows[i]));
+      continue;
+    }
+    Sections s;
+    s.wordings = all;
+    s.across = across;
+    for (const auto& [from, to] : run) {
+      s.headings.push_back(rows[from].fields.front()->heading);
+      const std::vector<std::string> keys = sectionWordings(rows, from, to);
+      std::vector<const PageField*> cells(all.size(), nullptr);
+      for (std::size_t k = 0; k < keys.size(); ++k)
+        cells[static_cast<std::size_t>(std::find(all.begin(), all.end(), keys[k]) - all.begin())] =
+            rows[from + k].fields.front();
+      s.cells.push_back(std::move(cells));
+    }
+    out.push_back({{}, std::move(s)});
+    i = run.back().second;
+  }
+  return out;
+}
+
+int blockTrs(const std::vector<Block>& blocks) {
+  int n = 0;
+  for (const Block& b : blocks) {
+    for (const Row& r : b.rows) n += rowTrs(r);
+    if (b.sections)
+      n += b.sections->across ? kGridCaptionRows + static_cast<int>(b.sections->headings.size())
+                              : 1 + static_cast<int>(b.sections->wordings.size());
+  }
+  return n;
+}
+
+int trCount(const std::vector<PageField>& rows) { return blockTrs(blocksOf(layoutRows(rows), false)); }
+
+int canvasBlock(const PrintFrame& f) {
+  if (f.canvases.empty()) return 0;
+  const int lines = static_cast<int>((f.canvases.size() + 1) / 2);
+  return lines * (f.canvasHeight + 4) + kSignatureHeight;
+}
+
+int rowArea(const PrintFrame& f) { return kFrameHeight - kFrameHead - canvasBlock(f); }
+
+// The frame's rows, with sections side by side when one below another they
+// would need a frame taller than the sheet, printed smaller.
+std::vector<Block> frameBlocks(const PrintFrame& f) {
+  std::vector<Row> rows = layoutRows(f.rows);
+  const bool over = blockTrs(blocksOf(rows, false)) * kSmallRowHeight > rowArea(f);
+  return blocksOf(std::move(rows), over);
 }
 
 std::string gridHtml(const std::vector<const PageField*>& cells) {
@@ -152,28 +315,79 @@ std::string gridHtml(const std::vector<const PageField*>& cells) {
     s += "</th>";
   }
   s += "</tr>\n";
-  // The filler sizes a box by its size attribute (about 5 pixels a character
-  // and 28 more): each box as wide as its column allows, padding aside.
   const int columnWidth = (kFrameWidth - kGridRowNoWidth) / static_cast<int>(g.heads.size());
-  const int fits = std::max(1, static_cast<int>((columnWidth - 4 - 28) / 4.95));
-  auto cellHtml = [fits](const PageField& f) {
-    return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, pages::inputSize(f.type, f.subType)));
-  };
   for (int r : g.rows) {
     s += "<tr height=\"" + std::to_string(kRowHeight) + "\"><th class=\"rowno\">" + std::to_string(r) + "</th>";
     for (const PageField* h : g.heads) {
       const auto c = at.find({r, h->gridColumn});
-      s += "<td>" + (c == at.end() ? std::string() : cellHtml(*c->second)) + "</td>";
+      s += "<td>" + (c == at.end() ? std::string() : fittedHtml(*c->second, columnWidth)) + "</td>";
     }
     s += "</tr>\n";
   }
   return s + "</table></td></tr>\n";
 }
 
-std::string rowsHtml(const std::vector<PageField>& fields) {
+
+std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
+  const std::string height = std::to_string(kRowHeight);
+  std::string s = "<tr><td colspan=\"4\" class=\"gridcell\">";
+  if (sec.across) {
+    // Each wording's column as wide as its widest box asks, all scaled to the frame.
+    std::vector<int> widths(sec.wordings.size(), 0);
+    for (const std::vector<const PageField*>& cells : sec.cells)
+      for (std::size_t k = 0; k < cells.size(); ++k)
+        if (cells[k])
+          widths[k] = std::max(widths[k], 4 + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
+    int asked = 0;
+    for (int w : widths) asked += w;
+    s += "<table class=\"grid\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col width=\"" +
+         std::to_string(kAcrossNameWidth) + "\">";
+    for (int& w : widths) {
+      w = w * (kFrameWidth - kAcrossNameWidth) / std::max(1, asked);
+      s += "<col width=\"" + std::to_string(w) + "\">";
+    }
+    s += "</colgroup>\n<tr class=\"gridhead\"><th class=\"section\"></th>";
+    for (const std::string& w : sec.wordings) s += "<th>" + escapeHtml(shownWording(w)) + "</th>";
+    s += "</tr>\n";
+    for (std::size_t i = 0; i < sec.headings.size(); ++i) {
+      s += "<tr height=\"" + height + "\"><th class=\"section\">" + escapeHtml(sec.headings[i]) + "</th>";
+      for (std::size_t k = 0; k < widths.size(); ++k) {
+        const PageField* f = sec.cells[i][k];
+        s += "<td>";
+        if (f) {
+          if (!f->line.empty()) s += lineMark(f->line, seen, "span");
+          s += fittedHtml(*f, f->line.empty() ? widths[k] : widths[k] - kSideLineWidth);
+        }
+        s += "</td>";
+      }
+      s += "</tr>\n";
+    }
+    return s + "</table></td></tr>\n";
+  }
+  s += "<table class=\"side\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col>";
+  for (std::size_t i = 0; i < sec.headings.size(); ++i)
+    s += "<col width=\"" + std::to_string(kSideLineWidth) + "\"><col width=\"" + std::to_string(kSideValueWidth) + "\">";
+  s += "</colgroup>\n<tr height=\"" + height + "\" class=\"sidehead\"><th></th>";
+  for (const std::string& h : sec.headings) s += "<th colspan=\"2\">" + escapeHtml(h) + "</th>";
+  s += "</tr>\n";
+  for (std::size_t k = 0; k < sec.wordings.size(); ++k) {
+    s += "<tr height=\"" + height + "\"><td class=\"label\">" + escapeHtml(shownWording(sec.wordings[k])) + "</td>";
+    for (const std::vector<const PageField*>& cells : sec.cells) {
+      const PageField* f = cells[k];
+      s += f ? lineCell(f->line, seen) + "<td class=\"inner\">" + fittedHtml(*f, kSideValueWidth) + "</td>"
+             : "<td class=\"none\" colspan=\"2\"></td>";
+    }
+    s += "</tr>\n";
+  }
+  return s + "</table></td></tr>\n";
+}
+
+std::string rowsHtml(const std::vector<Block>& blocks) {
   std::string s;
   std::vector<std::string> seen;
-  for (const Row& r : layoutRows(fields)) {
+  for (const Block& b : blocks) {
+    if (b.sections) s += sectionsHtml(*b.sections, seen);
+    for (const Row& r : b.rows) {
     const PageField& first = *r.fields.front();
     if (r.heading)
       s += "<tr height=\"" + std::to_string(kRowHeight) + "\" class=\"heading\"><td colspan=\"4\">" +
@@ -208,6 +422,7 @@ std::string rowsHtml(const std::vector<PageField>& fields) {
     else
       s += "<td class=\"entry\" colspan=\"2\">" + cell + "</td>";
     s += "</tr>\n";
+    }
   }
   return s;
 }
@@ -324,12 +539,12 @@ int rowCount(const std::vector<PageField>& rows) { return trCount(rows); }
 int frameHeight(const PrintFrame& f) {
   if (f.external || f.voucher) return kFrameHeight;
   const int rowHeight = frameClass(f).empty() ? kRowHeight : kSmallRowHeight;
-  return std::max(kFrameHeight, kFrameHead + trCount(f.rows) * rowHeight + canvasBlock(f));
+  return std::max(kFrameHeight, kFrameHead + blockTrs(frameBlocks(f)) * rowHeight + canvasBlock(f));
 }
 
 std::string frameClass(const PrintFrame& f) {
   if (f.external || f.voucher) return {};
-  return trCount(f.rows) * kRowHeight > rowArea(f) ? "small" : "";
+  return blockTrs(frameBlocks(f)) * kRowHeight > rowArea(f) ? "small" : "";
 }
 
 std::string footerId(std::string_view form, int index, int count) {
@@ -355,7 +570,7 @@ std::string frameHtml(const PrintFrame& f) {
   if (f.pageCount > 1) s += "Page " + std::to_string(f.page) + " of " + std::to_string(f.pageCount);
   s += "</td></tr></table>\n";
   {
-    const std::string rows = rowsHtml(f.rows);
+    const std::string rows = rowsHtml(frameBlocks(f));
     if (!rows.empty())
       s += "<table class=\"lines\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col>"
            "<col width=\"48\"><col width=\"112\"><col width=\"112\"></colgroup>\n" + rows + "</table>\n";
@@ -442,6 +657,15 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.grid th.rowno {width:16px; vertical-align:middle; border-bottom:none}\n"
          "table.grid td {padding:0 1px; overflow:hidden; white-space:nowrap}\n"
          "table.grid input, table.grid select, table.grid div.amt, table.grid div.txt {width:100%; box-sizing:border-box}\n"
+         // Sections side by side: a column (a line number and its box) per section.
+         "table.side {table-layout:fixed}\n"
+         "table.side td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"
+         "table.side th {font-size:8pt; font-weight:bold; text-align:center; border-bottom:1px solid #000000}\n"
+         "table.side td.none {background-color:#D8D8D8}\n"
+         "table.side input, table.side div.amt, table.side div.txt {width:100%; box-sizing:border-box}\n"
+         "table.grid th.section {width:" + std::to_string(kAcrossNameWidth) + "px; text-align:left; font-weight:bold;"
+         " font-size:7.5pt; white-space:normal; vertical-align:middle}\n"
+         "table.grid span.ln, table.grid span.lnx {font-weight:bold; font-size:7pt; padding:0 1px; margin-right:2px}\n"
          "div.pos {position:absolute; white-space:nowrap}\n"
          "table.sign {margin-top:8px}\n"
          "table.sign td.signline {border-bottom:1px solid #000000; width:260px}\n"

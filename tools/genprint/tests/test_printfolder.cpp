@@ -466,4 +466,77 @@ TEST(PrintPageWriter, ARowFamilyPrintsAsOneTableOfItsRows) {
   for (const Tag& t : tags(html, "input")) EXPECT_LE(std::stoi(t.attrs.at("size")), 9);
 }
 
+// Sections of one shape that would run past the sheet one below another
+// print side by side as the form draws them: a few as columns beside one
+// wording each (a wording only one of them has keeps a line of its own, the
+// others' cells shaded), many as a line each under their wordings. Sections
+// that fit the sheet, too many wordings to head columns, or one more of
+// their kind that does not fit beside them print one below another.
+TEST(PrintPageWriter, SectionsOfOneShapePrintSideBySideWhenTheyWouldNotFit) {
+  auto frame = [](int sections, int lines, bool ownLine, bool lastRunsOn) {
+    qbl::printpages::PrintFrame f;
+    auto field = [&f](std::string name, std::string label, std::string line, std::string heading) {
+      qbl::pages::PageField p;
+      p.name = std::move(name);
+      p.type = qbl::FT_MONEY;
+      p.label = std::move(label);
+      p.line = std::move(line);
+      p.heading = std::move(heading);
+      f.rows.push_back(p);
+    };
+    for (int s = 1; s <= sections; ++s) {
+      const std::string code = "S" + std::to_string(s);
+      for (int l = 1; l <= lines; ++l) {
+        field(code + "_line" + std::to_string(l), "Amount " + std::to_string(l), std::to_string(5800 + 20 * s + l),
+              l == 1 ? "Section " + std::to_string(s) : "");
+        if (ownLine && s == 2 && l == 1) field(code + "_own", "Own amount", "5899", "");
+      }
+    }
+    // The form's rows after its last section, under no heading of their own.
+    for (int l = 1; lastRunsOn && l <= 2 * lines; ++l) field("tail" + std::to_string(l), "Tail " + std::to_string(l), "", "");
+    return f;
+  };
+  struct Case {
+    int sections, lines;
+    bool ownLine, lastRunsOn;
+    std::string table;  // the class of the sections' table; empty: one below another
+    std::size_t trs;    // its lines, the caption's included
+  };
+  const Case cases[] = {
+      {3, 20, true, false, "side", 1 + 21},  // three columns, the union of their wordings
+      {3, 8, false, false, "", 0},           // they fit the sheet
+      {9, 6, false, false, "grid", 1 + 9},   // a line per section
+      {9, 12, false, false, "", 0},          // too many wordings to head columns
+      {3, 20, false, true, "", 0},           // the last runs on into the form: not one of them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sections) + " sections of " + std::to_string(c.lines));
+    const qbl::printpages::PrintFrame f = frame(c.sections, c.lines, c.ownLine, c.lastRunsOn);
+    const std::string html = qbl::printpages::frameHtml(f);
+    EXPECT_EQ(tags(html, "input").size(), f.rows.size());  // every box printed once, whatever the layout
+    // Each line number in one black cell.
+    EXPECT_NE(html.find("&nbsp;5821&nbsp;"), std::string::npos);
+    EXPECT_EQ(html.find("&nbsp;5821&nbsp;"), html.rfind("&nbsp;5821&nbsp;"));
+    if (c.table.empty()) {
+      EXPECT_EQ(html.find("<table class=\"side\""), std::string::npos);
+      EXPECT_EQ(html.find("<th class=\"section\""), std::string::npos);
+      continue;
+    }
+    const std::size_t at = html.find("<table class=\"" + c.table + "\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string table = html.substr(at, html.find("</table>", at) - at);
+    EXPECT_EQ(tags(table, "tr").size(), c.trs);
+    if (!c.ownLine) continue;
+    // The second section's own wording: its box, the others' cells shaded,
+    // after the wording before it in its section.
+    const std::size_t own = table.find(">Own amount<");
+    ASSERT_NE(own, std::string::npos);
+    const std::string line = table.substr(own, table.find("</tr>", own) - own);
+    EXPECT_EQ(tags(line, "input").size(), 1u);
+    EXPECT_EQ(tags(line, "td").size(), 2u + 2u);  // the line number and box, two shaded
+    EXPECT_LT(table.find(">Amount 1<"), own);
+    EXPECT_LT(own, table.find(">Amount 2<"));
+  }
+}
+
 }  // namespace
