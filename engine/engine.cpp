@@ -826,7 +826,8 @@ bool Engine::twinsLive(const FormBase& twin) const {
   if (twinsForced) return *twinsForced;
   const int own = twin.parent->index;
   if (own < 0 || own > 1) return true;
-  return filesInSeveralJurisdictions(*this, own) || twinsRead();
+  // A twin in use is shown and saved, whatever the province says.
+  return filesInSeveralJurisdictions(*this, own) || twinsRead() || formVisible(twin);
 }
 
 void Engine::holdQueued(FieldData* f) {

@@ -50,30 +50,33 @@ int formlist::find(std::string_view name) const {
   return -1;
 }
 
+void formlist::build(int i) {
+  if (i < 0 || i >= iFormcount() || !parent) return;
+  const std::string& name = items_[static_cast<std::size_t>(i)].formName;
+  FormBase* f = parent->form(name);
+  if (!f || !f->internalField || !f->copy(0)) return;
+  Engine& e = *parent->engine;
+  e.info("Init form " + name + "...");
+  FormData* c0 = f->copy(0);
+  // Its starting values are many stores: one switch to the big stack for them all.
+  runOnBigStack([&] {
+    {
+      ValueGuard<FormData*> declaring(e.currInitForm, c0);
+      c0->add_internal_fields();
+    }
+    e.calculationFormIndex = 0;
+    f->add_internal_srcs();
+    f->internalField = false;
+    c0->init_value();
+    e.calExternalIn(*parent, name, 0);
+  });
+  e.info("");
+}
+
 void formlist::setFormUsed(int i, bool used) {
   if (i < 0 || i >= iFormcount()) return;
   FormItem& item = items_[static_cast<std::size_t>(i)];
-  if (used && parent) {
-    FormBase* f = parent->form(item.formName);
-    if (f && f->internalField && f->copy(0)) {
-      Engine& e = *parent->engine;
-      e.info("Init form " + item.formName + "...");
-      FormData* c0 = f->copy(0);
-      // Its starting values are many stores: one switch to the big stack for them all.
-      runOnBigStack([&] {
-        {
-          ValueGuard<FormData*> declaring(e.currInitForm, c0);
-          c0->add_internal_fields();
-        }
-        e.calculationFormIndex = 0;
-        f->add_internal_srcs();
-        f->internalField = false;
-        c0->init_value();
-        e.calExternalIn(*parent, item.formName, 0);
-      });
-      e.info("");
-    }
-  }
+  if (used) build(i);
   // The forms in use are part of the return file.
   if (parent && item.formUsed != used) parent->engine->saved = false;
   const bool switchedOn = used && !item.formUsed, switched = used != item.formUsed;

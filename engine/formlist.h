@@ -37,6 +37,8 @@ class formlist {
   const FormItem& item(int i) const { return items_[static_cast<std::size_t>(i)]; }
   // Position of the first item with that name, or -1.
   int find(std::string_view name) const;
+  // Builds a lazily built form's inner fields, leaving it switched as it is.
+  void build(int i);
   // Switches a form on (building a lazily built form first) or off.
   void setFormUsed(int i, bool used);
   // The form to show after `name` has been deleted.

@@ -243,8 +243,10 @@ class Reader {
     f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
     f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
     const bool keepEmpty = name == "CARRY" || name == "T1A";
-    const std::optional<std::string> inUse = keepEmpty ? attribute(el, "inUse") : std::nullopt;
-    if (inUse && *inUse == "Y") switchOn(t, name);
+    const std::optional<std::string> inUse = attribute(el, "inUse");
+    if (keepEmpty && inUse && *inUse == "Y") switchOn(t, name);
+    // Kept for its entries while not in use: built, left switched off.
+    const bool aside = !keepEmpty && inUse && *inUse == "N";
     const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
     std::vector<xmlNode*> copies;
     for (xmlNode* copyEl : elementChildren(el))
@@ -255,7 +257,10 @@ class Reader {
     // what the file holds or lacks before any copy is read.
     bool firstHoldsEmptied = false;
     if (!keepEmpty && !copies.empty()) {
-      switchOn(t, name);
+      if (aside)
+        t.formList.build(t.formList.find(name));
+      else
+        switchOn(t, name);
       // The first copy is there already: what it keeps of the emptied
       // fields is read even when nothing in it was typed.
       firstHoldsEmptied = emptyStartingValues(t, name);

@@ -155,6 +155,13 @@ class Writer {
     }
   }
 
+  static bool holdsEntry(const FormBase& f) {
+    for (const FormData* c : f.formDatas)
+      for (const FieldData* fd : c->fieldDatas)
+        if (!fd->dispValue.empty() && (!fd->isComputed() || fd->typedOver)) return true;
+    return false;
+  }
+
   void writeForm(xmlNode* ret, const FormBase& f, int r) {
     xmlNode* formEl = nullptr;
     auto formElement = [&] {
@@ -169,10 +176,15 @@ class Writer {
       setAttribute(formElement(), "spouse_delFormData4ReFile", f.spouse_delFormData4ReFile);
     if (isChildForm(f)) return;  // written inside their parent copies
     const bool writtenAnyway = f.formName == "CARRY" || f.formName == "T1A";
-    if (!e_.formVisible(r, f.formName) && !writtenAnyway) return;
+    const bool inUse = e_.formVisible(r, f.formName);
+    // A form computed while not in use (a jurisdiction's schedule its credits
+    // read under an allocation) is kept with what was typed in it: the
+    // figures that read it count its entries.
+    const bool aside = !inUse && !writtenAnyway && e_.computedAside(f) && holdsEntry(f);
+    if (!inUse && !writtenAnyway && !aside) return;
     // Written in use or not: the file says which, or an open could not tell
     // a form switched on from one holding values for next year.
-    if (writtenAnyway) setAttribute(formElement(), "inUse", e_.formVisible(r, f.formName) ? "Y" : "N");
+    if (writtenAnyway || aside) setAttribute(formElement(), "inUse", inUse ? "Y" : "N");
 
     for (int j = 0; j < f.copyCount(); ++j) {
       const FormData& c = *f.copy(j);
