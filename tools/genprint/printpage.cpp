@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/characters.h"
 #include "engine/fieldstore.h"
 #include "print/voucher.h"
 
@@ -156,12 +157,12 @@ int rowTrs(const Row& r) {
 // wording when there are a few, otherwise a line per section and a column
 // per wording.
 constexpr std::size_t kMostSideColumns = 3;  // sections as columns, the wording still whole beside them
-constexpr std::size_t kMostAcrossKeys = 6;   // wordings as columns
+constexpr std::size_t kMostAcrossKeys = 8;   // wordings as columns
 // Widths in pixels: a section's line number and box; the section names'
 // column when the sections make the lines.
 constexpr int kSideLineWidth = 36;
 constexpr int kSideValueWidth = 104;
-constexpr int kAcrossNameWidth = 150;
+constexpr int kAcrossNameWidth = 150;  // at most
 
 struct Sections {
   std::vector<std::string> headings;
@@ -340,10 +341,14 @@ std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
           widths[k] = std::max(widths[k], 4 + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
     int asked = 0;
     for (int w : widths) asked += w;
+    // The section names' column as wide as the longest name, about 6 pixels a character.
+    std::size_t longest = 0;
+    for (const std::string& h : sec.headings) longest = std::max(longest, charLength(h));
+    const int names = std::min(kAcrossNameWidth, 12 + 6 * static_cast<int>(longest));
     s += "<table class=\"grid\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col width=\"" +
-         std::to_string(kAcrossNameWidth) + "\">";
+         std::to_string(names) + "\">";
     for (int& w : widths) {
-      w = w * (kFrameWidth - kAcrossNameWidth) / std::max(1, asked);
+      w = w * (kFrameWidth - names) / std::max(1, asked);
       s += "<col width=\"" + std::to_string(w) + "\">";
     }
     s += "</colgroup>\n<tr class=\"gridhead\"><th class=\"section\"></th>";
@@ -663,7 +668,7 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.side th {font-size:8pt; font-weight:bold; text-align:center; border-bottom:1px solid #000000}\n"
          "table.side td.none {background-color:#D8D8D8}\n"
          "table.side input, table.side div.amt, table.side div.txt {width:100%; box-sizing:border-box}\n"
-         "table.grid th.section {width:" + std::to_string(kAcrossNameWidth) + "px; text-align:left; font-weight:bold;"
+         "table.grid th.section {text-align:left; font-weight:bold;"
          " font-size:7.5pt; white-space:normal; vertical-align:middle}\n"
          "table.grid span.ln, table.grid span.lnx {font-weight:bold; font-size:7pt; padding:0 1px; margin-right:2px}\n"
          "div.pos {position:absolute; white-space:nowrap}\n"
