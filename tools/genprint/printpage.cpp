@@ -153,11 +153,11 @@ int rowTrs(const Row& r) {
 
 // Sections of one shape (a jurisdiction's credits, a property's rent) that
 // would run past the sheet one below another print side by side as one
-// table, as the form draws them: a column per section and a line per
-// wording when there are a few, otherwise a line per section and a column
-// per wording.
-constexpr std::size_t kMostSideColumns = 3;  // sections as columns, the wording still whole beside them
-constexpr std::size_t kMostAcrossKeys = 8;   // wordings as columns
+// table, as the form draws them: a column per section beside each wording
+// while the wordings keep room enough, otherwise a line per section under
+// a column per wording.
+constexpr int kLeastWordingWidth = 240;     // the wordings' column beside the sections
+constexpr std::size_t kMostAcrossKeys = 8;  // wordings as columns
 // Widths in pixels: a section's line number and box; the section names'
 // column when the sections make the lines.
 constexpr int kSideLineWidth = 36;
@@ -168,18 +168,43 @@ struct Sections {
   std::vector<std::string> headings;
   std::vector<std::string> wordings;  // the union, in the sections' order
   std::vector<std::vector<const PageField*>> cells;  // [section][wording], null where a section has none
-  bool across = false;  // a line per section
+  bool across = false;       // a line per section
+  bool sharedLines = false;  // each wording has one line number in every section: printed once beside it
 };
 
-// A row's wording within its section: less a leading "<heading>: ", and
-// numbered when the section says it again ("Credits at the first rate").
+// The wordings' column beside `count` sections.
+int wordingWidth(std::size_t count, bool sharedLines) {
+  const int section = kSideValueWidth + (sharedLines ? 0 : kSideLineWidth);
+  return kFrameWidth - static_cast<int>(count) * section - (sharedLines ? kSideLineWidth : 0);
+}
+
+// A tag every wording of the section ends with (" (you)", " (spouse)"), or "".
+std::string commonTag(const std::vector<Row>& rows, std::size_t from, std::size_t to) {
+  std::string tag;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string& label = rows[i].fields.front()->label;
+    const std::size_t open = label.rfind(" (");
+    if (open == std::string::npos || !label.ends_with(')')) return {};
+    if (i == from)
+      tag = label.substr(open);
+    else if (!label.ends_with(tag) || label.size() == tag.size())
+      return {};
+  }
+  return to - from > 1 ? tag : std::string();
+}
+
+// A row's wording within its section: less a leading "<heading>: " or the
+// tag all its wordings end with, and numbered when the section says it
+// again ("Credits at the first rate").
 std::vector<std::string> sectionWordings(const std::vector<Row>& rows, std::size_t from, std::size_t to) {
   const std::string prefix = rows[from].fields.front()->heading + ": ";
+  const std::string tag = commonTag(rows, from, to);
   std::vector<std::string> keys;
   for (std::size_t i = from; i < to; ++i) {
     const PageField& f = *rows[i].fields.front();
     std::string key = f.label.empty() ? f.name : f.label;
     if (key.starts_with(prefix)) key.erase(0, prefix.size());
+    if (!tag.empty()) key.erase(key.size() - tag.size());
     const std::string base = key;
     for (int n = 2; std::find(keys.begin(), keys.end(), key) != keys.end(); ++n) key = base + "\x1f" + std::to_string(n);
     keys.push_back(key);
@@ -246,20 +271,8 @@ std::vector<Block> blocksOf(std::vector<Row> rows, bool sideBySide) {
       run.emplace_back(at, end);
       at = end;
     }
-    const bool across = run.size() > kMostSideColumns;
-    // A column of a section holds an amount's box, not a description's.
-    bool wide = false;
-    for (std::size_t r = run.empty() ? 0 : run.front().first; !run.empty() && r < run.back().second; ++r)
-      wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
-    if (run.size() < 2 || sibling || (across ? all.size() > kMostAcrossKeys : wide)) {
-      // Not a part of the run on its own either.
-      const std::size_t end = run.size() < 2 ? i + 1 : run.back().second;
-      for (; i < end; ++i) plain(std::move(rows[i]));
-      continue;
-    }
     Sections s;
     s.wordings = all;
-    s.across = across;
     for (const auto& [from, to] : run) {
       s.headings.push_back(rows[from].fields.front()->heading);
       const std::vector<std::string> keys = sectionWordings(rows, from, to);
@@ -269,6 +282,27 @@ std::vector<Block> blocksOf(std::vector<Row> rows, bool sideBySide) {
             rows[from + k].fields.front();
       s.cells.push_back(std::move(cells));
     }
+    s.sharedLines = true;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      const PageField* first = nullptr;
+      for (const auto& cells : s.cells)
+        if (const PageField* f = cells[k]) {
+          if (first && f->line != first->line) s.sharedLines = false;
+          first = first ? first : f;
+        }
+    }
+    // A column of a section holds an amount's box, not a description's.
+    bool wide = false;
+    for (std::size_t r = run.empty() ? 0 : run.front().first; !run.empty() && r < run.back().second; ++r)
+      wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
+    const bool side = !wide && wordingWidth(run.size(), s.sharedLines) >= kLeastWordingWidth;
+    if (run.size() < 2 || sibling || (!side && all.size() > kMostAcrossKeys)) {
+      // Not a part of the run on its own either.
+      const std::size_t end = run.size() < 2 ? i + 1 : run.back().second;
+      for (; i < end; ++i) plain(std::move(rows[i]));
+      continue;
+    }
+    s.across = !side;
     out.push_back({{}, std::move(s)});
     i = run.back().second;
   }
@@ -369,18 +403,30 @@ std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
     }
     return s + "</table></td></tr>\n";
   }
+  const std::string lineCol = "<col width=\"" + std::to_string(kSideLineWidth) + "\">";
+  const std::string valueCol = "<col width=\"" + std::to_string(kSideValueWidth) + "\">";
   s += "<table class=\"side\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col>";
-  for (std::size_t i = 0; i < sec.headings.size(); ++i)
-    s += "<col width=\"" + std::to_string(kSideLineWidth) + "\"><col width=\"" + std::to_string(kSideValueWidth) + "\">";
-  s += "</colgroup>\n<tr height=\"" + height + "\" class=\"sidehead\"><th></th>";
-  for (const std::string& h : sec.headings) s += "<th colspan=\"2\">" + escapeHtml(h) + "</th>";
+  if (sec.sharedLines) s += lineCol;
+  for (std::size_t i = 0; i < sec.headings.size(); ++i) s += (sec.sharedLines ? "" : lineCol) + valueCol;
+  s += "</colgroup>\n<tr height=\"" + height + "\" class=\"sidehead\"><th" +
+       (sec.sharedLines ? " colspan=\"2\"" : "") + "></th>";
+  const std::string span = sec.sharedLines ? "" : " colspan=\"2\"";
+  for (const std::string& h : sec.headings) s += "<th" + span + ">" + escapeHtml(h) + "</th>";
   s += "</tr>\n";
   for (std::size_t k = 0; k < sec.wordings.size(); ++k) {
     s += "<tr height=\"" + height + "\"><td class=\"label\">" + escapeHtml(shownWording(sec.wordings[k])) + "</td>";
+    if (sec.sharedLines) {
+      std::string line;
+      for (const std::vector<const PageField*>& cells : sec.cells)
+        if (cells[k]) line = cells[k]->line;
+      s += lineCell(line, seen);
+    }
     for (const std::vector<const PageField*>& cells : sec.cells) {
       const PageField* f = cells[k];
-      s += f ? lineCell(f->line, seen) + "<td class=\"inner\">" + fittedHtml(*f, kSideValueWidth) + "</td>"
-             : "<td class=\"none\" colspan=\"2\"></td>";
+      if (!f)
+        s += "<td class=\"none\"" + span + "></td>";
+      else
+        s += (sec.sharedLines ? "" : lineCell(f->line, seen)) + "<td class=\"inner\">" + fittedHtml(*f, kSideValueWidth) + "</td>";
     }
     s += "</tr>\n";
   }

@@ -467,13 +467,15 @@ TEST(PrintPageWriter, ARowFamilyPrintsAsOneTableOfItsRows) {
 }
 
 // Sections of one shape that would run past the sheet one below another
-// print side by side as the form draws them: a few as columns beside one
-// wording each (a wording only one of them has keeps a line of its own, the
-// others' cells shaded), many as a line each under their wordings. Sections
-// that fit the sheet, too many wordings to head columns, or one more of
-// their kind that does not fit beside them print one below another.
+// print side by side as the form draws them: as columns beside one wording
+// each while the wordings keep room (a wording only one of them has keeps a
+// line of its own, the others' cells shaded; a line number all of them share
+// printed once beside it), otherwise as a line each under their wordings.
+// Sections that fit the sheet, too many wordings to head columns, or one
+// more of their kind that does not fit beside them print one below another.
 TEST(PrintPageWriter, SectionsOfOneShapePrintSideBySideWhenTheyWouldNotFit) {
-  auto frame = [](int sections, int lines, bool ownLine, bool lastRunsOn) {
+  // A summary's sections: each wording tagged with its section, the same line number in all.
+  auto frame = [](int sections, int lines, bool ownLine, bool lastRunsOn, bool summary) {
     qbl::printpages::PrintFrame f;
     auto field = [&f](std::string name, std::string label, std::string line, std::string heading) {
       qbl::pages::PageField p;
@@ -487,7 +489,8 @@ TEST(PrintPageWriter, SectionsOfOneShapePrintSideBySideWhenTheyWouldNotFit) {
     for (int s = 1; s <= sections; ++s) {
       const std::string code = "S" + std::to_string(s);
       for (int l = 1; l <= lines; ++l) {
-        field(code + "_line" + std::to_string(l), "Amount " + std::to_string(l), std::to_string(5800 + 20 * s + l),
+        const std::string wording = "Amount " + std::to_string(l) + (summary ? " (" + code + ")" : "");
+        field(code + "_line" + std::to_string(l), wording, std::to_string(5800 + (summary ? 0 : 20 * s) + l),
               l == 1 ? "Section " + std::to_string(s) : "");
         if (ownLine && s == 2 && l == 1) field(code + "_own", "Own amount", "5899", "");
       }
@@ -498,25 +501,27 @@ TEST(PrintPageWriter, SectionsOfOneShapePrintSideBySideWhenTheyWouldNotFit) {
   };
   struct Case {
     int sections, lines;
-    bool ownLine, lastRunsOn;
+    bool ownLine, lastRunsOn, summary;
     std::string table;  // the class of the sections' table; empty: one below another
     std::size_t trs;    // its lines, the caption's included
   };
   const Case cases[] = {
-      {3, 20, true, false, "side", 1 + 21},  // three columns, the union of their wordings
-      {3, 8, false, false, "", 0},           // they fit the sheet
-      {9, 6, false, false, "grid", 1 + 9},   // a line per section
-      {9, 12, false, false, "", 0},          // too many wordings to head columns
-      {3, 20, false, true, "", 0},           // the last runs on into the form: not one of them
+      {3, 20, true, false, false, "side", 1 + 21},  // three columns, the union of their wordings
+      {3, 8, false, false, false, "", 0},           // they fit the sheet
+      {9, 6, false, false, false, "grid", 1 + 9},   // a line per section
+      {9, 12, false, false, false, "", 0},          // too many wordings to head columns
+      {3, 20, false, true, false, "", 0},           // the last runs on into the form: not one of them
+      {5, 20, false, false, true, "side", 1 + 20},  // five columns of boxes, each line number once beside its wording
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sections) + " sections of " + std::to_string(c.lines));
-    const qbl::printpages::PrintFrame f = frame(c.sections, c.lines, c.ownLine, c.lastRunsOn);
+    const qbl::printpages::PrintFrame f = frame(c.sections, c.lines, c.ownLine, c.lastRunsOn, c.summary);
     const std::string html = qbl::printpages::frameHtml(f);
     EXPECT_EQ(tags(html, "input").size(), f.rows.size());  // every box printed once, whatever the layout
     // Each line number in one black cell.
-    EXPECT_NE(html.find("&nbsp;5821&nbsp;"), std::string::npos);
-    EXPECT_EQ(html.find("&nbsp;5821&nbsp;"), html.rfind("&nbsp;5821&nbsp;"));
+    const std::string first = c.summary ? "&nbsp;5801&nbsp;" : "&nbsp;5821&nbsp;";
+    EXPECT_NE(html.find(first), std::string::npos);
+    EXPECT_EQ(html.find(first), html.rfind(first));
     if (c.table.empty()) {
       EXPECT_EQ(html.find("<table class=\"side\""), std::string::npos);
       EXPECT_EQ(html.find("<th class=\"section\""), std::string::npos);
@@ -526,6 +531,15 @@ TEST(PrintPageWriter, SectionsOfOneShapePrintSideBySideWhenTheyWouldNotFit) {
     ASSERT_NE(at, std::string::npos);
     const std::string table = html.substr(at, html.find("</table>", at) - at);
     EXPECT_EQ(tags(table, "tr").size(), c.trs);
+    if (c.summary) {
+      // The wording less its tag; its line number, then a box per section.
+      const std::size_t at1 = table.find(">Amount 1<");
+      ASSERT_NE(at1, std::string::npos);
+      const std::string line = table.substr(at1, table.find("</tr>", at1) - at1);
+      EXPECT_EQ(tags(line, "input").size(), 5u);
+      EXPECT_EQ(tags(line, "td").size(), 1u + 5u);
+      EXPECT_EQ(table.find("(S1)"), std::string::npos);
+    }
     if (!c.ownLine) continue;
     // The second section's own wording: its box, the others' cells shaded,
     // after the wording before it in its section.
