@@ -127,8 +127,10 @@ void link(FormBase& t, FormData& copy, FieldData& dest, std::string_view destNam
         t.addPercentSrcDest(dest, *src, *share, destKey, shareKey);
       }
     }
-  } else if (srcForm == "parent" ||
+  } else if (srcForm == "parent" || t.isChildType() ||
              (srcForm.empty() && (src->parent->parent->formType == "C" || src->parent->parent->isChildType()))) {
+    // A child copy is linked when it is coupled, after start-up: its sources
+    // on other forms ("ID+last_name") learn of it here.
     if (src->calculation) src->calculation->destField.put(destKey, &dest);
   }
 }
