@@ -274,9 +274,18 @@ std::vector<std::string> RandomEdits::fillPending() {
   return {setLine(f.form, f.copy, field.fieldName, filledValueFor(field))};
 }
 
+std::vector<std::string> RandomEdits::workSheet() {
+  return {"plan slider " + std::string(kSliders[pick2(kSliders.size())]), "plan evaluate", "plan apply",
+          "plan close"};
+}
+
 std::vector<std::string> RandomEdits::finish() {
-  if (pendingFill_.form.empty()) return {};
-  return fillPending();
+  std::vector<std::string> lines;
+  // A sheet opened last is worked and closed: a preparer saves with none open.
+  if (planOpen_ && planOpen_()) lines = workSheet();
+  if (!pendingFill_.form.empty())
+    for (std::string& l : fillPending()) lines.push_back(std::move(l));
+  return lines;
 }
 
 std::vector<std::string> RandomEdits::deleteCopy() {
@@ -412,9 +421,7 @@ std::vector<std::string> RandomEdits::otherRoad() {
 
 std::vector<std::string> RandomEdits::next() {
   // An open planner's sheet is worked and applied before anything else.
-  if (planOpen_ && planOpen_())
-    return {"plan slider " + std::string(kSliders[pick2(kSliders.size())]), "plan evaluate", "plan apply",
-            "plan close"};
+  if (planOpen_ && planOpen_()) return workSheet();
   const int n = edits_++;
   // A return starts as a preparer starts one: where the person lives, then
   // the couple's status.

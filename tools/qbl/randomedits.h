@@ -32,7 +32,8 @@ class RandomEdits {
   // The command lines of the next edit.
   std::vector<std::string> next();
   // The lines that complete the last edit: a copy just added gets its entry,
-  // as a preparer adds a slip to type it.
+  // as a preparer adds a slip to type it; a planner opened last is worked
+  // and closed.
   std::vector<std::string> finish();
 
  private:
@@ -48,6 +49,8 @@ class RandomEdits {
     int taxpayer = 0;
   };
   std::vector<std::string> fillPending();
+  // An open planner's sheet worked, applied and closed.
+  std::vector<std::string> workSheet();
   std::vector<std::string> setField();
   std::vector<std::string> clearField();
   std::vector<std::string> addCopy();
