@@ -78,7 +78,6 @@ bool printThroughDialog(const PrintPanelRequest& request, QPrinter& printer, QWi
   const QString path = q(request.pdfPath);
   QPdfDocument doc;
   if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() <= 0) return false;
-  printer.setDocName(q(request.jobName));
   QPrintDialog dialog(&printer, parent);
   dialog.setMinMax(1, doc.pageCount());
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -303,9 +302,14 @@ QPrinter& QtPlatform::printer() {
 
 bool QtPlatform::printPanel(const PrintPanelRequest& request) {
   call(onPrintPanel);
+  // The job takes the return's own name: the dialog names a first PDF file
+  // after it, not after the form every client's return shares ("T1.pdf").
+  QPrinter& p = printer();
+  std::string_view stem = request.fileName;
+  if (stem.ends_with(".pdf")) stem.remove_suffix(4);
+  p.setDocName(q(std::string(stem.empty() ? std::string_view(request.jobName) : stem)));
   // Printing to a file again: the return's own name in the folder used last,
   // never the previous client's file.
-  QPrinter& p = printer();
   if (!request.fileName.empty() && !p.outputFileName().isEmpty())
     p.setOutputFileName(QFileInfo(p.outputFileName()).dir().filePath(q(request.fileName)));
   return printPanelRunner && printPanelRunner(request, p);

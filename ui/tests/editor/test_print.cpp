@@ -175,23 +175,32 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
 }
 
 // The panel printed the last client to a PDF file: this return is offered
-// under its own name in the same folder, not over that file.
+// under its own name in the same folder, not over that file. A first print
+// names the job after the return, which the dialog names a new PDF file
+// after, and leaves the printer chosen as it was.
 TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
   Window t;
   ASSERT_TRUE(smallReturn(t));
-  const QString folder = t.dir.filePath(QStringLiteral("clients"));
-  t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
-  QString offered;
-  bool called = false;
+  QString offered, job;
+  int calls = 0;
   t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
     offered = printer.outputFileName();
-    called = true;
+    job = printer.docName();
+    ++calls;
     return false;
   };
   Alerts alerts;
   alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
   t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return calls == 1; }, 120000));
+  EXPECT_EQ(job, QStringLiteral("Marie Tremblay"));
+  EXPECT_TRUE(offered.isEmpty());
+
+  const QString folder = t.dir.filePath(QStringLiteral("clients"));
+  t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
+  alerts.answer(QMessageBox::Yes);
+  t.w().action(QStringLiteral("Print for CRA"))->trigger();
+  ASSERT_TRUE(uitest::waitUntil([&] { return calls == 2; }, 120000));
   EXPECT_EQ(offered, folder + QStringLiteral("/Marie Tremblay.pdf"));
 }
 
