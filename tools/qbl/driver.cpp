@@ -916,6 +916,7 @@ bool Driver::runRandomEdits(Args& a) {
   RandomEdits edits(e_, static_cast<std::uint64_t>(leadingInt(seedText)), [this] { return plan_ != nullptr; },
                     workFile);
   if (roads) edits.takeRoads();
+  edits.planApplies([this] { return plan_ && plan_->hasApply(); });
   NullBuffer quiet;
   std::streambuf* const shown = printing ? nullptr : out_.rdbuf(&quiet);
   bool ok = true;

@@ -275,8 +275,10 @@ std::vector<std::string> RandomEdits::fillPending() {
 }
 
 std::vector<std::string> RandomEdits::workSheet() {
-  return {"plan slider " + std::string(kSliders[pick2(kSliders.size())]), "plan evaluate", "plan apply",
-          "plan close"};
+  std::vector<std::string> lines = {"plan slider " + std::string(kSliders[pick2(kSliders.size())]), "plan evaluate"};
+  if (!planApplies_ || planApplies_()) lines.emplace_back("plan apply");
+  lines.emplace_back("plan close");
+  return lines;
 }
 
 std::vector<std::string> RandomEdits::finish() {

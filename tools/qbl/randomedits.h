@@ -28,6 +28,8 @@ class RandomEdits {
   ~RandomEdits();
   // The second stream's roads are taken too.
   void takeRoads() { roadsOn_ = true; }
+  // Whether the open planner's sheet has an Apply button (the RRSP planner's has none).
+  void planApplies(std::function<bool()> applies) { planApplies_ = std::move(applies); }
 
   // The command lines of the next edit.
   std::vector<std::string> next();
@@ -49,7 +51,7 @@ class RandomEdits {
     int taxpayer = 0;
   };
   std::vector<std::string> fillPending();
-  // An open planner's sheet worked, applied and closed.
+  // An open planner's sheet worked, applied when it can be, and closed.
   std::vector<std::string> workSheet();
   std::vector<std::string> setField();
   std::vector<std::string> clearField();
@@ -102,6 +104,7 @@ class RandomEdits {
   std::mt19937_64 roads_;
   bool roadsOn_ = false;
   std::function<bool()> planOpen_;
+  std::function<bool()> planApplies_;
   std::string workFile_;
   int edits_ = 0;
   Fill pendingFill_;
