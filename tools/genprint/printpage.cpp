@@ -232,79 +232,96 @@ struct Block {
   std::optional<Sections> sections;
 };
 
+// The sections of one shape from a row on, and the union of their wordings.
+struct Run {
+  std::vector<std::pair<std::size_t, std::size_t>> sections;  // [from, to) rows
+  std::vector<std::string> wordings;
+  bool sibling = false;  // a section like them follows that does not fit beside them
+};
+
+Run runAt(const std::vector<Row>& rows, std::size_t i) {
+  Run run;
+  std::vector<std::string>& all = run.wordings;
+  for (std::size_t at = i; at < rows.size();) {
+    const std::size_t end = sectionEnd(rows, at);
+    if (end == at) break;
+    const std::vector<std::string> keys = sectionWordings(rows, at, end);
+    // Most of its wordings and of the first section's are the same: the
+    // rows after the last section belong to the form, not to the run.
+    const std::size_t common = shared(keys, all);
+    const auto& first = run.sections.empty() ? std::pair<std::size_t, std::size_t>{} : run.sections.front();
+    if (!run.sections.empty() && 2 * common < std::max(keys.size(), first.second - first.first)) {
+      run.sibling = common > 0;
+      break;
+    }
+    // The union keeps each section's order: wordings of its own go just
+    // before the next one the sections share.
+    std::vector<std::string> own;
+    for (const std::string& k : keys) {
+      const auto found = std::find(all.begin(), all.end(), k);
+      if (found == all.end()) {
+        own.push_back(k);
+        continue;
+      }
+      all.insert(found, own.begin(), own.end());
+      own.clear();
+    }
+    all.insert(all.end(), own.begin(), own.end());
+    run.sections.emplace_back(at, end);
+    at = end;
+  }
+  return run;
+}
+
+// The run's table: each section's fields under the union's wordings, and
+// how it prints; nothing when the run prints one below another.
+std::optional<Sections> sectionsOf(const std::vector<Row>& rows, const Run& run) {
+  // A section like them that does not fit beside them: the run prints as the form declares it.
+  if (run.sections.size() < 2 || run.sibling) return std::nullopt;
+  Sections s;
+  s.wordings = run.wordings;
+  const std::vector<std::string>& all = run.wordings;
+  for (const auto& [from, to] : run.sections) {
+    s.headings.push_back(rows[from].fields.front()->heading);
+    const std::vector<std::string> keys = sectionWordings(rows, from, to);
+    std::vector<const PageField*> cells(all.size(), nullptr);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      cells[static_cast<std::size_t>(std::find(all.begin(), all.end(), keys[k]) - all.begin())] =
+          rows[from + k].fields.front();
+    s.cells.push_back(std::move(cells));
+  }
+  s.sharedLines = true;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const PageField* first = nullptr;
+    for (const auto& cells : s.cells)
+      if (const PageField* f = cells[k]) {
+        if (first && f->line != first->line) s.sharedLines = false;
+        first = first ? first : f;
+      }
+  }
+  // A column of a section holds an amount's box, not a description's.
+  bool wide = false;
+  for (std::size_t r = run.sections.front().first; r < run.sections.back().second; ++r)
+    wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
+  const bool side = !wide && wordingWidth(run.sections.size(), s.sharedLines) >= kLeastWordingWidth;
+  if (!side && all.size() > kMostAcrossKeys) return std::nullopt;
+  s.across = !side;
+  return s;
+}
+
 std::vector<Block> blocksOf(std::vector<Row> rows, bool sideBySide) {
   std::vector<Block> out;
-  auto plain = [&](Row r) {
-    if (out.empty() || out.back().sections) out.emplace_back();
-    out.back().rows.push_back(std::move(r));
-  };
   for (std::size_t i = 0; i < rows.size();) {
-    // The run of sections of one shape starting here.
-    std::vector<std::pair<std::size_t, std::size_t>> run;
-    std::vector<std::string> all;
-    bool sibling = false;
-    for (std::size_t at = i; sideBySide && at < rows.size();) {
-      const std::size_t end = sectionEnd(rows, at);
-      if (end == at) break;
-      const std::vector<std::string> keys = sectionWordings(rows, at, end);
-      // Most of its wordings and of the first section's are the same: the
-      // rows after the last section belong to the form, not to the run.
-      const std::size_t common = shared(keys, all);
-      if (!run.empty() && 2 * common < std::max(keys.size(), run.front().second - run.front().first)) {
-        // A section like them that does not fit beside them: the run prints as the form declares it.
-        sibling = common > 0;
-        break;
-      }
-      // The union keeps each section's order: wordings of its own go just
-      // before the next one the sections share.
-      std::vector<std::string> own;
-      for (const std::string& k : keys) {
-        const auto found = std::find(all.begin(), all.end(), k);
-        if (found == all.end()) {
-          own.push_back(k);
-          continue;
-        }
-        all.insert(found, own.begin(), own.end());
-        own.clear();
-      }
-      all.insert(all.end(), own.begin(), own.end());
-      run.emplace_back(at, end);
-      at = end;
-    }
-    Sections s;
-    s.wordings = all;
-    for (const auto& [from, to] : run) {
-      s.headings.push_back(rows[from].fields.front()->heading);
-      const std::vector<std::string> keys = sectionWordings(rows, from, to);
-      std::vector<const PageField*> cells(all.size(), nullptr);
-      for (std::size_t k = 0; k < keys.size(); ++k)
-        cells[static_cast<std::size_t>(std::find(all.begin(), all.end(), keys[k]) - all.begin())] =
-            rows[from + k].fields.front();
-      s.cells.push_back(std::move(cells));
-    }
-    s.sharedLines = true;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      const PageField* first = nullptr;
-      for (const auto& cells : s.cells)
-        if (const PageField* f = cells[k]) {
-          if (first && f->line != first->line) s.sharedLines = false;
-          first = first ? first : f;
-        }
-    }
-    // A column of a section holds an amount's box, not a description's.
-    bool wide = false;
-    for (std::size_t r = run.empty() ? 0 : run.front().first; !run.empty() && r < run.back().second; ++r)
-      wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
-    const bool side = !wide && wordingWidth(run.size(), s.sharedLines) >= kLeastWordingWidth;
-    if (run.size() < 2 || sibling || (!side && all.size() > kMostAcrossKeys)) {
-      // Not a part of the run on its own either.
-      const std::size_t end = run.size() < 2 ? i + 1 : run.back().second;
-      for (; i < end; ++i) plain(std::move(rows[i]));
+    const Run run = sideBySide ? runAt(rows, i) : Run{};
+    if (std::optional<Sections> s = sectionsOf(rows, run)) {
+      out.push_back({{}, std::move(s)});
+      i = run.sections.back().second;
       continue;
     }
-    s.across = !side;
-    out.push_back({{}, std::move(s)});
-    i = run.back().second;
+    // Not a part of the run on its own either.
+    const std::size_t end = run.sections.size() < 2 ? i + 1 : run.sections.back().second;
+    if (out.empty() || out.back().sections) out.emplace_back();
+    for (; i < end; ++i) out.back().rows.push_back(std::move(rows[i]));
   }
   return out;
 }
