@@ -175,33 +175,46 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
 }
 
 // The panel printed the last client to a PDF file: this return is offered
-// under its own name in the same folder, not over that file. A first print
-// names the job after the return, which the dialog names a new PDF file
-// after, and leaves the printer chosen as it was.
+// under its own name in the same folder, not over that file.
 TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
   Window t;
   ASSERT_TRUE(smallReturn(t));
-  QString offered, job;
-  int calls = 0;
+  const QString folder = t.dir.filePath(QStringLiteral("clients"));
+  t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
+  QString offered;
+  bool called = false;
   t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
     offered = printer.outputFileName();
-    job = printer.docName();
-    ++calls;
+    called = true;
     return false;
   };
   Alerts alerts;
   alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
   t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return calls == 1; }, 120000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
+  EXPECT_EQ(offered, folder + QStringLiteral("/Marie Tremblay.pdf"));
+}
+
+// A first print names the job after the return, which the dialog names a
+// new PDF file after (not "T1.pdf" for every client), and leaves the
+// printer chosen as it was.
+TEST(PrintWindow, AFirstPrintNamesTheJobAfterTheReturn) {
+  Window t;
+  ASSERT_TRUE(smallReturn(t));
+  QString offered, job;
+  bool called = false;
+  t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
+    offered = printer.outputFileName();
+    job = printer.docName();
+    called = true;
+    return false;
+  };
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
+  t.w().action(QStringLiteral("Print for CRA"))->trigger();
+  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
   EXPECT_EQ(job, QStringLiteral("Marie Tremblay"));
   EXPECT_TRUE(offered.isEmpty());
-
-  const QString folder = t.dir.filePath(QStringLiteral("clients"));
-  t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
-  alerts.answer(QMessageBox::Yes);
-  t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return calls == 2; }, 120000));
-  EXPECT_EQ(offered, folder + QStringLiteral("/Marie Tremblay.pdf"));
 }
 
 TEST(PrintWindow, CancelOnTheSheetPrintsNothingAndTheNextCommandStartsOver) {
