@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include <QAction>
 #include <QFile>
@@ -174,6 +175,24 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
   std::cout << "[ figures  ] " << pages << " pages, " << QFileInfo(out).size() / 1024 << " KB\n";
 }
 
+// What the print panel was handed by one Print for CRA, answered by
+// cancelling: the file the printer would write and the job's name.
+struct Offered {
+  QString file, job;
+};
+std::optional<Offered> printForCraOnce(Window& t) {
+  std::optional<Offered> offered;
+  t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
+    offered = Offered{printer.outputFileName(), printer.docName()};
+    return false;
+  };
+  Alerts alerts;
+  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
+  t.w().action(QStringLiteral("Print for CRA"))->trigger();
+  uitest::waitUntil([&] { return offered.has_value(); }, 120000);
+  return offered;
+}
+
 // The panel printed the last client to a PDF file: this return is offered
 // under its own name in the same folder, not over that file.
 TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
@@ -181,18 +200,9 @@ TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
   ASSERT_TRUE(smallReturn(t));
   const QString folder = t.dir.filePath(QStringLiteral("clients"));
   t.platform->printer().setOutputFileName(folder + QStringLiteral("/Jean Roy.pdf"));
-  QString offered;
-  bool called = false;
-  t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
-    offered = printer.outputFileName();
-    called = true;
-    return false;
-  };
-  Alerts alerts;
-  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
-  t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
-  EXPECT_EQ(offered, folder + QStringLiteral("/Marie Tremblay.pdf"));
+  const std::optional<Offered> offered = printForCraOnce(t);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->file, folder + QStringLiteral("/Marie Tremblay.pdf"));
 }
 
 // A first print names the job after the return, which the dialog names a
@@ -201,20 +211,10 @@ TEST(PrintWindow, ThePrintPanelOffersThePrintedReturnsOwnPdfName) {
 TEST(PrintWindow, AFirstPrintNamesTheJobAfterTheReturn) {
   Window t;
   ASSERT_TRUE(smallReturn(t));
-  QString offered, job;
-  bool called = false;
-  t.platform->printPanelRunner = [&](const PrintPanelRequest&, QPrinter& printer) {
-    offered = printer.outputFileName();
-    job = printer.docName();
-    called = true;
-    return false;
-  };
-  Alerts alerts;
-  alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
-  t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return called; }, 120000));
-  EXPECT_EQ(job, QStringLiteral("Marie Tremblay"));
-  EXPECT_TRUE(offered.isEmpty());
+  const std::optional<Offered> offered = printForCraOnce(t);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->job, QStringLiteral("Marie Tremblay"));
+  EXPECT_TRUE(offered->file.isEmpty());
 }
 
 TEST(PrintWindow, CancelOnTheSheetPrintsNothingAndTheNextCommandStartsOver) {
