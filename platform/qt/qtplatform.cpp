@@ -305,9 +305,8 @@ bool QtPlatform::printPanel(const PrintPanelRequest& request) {
   // The job takes the return's own name: the dialog names a first PDF file
   // after it, not after the form every client's return shares ("T1.pdf").
   QPrinter& p = printer();
-  std::string_view stem = request.fileName;
-  if (stem.ends_with(".pdf")) stem.remove_suffix(4);
-  p.setDocName(q(std::string(stem.empty() ? std::string_view(request.jobName) : stem)));
+  const QString stem = QFileInfo(q(request.fileName)).completeBaseName();
+  p.setDocName(stem.isEmpty() ? q(request.jobName) : stem);
   // Printing to a file again: the return's own name in the folder used last,
   // never the previous client's file.
   if (!request.fileName.empty() && !p.outputFileName().isEmpty())

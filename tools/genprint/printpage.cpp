@@ -80,27 +80,27 @@ std::vector<Row> layoutRows(const std::vector<PageField>& rows) {
   return out;
 }
 
-// A select's words, and its width in pixels.
-int selectWords(const PageField& f, std::vector<std::string>& words) {
-  words = f.words;
-  if (pages::isMark(f)) {
-    words = {"X"};
-    return 40;
-  }
-  if (words.empty()) {
-    // Wide enough that the filler prints the province's name.
-    words = {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT", "MJ"};
-    return 180;
-  }
+// A select's words: a tick, a province code, or the field's own words.
+std::vector<std::string> selectWords(const PageField& f) {
+  if (pages::isMark(f)) return {"X"};
+  if (f.words.empty()) return {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT", "MJ"};
+  return f.words;
+}
+
+// A select's width in pixels.
+int selectWidth(const PageField& f) {
+  if (pages::isMark(f)) return 40;
+  // Wide enough that the filler prints the province's name.
+  if (f.words.empty()) return 180;
   std::size_t longest = 0;
-  for (const std::string& w : words) longest = std::max(longest, w.size());
+  for (const std::string& w : f.words) longest = std::max(longest, w.size());
   const int width = std::max(60, 34 + 8 * static_cast<int>(longest));
   return lowerContains(f.name, "province") ? std::max(width, 180) : width;
 }
 
 std::string selectHtml(const PageField& f) {
-  std::vector<std::string> words;
-  const int width = selectWords(f, words);
+  const std::vector<std::string> words = selectWords(f);
+  const int width = selectWidth(f);
   std::string s = "<select name=\"" + escapeHtml(f.name) + "\" class=\"choice\" style=\"width:" +
                   std::to_string(width) + "px\"><option value=\"\"></option>";
   for (const std::string& w : words) s += "<option value=\"" + escapeHtml(w) + "\">" + escapeHtml(w) + "</option>";
@@ -134,15 +134,19 @@ std::string lineMark(std::string_view line, std::vector<std::string>& seen, std:
 std::string lineCell(std::string_view line, std::vector<std::string>& seen) { return lineMark(line, seen, "td"); }
 
 // The filler sizes a box by its size attribute: about 5 pixels a character
-// and 28 more, padding aside.
+// and 28 more; a column keeps 4 for its padding.
+constexpr double kFillerCharWidth = 4.95;
+constexpr int kFillerBoxPadding = 28;
+constexpr int kColumnPadding = 4;
+
 int boxWidth(const PageField& f) {
-  std::vector<std::string> words;
-  return printsAsSelect(f) ? selectWords(f, words) : 28 + static_cast<int>(4.95 * pages::inputSize(f.type, f.subType));
+  return printsAsSelect(f) ? selectWidth(f)
+                           : kFillerBoxPadding + static_cast<int>(kFillerCharWidth * pages::inputSize(f.type, f.subType));
 }
 
 // A box no wider than its column.
 std::string fittedHtml(const PageField& f, int columnWidth) {
-  const int fits = std::max(1, static_cast<int>((columnWidth - 4 - 28) / 4.95));
+  const int fits = std::max(1, static_cast<int>((columnWidth - kColumnPadding - kFillerBoxPadding) / kFillerCharWidth));
   return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, pages::inputSize(f.type, f.subType)));
 }
 
@@ -302,7 +306,7 @@ std::optional<Sections> sectionsOf(const std::vector<Row>& rows, const Run& run)
   // A column of a section holds an amount's box, not a description's.
   bool wide = false;
   for (std::size_t r = run.sections.front().first; r < run.sections.back().second; ++r)
-    wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - 4;
+    wide = wide || boxWidth(*rows[r].fields.front()) > kSideValueWidth - kColumnPadding;
   const bool side = !wide && wordingWidth(run.sections.size(), s.sharedLines) >= kLeastWordingWidth;
   if (!side && all.size() > kMostAcrossKeys) return std::nullopt;
   s.across = !side;
@@ -389,7 +393,7 @@ std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
     for (const std::vector<const PageField*>& cells : sec.cells)
       for (std::size_t k = 0; k < cells.size(); ++k)
         if (cells[k])
-          widths[k] = std::max(widths[k], 4 + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
+          widths[k] = std::max(widths[k], kColumnPadding + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
     int asked = 0;
     for (int w : widths) asked += w;
     // The section names' column as wide as the longest name, about 6 pixels a character.
