@@ -125,6 +125,7 @@ std::string_view showStem(std::string_view page) {
 }
 
 std::string flagLabel(const FlagRow& f) {
+  if (!f.label.empty()) return escaped(f.label);
   std::string_view first;
   forEachWord(f.readers, [&](std::string_view w) {
     if (first.empty()) first = w;
