@@ -42,7 +42,7 @@ constexpr bool listHas(std::string_view list, std::string_view word) {
 // clang-format off
 inline constexpr FlagRow kFlags[] = {
     // federal topics
-    {"spouse_together", "", "", "", ""},
+    {"spouse_together", "", "", "", "", "Prepare the spouse's or common-law partner's return with this one"},
     {"maritalStatus", "", "", "I2mn41", ""},
     {"Employement", "", "I3mn01", "I3mn01", "employment1 employment2"},
     {"Self-employement", "", "", "I3mn02", "selfEmployment1 selfEmployment2"},
