@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/resettostart.h"
 #include "files/returnfile.h"
 #include "platform/headless.h"
 
@@ -25,6 +26,8 @@ namespace qbl::fuzz {
 struct Program {
   HeadlessPlatform platform;
   std::unique_ptr<Engine> e;
+  // The last input may have changed the returns: the next one starts them over.
+  bool touched = false;
 };
 
 // The program, started on first use, with the return-file hooks in place.
@@ -59,11 +62,20 @@ inline Engine& forgetShown() {
   return *p.e;
 }
 
-// Both returns emptied as well: each input starts from a new return.
+// Both returns as start-up leaves them: each input reads as in a program
+// just started, so a finding reproduces from its input alone. The engine is
+// started once per process; starting the returns over costs what the last
+// input changed in them, nothing when it was refused before reaching them.
 inline Engine& freshReturns() {
-  program().e->clearForms();
+  Program& p = program();
+  if (p.touched) resetToStart(*p.e);
+  p.touched = true;
   return forgetShown();
 }
+
+// The input was refused before anything of the returns changed: the next
+// input takes them as they are.
+inline void returnsUntouched() { program().touched = false; }
 
 inline std::string helpDir() { return std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles"; }
 
