@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<std::string> saved = qbl::files::returnFileText(e);
   if (!saved) std::abort();
-  qbl::fuzz::freshReturns();
+  // Within one input every step follows from the input: New, as the
+  // preparer's own, is enough before the saved file opens.
+  e.newReturn();
   if (!qbl::files::loadXMLFromBytes(e, *saved, "saved").ok) std::abort();
   return 0;
 }
