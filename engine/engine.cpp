@@ -671,7 +671,9 @@ void Engine::resumePending() {
 
 // ---- changes carried into the other return
 
-int Engine::recalculateAll() {
+namespace {
+// Every rule of the forms in use run once; answers how many fields changed.
+int recalculateEveryRule(Engine& e) {
   // Every field's value before, to count what changed: the rounds may reach
   // fields outside the forms in use.
   struct Before {
@@ -683,9 +685,9 @@ int Engine::recalculateAll() {
   std::vector<FieldData*> rules;
   std::vector<std::pair<FieldData*, std::string>> typed;
   for (int r = 0; r < 2; ++r)
-    for (const auto& f : tp(r).allForms) {
+    for (const auto& f : e.tp(r).allForms) {
       const bool inUse =
-          r < taxpayerNumber && (f->isChildType() || formVisible(r, f->formName) || computedAside(*f));
+          r < e.taxpayerNumber && (f->isChildType() || e.formVisible(r, f->formName) || e.computedAside(*f));
       for (int j = 0; j < f->copyCount(); ++j)
         for (FieldData* fd : f->copy(j)->fieldDatas) {
           before.push_back({fd, fd->value, fd->numValue});
@@ -696,22 +698,39 @@ int Engine::recalculateAll() {
             rules.push_back(fd);
         }
     }
-  beginDeferred();
+  e.beginDeferred();
   for (FieldData* fd : rules) {
-    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
     fd->calculate();
   }
-  flushDeferred();
+  e.flushDeferred();
   // An entry over a computed amount stays, as a file's does.
   for (const auto& [fd, text] : typed) {
-    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
     if (fd->value != text) fd->setFieldValue(text);
     fd->typedOver = true;
   }
   int changed = 0;
   for (const Before& b : before)
     if (b.field->changedFrom(b.value, b.num)) ++changed;
-  if (changed > 0) saved = false;
+  if (changed > 0) e.saved = false;
+  return changed;
+}
+}  // namespace
+
+int Engine::recalculateAll() {
+  // One operation with one status: each field it stores would otherwise open
+  // a chain of its own and announce it, thousands of times on a large return
+  // (a recording platform kept every one of them).
+  const bool announce = initDone && !inBatch && !waking_;
+  if (announce) info("Calculating...");
+  int changed = 0;
+  {
+    ValueGuard<bool> quiet(waking_, true);
+    changed = recalculateEveryRule(*this);
+  }
+  // A stop keeps its own status.
+  if (announce && pendingSet_.empty()) info("");
   return changed;
 }
 
