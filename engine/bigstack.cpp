@@ -28,10 +28,14 @@ namespace {
 // Reserved, not committed: only the pages a deep chain touches cost memory.
 constexpr std::size_t kSizes[] = {std::size_t{2} << 30, std::size_t{256} << 20};
 
+// One fiber per thread on the big stack, made on first use and kept: each
+// run resumes it. Under AddressSanitizer a fiber made anew for every run
+// cost a fresh fake stack and a wipe of the whole stack's shadow each time.
 struct BigStack {
   void* mem = nullptr;
   std::size_t size = 0;
   bool tried = false;
+  bool made = false;  // the fiber waits in fiberMain for its next run
   bool active = false;
   ucontext_t caller{};
   ucontext_t callee{};
@@ -39,6 +43,7 @@ struct BigStack {
   std::exception_ptr error;
 #ifdef QBL_ASAN_FIBERS
   void* callerFakeStack = nullptr;
+  void* calleeFakeStack = nullptr;
   const void* callerBottom = nullptr;
   std::size_t callerSize = 0;
 #endif
@@ -54,20 +59,41 @@ void reportNormalStack() {
   std::cerr << "qbl: no large stack for calculations; chains are stopped at a lower nesting depth\n";
 }
 
-void trampoline() {
+[[noreturn]] void fiberMain() {
 #ifdef QBL_ASAN_FIBERS
   __sanitizer_finish_switch_fiber(nullptr, &stack.callerBottom, &stack.callerSize);
 #endif
-  try {
-    (*stack.fn)();
-  } catch (...) {
-    stack.error = std::current_exception();
-  }
+  for (;;) {
+    try {
+      (*stack.fn)();
+    } catch (...) {
+      stack.error = std::current_exception();
+    }
 #ifdef QBL_ASAN_FIBERS
-  // This run of the big stack ends here: no fake stack to keep.
-  __sanitizer_start_switch_fiber(nullptr, stack.callerBottom, stack.callerSize);
+    __sanitizer_start_switch_fiber(&stack.calleeFakeStack, stack.callerBottom, stack.callerSize);
 #endif
-  // Returning follows uc_link back to the caller.
+    swapcontext(&stack.callee, &stack.caller);
+#ifdef QBL_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(stack.calleeFakeStack, &stack.callerBottom, &stack.callerSize);
+#endif
+  }
+}
+
+// The fiber, made once: false when it cannot be.
+bool makeFiber() {
+  if (stack.made) return true;
+  if (getcontext(&stack.callee) != 0) return false;
+  stack.callee.uc_stack.ss_sp = stack.mem;
+  stack.callee.uc_stack.ss_size = stack.size;
+  stack.callee.uc_link = nullptr;  // it never returns
+  makecontext(&stack.callee, fiberMain, 0);
+#ifdef QBL_ASAN_FIBERS
+  // The stack is set up; a stack size left here has the sanitizer's
+  // swapcontext wipe the shadow of all of it (gigabytes) at every switch.
+  stack.callee.uc_stack.ss_size = 0;
+#endif
+  stack.made = true;
+  return true;
 }
 
 bool reserve() {
@@ -102,15 +128,11 @@ void runOnBigStack(const std::function<void()>& fn) {
     fn();
     return;
   }
-  if (forcedNormal || !reserve() || getcontext(&stack.callee) != 0) {
+  if (forcedNormal || !reserve() || !makeFiber()) {
     reportNormalStack();
     fn();
     return;
   }
-  stack.callee.uc_stack.ss_sp = stack.mem;
-  stack.callee.uc_stack.ss_size = stack.size;
-  stack.callee.uc_link = &stack.caller;
-  makecontext(&stack.callee, trampoline, 0);
   stack.fn = &fn;
   stack.error = nullptr;
   stack.active = true;

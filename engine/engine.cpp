@@ -671,7 +671,9 @@ void Engine::resumePending() {
 
 // ---- changes carried into the other return
 
-int Engine::recalculateAll() {
+namespace {
+// Every rule of the forms in use run once; answers how many fields changed.
+int recalculateEveryRule(Engine& e) {
   // Every field's value before, to count what changed: the rounds may reach
   // fields outside the forms in use.
   struct Before {
@@ -683,9 +685,9 @@ int Engine::recalculateAll() {
   std::vector<FieldData*> rules;
   std::vector<std::pair<FieldData*, std::string>> typed;
   for (int r = 0; r < 2; ++r)
-    for (const auto& f : tp(r).allForms) {
+    for (const auto& f : e.tp(r).allForms) {
       const bool inUse =
-          r < taxpayerNumber && (f->isChildType() || formVisible(r, f->formName) || computedAside(*f));
+          r < e.taxpayerNumber && (f->isChildType() || e.formVisible(r, f->formName) || e.computedAside(*f));
       for (int j = 0; j < f->copyCount(); ++j)
         for (FieldData* fd : f->copy(j)->fieldDatas) {
           before.push_back({fd, fd->value, fd->numValue});
@@ -696,22 +698,39 @@ int Engine::recalculateAll() {
             rules.push_back(fd);
         }
     }
-  beginDeferred();
+  e.beginDeferred();
   for (FieldData* fd : rules) {
-    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
     fd->calculate();
   }
-  flushDeferred();
+  e.flushDeferred();
   // An entry over a computed amount stays, as a file's does.
   for (const auto& [fd, text] : typed) {
-    TaxpayerGuard shown(currTaxpayer, fd->parent->taxpayer().index);
+    TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
     if (fd->value != text) fd->setFieldValue(text);
     fd->typedOver = true;
   }
   int changed = 0;
   for (const Before& b : before)
     if (b.field->changedFrom(b.value, b.num)) ++changed;
-  if (changed > 0) saved = false;
+  if (changed > 0) e.saved = false;
+  return changed;
+}
+}  // namespace
+
+int Engine::recalculateAll() {
+  // One operation with one status: each field it stores would otherwise open
+  // a chain of its own and announce it, thousands of times on a large return
+  // (a recording platform kept every one of them).
+  const bool announce = initDone && !inBatch && !waking_;
+  if (announce) info("Calculating...");
+  int changed = 0;
+  {
+    ValueGuard<bool> quiet(waking_, true);
+    changed = recalculateEveryRule(*this);
+  }
+  // A stop keeps its own status.
+  if (announce && pendingSet_.empty()) info("");
   return changed;
 }
 
@@ -897,14 +916,36 @@ std::string Engine::normalizeEntered(const FieldData& field, std::string_view te
 }
 
 namespace {
-std::string_view trimmed(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+// An entry loses its leading and trailing blanks and tabs; nothing else.
+std::string_view trimBlanks(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
 }
+
+// Whether the user types into the field: a calculated field only when it
+// takes an entry over its result, or as a spouse field of a single return;
+// any other unless the form presets it.
+bool userEditable(const Engine& e, const FieldData& field) {
+  if (field.isComputed()) return field.enterable || (field.spouse_field && e.taxpayerNumber != 2);
+  return field.valueType != 2;
+}
+
+// A user's change: the returns are unsaved, the old text is noted for
+// ReFILE, and on a filed return the amended date is stamped on "ID".
+void noteAmendment(Engine& e, FieldData& field, const std::string& oldDisplay) {
+  e.saved = false;
+  e.addField4ReFile(field, oldDisplay);
+  const bool t1135 = e.currForm == "T1135" || e.currForm == "T1135A";
+  const char* filedMark = t1135 ? "T1135Netfiled" : "returnNetfiled";
+  const char* amendedDate = t1135 ? "T1135Amended" : "returnAmended";
+  if (!e.getText(filedMark, "ID").empty()) e.setFieldValue(e.todayText(), amendedDate, "ID");
+}
 }  // namespace
 
+// The one road of an edit: the page's bridge (EditForward), the driver's
+// `set` through it, and the tests and benchmarks all store here.
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
@@ -914,8 +955,15 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   currForm = copy.formName();
   if (const int at = copy.copyIndex(); at >= 0) currFormIndex = at;
 
-  const std::string_view t = trimmed(text);
-  if (!t.empty()) {
+  validValue = std::string(text);
+  const std::string old = field.dispValue;
+  const std::string_view t = trimBlanks(text);
+  if (t.empty()) {
+    // A clearing is never refused; a field that keeps its entry as typed
+    // keeps the blanks too.
+    field.setFieldValue(field.noAutoClear ? text : t);
+    noteTypedOver(field, true);
+  } else {
     // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
     validValue = normalizeEntered(field, text);
     lastRefusal.clear();
@@ -923,17 +971,14 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
       validationError = true;
       return {false, lastRefusal};
     }
-  }
-  validationError = false;
-  const std::string old = field.dispValue;
-  {
     ValueGuard<const FieldData*> typed(typedField, &field);
     field.setFieldValue(normalizeEntered(field, t));
-    noteTypedOver(field, t.empty());
+    noteTypedOver(field, false);
   }
-  if (field.dispValue != old && !inBatch) addField4ReFile(field, old);
+  validationError = false;
+  if (field.dispValue == old) return {};
   copy.Form_Change(field);
-  saved = false;
+  if (userEditable(*this, field)) noteAmendment(*this, field, old);
   return {};
 }
 

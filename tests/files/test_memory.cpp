@@ -3,6 +3,9 @@
 // pointed into them are moved to the copies that stay.
 #include <malloc.h>
 
+#include <string>
+#include <vector>
+
 #include "files/workbook.h"
 #include "files_fixture.h"
 
@@ -65,6 +68,25 @@ TEST(Memory, FortyOpensOfALargeFileHoldNoMore) {
   p.copies("T4", 2);
   p.type("T4", "box14", "250", 1);
   EXPECT_EQ(p.disp("T1", "line101"), "250.00");
+}
+
+// A recalc is one operation: it keeps nothing of itself, neither in the
+// engine nor in what the platform records (one status pair, not one per
+// field it stores, which held megabytes more after each call).
+TEST(Memory, ThirtyRecalcsOfALargeCoupleHoldNoMore) {
+  Program p;
+  fillLarge(p);
+  p.platform.statuses.clear();
+  p->recalculateAll();
+  EXPECT_EQ(p.platform.statuses, (std::vector<std::string>{"Calculating...", ""}));
+  const std::size_t copies = FormData::liveCount();
+  const std::size_t heap = heapInUse();
+  for (int i = 2; i <= 30; ++i) ASSERT_EQ(p->recalculateAll(), 0) << i;
+  EXPECT_EQ(p.platform.statuses.size(), 2u * 30u);
+  EXPECT_EQ(FormData::liveCount(), copies);
+  const std::size_t grown = heapInUse() > heap ? heapInUse() - heap : 0;
+  EXPECT_LT(grown, 128u * 1024u) << "the heap grew by " << grown << " bytes over 29 recalcs";
+  EXPECT_EQ(p.disp("T1", "line101", 0, 1), "100,000.00");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/carryforward.h"
+#include "files/returnlist.h"
 #include "fuzz_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   qbl::CarryForward cf(e);
   cf.choosePerson = [size](const std::string&, const std::string&, const std::string&) { return size % 2 ? 2 : 1; };
+  // A file that does not parse is refused before anything is carried.
+  const bool unread = !qbl::openReturnFileQuery(e, path);
   cf.getTaxpayer(path);
+  if (unread) qbl::fuzz::returnsUntouched();
   return 0;
 }

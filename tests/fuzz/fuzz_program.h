@@ -25,19 +25,28 @@ namespace qbl::fuzz {
 struct Program {
   HeadlessPlatform platform;
   std::unique_ptr<Engine> e;
+  // The last input may have changed the returns: the next one starts anew.
+  bool touched = false;
 };
 
-// The program, started on first use, with the return-file hooks in place.
+// A new engine over the shipped data, as the program starts it, with the
+// return-file hooks in place.
+inline std::unique_ptr<Engine> startedEngine(Platform& platform) {
+  EngineConfig config;
+  config.dataDir = QBL_SOURCE_DATA_DIR;
+  config.platform = &platform;
+  auto e = std::make_unique<Engine>(std::move(config));
+  e->startUp();
+  e->initDone = true;
+  files::installReturnFileHooks(*e);
+  return e;
+}
+
+// The program, started on first use.
 inline Program& program() {
   static Program* p = [] {
     auto* made = new Program;
-    EngineConfig config;
-    config.dataDir = QBL_SOURCE_DATA_DIR;
-    config.platform = &made->platform;
-    made->e = std::make_unique<Engine>(std::move(config));
-    made->e->startUp();
-    made->e->initDone = true;
-    files::installReturnFileHooks(*made->e);
+    made->e = startedEngine(made->platform);
     return made;
   }();
   return *p;
@@ -59,11 +68,25 @@ inline Engine& forgetShown() {
   return *p.e;
 }
 
-// Both returns emptied as well: each input starts from a new return.
+// Both returns as start-up leaves them: each input reads as in a program
+// just started, so a finding reproduces from its input alone. Only a new
+// engine is exactly that (New leaves values of equal amounts in other texts
+// and keeps the inner fields a form built on first use), so an input that
+// reached the returns is followed by one; an input refused before reaching
+// them, most of what the fuzzer makes, costs nothing.
 inline Engine& freshReturns() {
-  program().e->clearForms();
+  Program& p = program();
+  if (p.touched) {
+    p.e.reset();
+    p.e = startedEngine(p.platform);
+  }
+  p.touched = true;
   return forgetShown();
 }
+
+// The input was refused before anything of the returns changed: the next
+// input takes them as they are.
+inline void returnsUntouched() { program().touched = false; }
 
 inline std::string helpDir() { return std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles"; }
 

@@ -15,10 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qbl::fuzz::watchLoads();
   qbl::Engine& e = qbl::fuzz::freshReturns();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!qbl::files::loadXMLFromBytes(e, bytes, "input").ok) return 0;
+  // A file the open refuses leaves the returns as they were.
+  if (!qbl::files::loadXMLFromBytes(e, bytes, "input").ok) {
+    qbl::fuzz::returnsUntouched();
+    return 0;
+  }
   const std::optional<std::string> saved = qbl::files::returnFileText(e);
   if (!saved) std::abort();
-  qbl::fuzz::freshReturns();
+  // Within one input every step follows from the input: New, as the
+  // preparer's own, is enough before the saved file opens.
+  e.newReturn();
   if (!qbl::files::loadXMLFromBytes(e, *saved, "saved").ok) std::abort();
   return 0;
 }

@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace qbl;
   static const std::map<std::string, std::string> telephones = efile::loadProgramTelephone(fuzz::helpDir());
   fuzz::watchLoads();
-  Engine& e = fuzz::freshReturns();
-  e.setFieldValue("ON", "dec31_province", "ID");
   const std::string_view html(reinterpret_cast<const char*>(data), size);
   const std::optional<efile::PageNode> page = efile::parseTaxDataPage(html);
   if (!page) return 0;
+  Engine& e = fuzz::freshReturns();
+  e.setFieldValue("ON", "dec31_province", "ID");
   (void)efile::innerHtml(*page);
   (void)efile::textContent(*page);
   efile::TaxDataImport import(e);
