@@ -714,7 +714,9 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.formhead {table-layout:fixed}\n"
          "table.formhead td.formtitle {font-size:9pt; white-space:normal; line-height:1.1}\n"
          "table.lines {table-layout:fixed}\n"
-         "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"
+         "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden}\n"
+         // A wording too long for its column ends in an ellipsis; a value never does.
+         "table.lines td.label {text-overflow:ellipsis}\n"
          "tr.heading td {font-weight:bold; font-size:8.5pt; border-bottom:1px solid #000000}\n"
          "td.ln, td.lnx {text-align:center; font-weight:bold; font-size:8pt}\n"
          "td.ln {background-color:#000000; color:#FFFFFF}\n"
@@ -734,7 +736,7 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.grid input, table.grid select, table.grid div.amt, table.grid div.txt {width:100%; box-sizing:border-box}\n"
          // Sections side by side: a column (a line number and its box) per section.
          "table.side {table-layout:fixed}\n"
-         "table.side td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"
+         "table.side td {padding:0 2px; white-space:nowrap; overflow:hidden}\n"
          "table.side th {font-size:8pt; font-weight:bold; text-align:center; border-bottom:1px solid #000000}\n"
          "table.side td.none {background-color:#D8D8D8}\n"
          "table.side input, table.side div.amt, table.side div.txt {width:100%; box-sizing:border-box}\n"

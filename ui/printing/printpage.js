@@ -363,14 +363,14 @@ function ownText(el) {
   return false;
 }
 
-// Every text of the element raised to `least` pixels where it is smaller.
+// Every text of the element raised to `least` pixels where it is smaller;
+// all read before any is written, so the page's style is worked out once.
 function raiseText(root, least) {
   if (!root) return;
-  var all = root.getElementsByTagName('*');
-  for (var i = 0; i < all.length; i++) {
-    var el = all[i];
-    if (ownText(el) && px(computed(el, 'font-size')) < least) el.style.fontSize = least + 'px';
-  }
+  var all = root.getElementsByTagName('*'), low = [];
+  for (var i = 0; i < all.length; i++)
+    if (ownText(all[i]) && px(computed(all[i], 'font-size')) < least) low.push(all[i]);
+  low.forEach(function (el) { el.style.fontSize = least + 'px'; });
 }
 
 // ---- each form page scaled into the printable area: one sheet each
