@@ -48,7 +48,9 @@ Scan runProgram(const QString& program, const QStringList& args, const QString& 
   }
   proc.start(program, args);
   Scan s;
-  if (!proc.waitForFinished(90000)) return s;
+  // No limit of its own: a print beside other work takes what it takes, and
+  // ctest's timeout ends a run that hangs.
+  if (!proc.waitForFinished(-1)) return s;
   s.exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
   s.out = proc.readAllStandardOutput().toStdString();
   s.err = proc.readAllStandardError().toStdString();
@@ -219,7 +221,7 @@ struct Word {
 std::vector<Word> wordsOf(const QString& pdftotext, const QString& pdf, QSizeF& sheet) {
   QProcess p;
   p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
+  p.waitForFinished(-1);
   const QString html = QString::fromUtf8(p.readAllStandardOutput());
   std::vector<Word> words;
   int page = 0;
