@@ -560,7 +560,6 @@ constexpr const char* kSymbolScripts =
     "  s.setAttribute('width', c.width);\n"
     "  s.setAttribute('height', c.height);\n"
     "  s.setAttribute('viewBox', '0 0 ' + c.width + ' ' + c.height);\n"
-    "  s.setAttribute('shape-rendering', 'crispEdges');\n"
     "  c.parentNode.insertBefore(s, c.nextSibling);\n"
     "  c.style.display = 'none';\n"
     "  return s;\n"

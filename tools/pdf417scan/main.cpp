@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QString>
 
 #include <ZXing/ReadBarcode.h>
@@ -187,7 +188,11 @@ int main(int argc, char* argv[]) {
     if (onlyPage > 0 && page + 1 != onlyPage) continue;
     QSizeF points = doc.pagePointSize(page);
     QSize pixels(qRound(points.width() * dpi / 72.0), qRound(points.height() * dpi / 72.0));
-    QImage rendered = doc.render(page, pixels);
+    // Paths drawn without smoothing, as ink reaches a scanner: a symbol's
+    // rectangles keep their edges at any resolution.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::PathAliased);
+    QImage rendered = doc.render(page, pixels, options);
     if (rendered.isNull()) {
       std::fprintf(stderr, "pdf417scan: %s: page %d cannot be rendered\n", argv[at], page + 1);
       return 2;
