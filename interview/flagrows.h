@@ -13,6 +13,9 @@ struct FlagRow {
   std::string_view page = {};    // the topic's page, where it has one
   std::string_view readers = {};  // the pages whose condition reads it, separated by blanks
   std::string_view showFunctions = {};  // the template show functions that read it, separated by blanks
+  // The topic's words beside its check box, where the title of the first page
+  // that reads it names something narrower or other than the topic.
+  std::string_view label = {};
 };
 
 // Calls fn with each blank-separated word of a list.
@@ -39,7 +42,7 @@ constexpr bool listHas(std::string_view list, std::string_view word) {
 // clang-format off
 inline constexpr FlagRow kFlags[] = {
     // federal topics
-    {"spouse_together", "", "", "", ""},
+    {"spouse_together", "", "", "", "", "Prepare the spouse's or common-law partner's return with this one"},
     {"maritalStatus", "", "", "I2mn41", ""},
     {"Employement", "", "I3mn01", "I3mn01", "employment1 employment2"},
     {"Self-employement", "", "", "I3mn02", "selfEmployment1 selfEmployment2"},
@@ -49,16 +52,16 @@ inline constexpr FlagRow kFlags[] = {
     {"Student", "", "", "", ""},
     {"Dec31", "", "", "I3mn024 I3mn025 I3mn026", "Dec31 election"},
     {"fiscalYearChange", "", "", "I3mn024 I3mn025 I3mn026", "Dec31 election"},
-    {"CAIS", "", "", "I3mn042 I3mn043 I3mn044", ""},
+    {"CAIS", "", "", "I3mn042 I3mn043 I3mn044", "", "AgriStability and AgriInvest Programs"},
     {"CCA", "", "", "I3mn0451", "IfCCA"},
     {"Motor", "", "", "I3mn028 I3mn0436 I3mn0451 I3mn221", "IfMotor"},
     {"supportPayments", "", "", "I3mn25", ""},
     {"spouseRRSP", "", "", "I3mn26", ""},
-    {"foreign", "", "", "I3mn30", ""},
+    {"foreign", "", "", "I3mn30", "", "Foreign Income and Foreign Tax Credits"},
     {"otherIncome", "", "", "I3mn27", ""},
     {"RRSP", "", "", "I3mn311 I3mn318", "RRSP1 RRSP2"},
     {"disability", "", "", "I3mn34", ""},
-    {"childCare", "", "", "I3mn032 I3mn0321 I3mn0322 I3mn32 I3mn321 I3mn322", ""},
+    {"childCare", "", "", "I3mn032 I3mn0321 I3mn0322 I3mn32 I3mn321 I3mn322", "", "Child Care Expenses"},
     {"northern", "", "", "I3mn35", ""},
     {"moving", "", "", "I3mn33", ""},
     {"taxShelter", "", "", "I3mn36", ""},
@@ -81,7 +84,7 @@ inline constexpr FlagRow kFlags[] = {
     {"spouseTransfer", "", "", "I4mn32", ""},
     {"tuition", "", "", "I4mn33", ""},
     {"disabilityAmount", "", "", "I4mn16", ""},
-    {"donation", "", "", "I4mn21 I4mn211", ""},
+    {"donation", "", "", "I4mn21 I4mn211", "", "Donations and Gifts"},
     {"union", "", "", "I4mn18", ""},
     {"political", "", "", "I4mn17", ""},
     {"studentLoan", "", "", "I4mn22", ""},
@@ -203,7 +206,7 @@ inline constexpr FlagRow kFlags[] = {
     {"WageLoss", "Employement", "", "I3mn13", ""},
     {"Business", "Self-employement", "", "I3mn021", ""},
     {"Professional", "Self-employement", "", "I3mn031", ""},
-    {"Farming", "Self-employement", "", "I3mn041 I3mn042 I3mn043 I3mn044", ""},
+    {"Farming", "Self-employement", "", "I3mn041 I3mn042 I3mn043 I3mn044", "", "Farming Activity"},
     {"Fishing", "Self-employement", "", "I3mn051", ""},
     {"StopCPPElection1", "Self-employement", "", "I3mn12", ""},
     {"selfEmploymentEI", "Self-employement", "", "I3mn060", ""},
@@ -215,19 +218,19 @@ inline constexpr FlagRow kFlags[] = {
     {"CCEE", "Investment", "", "I3mn125", ""},
     {"CNIL", "Investment", "", "I3mn119", ""},
     {"ITC1", "Investment", "", "I3mn126", ""},
-    {"Qualified", "CapitalGains", "", "I3mn110 I3mn113 I3mn114 I3mn119", ""},
+    {"Qualified", "CapitalGains", "", "I3mn110 I3mn113 I3mn114 I3mn119", "", "Qualified Small Business Corporation Shares and/or Qualified Farm Property"},
     {"CapitalGift", "CapitalGains", "", "I3mn121", ""},
-    {"Stock", "CapitalGains", "", "I3mn115", ""},
+    {"Stock", "CapitalGains", "", "I3mn115", "", "Stocks, Mutual Funds and Other Capital Gains or Losses"},
     {"CapitalReserve", "CapitalGains", "", "I3mn120", ""},
     {"principalResidence", "CapitalGains", "", "I3mn127", ""},
-    {"multiCountry", "foreign", "", "I3mn301 I3mn302", ""},
+    {"multiCountry", "foreign", "", "I3mn301 I3mn302", "", "Foreign Income from More Than One Country"},
     {"only_person", "childCare", "", "I3mn0321 I3mn0322 I3mn32 I3mn321 I3mn322", ""},
     {"higher_income", "childCare", "", "I3mn0322 I3mn32 I3mn321 I3mn322", ""},
     {"partC_yes", "childCare", "", "I3mn32 I3mn321 I3mn322", ""},
     {"RRSPDeduction", "RRSP", "", "I3mn312", ""},
     {"RPPDeduction", "RRSP", "", "I3mn317", ""},
-    {"HBPRepay", "RRSP", "", "I3mn312 I3mn313", ""},
-    {"LLPRepay", "RRSP", "", "I3mn312 I3mn314", ""},
+    {"HBPRepay", "RRSP", "", "I3mn312 I3mn313", "", "HBP Repayment"},
+    {"LLPRepay", "RRSP", "", "I3mn312 I3mn314", "", "LLP Repayment"},
     {"HBPWD", "RRSP", "", "I3mn315", ""},
     {"LLPWD", "RRSP", "", "I3mn316", ""},
 };

@@ -70,6 +70,14 @@ std::string pageLine(const PageRow& row) {
   return "Read this page, then FORWARD; the editor keeps the form it shows.";
 }
 
+// Flags no page condition reads, answered on the page whose leaving reads
+// them: FORWARD from "I2mn2" adds the spouse's return when the box is ticked.
+struct PageFlag {
+  std::string_view page;
+  std::string_view flag;
+};
+constexpr PageFlag kPageFlags[] = {{"I2mn2", "spouse_together"}};
+
 constexpr TopicShow kTopicShows[] = {
     {"I3mn01", "employment"}, {"I3mn02", "selfEmployment"}, {"I3mn041", "CAIS"},
     {"I3mn11", "investment"}, {"I3mn111", "capitalGain"},   {"I3mn311", "RRSP"},
@@ -125,6 +133,7 @@ std::string_view showStem(std::string_view page) {
 }
 
 std::string flagLabel(const FlagRow& f) {
+  if (!f.label.empty()) return escaped(f.label);
   std::string_view first;
   forEachWord(f.readers, [&](std::string_view w) {
     if (first.empty()) first = w;
@@ -183,6 +192,9 @@ std::string compose(const PageRow& row, bool sections) {
   out << "<h2>" + escaped(row.title) + "</h2>";
   out << "<p class=\"what\">" + escaped(pageLine(row)) + "</p>";
 
+  // A flag the walk reads on leaving its own page: the person's box only.
+  for (const PageFlag& pf : kPageFlags)
+    if (pf.page == row.name) flagTable(out, {pf.flag}, 1);
   const std::vector<std::string_view> flags = askedFlags(row.name);
   if (!flags.empty()) {
     const std::string_view stem = sections ? showStem(row.name) : std::string_view();

@@ -119,8 +119,28 @@ TEST(InterviewPageGen, EveryFlagAPageReadsHasItsCheckBoxesOnATopicPage) {
   EXPECT_EQ(selfEmployment, (std::vector<std::string_view>{"Business", "Farming", "Fishing", "ITC", "Professional",
                                                            "StopCPPElection1", "selfEmploymentEI"}));
   const std::string seTopics = interview::pageText("I3mn02");
-  for (const char* label : {"Fiscal Year End", "Motor Vehicle Expenses", "Additional Expenses", "Farming Activity"})
+  for (const char* label : {"Fiscal Year End", "Motor Vehicle Expenses", "Additional Expenses", "AgriStability"})
     EXPECT_EQ(seTopics.find(label), std::string::npos) << label;
+  // Each box is labelled by its own topic, not by the title of a page behind
+  // it: a farmer without the AgriStability programs still finds farming.
+  const struct {
+    const char* flag;
+    const char* label;
+  } labels[] = {
+      {"Farming", "Farming Activity"},
+      {"Fishing", "Fishing Activity"},
+      {"CAIS", "AgriStability and AgriInvest Programs"},
+      {"childCare", "Child Care Expenses"},
+      {"donation", "Donations and Gifts"},
+      {"HBPRepay", "HBP Repayment"},
+      {"Stock", "Stocks, Mutual Funds and Other Capital Gains or Losses"},
+  };
+  for (const auto& l : labels) {
+    const std::string id = std::string(l.flag) + "_1";
+    EXPECT_NE(interview::pageText(askingPage(l.flag)).find("<label for=\"" + id + "\">" + l.label + "</label>"),
+              std::string::npos)
+        << l.flag;
+  }
   // The spouse's answers sit in rows a single return hides.
   const std::string topics = interview::pageText("I3mn001");
   EXPECT_NE(topics.find("<tr id=\"second\"><td><input type=\"checkbox\" id=\"Employement_2\"/>"), std::string::npos);

@@ -172,9 +172,14 @@ TEST_F(Interview, LeavingTheSpousePageAddsTheSpousesReturn) {
       {"DOB_day", "17"},      {"dec31_province", "ON"}, {"spouse_first_name", "Marie"},
   };
   for (const auto& [field, value] : id) e().setFieldValue(value, field, "ID", 0, 0);
-  e().setFlag("spouse_together", true);
   ASSERT_TRUE(open("I2mn2"));
   Alerts alerts;  // none expected
+  // The preparer ticks the page's own box: the flag FORWARD reads. The page
+  // shows itself again with the box ticked.
+  ASSERT_FALSE(e().getFlag("spouse_together"));
+  ASSERT_TRUE(reaching("I2mn2", [&] { realClick(QStringLiteral("#spouse_together_1")); }));
+  ASSERT_TRUE(e().getFlag("spouse_together"));
+  EXPECT_TRUE(js(QStringLiteral("document.getElementById('spouse_together_1').checked")).toBool());
   ASSERT_TRUE(reaching("I2mn1", [&] { ASSERT_TRUE(click(QStringLiteral("img[title=\"FORWARD\"]"))); }));
   EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join('|').toStdString();
   EXPECT_EQ(e().taxpayerNumber, 2);
