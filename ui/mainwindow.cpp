@@ -1207,12 +1207,14 @@ void MainWindow::markCheckBox(const std::string& field, int mark) {
   });
 }
 
+// A new copy opens at its top: the caret goes to its first entry, and the
+// page stays on its title even where that entry lies below the view.
 void MainWindow::focusFirstEntry() {
   const QString code = QStringLiteral(
       "(function(){window.scrollTo(0,0);var l=document.querySelectorAll('input,select');"
       "for(var i=0;i<l.length;++i){var e=l[i];"
       "if(e.type==='hidden'||e.readOnly||e.disabled||!e.offsetParent||!e.name)continue;"
-      "window.setInputElementFocus(e.name);return e.name;}return '';})()");
+      "window.setInputElementFocus(e.name);window.scrollTo(0,0);return e.name;}return '';})()");
   const int serial = loadSerial_;
   page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& name) {
     if (guard && serial == loadSerial_ && !name.toString().isEmpty()) view_->setFocus();

@@ -150,5 +150,28 @@ TEST_F(SteadyPage, ANewCopyOpensAtItsTopWithTheFocusOnItsFirstEntry) {
   EXPECT_EQ(t->e().getText("RCMP", "T4", 0, 0), "");
 }
 
+// Every slip opens its first copy at its top, its title in sight, the caret
+// in the entry drawn first on the page, even where that entry lies below the
+// view (T3 and T5 in this short window).
+TEST_F(SteadyPage, EachNewSlipOpensAtItsTopWithTheFocusOnItsFirstEntry) {
+  t->fillIdentification();
+  for (const char* slip : {"T5", "T4A", "T3", "T5008"}) {
+    SCOPED_TRACE(slip);
+    ASSERT_TRUE(t->w().pageReady());
+    t->js(QStringLiteral("window.scrollTo(0,document.documentElement.scrollHeight)"));
+    ASSERT_TRUE(t->showing([&] { t->choose(t->w().slipChooser(), QString::fromLatin1(slip)); }));
+    ASSERT_TRUE(waitUntil([&] { return !t->focusedName().isEmpty(); }));
+    const QString first = t->js(QStringLiteral(
+        "(function(){var best=null,bt=0,bl=0;var l=document.querySelectorAll('input,select');"
+        "for(var i=0;i<l.length;++i){var e=l[i];"
+        "if(e.type==='hidden'||e.readOnly||e.disabled||!e.offsetParent||!e.name)continue;"
+        "var b=e.getBoundingClientRect();var y=b.top+window.scrollY;"
+        "if(!best||y<bt-2||(Math.abs(y-bt)<=2&&b.left<bl)){best=e;bt=y;bl=b.left;}}"
+        "return best?best.name:'';})()")).toString();
+    EXPECT_EQ(t->focusedName(), first);
+    EXPECT_EQ(scrollY(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace qbl
