@@ -575,10 +575,11 @@ TEST_F(T1LinesTest, WorkingIncomeTaxBenefitOfADeceasedPerson) {
 TEST_F(T1LinesTest, PreBankruptcyReturnLosesTheRefundableCredits) {
   T1_NEEDS("ID", "APPENDIX", "S8", "T2204", "S10", "S6", "T4", "T929", "WS");
   province("ON");
-  // The slip recomputes T2204, so its figures go in after the slip, line 12 last.
-  putAll({{"S8 part3_line8", "100"}, {"T4 box14_1", "3600"}, {"T2204 part2_line9", "5"}, {"T2204 part2_line12", "5"},
-          {"S10 line25", "7"}, {"S6 line42", "500"}, {"T929 line12", "1000"}});
+  // The year of birth and the slip recompute S8 and T2204, so their figures go
+  // in after them, line 12 last.
   enter("ID", "DOB_year", "1980");
+  putAll({{"T4 box14_1", "3600"}, {"S8 part3_line8", "100"}, {"T2204 part2_line9", "5"}, {"T2204 part2_line12", "5"},
+          {"S10 line25", "7"}, {"S6 line42", "500"}, {"T929 line12", "1000"}});
   const char* const lines[] = {"line448", "line450", "line450_QC", "line452", "line452_QC", "line453"};
   const double before[] = {100, 5, 7, 250, 250, 500};
   for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_DOUBLE_EQ(t1(lines[i]), before[i]) << lines[i];
