@@ -7,6 +7,7 @@
 #include "engine/formbase.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/pairsums.h"
 #include "engine/taxpayer.h"
 
 namespace qbl {
@@ -208,6 +209,19 @@ double FormData::fieldMaxValue(std::string_view field, std::string_view form) co
     for (const FormData* c : t->formDatas)
       if (const FieldData* f = c->field(field)) best = std::max(best, f->numValue);
   return best;
+}
+
+double fieldSumOfPairs(const FormData& reader, std::string_view a, std::string_view b, std::string_view form,
+                       double (*each)(double, double)) {
+  const FormBase* t = readerForm(reader.eng(), form, a);
+  if (!t || !readerForm(reader.eng(), form, b)) return 0;
+  double sum = 0;
+  for (const FormData* c : t->formDatas) {
+    const FieldData* x = c->field(a);
+    const FieldData* y = c->field(b);
+    if (x) sum += each(x->numValue, y ? y->numValue : 0);
+  }
+  return sum;
 }
 
 void FormData::result(double v) const {

@@ -180,7 +180,13 @@ std::string RandomEdits::valueFor(const FieldData& f) {
   if (named("month")) return std::to_string(1 + pick(12));
   if (named("day")) return std::to_string(1 + pick(28));
   if (named("SIN")) return insuranceNumber(rng_());
-  if (named("prov")) return std::string(kProvinces[pick(kProvinces.size())]);
+  if (named("prov")) {
+    std::string code(kProvinces[pick(kProvinces.size())]);
+    // ID's other province fields take a code in either case: typed lower.
+    if (name != "dec31_province" && f.parent->formName() == "ID")
+      for (char& c : code) c = static_cast<char>(c - 'A' + 'a');
+    return code;
+  }
   if (named("postal")) return "K1A 0B1";
   if (named("phone")) return "613-555-0142";
   if (name.starts_with("line") || name.starts_with("box")) return std::to_string(10000 + pick(90000));
@@ -346,7 +352,8 @@ std::vector<std::string> RandomEdits::provinceAwayAndBack() {
 
 std::vector<std::string> RandomEdits::severalJurisdictions() {
   const bool mj = e_.getText("self_employ_province", "ID", 0) == "MJ";
-  return {setLine("ID", 0, "self_employ_province", mj ? "" : "MJ")};
+  // Typed lower case: stored "MJ" all the same.
+  return {setLine("ID", 0, "self_employ_province", mj ? "" : "mj")};
 }
 
 std::vector<std::string> RandomEdits::allocate() {
