@@ -182,25 +182,27 @@ constexpr AmountMessages kNumberMessages{"Field must be a number.", "Number in t
                                          "point."};
 static_assert(kMaxWholeDigits == 13, "the refusals name the bound");
 
+// Whether the amount rules take a negative amount.
+bool negativeAllowed(const Engine& e, int subType, int sourceCount, bool spouseField) {
+  return subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
+         (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
+}
+
 // The amount rules' refusal of a text; nullptr when they take it.
-const char* amountRefusal(const Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField,
-                          bool percent, const AmountMessages& m) {
+const char* amountRefusal(const Engine& e, std::string_view text, bool percent, bool negativeOk,
+                          const AmountMessages& m) {
   if (!amountTextValid(text, amountGroupSep(e), percent)) return m.notNumber;
   std::string copy(text);
   if (percent) copy = removeAll(copy, "%");
   copy = removeAll(copy, amountGroupSep(e));
   if (wholeDigits(copy) > kMaxWholeDigits) return m.tooLong;
-  if (leadingNumber(copy) < 0) {
-    bool allowed = subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
-                   (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
-    if (!allowed) return m.negative;
-  }
+  if (!negativeOk && leadingNumber(copy) < 0) return m.negative;
   return nullptr;
 }
 
 bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField, bool percent,
                 const AmountMessages& m) {
-  const char* refusal = amountRefusal(e, text, subType, sourceCount, spouseField, percent, m);
+  const char* refusal = amountRefusal(e, text, percent, negativeAllowed(e, subType, sourceCount, spouseField), m);
   if (refusal) e.setMsgBox(refusal);
   return !refusal;
 }
@@ -633,14 +635,21 @@ int wholeDigits(std::string_view text) {
   return n;
 }
 
+bool isEntryField(const Engine& e, const FieldData& f) {
+  if (f.pageNum < 1) return false;
+  if (!f.isComputed() || f.enterable) return true;
+  return f.spouse_field && e.taxpayerNumber != 2;
+}
+
 std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::string_view text) {
   const bool percent = field.fieldType == FT_PERCENT;
   if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && !percent) return {};
   // A blank value is stored as the editor stores a blank input: unchecked.
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
   const int sources = static_cast<int>(field.calculationLocal.srcField.size());
+  const bool negativeOk = !isEntryField(e, field) || negativeAllowed(e, field.fieldSubType, sources, field.spouse_field);
   const AmountMessages& m = field.fieldType == FT_MONEY ? kMoneyMessages : kNumberMessages;
-  const char* refusal = amountRefusal(e, text, field.fieldSubType, sources, field.spouse_field, percent, m);
+  const char* refusal = amountRefusal(e, text, percent, negativeOk, m);
   if (!refusal) refusal = shareLimitRefusal(e, field, text);
   return refusal ? refusal : std::string();
 }

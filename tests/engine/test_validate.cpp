@@ -371,6 +371,7 @@ TEST_F(FieldValidateTest, AmountsOfMoreThanThirteenWholeDigitsAreRefused) {
 // its own: its caller names every refusal in one.
 TEST_F(FieldValidateTest, OutsideAmountsMeetTheTypeRuleQuietly) {
   FieldData box(nullptr, "box14", FT_MONEY, 0);
+  box.pageNum = 1;  // on the form's page: the user types into it
   FieldData text(nullptr, "name", FT_TEXT, 0);
   const std::vector<Case> cases = {
       {"52000.00", ""},
@@ -384,11 +385,14 @@ TEST_F(FieldValidateTest, OutsideAmountsMeetTheTypeRuleQuietly) {
       {"12345678901234567890", "Amount must be a number."},
       {"100000000000000000000", "Amount in this field can't have more than 13 digits before the decimal point."},
   };
+  // A field on no page is the program's own (a loss held back): any sign.
+  FieldData own(nullptr, "line141_1", FT_MONEY, 0);
   e.validValue = "kept";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(outsideAmountRefusal(e, box, c.text), c.message);
     EXPECT_EQ(outsideAmountRefusal(e, text, c.text), "") << "only amounts are judged";
+    EXPECT_EQ(outsideAmountRefusal(e, own, c.text), c.text[0] == '-' ? "" : c.message);
   }
   EXPECT_TRUE(platform.alerts.empty());
   EXPECT_EQ(e.validValue, "kept");
