@@ -29,7 +29,8 @@ struct CarryStandIn {
   CarryStandIn() {
     for (const std::string& key : carriedBalanceTargets())
       if (key.starts_with("CARRY+") && key != "CARRY+AMT1") names.push_back(key.substr(6));
-    for (const std::string& n : names) defs.push_back({n.c_str(), FT_MONEY, "", "", 1});
+    // As this year's form has them: the inclusion rate is a percent.
+    for (const std::string& n : names) defs.push_back({n.c_str(), n == "IR" ? FT_PERCENT : FT_MONEY, "", "", 1});
     defs.front().type = FT_TEXT;  // dec31_province_prior
   }
 };

@@ -158,7 +158,7 @@ TEST(UnreadAmounts, TheAlertNamesTheFirstTenWithTheirReturn) {
 // open's one alert, and every figure is the one the file without them gives
 // (line 101 is 18,500 alone, the tax withheld 10,000, the tuition 3,500).
 TEST(UnreadAmounts, ABadAmountsFileOpensWithoutThem) {
-  const std::string bad = readAll(std::string(QBL_TEST_DATA_DIR) + "/bad_amounts.X17");
+  const std::string bad = readAll(std::string(QBL_TEST_DATA_DIR) + "/../files/data/bad_amounts.X17");
   ASSERT_FALSE(bad.empty());
   // The same file without the refused values.
   std::string good = bad;
@@ -178,7 +178,7 @@ TEST(UnreadAmounts, ABadAmountsFileOpensWithoutThem) {
   ASSERT_TRUE(expected.platform.alerts.empty()) << expected.platform.alerts[0];
 
   Program p;
-  ASSERT_TRUE(files::openReturnFile(*p, std::string(QBL_TEST_DATA_DIR) + "/bad_amounts.X17").ok);
+  ASSERT_TRUE(files::openReturnFile(*p, std::string(QBL_TEST_DATA_DIR) + "/../files/data/bad_amounts.X17").ok);
   EXPECT_EQ(p.platform.alerts,
             std::vector<std::string>{"Amounts in the file could not be read and were left empty:\nT4 (1) box14\n"
                                      "T4 (2) box16\nT4 (2) box18\nT4 (3) box14\nT4 (3) box22\nT4 (4) box14\n"
