@@ -130,12 +130,6 @@ bool isExportable(std::string_view form) {
   return false;
 }
 
-bool isEntryField(const Engine& e, const FieldData& f) {
-  if (f.pageNum < 1) return false;
-  if (!f.isComputed() || f.enterable) return true;
-  return f.spouse_field && e.taxpayerNumber != 2;
-}
-
 std::string decodeText(std::string_view bytes) {
   if (bytes.size() >= 2) {
     const auto a = static_cast<unsigned char>(bytes[0]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/leftempty.h"
 #include "files/carryforward.h"
 #include "files/returnlist.h"
 
@@ -313,13 +314,18 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
         if (cols.size() < 2) continue;
         const std::string field(cols[0]);
         const std::string_view code = cols[1];
+        // A prior amount the editor would refuse in its field this year is left empty.
+        const auto judged = [&](std::string_view now, const std::string& text) {
+          return cf.judged(text, e.findField(now, m.target, b, cur), fieldPlace(m.prior, j - 1, field, n == 2));
+        };
         if (code == "0") {
-          e.setFieldValue(v.value(field, m.prior, j, n, m.target), field, m.target, b, cur);
+          e.setFieldValue(judged(field, v.value(field, m.prior, j, n, m.target)), field, m.target, b, cur);
         } else if (code == "1") {
           const int year = leadingInt(v.value(field, m.prior, j, n, m.target));
           if (year != 0) e.setFieldValue(std::to_string(year + 1), field, m.target, b, cur);
         } else if (code == "2" && cols.size() >= 3) {
-          e.setFieldValue(v.value(field, m.prior, j, n, m.target, cols[2]), cols[2], m.target, b, cur);
+          e.setFieldValue(judged(cols[2], v.value(field, m.prior, j, n, m.target, cols[2])), cols[2], m.target, b,
+                          cur);
         } else if (code == "3" && cols.size() >= 3) {
           e.setFieldValue(cols[2], field, m.target, b, cur);
         }

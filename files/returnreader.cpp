@@ -12,6 +12,7 @@
 #include "files/xmlutil.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/leftempty.h"
 #include "engine/validate.h"
 #include "engine/severaljurisdictions.h"
 #include "forms/provincial/coupleclaims.h"
@@ -418,18 +419,12 @@ class Reader {
   }
 
   // What the editor takes, the file gives back; an amount it would refuse
-  // (no number, or one no field holds: 1e400, 5,000 digits) is left empty
-  // and named, so that it can't become the largest double or infinity.
+  // (no number, a negative one where it takes none, one no field holds:
+  // 1e400, 5,000 digits) is left empty and named, so that it can't become
+  // the largest double or infinity.
   bool readable(const FieldData& f, const std::string& text) {
-    const bool percent = f.fieldType == FT_PERCENT;
-    if (f.fieldType != FT_MONEY && f.fieldType != FT_NUMBER && !percent) return true;
-    if (amountTextValid(text, "", percent)) return true;
-    const FormData& c = *f.parent;
-    std::string where = c.formName();
-    if (c.parent && c.parent->formMultiFormData) where += " (" + std::to_string(c.copyIndex() + 1) + ")";
-    where += " " + f.fieldName;
-    if (c.taxpayer().index == 1) where += " of the spouse's return";
-    unreadAmounts.push_back(std::move(where));
+    if (outsideAmountRefusal(e_, f, text).empty()) return true;
+    unreadAmounts.push_back(fieldPlace(f));
     return false;
   }
 
@@ -544,16 +539,10 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
     text += std::to_string(count);
     text += count == 1 ? " more in the file was left out." : " more in the file were left out.";
   }
-  const std::vector<std::string>& amounts = result.unreadAmounts;
-  if (!amounts.empty()) {
-    if (!text.empty()) text += "\n";
-    text += amounts.size() == 1 ? "An amount in the file could not be read and was left empty:"
-                                : "Amounts in the file could not be read and were left empty:";
-    // A file may hold thousands: the alert names the first few.
-    constexpr std::size_t kNamed = 10;
-    for (std::size_t i = 0; i < amounts.size() && i < kNamed; ++i) text += "\n" + amounts[i];
-    if (amounts.size() > kNamed) text += "\nand " + std::to_string(amounts.size() - kNamed) + " more.";
-  }
+  const std::string amounts = leftEmptyText(result.unreadAmounts,
+                                            "An amount in the file could not be read and was left empty:",
+                                            "Amounts in the file could not be read and were left empty:");
+  if (!amounts.empty()) text += (text.empty() ? "" : "\n") + amounts;
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
