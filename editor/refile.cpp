@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "files/returnwriter.h"
 
 namespace qbl {
@@ -293,9 +294,8 @@ std::string changeLogHtml(Engine& e, const std::string& templateText) {
 
 bool writeFileReplacing(const std::string& path, std::string_view contents) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (target.has_parent_path()) files::makeOwnerOnlyFolder(target.parent_path().string());
   return files::writeFileAtomically(path, contents);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/numtext.h"
+#include "files/replyroom.h"
 #include "files/xmlutil.h"
 
 namespace qbl::efile {
@@ -295,8 +296,29 @@ void stampFilingDate(Engine& e, const char* filed, const char* amended, const ch
   t.barcodeReviewDone = barcode;
 }
 
+struct StoredRecord {
+  std::string Taxpayer::*text;
+  std::string Taxpayer::*stamp;
+};
+StoredRecord storedRecord(FilingService s) {
+  switch (s) {
+    case FilingService::Return: return {&Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp};
+    case FilingService::ReFile: return {&Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp};
+    case FilingService::T1135: return {&Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp};
+    case FilingService::T1013: return {&Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp};
+    case FilingService::PAD: break;
+  }
+  return {&Taxpayer::PADXML, &Taxpayer::PADTimeStamp};
+}
+
 void record(Engine& e, FilingService s, std::string_view text, const std::string& stamp,
             const std::function<bool()>& save) {
+  // A reply the return file cannot keep changes nothing: a file holding it
+  // would not open again.
+  if (!files::fileCanKeepReply(e, e.currTaxpayer, storedRecord(s).text, text)) {
+    e.MsgBox(files::replyNotKept(text.size()));
+    return;
+  }
   Taxpayer& t = e.current();
   switch (s) {
     case FilingService::Return:
@@ -335,21 +357,6 @@ void record(Engine& e, FilingService s, std::string_view text, const std::string
   e.info("Save the tax return with EFile result.");
   if (save) save();
   e.info("");
-}
-
-struct StoredRecord {
-  std::string Taxpayer::*text;
-  std::string Taxpayer::*stamp;
-};
-StoredRecord storedRecord(FilingService s) {
-  switch (s) {
-    case FilingService::Return: return {&Taxpayer::EFileXML, &Taxpayer::EFileTimeStamp};
-    case FilingService::ReFile: return {&Taxpayer::ReFileXML, &Taxpayer::ReFileTimeStamp};
-    case FilingService::T1135: return {&Taxpayer::T1135XML, &Taxpayer::T1135TimeStamp};
-    case FilingService::T1013: return {&Taxpayer::T1013XML, &Taxpayer::T1013TimeStamp};
-    case FilingService::PAD: break;
-  }
-  return {&Taxpayer::PADXML, &Taxpayer::PADTimeStamp};
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -13,6 +11,7 @@
 #include "efile/document.h"
 #include "efile/x12.h"
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "files/xmlutil.h"
 
 namespace qbl::efile {
@@ -109,15 +108,6 @@ std::string xmlEscaped(std::string_view s) {
     }
   }
   return out;
-}
-
-bool makeFolders(const std::string& dir) {
-  if (dir.empty()) return true;
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const auto slash = dir.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !makeFolders(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 }  // namespace
@@ -461,7 +451,7 @@ bool saveRequestCopy(const std::string& userDir, const std::string& copyName, st
   if (userDir.empty()) return false;
   const std::string path = userDir + (userDir.back() == '/' ? "" : "/") + copyName;
   const auto slash = path.rfind('/');
-  if (!makeFolders(path.substr(0, slash))) return false;
+  if (!files::makeOwnFolderPrivate(path.substr(0, slash))) return false;
   return writePrivateFile(path, maskedCopy(text, secrets));
 }
 

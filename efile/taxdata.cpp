@@ -18,6 +18,7 @@
 
 #include "efile/actions.h"  // writePrivateFile
 #include "engine/engine.h"
+#include "files/ownermode.h"
 
 namespace qbl::efile {
 namespace {
@@ -77,11 +78,10 @@ std::optional<std::string> readWhole(const std::string& path) {
 }
 
 // The files hold a client's data: readable by the user alone from the
-// first byte, in a folder made on first use.
+// first byte, in a folder made on first use, the user's alone too.
 bool writePrivate(const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  return writePrivateFile(path, bytes);
+  return files::makeOwnFolderPrivate(std::filesystem::path(path).parent_path().string()) &&
+         writePrivateFile(path, bytes);
 }
 
 std::optional<std::string> dumpUtf8(xmlDoc* doc) {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/numtext.h"  // htmlEscape
 #include "engine/taxpayer.h"
+#include "files/replyroom.h"
 
 namespace qbl::efile {
 namespace {
@@ -25,6 +26,11 @@ std::optional<std::string> readWhole(const std::string& path) {
 std::string joinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   return dir + (dir.back() == '/' ? "" : "/") + name;
+}
+
+// Where a delivery of the service is kept on the return.
+std::string Taxpayer::*replyText(TddService service) {
+  return service == TddService::TaxData ? &Taxpayer::AFRXML : &Taxpayer::ENOAXML;
 }
 
 }  // namespace
@@ -307,6 +313,10 @@ void TaxDataFlow::replyArrived(bool get, const HttpReply& reply) {
       return;
     case TddStep::Delivered:
       finish();
+      if (!files::fileCanKeepReply(e_, e_.currTaxpayer, replyText(service_), reply.body)) {
+        e_.MsgBox(files::replyNotKept(reply.body.size()));
+        return;
+      }
       store(reply.body);
       showAlerts();
       status("Save the tax return with CRA tax data.");

@@ -15,7 +15,10 @@
 namespace qbl::efile {
 
 // No CRA reply comes near this size (a confirmation is a few kilobytes, a
-// tax-data delivery well under a megabyte): reading stops past it.
+// tax-data delivery well under a megabyte): reading stops past it. Whether
+// the return can keep a reply that came whole is the return file's room
+// (files/replyroom.h): the reply is refused on arrival when the file would
+// not read back.
 constexpr long long kMaxReplyBytes = 16LL * 1024 * 1024;
 // The failure of a reply that passed kMaxReplyBytes: nothing is read further
 // or recorded.

@@ -16,4 +16,15 @@ inline constexpr mode_t kOwnerOnlyFolder = 0700;
 // the folder is there afterwards.
 bool makeOwnerOnlyFolder(const std::string& path);
 
+// A folder of the program's own (the application data folder and the folders
+// in it, which take printed returns, tax data and request copies): made as
+// makeOwnerOnlyFolder makes it, and when an earlier version left it open to
+// others (0755), closed to them. Not for a folder the preparer chose.
+bool makeOwnFolderPrivate(const std::string& path);
+
+// The program's own file (the settings): made empty and 0600 when missing,
+// made 0600 when open to others, so that writers which keep a file's mode
+// keep it the owner's.
+bool makeOwnFilePrivate(const std::string& path);
+
 }  // namespace qbl::files

@@ -15,6 +15,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
 #include "files/carryforward.h"
+#include "files/incompletefile.h"
 #include "files/ownermode.h"
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
@@ -328,13 +329,30 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
   return true;
 }
 
+std::string notSavedOverIncomplete(const std::string& path) {
+  return "The return was not saved: it is not the whole of " + path +
+         ", and saving would write over what the open left out. Save it under another name to keep the file as "
+         "it is.";
+}
+
 bool writeXML(Engine& e, const std::string& path, const WriteOptions& options) {
+  if (!options.namedByPreparer && !mayWriteOver(e, path)) {
+    e.platform().alert(AlertButtons::Ok, notSavedOverIncomplete(path), false);
+    return false;
+  }
   const std::optional<std::string> text = returnFileText(e, options.carryForward);
+  // A file the reader would refuse is not written.
+  if (text && text->size() > kMaxFileBytes) {
+    e.platform().alert(AlertButtons::Ok, kReturnTooLarge, false);
+    return false;
+  }
   if (!text || !writeFileAtomically(path, *text, options.stepHook)) {
     e.platform().alert(AlertButtons::Ok, "Failed to save file.", false);
     return false;
   }
   e.saved = true;
+  // The returns are in a file of their own now.
+  if (options.namedByPreparer) clearIncompleteFile(e);
   return true;
 }
 

@@ -35,7 +35,21 @@ struct WriteOptions {
   // Whose carried copies each return keeps in the file, so that carrying
   // forward again after an open lands on the same copies.
   CarryForward* carryForward = nullptr;
+  // The preparer chose this path (Save As, the driver's save). Any other
+  // save (File > Save, the quit question, an attachment, a filing reply, a
+  // tax-data delivery, the dependants' refresh) goes to the file the returns
+  // came from, and never over one the open could not read whole
+  // (files/incompletefile.h).
+  bool namedByPreparer = false;
 };
+
+// Why a save did not write over the file the open could not read whole.
+std::string notSavedOverIncomplete(const std::string& path);
+// Why a save wrote nothing when the file would pass kMaxFileBytes.
+inline constexpr const char* kReturnTooLarge =
+    "Failed to save file. With its CRA replies the return file would pass 64 MB, the most a return file can "
+    "hold.";
+
 
 // The return file's text for both returns; nothing after an alert when the
 // template cannot be opened.

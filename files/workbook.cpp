@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "files/family.h"
+#include "files/incompletefile.h"
 
 namespace qbl::files {
 
@@ -27,6 +28,9 @@ std::string folderOf(const std::string& path) {
 ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions& options) {
   e.clearForms();
   ReadResult r = loadXML(e, path, options);
+  // Until the preparer names a file, no save goes over one that did not come
+  // whole into the returns.
+  markIncompleteFile(e, r.ok && r.whole() ? std::string() : path);
   if (!r.ok) {
     e.newReturn();
     markOpeningPages(e);
@@ -102,7 +106,9 @@ bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& pare
 }
 
 bool WorkBook::saveTaxFile() {
-  if (taxFileSaved) return saveTaxFileLocal(taxFileName);
+  // A file the open could not read whole is kept as it is: the preparer
+  // names another, as for a return without a file.
+  if (taxFileSaved && mayWriteOver(e_, taxFileName)) return saveToItsFile(taxFileName);
   if (saveAsTaxFile)
     saveAsTaxFile();
   else
@@ -112,7 +118,14 @@ bool WorkBook::saveTaxFile() {
 
 bool WorkBook::saveTaxFileLocal(const std::string& path, const WriteOptions& options) {
   WriteOptions o = options;
+  o.namedByPreparer = true;
   if (!o.carryForward) o.carryForward = &carryForward;
+  return writeXML(e_, path, o);
+}
+
+bool WorkBook::saveToItsFile(const std::string& path) {
+  WriteOptions o;
+  o.carryForward = &carryForward;
   return writeXML(e_, path, o);
 }
 
@@ -167,7 +180,7 @@ bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   e_.saved = r.whole();  // a return missing copies or values of its file is not the file
   if (refreshFamily && refreshDependants(e_, returnList.rows())) {
     showS5AChanged = true;
-    if (r.whole()) saveTaxFileLocal(path);
+    saveToItsFile(path);
   }
   return true;
 }

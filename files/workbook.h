@@ -54,16 +54,18 @@ class WorkBook {
   // Starts a new empty return; false when the user cancelled. For a new
   // child's return the parents' SINs are written into "ID".
   bool newTaxFile(const std::string& parent1SIN = {}, const std::string& parent2SIN = {});
-  // Save: to the return's file, or Save As.
+  // Save: to the return's file, or Save As when there is none or the open
+  // could not read it whole (files/incompletefile.h).
   bool saveTaxFile();
-  // Writes both returns to the path.
+  // Writes both returns to the path the preparer chose.
   bool saveTaxFileLocal(const std::string& path, const WriteOptions& options = {});
   // Records the file name or path and shows it in the window title.
   void changeFileName(const std::string& name);
   // Asks about unsaved changes, then opens the file. On failure the return is
   // untitled, so a later Save cannot write over the file that failed. With
   // `refreshFamily` the dependants of "S5A" are refreshed from the return
-  // list and, when one changed, the file is written again at once.
+  // list and, when one changed, the file is written again at once (not over
+  // a file the open could not read whole).
   bool openTaxFile(const std::string& path, bool refreshFamily = false);
   // Opens a return the open or family dialog lists, by its file name in the
   // return folder: asks about unsaved changes first; only a plain ".X17" name
@@ -84,6 +86,9 @@ class WorkBook {
  private:
   Engine& e_;
   void saveAsWithPanel();
+  // Writes both returns to the file they came from, which the preparer did
+  // not name this time.
+  bool saveToItsFile(const std::string& path);
 };
 
 }  // namespace qbl::files

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/xmlversion.h>
@@ -40,7 +41,13 @@ void quietVariadic(void*, const char*, ...) {}
 struct Guard {
   bool external = false;
   bool entity = false;
+  bool deep = false;
 };
+
+// Past this nesting the parse stops: the library's own limit, which lifting
+// its text limit (XML_PARSE_HUGE) would lift too. A return file nests eight
+// deep.
+constexpr int kMaxDepth = 256;
 
 Guard& guardOf(void* ctx) { return *static_cast<Guard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
 
@@ -63,6 +70,17 @@ void onEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*
 void onUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
   guardOf(ctx).entity = true;
   xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                      int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                      const xmlChar** attributeList) {
+  if (static_cast<xmlParserCtxtPtr>(ctx)->nameNr >= kMaxDepth) {
+    guardOf(ctx).deep = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    return;
+  }
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
 }
 
 xmlParserInputPtr onResolveEntity(void* ctx, const xmlChar*, const xmlChar*) {
@@ -125,14 +143,18 @@ XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
   if (!ctxt) return fail(ParseFailure::Unreadable);
   Guard guard;
   ctxt->_private = &guard;
-  // No network, no external subset, no entity substitution, no huge texts.
-  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // No network, no external subset, no entity substitution. The input is
+  // bounded by kMaxFileBytes and declares no entity, so a text as long as the
+  // input (a stored reply past 10 MB) is read rather than refused; the
+  // nesting keeps its bound (onStartElementNs).
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   ctxt->sax->serror = quietStructured;
   ctxt->sax->internalSubset = onInternalSubset;
   ctxt->sax->externalSubset = onExternalSubset;
   ctxt->sax->entityDecl = onEntityDecl;
   ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
   ctxt->sax->resolveEntity = onResolveEntity;
+  ctxt->sax->startElementNs = onStartElementNs;
   xmlParseDocument(ctxt);
   XmlDocPtr doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
@@ -140,6 +162,7 @@ XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
   xmlFreeParserCtxt(ctxt);
   if (guard.external) return fail(ParseFailure::ExternalReference);
   if (guard.entity) return fail(ParseFailure::EntityDeclared);
+  if (guard.deep) return fail(ParseFailure::TooDeep);
   if (!wellFormed || !doc) return fail(ParseFailure::Malformed);
   if (why) *why = ParseFailure::None;
   return doc;

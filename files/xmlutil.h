@@ -27,8 +27,12 @@ struct XmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
-// A return file is a few hundred kilobytes; anything far larger is refused
-// before parsing.
+// The most a return file holds. A return file is a few hundred kilobytes
+// plus the CRA replies it keeps; the reader takes any file up to this size,
+// however long a text in it (a reply may pass the XML library's usual 10 MB
+// text limit), and refuses a larger one before parsing. The writer writes
+// nothing larger, and a reply that would make the file larger is refused
+// when it arrives: what the program writes, it reads back.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 // The longest text a field or an attribute may hold in a return file: the
 // limit the editor holds entries to.
@@ -38,11 +42,12 @@ using qbl::kMaxFieldText;
 std::string templatePath(const Engine& e);
 
 // Why a safe parse refused its input.
-enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReference, EntityDeclared };
+enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReference, EntityDeclared, TooDeep };
 
 // Parses a document without touching anything outside it: no network, no
 // external DTD subset, no entity declaration of any kind (the parse stops at
-// the first one), the library's default depth and text limits.
+// the first one, so nothing is ever expanded), at most kMaxFileBytes, texts
+// of any length within that, and at most 256 elements deep.
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/validate.h"
+#include "files/ownermode.h"
 #include "files/returnfile.h"
 #include "forms/provincial/layouts.h"
 #include "forms/provincial/witb.h"
@@ -92,8 +93,7 @@ bool prepareStyleSheets(const std::string& shippedPrintDir, const std::string& u
   if (!printSheet || !styleSheet) return false;
 
   const bool folderExisted = fs::is_directory(to, ec);
-  fs::create_directories(to, ec);
-  if (ec) return false;
+  if (!files::makeOwnerOnlyFolder(to.string())) return false;
   const fs::path printPath = to / "PRINT.css", stylePath = to / "STYLE.css";
   const auto oldPrint = readFile(printPath);
   auto undo = [&] {

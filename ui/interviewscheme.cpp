@@ -8,6 +8,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "files/ownermode.h"
+
 namespace qbl {
 
 namespace {
@@ -61,7 +63,8 @@ QString interviewPageName(const QUrl& url) {
 bool syncInterviewFolder(const QString& shipped, const QString& user) {
   const QDir from(shipped);
   if (!from.exists()) return false;
-  bool ok = QDir().mkpath(user);
+  // Part of the application data folder, which holds client data: the user's alone.
+  bool ok = files::makeOwnFolderPrivate(user.toStdString());
   QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString source = it.next();
@@ -69,7 +72,7 @@ bool syncInterviewFolder(const QString& shipped, const QString& user) {
     const QString target = QDir(user).filePath(rel);
     const QFileInfo have(target);
     if (have.exists() && have.lastModified() >= QFileInfo(source).lastModified()) continue;
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    files::makeOwnerOnlyFolder(QFileInfo(target).absolutePath().toStdString());
     if (have.exists()) QFile::remove(target);
     if (!QFile::copy(source, target)) {
       ok = false;

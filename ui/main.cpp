@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "efile/transport.h"
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "net/https.h"
 #include "net/listener.h"
 #include "platform/qt/qtplatform.h"
@@ -42,6 +44,9 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setOrganizationName(QStringLiteral("QuellbridgeLite"));
   QApplication::setApplicationName(QStringLiteral("QuellbridgeLite 2017"));
+  // The application data folder takes printed returns, tax data and request
+  // copies: the user's alone, also when an earlier version made it open.
+  qbl::files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 
   qbl::QtPlatform platform;
   const std::string data = dataDir();

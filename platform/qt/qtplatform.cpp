@@ -23,6 +23,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include "files/ownermode.h"
+
 namespace qbl {
 
 namespace {
@@ -161,7 +163,13 @@ QtPlatform::QtPlatform(const QString& settingsFile)
       settings_(settingsFile.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("QuellbridgeLite"),
                                                   QStringLiteral("QuellbridgeLite 2017"))
-                    : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {}
+                    : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {
+  // The settings name the e-filer and the discounter: the user's alone. The
+  // settings are written over a file of that mode, which keeps it.
+  const QString file = settings_->fileName();
+  files::makeOwnerOnlyFolder(QFileInfo(file).absolutePath().toStdString());
+  files::makeOwnFilePrivate(file.toStdString());
+}
 
 QtPlatform::~QtPlatform() = default;
 

@@ -15,6 +15,7 @@
 #include "efile/reply.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
+#include "files/replyroom.h"
 #include "files/returnfile.h"
 #include "platform/headless.h"
 
@@ -184,6 +185,29 @@ TEST_F(Replies, EachServiceKeepsItsOwnRecordAndDate) {
     if (c.dateField) EXPECT_EQ(id(c.dateField), "2018-03-20");
     EXPECT_EQ(saves, 1);
   }
+}
+
+// A confirmation the return file cannot keep (its other replies fill it)
+// records nothing: no reply, no filing date, no ReFILE baseline, no save.
+// The page still shows it was confirmed.
+TEST_F(Replies, ConfirmationTheFileCannotKeepChangesNothing) {
+  constexpr std::size_t kMB = 1024 * 1024;
+  Taxpayer& t = e->current();
+  for (std::string Taxpayer::*text : {&Taxpayer::T1013XML, &Taxpayer::AFRXML, &Taxpayer::T1135XML,
+                                      &Taxpayer::PADXML})
+    t.*text = std::string(15 * kMB, 'x');
+  e->tp(0).form("S2")->delFormData4ReFile = "1=<old/>";
+  std::string text = confirmation70412();
+  text += "<!--" + std::string(6 * kMB, ' ') + "-->";
+  const ReadReply r = processFilingReply(*e, 2, text, {}, save);
+  EXPECT_TRUE(r.confirmed);
+  EXPECT_EQ(platform.alerts, std::vector<std::string>{files::replyNotKept(text.size())});
+  EXPECT_EQ(t.EFileXML, "");
+  EXPECT_EQ(t.EFileTimeStamp, "");
+  EXPECT_EQ(id("returnNetfiled"), "");
+  EXPECT_EQ(e->tp(0).form("S2")->delFormData4ReFile, "1=<old/>");
+  EXPECT_EQ(saves, 0);
+  EXPECT_NE(soapResultHtml(r.reply).find("<strong>Confirmation</strong>"), std::string::npos);
 }
 
 TEST_F(Replies, RejectionOfEighteenErrorsShowsSixteenAndRecordsNothing) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "efile/soap.h"
 #include "efile/taxdata.h"
 #include "engine/engine.h"
 #include "platform/headless.h"
@@ -129,6 +130,39 @@ TEST_F(TaxDataTest, OwnReplyGivesTheXmlFileAndThePageInTheUserFolder) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(fs::exists(folders.helpDir + "/cratdd/fileTDD.xml"));
   EXPECT_FALSE(fs::exists(folders.helpDir + "/cratdd/fileTDD.html"));
+}
+
+// Under the usual umask (022) the folders the tax data goes into are the
+// user's alone, as are the files: a user folder made for it, "cratdd/" made
+// by the page and by the request copies, and one an earlier version left open.
+TEST_F(TaxDataTest, TaxDataFoldersAreTheUsersAlone) {
+  struct Umask022 {
+    mode_t old = ::umask(022);
+    ~Umask022() { ::umask(old); }
+  } mask;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  const fs::path fresh = user / "QuellbridgeLite 2017";
+  e->current().AFRXML = taxReply(kOwnDigest);
+  ASSERT_EQ(readXMLTDDFile(*e, {folders.helpDir, fresh.string()}), 0);
+  EXPECT_EQ(mode(fresh), 0700u);
+  EXPECT_EQ(mode(fresh / "cratdd"), 0700u);
+  EXPECT_EQ(mode(fresh / "cratdd/fileTDD.xml"), 0600u);
+  EXPECT_EQ(mode(fresh / "cratdd/fileTDD.html"), 0600u);
+
+  const fs::path copies = user / "copies";
+  ASSERT_TRUE(saveRequestCopy(copies.string(), "cratdd/stageTDDMsg.xml", "<x/>", {}));
+  EXPECT_EQ(mode(copies), 0700u);
+  EXPECT_EQ(mode(copies / "cratdd"), 0700u);
+  EXPECT_EQ(mode(copies / "cratdd/stageTDDMsg.xml"), 0600u);
+
+  const fs::path older = user / "older";
+  fs::create_directories(older / "cratdd");
+  fs::permissions(older / "cratdd", fs::perms(0755));
+  ASSERT_EQ(readXMLTDDFile(*e, {folders.helpDir, older.string()}), 0);
+  EXPECT_EQ(mode(older / "cratdd"), 0700u);
 }
 
 TEST_F(TaxDataTest, ExternalEntitiesAreNotRead) {

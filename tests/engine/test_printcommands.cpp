@@ -1,6 +1,7 @@
 // The print commands' checks and preparation: the review gate, the barcode
 // decision, the layout of the copy, and the style sheets of the print view.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -237,6 +238,25 @@ TEST(PrintStyle, SheetsLandInTheUserFolderAndTheShippedFolderIsUntouched) {
   }
   // Nothing but the two sheets is left in the user folder (no temporary files).
   EXPECT_EQ(std::distance(fs::directory_iterator(user.path / "Print/CSS"), fs::directory_iterator{}), 2);
+}
+
+// The print folder takes printed returns: under the usual umask (022) the
+// folders made for it are the user's alone.
+TEST(PrintStyle, TheUserPrintFolderIsTheUsersAlone) {
+  struct Umask022 {
+    mode_t old = ::umask(022);
+    ~Umask022() { ::umask(old); }
+  } mask;
+  TempDir shipped, user;
+  shipVariants(shipped);
+  const fs::path print = user.path / "QuellbridgeLite 2017" / "Print";
+  ASSERT_TRUE(print::prepareStyleSheets((shipped.path / "Print").string(), print.string(), StyleVariant::Safari6));
+  for (const fs::path& folder : {print.parent_path(), print, print / "CSS"}) {
+    SCOPED_TRACE(folder.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+  }
 }
 
 TEST(PrintStyle, MissingVariantChangesNothing) {

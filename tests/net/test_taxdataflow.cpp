@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "efile/taxdataflow.h"
 #include "efile/tdimport.h"
 #include "efile/transport.h"
+#include "files/returnwriter.h"
 #include "net/https.h"
 #include "net/listener.h"
 #include "tests/efile/document_fixture.h"
@@ -290,6 +292,97 @@ TEST(QblRoad, DownloadStoresAndSaves) {
     EXPECT_EQ(text.find(peer.stageToken.toStdString()), std::string::npos);
     EXPECT_EQ(text.find(kServicePassword), std::string::npos);
   }
+}
+
+// The driver's script of a download saved to PATH: the settings of the
+// stand-ins, then `head` (a save or an open), then the download.
+std::string downloadScript(const TddPeer& peer, const TimePeer& time, const std::string& head) {
+  std::ostringstream out;
+  out << "clock 2018-03-20 10:00\n"
+      << "setting craServiceURL " << peer.origin().toStdString() << "\n"
+      << "setting craCAFile " << peers::TlsPeer::caFile().toStdString() << "\n"
+      << "setting craSignInURL https://127.0.0.1:9\n"
+      << "setting timeServer1 127.0.0.1:" << TimePeer::closedPort() << "\n"
+      << "setting timeServer2 " << time.address() << "\n"
+      << "setting craServicePassword " << kServicePassword << "\n"
+      << head << "tdd download " << TimePeer::closedPort() << "\n";
+  return out.str();
+}
+
+qbl::test::QblRun runScript(const QTemporaryDir& home, const std::string& name, const std::string& text) {
+  const QString script = home.filePath(QString::fromStdString(name));
+  std::ofstream(script.toStdString()) << text;
+  return qbl::test::runQbl(script, home.path());
+}
+
+// A delivery of 12 MB (past the XML library's usual 10 MB text limit once
+// the return file keeps it as one text) is saved, and opens whole in a new
+// run: the file written again from it is the same file.
+TEST(QblRoad, ATwelveMegabyteDeliveryOpensAgainWhole) {
+  TddPeer peer{kServicePassword};
+  ASSERT_TRUE(peer.start());
+  QByteArray slips;
+  while (slips.size() < 12 * 1024 * 1024)
+    slips += "<Slip type=\"T4\"><Issuer>Épicerie Hélène</Issuer><Box code=\"14\">52000.00</Box></Slip>";
+  peer.delivered = kTaxData;
+  peer.delivered.replace("<Slips>", "<Slips>" + slips);
+  peer.signInToken = peer.stageToken;
+  TimePeer time;
+  ASSERT_TRUE(time.start());
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const std::string saved = home.filePath(QStringLiteral("big.X17")).toStdString();
+  const std::string again = home.filePath(QStringLiteral("again.X17")).toStdString();
+  const auto first = runScript(home, "first.qbl",
+                               downloadScript(peer, time, "set ID SIN 046454286\nset ID first_name Hélène\nsave " +
+                                                              saved + "\n"));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_NE(first.out.find("tdd: stored\n"), std::string::npos) << first.out;
+  const std::string file = readAll(saved);
+  ASSERT_GT(file.size(), 12u * 1024 * 1024);
+  ASSERT_NE(file.find(slips.right(200).toStdString()), std::string::npos);
+
+  const QString reopen = home.filePath(QStringLiteral("reopen.qbl"));
+  std::ofstream(reopen.toStdString()) << "open " << saved << "\nget ID first_name\nsave " << again << "\n";
+  const qbl::test::QblRun second = qbl::test::runQbl(reopen, home.path());
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out.find("alert:"), std::string::npos) << second.out.substr(0, 500);
+  EXPECT_NE(second.out.find("Hélène"), std::string::npos) << second.out.substr(0, 500);
+  // An open marks its first interview page visited; everything else is the same.
+  std::string written = readAll(again);
+  const std::string visited = "<page name=\"I1mn2\" showed=\"-1\"/>";
+  if (const auto at = written.find(visited); at != std::string::npos) written.erase(at, visited.size());
+  EXPECT_TRUE(written == file);
+}
+
+// After an open that left an amount empty, the delivery is stored but not
+// saved over the file the open could not read whole.
+TEST(QblRoad, ADeliveryAfterAPartialOpenLeavesTheFile) {
+  TddPeer peer{kServicePassword};
+  ASSERT_TRUE(peer.start());
+  peer.delivered = kTaxData;
+  peer.signInToken = peer.stageToken;
+  TimePeer time;
+  ASSERT_TRUE(time.start());
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const std::string path = home.filePath(QStringLiteral("partial.X17")).toStdString();
+  const auto made = runScript(home, "make.qbl",
+                              "set ID SIN 046454286\nadd T4\nset T4 box14 52000\nsave " + path + "\n");
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  std::string text = readAll(path);
+  const std::string box14 = "name=\"box14\" type=\"0\">52,000.00<";
+  const auto at = text.find(box14);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + box14.size() - 10, 9, "fifty-two thousand");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+
+  const auto run = runScript(home, "partial.qbl", downloadScript(peer, time, "open " + path + "\n"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("The return is not the whole file"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("alert: " + files::notSavedOverIncomplete(path) + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("tdd: stored\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(readAll(path) == text);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "efile/x12.h"
 #include "forms/statements/industrycodes.h"
 #include "files/carryforward.h"
+#include "files/replyroom.h"
 #include "files/returnfile.h"
 #include "files/workbook.h"
 #include "forms/statements/agridata.h"
@@ -523,6 +524,7 @@ bool Driver::runSave(Args& a) {
   if (!pathOf(a, path)) return false;
   files::WriteOptions options;
   options.carryForward = &carry_;
+  options.namedByPreparer = true;
   files::writeXML(e_, path, options);
   recordPath_ = path;
   return true;
@@ -1144,6 +1146,10 @@ bool Driver::runTdd(Args& a) {
   if (!in) return fail("cannot read " + path);
   const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Stored on the return as the download stores it.
+  if (!files::fileCanKeepReply(e_, e_.currTaxpayer, &Taxpayer::AFRXML, reply)) {
+    e_.MsgBox(files::replyNotKept(reply.size()));
+    return true;
+  }
   Taxpayer& t = e_.current();
   t.AFRXML = reply;
   const std::time_t tt = std::chrono::system_clock::to_time_t(e_.now());

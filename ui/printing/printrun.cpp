@@ -64,7 +64,8 @@ std::string readAll(const fs::path& p) {
 // when the shipped stamp changed. The shipped folder is only read.
 void bringUpToDate(const std::string& shipped, const std::string& user) {
   std::error_code ec;
-  fs::create_directories(user, ec);
+  // It takes the printed returns: the user's alone.
+  files::makeOwnFolderPrivate(user);
   if (shipped.empty() || !fs::is_directory(shipped, ec)) return;
   if (fs::exists(fs::path(user), ec) && fs::equivalent(shipped, user, ec)) return;
   const std::string stamp = readAll(fs::path(shipped) / kStampFile);
@@ -76,7 +77,7 @@ void bringUpToDate(const std::string& shipped, const std::string& user) {
     const fs::path to = fs::path(user) / rel;
     std::error_code e2;
     if (it->is_directory(e2))
-      fs::create_directories(to, e2);
+      files::makeOwnerOnlyFolder(to.string());
     else if (it->is_regular_file(e2))
       fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, e2);
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,6 +51,32 @@ TEST_F(PlatformFixture, DefaultsPersistAndDictionariesAreReplacedWhole) {
   // A dictionary is not a text and a text is not a dictionary.
   EXPECT_EQ(reopened.defaultText("EfilerInfo"), std::nullopt);
   EXPECT_EQ(reopened.defaultDict("returnFolder"), std::nullopt);
+}
+
+// The settings name the e-filer: under the usual umask (022) their folder
+// and file are the user's alone, also a file an earlier version left open.
+TEST_F(PlatformFixture, SettingsAreTheUsersAlone) {
+  struct Umask022 {
+    mode_t old = ::umask(022);
+    ~Umask022() { ::umask(old); }
+  } mask;
+  auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  const QString folder = dir.filePath(QStringLiteral("QuellbridgeLite"));
+  const QString file = folder + QStringLiteral("/QuellbridgeLite 2017.conf");
+  {
+    QtPlatform platform(file);
+    platform.setDefaultText("returnFolder", "/home/été/Returns");
+  }
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(file), 0600u);
+  ASSERT_EQ(::chmod(file.toLocal8Bit().constData(), 0644), 0);
+  QtPlatform again(file);
+  again.setDefaultText("returnFolder", "/home/Returns");
+  EXPECT_EQ(mode(file), 0600u);
+  EXPECT_EQ(again.defaultText("returnFolder"), "/home/Returns");
 }
 
 // Clicks `button` in the next message box that opens and records what it showed.

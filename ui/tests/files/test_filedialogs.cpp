@@ -288,5 +288,53 @@ TEST_F(FileDialogsTest, CommandsShowTheSheetsOverTheWindow) {
   commands.saveDialog().done(1);
 }
 
+// After an open that left an amount empty, File > Save and adding an
+// attachment show the save sheet instead of writing over the file; the name
+// typed there takes the return, and the file opened stays as it was.
+TEST_F(FileDialogsTest, SavesAfterAPartialOpenAskForAName) {
+  ASSERT_TRUE(book->newTaxFile());
+  e->setFieldValue("Ann", "first_name", "ID", 0, 0);
+  e->tp(0).addForm("T4");
+  e->setFieldValue("52000", "box14", "T4", 0, 0);
+  ASSERT_TRUE(book->saveTaxFileLocal(path("Smith.X17")));
+  std::ifstream in(path("Smith.X17"), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string box14 = "name=\"box14\" type=\"0\">52,000.00<";
+  const auto at = text.find(box14);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + box14.size() - 10, 9, "fifty-two thousand");
+  writeText(path("Smith.X17"), text);
+  auto file = [this](const std::string& name) {
+    std::ifstream f(path(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  };
+
+  QWidget window;
+  FileCommands commands(*e, *book, &window);
+  ASSERT_TRUE(commands.openPath(QString::fromStdString(path("Smith.X17"))));
+  EXPECT_EQ(e->getDisp("box14", "T4", 0, 0), "");
+  commands.save();
+  EXPECT_TRUE(commands.saveDialog().isVisible());
+  EXPECT_EQ(commands.saveDialog().fileNameBox()->text().toStdString(), "Smith.X17");
+  commands.saveDialog().done(1);
+  EXPECT_EQ(file("Smith.X17"), text);
+
+  const std::string receipt = elsewhere.path().toStdString() + "/receipt.pdf";
+  writeText(receipt, "%PDF receipt");
+  AttachmentsDialog attachments(*e, *book);
+  ASSERT_TRUE(attachments.generateList());
+  platform.answerPanel(receipt);
+  attachments.addFile();
+  EXPECT_TRUE(commands.saveDialog().isVisible());
+  EXPECT_EQ(file("Smith.X17"), text);
+
+  commands.saveDialog().fileNameBox()->setText(QStringLiteral("Smith-2"));
+  commands.saveDialog().mainAction();
+  EXPECT_EQ(book->taxFileName, path("Smith-2.X17"));
+  EXPECT_NE(file("Smith-2.X17").find("receipt.pdf"), std::string::npos);
+  EXPECT_EQ(file("Smith.X17"), text);
+  EXPECT_TRUE(e->saved);
+}
+
 }  // namespace
 }  // namespace qbl

@@ -2,6 +2,7 @@
 // clicks, drags and drops run through the page's own script and the web
 // channel, as a preparer's would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -734,6 +735,33 @@ TEST(InterviewFolder, TheUserCopyTakesMissingAndOlderFilesOnly) {
   ASSERT_TRUE(syncInterviewFolder(shipped, user));
   EXPECT_EQ(text(user + "/A.htm"), "shipped A");
   EXPECT_EQ(text(user + "/B.htm"), "user B");
+}
+
+// Under the usual umask (022) the application data folder and its Interview
+// folder are the user's alone, also when an earlier version left them open.
+TEST(InterviewFolder, TheUserCopyIsTheUsersAlone) {
+  struct Umask022 {
+    mode_t old = ::umask(022);
+    ~Umask022() { ::umask(old); }
+  } mask;
+  QTemporaryDir dir;
+  const QString shipped = dir.filePath("shipped"), appData = dir.filePath("QuellbridgeLite 2017");
+  QDir().mkpath(shipped + "/images");
+  for (const char* name : {"/I1mn1.htm", "/images/a.bmp"}) {
+    QFile f(shipped + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  ASSERT_TRUE(syncInterviewFolder(shipped, appData + "/Interview"));
+  EXPECT_EQ(mode(appData), 0700u);
+  EXPECT_EQ(mode(appData + "/Interview"), 0700u);
+  EXPECT_EQ(mode(appData + "/Interview/images"), 0700u);
+  ASSERT_EQ(::chmod((appData + "/Interview").toLocal8Bit().constData(), 0755), 0);
+  ASSERT_TRUE(syncInterviewFolder(shipped, appData + "/Interview"));
+  EXPECT_EQ(mode(appData + "/Interview"), 0700u);
 }
 
 TEST(InterviewFolder, TheSchemeServesOnlyFilesInsideTheFolder) {

@@ -1,0 +1,89 @@
+// What the return file keeps it reads back, replies of any length included:
+// a 12 MB tax-data reply (past the XML library's usual 10 MB text limit)
+// saved and opened again is whole, also in the return list; a file that
+// would pass the most a return file holds is neither written nor let in by a
+// reply.
+#include <string>
+
+#include "files/replyroom.h"
+#include "files/returnlist.h"
+#include "files/returnwriter.h"
+#include "files/workbook.h"
+#include "files/xmlutil.h"
+#include "files_fixture.h"
+
+namespace qbl::filestest {
+namespace {
+
+constexpr std::size_t kMB = 1024 * 1024;
+
+// A SOAP reply of about `bytes`: accented names, a carriage return and the
+// CDATA end marker among plain slip lines.
+std::string replyOf(std::size_t bytes) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Envelope><Body><TaxData>";
+  const std::string line = "<Slip type=\"T4\"><Issuer>Épicerie Hélène &amp; fils</Issuer><Box>52000.00</Box></Slip>\n";
+  while (text.size() < bytes) text += line;
+  return text + "<Note>]]>\r</Note></TaxData></Body></Envelope>";
+}
+
+TEST(BigReply, ATwelveMegabyteReplyReadsBackWhole) {
+  ScratchDir dir;
+  const std::string reply = replyOf(12 * kMB);
+  const std::string path = dir.file("Cote.X17");
+  {
+    Program p;
+    p.type("ID", "first_name", "Hélène");
+    p->current().AFRXML = reply;
+    p->current().AFRTimeStamp = "2018-03-20 10:00:00";
+    ASSERT_TRUE(files::writeXML(*p, path));
+  }
+  Program p;
+  ASSERT_TRUE(files::openReturnFile(*p, path).ok);
+  EXPECT_TRUE(p.platform.alerts.empty()) << p.platform.alerts.front();
+  EXPECT_EQ(p.disp("ID", "first_name"), "Hélène");
+  EXPECT_TRUE(p->current().AFRXML == reply);
+  EXPECT_EQ(p->current().AFRTimeStamp, "2018-03-20 10:00:00");
+  // The return list reads the same file.
+  ReturnList list = ReturnList::currentYear(*p);
+  list.load(dir.path.string());
+  ASSERT_EQ(list.rows().size(), 1u);
+  EXPECT_EQ(list.rows()[0].firstName, "Hélène");
+  EXPECT_EQ(list.rows()[0].AFR, "18/03/20");
+}
+
+// Four replies of 15 MB leave no room for a fifth; one that takes the place
+// of a reply the return holds fits.
+TEST(BigReply, AReplyIsKeptOnlyWhenTheFileStillReadsBack) {
+  Program p;
+  Taxpayer& t = p->current();
+  for (std::string Taxpayer::*text : {&Taxpayer::T1013XML, &Taxpayer::EFileXML, &Taxpayer::T1135XML,
+                                      &Taxpayer::PADXML})
+    t.*text = std::string(15 * kMB, 'x');
+  const std::string fifth(15 * kMB, 'y');
+  EXPECT_FALSE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, fifth));
+  EXPECT_TRUE(files::fileCanKeepReply(*p, 0, &Taxpayer::EFileXML, fifth));
+  EXPECT_TRUE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, std::string(kMB, 'y')));
+  // The measure leaves the replies as they were.
+  EXPECT_TRUE(t.AFRXML.empty());
+  EXPECT_EQ(t.EFileXML, std::string(15 * kMB, 'x'));
+  EXPECT_EQ(files::replyNotKept(fifth.size()),
+            "The CRA's reply (15.0 MB) was not recorded: with it the return file would pass 64 MB, the most a return "
+            "file can hold. The return is unchanged.");
+}
+
+// However the replies got there, a file the reader would refuse is not
+// written: the file on disk stays as it was.
+TEST(BigReply, AFileTooLargeToReadBackIsNotWritten) {
+  ScratchDir dir;
+  Program p;
+  const std::string path = dir.file("Cote.X17");
+  ASSERT_TRUE(files::writeXML(*p, path));
+  const std::string before = readAll(path);
+  for (const ServiceReply& s : kServiceReplies) p->current().*s.text = std::string(10 * kMB, 'x');
+  EXPECT_FALSE(files::writeXML(*p, path));
+  EXPECT_EQ(p.platform.alerts, std::vector<std::string>{files::kReturnTooLarge});
+  EXPECT_EQ(readAll(path), before);
+}
+
+}  // namespace
+}  // namespace qbl::filestest
