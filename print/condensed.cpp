@@ -390,12 +390,15 @@ CondensedTemplates condensedTemplates() {
   };
   std::string style = "<style>\r\n";
   style += "table.condensed {border-collapse:collapse; table-layout:fixed; width:612pt}\r\n";
-  style += "table.condensed td {font-family:Arial, sans-serif; overflow:hidden; white-space:nowrap}\r\n";
+  // Liberation Sans first: the metric twin of Arial, whatever the machine
+  // would choose for Arial.
+  const std::string face = "'Liberation Sans', Arial, sans-serif";
+  style += "table.condensed td {font-family:" + face + "; overflow:hidden; white-space:nowrap}\r\n";
   style += "table.condensed col {width:21.8pt}\r\n";
   for (const auto& r : kRules) style += std::string(".") + r[0] + " {" + r[1] + "}\r\n";
   // The amount boxes fill their three columns: a box sized by characters
   // alone cuts the cents of a larger amount.
-  style += "input.S0027 {width:100%; box-sizing:border-box; font-family:Arial, sans-serif; font-size:8pt}\r\n";
+  style += "input.S0027 {width:100%; box-sizing:border-box; font-family:" + face + "; font-size:8pt}\r\n";
   style += "</style>\r\n";
   std::string head = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset='utf-8'>\r\n";
   head += "<link rel='stylesheet' type='text/css' href='CSS/PRINT.css'>\r\n" + style;

@@ -161,7 +161,6 @@ int main(int argc, char** argv) {
       f.number = fi.number;
       f.title = fi.title;
       f.page = p;
-      f.pageCount = fi.pageCount;
       return f;
     };
     // One form page in one frame, the symbols under its rows; a frame taller

@@ -638,9 +638,7 @@ std::string frameHtml(const PrintFrame& f) {
   s += "<table class=\"formhead\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr height=\"30\">"
        "<td class=\"formid\">" + escapeHtml(f.form) +
        (f.number.empty() || f.number == f.form ? "" : " " + escapeHtml(f.number)) +
-       "</td><td class=\"formtitle\">" + escapeHtml(f.title.empty() ? f.form : f.title) + "</td><td class=\"pageno\">";
-  if (f.pageCount > 1) s += "Page " + std::to_string(f.page) + " of " + std::to_string(f.pageCount);
-  s += "</td></tr></table>\n";
+       "</td><td class=\"formtitle\">" + escapeHtml(f.title.empty() ? f.form : f.title) + "</td></tr></table>\n";
   {
     const std::string rows = rowsHtml(frameBlocks(f));
     if (!rows.empty())
@@ -675,7 +673,12 @@ std::string topHtml(std::string_view pageName, std::string_view form, const std:
   return s + "</body>\n</html>\n";
 }
 
+// The printed face: the metric twin of Arial (Debian's fonts-liberation)
+// named first, so the machine's own substitute never decides how much a box
+// or a label holds; the filling takes the twin of Arial Narrow where a value
+// needs it.
 std::string styleSheet(std::string_view sheet, std::string_view variant) {
+  const std::string face = "'Liberation Sans', Arial, sans-serif";
   // Symbols stay sharp: older engines know only their own keyword for it.
   const std::string crisp = variant == "Safari4" ? "-webkit-optimize-contrast"
                                                  : "-webkit-optimize-contrast; image-rendering:pixelated";
@@ -688,9 +691,9 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "article.fit {display:block; margin:0; padding:0}\n"
          "section.sheet iframe {display:block; border:0; margin:0; padding:0}\n"
          "div.head, div.foot {height:16px; margin:0; padding:0; overflow:hidden; white-space:nowrap;"
-         " font-family:Arial, sans-serif; font-size:7pt; color:#000000}\n"
+         " font-family:" + face + "; font-size:7pt; color:#000000}\n"
          "div.watermark {position:absolute; top:360px; left:20px; width:760px; text-align:center;"
-         " font-family:Arial, sans-serif; font-size:40pt; font-weight:bold; line-height:1.3;"
+         " font-family:" + face + "; font-size:40pt; font-weight:bold; line-height:1.3;"
          " color:#A0A0A0; opacity:0.45; -webkit-transform:rotate(-35deg); transform:rotate(-35deg);"
          " z-index:10; pointer-events:none}\n"
          "img.watermark1 {position:absolute; top:330px; left:106px; width:600px; opacity:0.4;"
@@ -698,25 +701,27 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "canvas {image-rendering:" + crisp + "}\n"
          "@media print {body {-webkit-print-color-adjust:exact}}\n";
   } else {
-    s += "body {margin:0; padding:0; font-family:Arial, sans-serif; font-size:8pt; color:#000000;"
+    s += "body {margin:0; padding:0; font-family:" + face + "; font-size:8pt; color:#000000;"
          " -webkit-print-color-adjust:exact}\n"
          // Quirks mode: tables take no font from the body.
-         "td, th {font-family:Arial, sans-serif; font-size:8pt}\n"
-         "#header {height:14px; overflow:hidden; white-space:nowrap; font-size:7pt}\n"
+         "td, th {font-family:" + face + "; font-size:8pt}\n"
+         // The header's glyphs stay inside the sheet's border at the frame's top.
+         "#header {height:14px; padding-top:1px; overflow:hidden; white-space:nowrap; font-size:7pt}\n"
          "table {border-collapse:collapse}\n"
          "table.formhead td {font-weight:bold; border-bottom:2px solid #000000; white-space:nowrap; overflow:hidden}\n"
          "td.formid {width:150px; font-size:9pt}\n"
-         // A long title wraps beside the page number, never over it.
+         // A long title wraps in the width the form's number leaves.
          "table.formhead {table-layout:fixed}\n"
          "table.formhead td.formtitle {font-size:9pt; white-space:normal; line-height:1.1}\n"
-         "td.pageno {width:90px; text-align:right; font-size:7pt}\n"
          "table.lines {table-layout:fixed}\n"
-         "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"
+         "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden}\n"
+         // A wording too long for its column ends in an ellipsis; a value never does.
+         "table.lines td.label {text-overflow:ellipsis}\n"
          "tr.heading td {font-weight:bold; font-size:8.5pt; border-bottom:1px solid #000000}\n"
          "td.ln, td.lnx {text-align:center; font-weight:bold; font-size:8pt}\n"
          "td.ln {background-color:#000000; color:#FFFFFF}\n"
          "td.inner, td.outer {text-align:right}\n"
-         "input, select {font-family:Arial, sans-serif; font-size:8pt; height:14px; margin:0}\n"
+         "input, select {font-family:" + face + "; font-size:8pt; height:14px; margin:0}\n"
          ".amt {text-align:right}\n"
          "div.amt, div.txt, div.choice {display:inline-block; overflow:hidden; white-space:nowrap;"
          " vertical-align:middle; font-size:8pt; line-height:13px; padding:0 2px}\n"
@@ -731,7 +736,7 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.grid input, table.grid select, table.grid div.amt, table.grid div.txt {width:100%; box-sizing:border-box}\n"
          // Sections side by side: a column (a line number and its box) per section.
          "table.side {table-layout:fixed}\n"
-         "table.side td {padding:0 2px; white-space:nowrap; overflow:hidden; text-overflow:ellipsis}\n"
+         "table.side td {padding:0 2px; white-space:nowrap; overflow:hidden}\n"
          "table.side th {font-size:8pt; font-weight:bold; text-align:center; border-bottom:1px solid #000000}\n"
          "table.side td.none {background-color:#D8D8D8}\n"
          "table.side input, table.side div.amt, table.side div.txt {width:100%; box-sizing:border-box}\n"
@@ -742,7 +747,10 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.sign {margin-top:8px}\n"
          "table.sign td.signline {border-bottom:1px solid #000000; width:260px}\n"
          "table.symbols td {padding:2px 4px 2px 0; vertical-align:top}\n"
-         "canvas {image-rendering:" + crisp + "}\n";
+         "canvas {image-rendering:" + crisp + "}\n"
+         // The line labels draw their numbers with the page's face, not the
+         // one the drawing library names.
+         "svg text {font-family:" + face + " !important}\n";
   }
   return s;
 }

@@ -20,7 +20,7 @@ struct PrintFrame {
   std::string src;    // relative to the top document: "frames/T1-2.htm", or a page written at print time
   std::string title;  // form title shown at the top of the frame
   std::string form, number;
-  int page = 1, pageCount = 1;
+  int page = 1;
   std::vector<PageField> rows;  // the fields it shows, in order
   // Symbol canvases by id ("pdf00"), drawn two to a line at the bottom.
   std::vector<std::string> canvases;

@@ -140,7 +140,7 @@ struct Filling : std::enable_shared_from_this<Filling> {
   void headersAndMarks(const std::string& divPlan) {
     run(QStringLiteral("Q.applyDivs(") + QString::fromStdString(divPlan) + QStringLiteral(");Q.applyWatermark(") +
             QString::fromStdString(print::planWatermark(fill)) +
-            QStringLiteral(");Q.moveHeader();return Q.canvasIds();"),
+            QStringLiteral(");Q.moveHeader();Q.fitValues();return Q.canvasIds();"),
         [self = shared_from_this()](const QJsonDocument& d) {
           std::vector<std::string> ids;
           for (const QJsonValue& id : d.array()) ids.push_back(str(id));
@@ -201,6 +201,16 @@ void fitToSheet(QWebEnginePage* page, QSizeF area, std::function<void()> done) {
   }
   page->runJavaScript(pass(QStringLiteral("return Q.fitSheets(%1, %2);").arg(area.width()).arg(area.height())),
                       QWebEngineScript::ApplicationWorld, [done](const QVariant&) { done(); });
+}
+
+void cutValues(QWebEnginePage* page, std::function<void(const QStringList&)> answer) {
+  page->runJavaScript(pass(QStringLiteral("return Q.cutValues();")), QWebEngineScript::ApplicationWorld,
+                      [answer](const QVariant& v) {
+                        QStringList cut;
+                        for (const QJsonValue& name : QJsonDocument::fromJson(v.toString().toUtf8()).array())
+                          cut << name.toString();
+                        answer(cut);
+                      });
 }
 
 void pageHasBody(QWebEnginePage* page, std::function<void(bool)> answer) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -44,6 +45,10 @@ void finishPrintPage(QWebEnginePage* page, const FillContext& ctx, std::function
 // document) to fit `area`, the printable area in CSS pixels, so that it
 // prints on one sheet; `done` runs once the page has answered.
 void fitToSheet(QWebEnginePage* page, QSizeF area, std::function<void()> done);
+
+// The value boxes and line labels of the finished page that something on
+// the page clips, as "frame:name:text"; none when all show whole.
+void cutValues(QWebEnginePage* page, std::function<void(const QStringList&)> answer);
 
 // Whether the loaded page's document has a body element; a page without one
 // is loaded again.

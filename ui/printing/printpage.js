@@ -182,33 +182,263 @@ Q.canvasIds = function () {
   return ids;
 };
 
+// ---- every value whole, every label whole
+
+// The smallest text printed: 6 points on the sheet, in CSS pixels.
+var kLeastPx = 8;
+// The metric twin of Arial Narrow first: the machine's own choice never
+// decides how much a box holds.
+var kNarrowFace = "'Liberation Sans Narrow', 'Arial Narrow', sans-serif";
+
+function px(v) {
+  var n = parseFloat(v);
+  return isNaN(n) ? 0 : n;
+}
+
+// The box an element's overflow clips its content to, or null when it
+// lets its content run over (the document's viewport is a frame's edge).
+function clipRect(el) {
+  var view = el.ownerDocument.defaultView;
+  if (el === el.ownerDocument.documentElement)
+    return { left: 0, top: 0, right: view.innerWidth, bottom: view.innerHeight };
+  var cs = view.getComputedStyle(el);
+  if (cs.overflowX === 'visible' && cs.overflowY === 'visible') return null;
+  var b = el.getBoundingClientRect();
+  return {
+    left: b.left + px(cs.borderLeftWidth), right: b.right - px(cs.borderRightWidth),
+    top: b.top + px(cs.borderTopWidth), bottom: b.bottom - px(cs.borderBottomWidth)
+  };
+}
+
+// The rectangle the element's text takes, or null when it shows none.
+function textRect(el) {
+  if (!/\S/.test(el.textContent.replace(/\u00a0/g, ' '))) return null;
+  var r = el.ownerDocument.createRange();
+  r.selectNodeContents(el);
+  var t = r.getBoundingClientRect();
+  return t.width > 0 ? t : null;
+}
+
+// Whether the text runs past the clip box across (where a cut loses a
+// digit) or up and down (half a pixel of slack: a line's box reaches past
+// its glyphs).
+function across(t, c) {
+  return t.left < c.left - 0.01 || t.right > c.right + 0.01;
+}
+function down(t, c) {
+  return t.top < c.top - 0.5 || t.bottom > c.bottom + 0.5;
+}
+function inside(t, c) {
+  return !across(t, c) && !down(t, c);
+}
+
+// Whether the element's own box clips some of its text, across or down.
+function cuts(el, test) {
+  var t = textRect(el);
+  var c = clipRect(el);
+  return t !== null && c !== null && test(t, c);
+}
+
+// Whether anything between the text and the frame's edge clips it, or the
+// lines it stands in may put an ellipsis in place of some of it.
+function cutOnPage(el) {
+  var t = textRect(el);
+  if (t === null) return false;
+  if (el.parentElement && computed(el.parentElement, 'text-overflow') === 'ellipsis') return true;
+  for (var a = el; a; a = a.parentElement) {
+    var c = clipRect(a);
+    if (c !== null && !inside(t, c)) return true;
+  }
+  return false;
+}
+
+// The content width a box may take in its cell: what the cell holds less
+// the box's padding and border, when the box is the cell's only content.
+function roomInCell(el) {
+  var td = el.parentElement;
+  if (!td || td.tagName.toLowerCase() !== 'td' || td.children.length !== 1) return 0;
+  if (/\S/.test(td.textContent.replace(el.textContent, '').replace(/\u00a0/g, ' '))) return 0;
+  var cell = td.clientWidth - px(computed(td, 'padding-left')) - px(computed(td, 'padding-right'));
+  return cell - (el.offsetWidth - px(computed(el, 'width')));
+}
+
+// A value box that cuts its value across takes, in this order, until it
+// shows it whole: the narrow face, the room its cell gives, a smaller size
+// down to `least`, then lines of its own (at blanks, or anywhere in a longer
+// word). A box lower than its text grows to it. Its cell never puts an
+// ellipsis in place of what it holds.
+function fitBox(el, least) {
+  var cell = el.parentElement;
+  if (cell && computed(cell, 'text-overflow') === 'ellipsis') cell.style.textOverflow = 'clip';
+  var size = px(computed(el, 'font-size'));
+  if (cuts(el, across)) {
+    el.style.fontFamily = kNarrowFace;
+    var room = roomInCell(el);
+    if (cuts(el, across) && room > px(computed(el, 'width'))) el.style.width = room + 'px';
+    while (size - 0.25 >= least && cuts(el, across)) {
+      size -= 0.25;
+      el.style.fontSize = size + 'px';
+    }
+    if (cuts(el, across)) {
+      el.style.whiteSpace = 'normal';
+      el.style.overflowWrap = 'anywhere';
+      el.style.wordBreak = 'break-word';
+    }
+  }
+  if (cuts(el, down)) {
+    el.style.minHeight = px(computed(el, 'height')) + 'px';
+    el.style.height = 'auto';
+    el.style.lineHeight = Math.max(px(computed(el, 'line-height')), Math.ceil(size * 1.2)) + 'px';
+  }
+}
+
+// The boxes the filling made of value elements: they keep their names.
+function valueBoxes(doc) {
+  return list(doc, 'div').filter(named);
+}
+
+// A line label's drawn text squeezed into its rectangle when wider.
+function fitLabels(doc) {
+  list(doc, 'td').forEach(function (td) {
+    if (td.id.indexOf('lbl') !== 0) return;
+    var svg = td.getElementsByTagName('svg')[0];
+    var text = svg ? svg.getElementsByTagName('text')[0] : null;
+    if (!text || !text.getBBox) return;
+    var room = px(svg.getAttribute('width')) - 2;
+    if (room > 0 && text.getBBox().width > room) {
+      text.setAttribute('textLength', String(room));
+      text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+    }
+  });
+}
+
+function fitDocument(doc, least) {
+  if (!doc) return;
+  fitLabels(doc);
+  valueBoxes(doc).forEach(function (el) { fitBox(el, least); });
+}
+
+// Run once the page is filled, before it is fitted to a sheet.
+Q.fitValues = function () {
+  frames().forEach(function (f) { fitDocument(f.doc, kLeastPx); });
+};
+
+// Whether a line label's drawn number runs past its surface, or anything
+// clips the surface.
+function labelCut(td) {
+  var svg = td.getElementsByTagName('svg')[0];
+  var text = svg ? svg.getElementsByTagName('text')[0] : null;
+  if (!text) return false;
+  var t = text.getBoundingClientRect(), s = svg.getBoundingClientRect();
+  if (t.left < s.left - 0.01 || t.right > s.right + 0.01) return true;
+  for (var a = td; a; a = a.parentElement) {
+    var c = clipRect(a);
+    if (c !== null && !inside(s, c)) return true;
+  }
+  return false;
+}
+
+// The value boxes and line labels that something on the page clips, as
+// "frame:name:text".
+Q.cutValues = function () {
+  var out = [];
+  frames().forEach(function (f, i) {
+    valueBoxes(f.doc).forEach(function (el) {
+      if (cutOnPage(el)) out.push(i + ':' + attr(el, 'name') + ':' + el.textContent);
+    });
+    list(f.doc, 'td').forEach(function (td) {
+      if (td.id.indexOf('lbl') !== 0 || !labelCut(td)) return;
+      out.push(i + ':' + td.id + ':' + td.getElementsByTagName('text')[0].textContent);
+    });
+  });
+  return out;
+};
+
+// Whether the element holds printed text of its own.
+function ownText(el) {
+  var tag = el.tagName.toLowerCase();
+  if (tag === 'script' || tag === 'style' || tag === 'title') return false;
+  for (var n = el.firstChild; n; n = n.nextSibling)
+    if (n.nodeType === 3 && /\S/.test(n.nodeValue.replace(/\u00a0/g, ' '))) return true;
+  return false;
+}
+
+// Every text of the element raised to `least` pixels where it is smaller;
+// all read before any is written, so the page's style is worked out once.
+function raiseText(root, least) {
+  if (!root) return;
+  var all = root.getElementsByTagName('*'), low = [];
+  for (var i = 0; i < all.length; i++)
+    if (ownText(all[i]) && px(computed(all[i], 'font-size')) < least) low.push(all[i]);
+  low.forEach(function (el) { el.style.fontSize = least + 'px'; });
+}
+
 // ---- each form page scaled into the printable area: one sheet each
+
+// Each frame as tall as its whole document, whatever its rows came to.
+function growFrames(a) {
+  list(document, 'iframe').forEach(function (f) {
+    if (!a.contains(f)) return;
+    var d = null;
+    try { d = f.contentDocument; } catch (e) { d = null; }
+    if (!d || !d.documentElement) return;
+    var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
+    if (h > f.offsetHeight) f.style.height = h + 'px';
+  });
+}
+
+function frameDocsIn(a) {
+  var docs = [];
+  list(document, 'iframe').forEach(function (f) {
+    if (!a.contains(f)) return;
+    try { if (f.contentDocument) docs.push(f.contentDocument); } catch (e) { /* another origin */ }
+  });
+  return docs;
+}
+
+// The shrink that puts the article into the area, a few pixels to spare:
+// rounding never pushes the page onto a second sheet, and a glyph's
+// overhang stays inside the border.
+function sheetScale(a, areaW, areaH) {
+  var w = 0;
+  Array.prototype.forEach.call(a.children, function (c) { w = Math.max(w, c.offsetWidth); });
+  var h = a.offsetHeight;
+  if (w <= 0 || h <= 0) return null;
+  return { s: Math.min(1, (areaW - 4) / w, (areaH - 4) / h), w: w, h: h };
+}
+
 Q.fitSheets = function (areaW, areaH) {
   var fitted = 0;
   list(document, 'section').forEach(function (sheet) {
     var a = sheet.firstElementChild;
     if (!a || a.tagName.toLowerCase() !== 'article') return;
-    // A frame shows its whole document, whatever its rows came to.
-    list(document, 'iframe').forEach(function (f) {
-      if (!a.contains(f)) return;
-      var d = null;
-      try { d = f.contentDocument; } catch (e) { d = null; }
-      if (!d || !d.documentElement) return;
-      var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
-      if (h > f.offsetHeight) f.style.height = h + 'px';
-    });
-    var w = 0;
-    Array.prototype.forEach.call(a.children, function (c) { w = Math.max(w, c.offsetWidth); });
-    var h = a.offsetHeight;
-    if (w <= 0 || h <= 0) return;
-    // A few pixels to spare: rounding never pushes the page onto a second
-    // sheet, and a glyph's overhang stays inside the border.
-    var s = Math.min(1, (areaW - 4) / w, (areaH - 4) / h);
-    a.style.width = w + 'px';
+    var docs = frameDocsIn(a);
+    // Text the shrink would take below 6 points is raised first; what that
+    // adds may take a little more shrink, so the raise keeps a margin and
+    // is done again until the shrink it asks for holds.
+    var least = 0, fit = null;
+    for (var pass = 0; pass < 8; pass++) {
+      growFrames(a);
+      fit = sheetScale(a, areaW, areaH);
+      if (!fit) return;
+      var need = kLeastPx / fit.s;
+      if (need <= least + 0.001) break;
+      least = need * 1.02;
+      raiseText(a, least);
+      docs.forEach(function (d) {
+        raiseText(d.body, least);
+        fitDocument(d, least);
+      });
+    }
+    growFrames(a);
+    fit = sheetScale(a, areaW, areaH);
+    if (!fit) return;
+    var s = fit.s;
+    a.style.width = fit.w + 'px';
     a.style.transformOrigin = '0 0';
     a.style.transform = 'scale(' + s + ')';
-    sheet.style.width = Math.floor(w * s) + 'px';
-    sheet.style.height = Math.floor(h * s) + 'px';
+    sheet.style.width = Math.floor(fit.w * s) + 'px';
+    sheet.style.height = Math.floor(fit.h * s) + 'px';
     sheet.style.overflow = 'hidden';
     sheet.style.margin = '0 auto';
     fitted++;

@@ -243,10 +243,10 @@ std::vector<Word> wordsOf(const QString& pdftotext, const QString& pdf, QSizeF& 
 
 // A couple printed whole by build/qbl-print (tests/tools/print_sheet_margins.qbl),
 // Mary with a business statement over six pages and an allocation over seven:
-// each form page takes one sheet ("Page n of N" once on each, the pages of a
-// form in order), no word comes within a quarter inch (18 points) of the
-// sheet's edge, and the symbols of the scaled T1 page read back to the text
-// the driver printed.
+// each form page takes one sheet ("Page n/N" once on each, the pages of a
+// form in order), no text is under 6 points, no word comes within a quarter
+// inch (18 points) of the sheet's edge, and the symbols of the scaled T1
+// page read back to the text the driver printed.
 TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) {
   const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
@@ -270,11 +270,24 @@ TEST(Pdf417Scan, ACouplePrintedWholeKeepsEachFormPageOnOneSheetInsideItsBorder) 
     EXPECT_LE(w.yMax, sheet.height() - kBorder) << "page " << w.page << ": " << w.text;
   }
 
-  // "Page n of N" of each sheet that has one; a form's pages follow each other.
+  // No text under 6 points: a word's box is as high as its face, 1.117 of
+  // its size in Liberation Sans (ascent 0.905 and descent 0.212 of the em).
+  constexpr double kLeastPt = 6, kFaceHeight = 1.117;
+  for (const Word& w : words)
+    EXPECT_GE((w.yMax - w.yMin) / kFaceHeight, kLeastPt - 0.01) << "page " << w.page << ": " << w.text;
+
+  // The footer's "Page n/N" of each sheet that has one, and no other page
+  // number beside it; a form's pages follow each other.
   std::vector<std::pair<int, int>> numbered;  // n, N in sheet order
-  for (std::size_t i = 0; i + 3 < words.size(); ++i)
-    if (words[i].text == "Page" && words[i + 2].text == "of" && words[i].page == words[i + 3].page)
-      numbered.emplace_back(std::stoi(words[i + 1].text), std::stoi(words[i + 3].text));
+  std::map<int, int> numbersOnSheet;
+  static const QRegularExpression fraction(QStringLiteral("^([0-9]+)/([0-9]+)$"));
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].text != "Page" || words[i].page != words[i + 1].page) continue;
+    ++numbersOnSheet[words[i].page];
+    const QRegularExpressionMatch m = fraction.match(QString::fromStdString(words[i + 1].text));
+    if (m.hasMatch()) numbered.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
+  }
+  for (const auto& [page, count] : numbersOnSheet) EXPECT_EQ(count, 1) << "sheet " << page;
   // Cut into runs that start at page 1: each run is one form, 1 to N once each.
   std::vector<std::vector<std::pair<int, int>>> runs;
   for (const auto& p : numbered) {

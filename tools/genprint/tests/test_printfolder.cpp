@@ -170,30 +170,24 @@ TEST_F(PrintFolder, TopDocumentsPairAHeaderAndAFooterWithEachFrame) {
   }
 }
 
-// Each form page is one frame, numbered once; the form's head names a form
-// whose number is its name once ("T2203", not "T2203 T2203").
-TEST_F(PrintFolder, EachFormPageIsOneFrameHeadedOnce) {
-  const std::regex pageNo("Page ([0-9]+) of ([0-9]+)");
+// Each form page is one frame whose only page number is its footer's (the
+// filling writes "Page n/N" there); the form's head names a form whose
+// number is its name once ("T2203", not "T2203 T2203").
+TEST_F(PrintFolder, EachFormPageIsOneFrameNumberedByItsFooterAlone) {
+  const std::regex pageNo("Page [0-9]+");
   const std::regex formId("<td class=\"formid\">([^<]*)</td>");
   for (const auto& [name, form] : pageNames()) {
     SCOPED_TRACE(name);
-    std::vector<int> pages;
-    int count = 0;
+    const std::string top = readFile(kFolder / (name + ".htm"));
+    EXPECT_FALSE(std::regex_search(top, pageNo));
     for (const fs::path& frame : framesOf(name)) {
       if (!fs::is_regular_file(frame)) continue;  // the condensed pages are written at print time
       const std::string html = readFile(frame);
       std::smatch m;
-      if (std::regex_search(html, m, pageNo)) {
-        pages.push_back(std::stoi(m[1].str()));
-        count = std::stoi(m[2].str());
+      EXPECT_FALSE(std::regex_search(html, m, pageNo)) << frame << ": " << m.str();
+      if (std::regex_search(html, m, formId)) {
+        EXPECT_NE(m[1].str(), form + " " + form);
       }
-      if (std::regex_search(html, m, formId)) EXPECT_NE(m[1].str(), form + " " + form);
-    }
-    // Every page numbered once and in order (the condensed T1 pages are
-    // written at print time, so numbers may be left out between).
-    for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_GT(pages[i], pages[i - 1]);
-    if (!pages.empty()) {
-      EXPECT_LE(pages.back(), count);
     }
   }
 }
