@@ -2,7 +2,8 @@
 // forms) in the real web engine, offscreen, over the shipped print pages:
 // from the command to the merged document at the print panel, every page
 // loaded, finished and printed (goal 2 s). The engine is warm: one run goes
-// first, untimed.
+// first, untimed. Then a couple's Print All (39 sheets), warm in this
+// process and whole through build/qbl-print.
 //
 // Run as root with QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=offscreen
 // (both are set when missing).
@@ -10,13 +11,19 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -72,7 +79,7 @@ struct Bench {
   print::PrintState state;
   std::unique_ptr<printqt::PrintRun> run;
 
-  bool start() {
+  bool start(const std::vector<std::string>& script = {std::begin(kReturn), std::end(kReturn)}) {
     EngineConfig config;
     config.dataDir = QBL_BUILD_DATA_DIR;
     config.platform = &platform;
@@ -83,7 +90,7 @@ struct Bench {
     engine->initDone = true;
     driver = std::make_unique<Driver>(*engine, platform, out, err);
     driver->setClock(clock);
-    for (const char* line : kReturn)
+    for (const std::string& line : script)
       if (!driver->runLine(line)) return false;
     const std::string shipped = std::string(QBL_BUILD_DATA_DIR) + "/config/Print";
     if (!std::filesystem::exists(shipped + "/print.stamp")) return false;
@@ -110,6 +117,12 @@ struct Bench {
     QObject::disconnect(f);
     QObject::disconnect(s);
     return printed;
+  }
+
+  // One Print All through the driver's command, as build/qbl-print runs it.
+  bool printAll(const std::string& pdf) {
+    out.str({});
+    return driver->runLine("print all " + pdf) && out.str() == "print: " + pdf + "\n";
   }
 };
 
@@ -139,6 +152,73 @@ void BM_PrintForCra(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintForCra)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- Print All of a couple (tests/tools/print_sheet_margins.qbl: Mary with a
+// business statement and an allocation, Paul with a T4; 39 sheets).
+
+// The script's lines, its print command left out.
+std::vector<std::string> coupleScript() {
+  std::ifstream in(QBL_TOOLS_SCRIPTS "/print_sheet_margins.qbl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("print ")) lines.push_back(line);
+  return lines;
+}
+
+// File > Print All in this process, the engine warm: from the command to the
+// merged document at the print panel.
+void BM_PrintAllCouple(benchmark::State& state) {
+  Bench b;
+  if (!b.start(coupleScript())) {
+    failed = true;
+    state.SkipWithError("the couple could not be entered, or no shipped print pages");
+    return;
+  }
+  const std::string pdf = b.dir.path().toStdString() + "/couple.pdf";
+  if (!b.printAll(pdf)) {
+    failed = true;
+    state.SkipWithError("the warm-up print did not reach the panel");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const bool ok = b.printAll(pdf);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (!ok) {
+      failed = true;
+      state.SkipWithError("the print did not reach the panel");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_PrintAllCouple)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same script run whole by a qbl-print as a child process, as a
+// preparer's Print All from a cold start: this build's, and a second one
+// named by QBL_BENCH_OTHER_QBL_PRINT (an earlier commit's build) to compare
+// side by side on the same machine.
+void BM_QblPrintPrintAll(benchmark::State& state, std::string program) {
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("QBL_USER_DIR"), dir.path() + QStringLiteral("/user"));
+    env.insert(QStringLiteral("QBL_NO_NETWORK"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    const auto start = Clock::now();
+    p.start(QString::fromStdString(program), {QStringLiteral(QBL_TOOLS_SCRIPTS "/print_sheet_margins.qbl")});
+    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+                    p.readAllStandardOutput().contains("print: print_sheet_margins.pdf");
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (!ok) {
+      failed = true;
+      state.SkipWithError("the script did not print");
+      return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qbl
 
@@ -148,6 +228,11 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  benchmark::RegisterBenchmark("BM_QblPrintPrintAll/this", qbl::BM_QblPrintPrintAll, std::string(QBL_PRINT_PROGRAM))
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  if (const char* other = std::getenv("QBL_BENCH_OTHER_QBL_PRINT"); other && *other)
+    benchmark::RegisterBenchmark("BM_QblPrintPrintAll/other", qbl::BM_QblPrintPrintAll, std::string(other))
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

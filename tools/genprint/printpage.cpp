@@ -536,7 +536,10 @@ std::string canvasesHtml(const PrintFrame& f) {
   return s + "</table>\n";
 }
 
-// Finds a canvas in any frame by id and draws on it, pixel for pixel.
+// Finds a canvas in any frame by id and draws its rectangles as vectors: an
+// SVG of the canvas's size takes its place (the canvas stays, hidden, under
+// its id), so the printed symbol is made of rectangles a scanner reads at any
+// resolution rather than a bitmap the printer samples.
 constexpr const char* kSymbolScripts =
     "<script type=\"text/javascript\">\n"
     "function PDF417_canvas(id) {\n"
@@ -548,23 +551,36 @@ constexpr const char* kSymbolScripts =
     "  }\n"
     "  return null;\n"
     "}\n"
-    "function PDF417_context(c) {\n"
-    "  var g = c.getContext('2d');\n"
-    "  g.imageSmoothingEnabled = false;\n"
-    "  c.style.imageRendering = 'pixelated';\n"
-    "  return g;\n"
+    "function PDF417_surface(c) {\n"
+    "  var s = c.nextSibling;\n"
+    "  if (s && s.nodeType === 1 && s.getAttribute('data-pdf417') === c.id) return s;\n"
+    "  var ns = 'http://www.w3.org/2000/svg';\n"
+    "  s = c.ownerDocument.createElementNS(ns, 'svg');\n"
+    "  s.setAttribute('data-pdf417', c.id);\n"
+    "  s.setAttribute('width', c.width);\n"
+    "  s.setAttribute('height', c.height);\n"
+    "  s.setAttribute('viewBox', '0 0 ' + c.width + ' ' + c.height);\n"
+    "  c.parentNode.insertBefore(s, c.nextSibling);\n"
+    "  c.style.display = 'none';\n"
+    "  return s;\n"
     "}\n"
     "function PDF417_cls(canvasId) {\n"
     "  var c = PDF417_canvas(String(canvasId));\n"
     "  if (!c) return;\n"
-    "  PDF417_context(c).clearRect(0, 0, c.width, c.height);\n"
+    "  var s = PDF417_surface(c);\n"
+    "  while (s.firstChild) s.removeChild(s.firstChild);\n"
     "}\n"
     "function PDF417_line(canvasId, x, y, w, h, colour) {\n"
     "  var c = PDF417_canvas(String(canvasId));\n"
     "  if (!c) return;\n"
-    "  var g = PDF417_context(c);\n"
-    "  g.fillStyle = String(colour);\n"
-    "  g.fillRect(parseInt(x, 10), parseInt(y, 10), parseInt(w, 10), parseInt(h, 10));\n"
+    "  var s = PDF417_surface(c);\n"
+    "  var r = c.ownerDocument.createElementNS('http://www.w3.org/2000/svg', 'rect');\n"
+    "  r.setAttribute('x', parseInt(x, 10));\n"
+    "  r.setAttribute('y', parseInt(y, 10));\n"
+    "  r.setAttribute('width', parseInt(w, 10));\n"
+    "  r.setAttribute('height', parseInt(h, 10));\n"
+    "  r.setAttribute('fill', String(colour));\n"
+    "  s.appendChild(r);\n"
     "}\n"
     "</script>\n";
 

@@ -1,6 +1,8 @@
-// pdf417scan PDF: reads back the PDF417 symbols a print run drew.
+// pdf417scan [--dpi N] [--page N] PDF: reads back the PDF417 symbols a print
+// run drew.
 //
-// Renders every page at 300 dpi and prints one line per symbol found:
+// Renders every page (or page N alone) at 300 dpi (or N, 30 to 1200: a
+// scanner's resolution) and prints one line per symbol found:
 //   PAGE<TAB>SEGMENT<TAB>LAST<TAB>TEXT
 // PAGE counts from 1, as a PDF viewer does. SEGMENT is -1 for a plain symbol,
 // else the symbol's Macro segment index; LAST is 1 on a Macro file's last
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QString>
 
 #include <ZXing/ReadBarcode.h>
@@ -23,6 +26,7 @@
 namespace {
 
 constexpr double kDpi = 300.0;
+constexpr int kMinDpi = 30, kMaxDpi = 1200;
 
 // Qt and the PDF library would otherwise talk on stderr; the output is the
 // symbol lines alone.
@@ -69,7 +73,7 @@ struct Found {
 // The decoder's search of a page skips a symbol lying beside and above one it
 // found, so the page is read again with every symbol found painted out, until
 // a reading finds nothing new.
-std::vector<Found> scanPage(QImage grey) {
+std::vector<Found> scanArea(QImage grey) {
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::PDF417).setTryHarder(true);
   std::vector<Found> found;
@@ -103,6 +107,27 @@ std::vector<Found> scanPage(QImage grey) {
         std::fill_n(grey.scanLine(y) + area.left(), area.width(), uchar(255));
     }
   }
+  return found;
+}
+
+// The whole page, then bands of it: the decoder's search can take the form's
+// boxes and labels above a symbol for its start and miss the symbol, which it
+// finds in a band without them, as a scanner that looks for the symbol's
+// area does. A symbol found twice counts once.
+std::vector<Found> scanPage(const QImage& grey) {
+  std::vector<Found> found = scanArea(grey);
+  const int band = std::max(1, grey.height() / 3), step = std::max(1, band / 2);
+  for (int top = 0; top < grey.height(); top += step) {
+    const int height = std::min(band, grey.height() - top);
+    for (Found f : scanArea(grey.copy(0, top, grey.width(), height))) {
+      f.top += top;
+      const bool known = std::any_of(found.begin(), found.end(), [&](const Found& g) {
+        return g.segment == f.segment && g.last == f.last && g.text == f.text;
+      });
+      if (!known) found.push_back(std::move(f));
+    }
+    if (top + height >= grey.height()) break;
+  }
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
   });
@@ -125,24 +150,51 @@ QString loadError(QPdfDocument::Error e) {
 int main(int argc, char* argv[]) {
   qInstallMessageHandler(quiet);
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::fputs("usage: pdf417scan PDF\n", stderr);
+  double dpi = kDpi;
+  int onlyPage = 0;
+  int at = 1;
+  for (; at + 1 < argc; at += 2) {
+    const std::string option = argv[at];
+    if (option != "--dpi" && option != "--page") break;
+    bool ok = false;
+    const int n = QString::fromLocal8Bit(argv[at + 1]).toInt(&ok);
+    if (option == "--dpi") {
+      if (!ok || n < kMinDpi || n > kMaxDpi) {
+        std::fprintf(stderr, "pdf417scan: --dpi takes a whole number from %d to %d\n", kMinDpi, kMaxDpi);
+        return 2;
+      }
+      dpi = n;
+    } else {
+      if (!ok || n < 1) {
+        std::fputs("pdf417scan: --page takes a page number from 1\n", stderr);
+        return 2;
+      }
+      onlyPage = n;
+    }
+  }
+  if (argc != at + 1) {
+    std::fputs("usage: pdf417scan [--dpi N] [--page N] PDF\n", stderr);
     return 2;
   }
-  const QString path = QString::fromLocal8Bit(argv[1]);
+  const QString path = QString::fromLocal8Bit(argv[at]);
   QPdfDocument doc;
   QPdfDocument::Error err = doc.load(path);
   if (err == QPdfDocument::Error::None && doc.pageCount() < 0) err = QPdfDocument::Error::Unknown;
   if (err != QPdfDocument::Error::None) {
-    std::fprintf(stderr, "pdf417scan: %s: %s\n", argv[1], qPrintable(loadError(err)));
+    std::fprintf(stderr, "pdf417scan: %s: %s\n", argv[at], qPrintable(loadError(err)));
     return 2;
   }
   for (int page = 0; page < doc.pageCount(); ++page) {
+    if (onlyPage > 0 && page + 1 != onlyPage) continue;
     QSizeF points = doc.pagePointSize(page);
-    QSize pixels(qRound(points.width() * kDpi / 72.0), qRound(points.height() * kDpi / 72.0));
-    QImage rendered = doc.render(page, pixels);
+    QSize pixels(qRound(points.width() * dpi / 72.0), qRound(points.height() * dpi / 72.0));
+    // Paths drawn without smoothing, as ink reaches a scanner: a symbol's
+    // rectangles keep their edges at any resolution.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::PathAliased);
+    QImage rendered = doc.render(page, pixels, options);
     if (rendered.isNull()) {
-      std::fprintf(stderr, "pdf417scan: %s: page %d cannot be rendered\n", argv[1], page + 1);
+      std::fprintf(stderr, "pdf417scan: %s: page %d cannot be rendered\n", argv[at], page + 1);
       return 2;
     }
     for (const Found& f : scanPage(greyOnWhite(rendered))) {

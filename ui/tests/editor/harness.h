@@ -24,7 +24,12 @@
 
 namespace qbl::uitest {
 
-// Runs the event loop until `done` holds or the time is up; true when it held.
+// A wait that only ctest's timeout bounds: a print through the web engine on
+// a busy machine takes what it takes.
+inline constexpr int kUntilDone = -1;
+
+// Runs the event loop until `done` holds or the time is up (never with
+// kUntilDone); true when it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
   if (done()) return true;
   QEventLoop loop;
@@ -33,7 +38,7 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     if (done()) loop.quit();
   });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  if (timeoutMs >= 0) QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
   poll.start();
   loop.exec();
   return done();

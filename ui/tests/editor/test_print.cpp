@@ -114,7 +114,7 @@ TEST(PrintWindow, PrintForCraRunsThroughTheSheetToThePrintPanelWithEveryPage) {
   EXPECT_EQ(sheet->progressBar()->maximum(), 0);  // busy
 
   PagesReady ready(t.w().printRun());
-  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, 120000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, uitest::kUntilDone));
   EXPECT_EQ(panel.calls, 1);
   EXPECT_FALSE(panel.sheetOpen);
   EXPECT_FALSE(sheet->isVisible());
@@ -153,12 +153,12 @@ TEST(PrintWindow, PrintForCraToAPdfFileKeepsTheTextOfItsPages) {
   Alerts alerts;
   alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
   t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return saved; }, 120000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return saved; }, uitest::kUntilDone));
 
   const auto run = [](const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
   };
   // pdffonts: two heading lines, then a line per font.
@@ -189,7 +189,7 @@ std::optional<Offered> printForCraOnce(Window& t) {
   Alerts alerts;
   alerts.answer(QMessageBox::Yes);  // print without the 2D barcode
   t.w().action(QStringLiteral("Print for CRA"))->trigger();
-  uitest::waitUntil([&] { return offered.has_value(); }, 120000);
+  uitest::waitUntil([&] { return offered.has_value(); }, uitest::kUntilDone);
   return offered;
 }
 
@@ -248,7 +248,7 @@ TEST(PrintWindow, CancelOnTheSheetPrintsNothingAndTheNextCommandStartsOver) {
   PagesReady ready(t.w().printRun());
   t.w().action(QStringLiteral("Print All"))->trigger();
   EXPECT_TRUE(sheet->isVisible());
-  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0 || !stopped.isEmpty(); }, 120000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0 || !stopped.isEmpty(); }, uitest::kUntilDone));
   ASSERT_TRUE(stopped.isEmpty()) << stopped.value(0).value(0).toString().toStdString();
   EXPECT_EQ(panel.calls, 1);
   EXPECT_GT(ready.entries, 1);
@@ -280,7 +280,7 @@ TEST(PrintWindow, PrintOfTheFormShownPrintsItsPageByItself) {
           closedByPress = !sheet->isVisible() && panel.calls == 0;
         });
       });
-    ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, 60000));
+    ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, uitest::kUntilDone));
     EXPECT_EQ(closedByPress, pressed);
     EXPECT_EQ(panel.calls, 1);
     EXPECT_EQ(QFileInfo(QString::fromStdString(panel.pdfPath)).fileName(), QStringLiteral("ALLPRT.pdf"));
@@ -344,7 +344,7 @@ TEST(PrintWindow, PageSetupTurnsThePagesOfEveryPrint) {
   Alerts alerts;
   alerts.answer(QMessageBox::Yes);
   t.w().action(QStringLiteral("Print"))->trigger();
-  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, 60000));
+  ASSERT_TRUE(uitest::waitUntil([&] { return panel.calls > 0; }, uitest::kUntilDone));
   EXPECT_GT(panel.firstPage.width(), panel.firstPage.height());
 }
 

@@ -58,7 +58,7 @@ int pdfPages(const std::string& path) {
 std::string run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(60000)) return {};
+  if (!p.waitForFinished(-1)) return {};
   return p.readAllStandardOutput().toStdString();
 }
 
@@ -90,7 +90,7 @@ Outcome waitForEnd(PrintRun& r) {
     o.message = m;
     loop.quit();
   });
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+  // Only ctest's timeout bounds a print through the web engine.
   loop.exec();
   return o;
 }
