@@ -324,6 +324,14 @@ class Engine {
   // jurisdiction as of the last chain; a form that comes back computes whole.
   std::array<std::uint32_t, 2> activeJurisdictions_{};
   void catchUpActivated();
+  // A change passed the field of a resident form while its jurisdiction
+  // stood aside mid-chain (an allocation is 0 between the stores of one
+  // edit): the end of the chain computes it again if the jurisdiction is
+  // back. One that was aside when the chain began needs no note: it comes
+  // back whole.
+  std::vector<FieldData*> passedAside_;
+  void passAside(FieldData& field);
+  void catchUpPassed();
 
  public:
   // A bit per jurisdiction (in kJurisdictionIds order) whose resident forms
