@@ -443,13 +443,15 @@ bool Engine::computedAside(const FormBase& form) {
 }
 
 void Engine::settleAside(Taxpayer& t) {
-  for (const auto& f : t.allForms) {
-    if (!computedAside(*f)) continue;
-    if (f->isTwin() && !twinsLive(*f))
-      markWholeStale(*f);  // idle twins catch up when something reads them
-    else
-      computeWhole(t, f->formName);
-  }
+  for (const auto& f : t.allForms) settleAside(*f);
+}
+
+void Engine::settleAside(FormBase& form) {
+  if (!computedAside(form)) return;
+  if (form.isTwin() && !twinsLive(form))
+    markWholeStale(form);  // idle twins catch up when something reads them
+  else
+    computeWhole(*form.parent, form.formName);
 }
 
 void Engine::markWholeStale(FormBase& form) {

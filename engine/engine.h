@@ -180,6 +180,9 @@ class Engine {
   // Brings the forms computed aside of return t to what their rules give,
   // as editing keeps them (an open reads none of them from the file).
   void settleAside(Taxpayer& t);
+  // The same for one form, once a road left other figures in it (a deletion
+  // gives its results the copy's starting values).
+  void settleAside(FormBase& form);
   // The fields of other forms that read a provincial form, and the spouse's
   // fields that read an optional one, once it is switched on or off: what it
   // gives them changed.
