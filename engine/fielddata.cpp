@@ -321,7 +321,12 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
       e.bringUpToDate(t);
     }
     if (kind & LinkMap::Note::kProvince) {
-      if (e.provincialFormActive(t)) visit(d, otherReturn);
+      // A form in use is computed whatever its jurisdiction, as a full
+      // recompute does.
+      if (e.formVisible(t) || e.provincialFormActive(t))
+        visit(d, otherReturn);
+      else
+        e.passAside(*d);
     } else if (t.formMultiFormData) {
       const std::string& name = d->fieldName;
       // The other copies of a stand-alone form read their own, unchanged

@@ -128,6 +128,7 @@ class FieldData {
   bool deferredChanged_ = false;     // changed while stores are deferred
   bool deferredDest_ = false;        // to recompute in this round of the deferred flush
   bool staleDest_ = false;           // a change reached it while its twin form was left behind
+  bool passedAside_ = false;         // a change passed it while its jurisdiction stood aside
 };
 
 // Splits a chart cell name into its row method prefix and row number
