@@ -1,5 +1,6 @@
 // A value a new copy starts with, emptied by the preparer: the file keeps it
 // empty, so the next Open does not give the copy its starting value again.
+#include "efile/reader.h"
 #include "files/workbook.h"
 #include "files_fixture.h"
 
@@ -85,6 +86,38 @@ TEST(EmptiedStartingValues, AFileWithoutTheFieldGivesTheStartingValue) {
   ASSERT_TRUE(files::openReturnFile(*q, path).ok);
   EXPECT_EQ(q.disp("T2125", "line_in_T1"), "135");
   EXPECT_EQ(q.disp("T1", "line135"), "1,000.00");
+}
+
+std::string recordText(Engine& e) {
+  std::string out;
+  for (const efile::RecordLine& l : efile::efileRecord(e)) out += l.code + "\t" + l.value + "\n";
+  return out;
+}
+
+// Last year's T2125 copies of Tremblay.X16 hold no line on the T1: this
+// year's keep their starting line 135, and Maple Bakery's loss of 1,500 (last
+// year's closing inventory opens this year's costs) is on line 135 at once
+// and after an open alike.
+TEST(EmptiedStartingValues, CarryForwardKeepsTheStartingValueLastYearsFileDoesNotHold) {
+  ScratchDir dir;
+  Program p;
+  files::WorkBook book(*p);
+  book.Workbook_Open();
+  ASSERT_TRUE(book.carryForward.getTaxpayer(std::string(QBL_TEST_DATA_DIR) + "/../files/data/Tremblay.X16"));
+  ASSERT_EQ(p.disp("T2125", "business_name", 1), "Maple Bakery");
+  EXPECT_EQ(p.disp("T2125", "line_in_T1", 1), "135");
+  EXPECT_EQ(p.disp("T2125", "line_in_T1", 2), "135");
+  EXPECT_EQ(p.disp("T1", "line135"), "-1,500.00");
+  const std::string record = recordText(*p);
+  EXPECT_NE(record.find("135\t-1500\n"), std::string::npos) << record;
+  const auto before = picture(*p, true);
+  const std::string path = dir.file("Tremblay.X17");
+  ASSERT_TRUE(book.saveTaxFileLocal(path));
+  Program q;
+  ASSERT_TRUE(files::openReturnFile(*q, path).ok);
+  EXPECT_EQ(q.disp("T1", "line135"), "-1,500.00");
+  EXPECT_EQ(recordText(*q), record);
+  EXPECT_EQ(differences(before, picture(*q, true)), "");
 }
 
 }  // namespace
