@@ -30,7 +30,7 @@ TEST(EmptiedStartingValues, StayEmptyAfterSaveAndOpen) {
     SCOPED_TRACE(std::string(c.form) + " " + c.field);
     Program p;
     p.type("ID", "dec31_province", c.province);
-    p.copies(c.form, 1);
+    if (!p->formVisible(0, c.form)) p.copies(c.form, 1);  // a province's own form is on already
     ASSERT_NE(p.disp(c.form, c.field), "") << "no starting value";
     p.type(c.form, c.field, "");
     ASSERT_EQ(p.disp(c.form, c.field), "");
