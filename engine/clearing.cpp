@@ -47,7 +47,7 @@ void Engine::clearFields(std::string_view form, int copyIndex) {
     if (fd->valueType == 2 && fd->pageNum != 0) continue;
     fd->setFieldValue("");
   }
-  c->init_value();
+  c->giveStartingValues();
 }
 
 namespace {
@@ -86,7 +86,7 @@ void Engine::clearDestFields(std::string_view form, int copyIndex) {
         dests.remove(key);
     }
   }
-  c->init_value();
+  c->giveStartingValues();
 }
 
 void Engine::resetSrcFields(std::string_view form) {
@@ -251,7 +251,7 @@ void Engine::clearReturnSecondPass(int ret) {
           unlinkSpouse(second);
           continue;
         }
-        if (!f->internalField) f->copy(0)->init_value();
+        if (!f->internalField) f->copy(0)->giveStartingValues();
         break;
       }
     }

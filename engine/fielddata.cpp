@@ -130,12 +130,12 @@ void FieldData::store(std::string_view text, const double* textNumber, const Fix
 void FieldData::setFieldValue(std::string_view text) {
   // The text is only read by the store, before the field's own texts change:
   // it may be one of them.
-  if (onBigStack()) {
+  if (onBigStack())
     storeAndPropagate(text);
-    return;
-  }
-  // Falls back to this stack when no big stack can be had; never back here.
-  runOnBigStack([&] { storeAndPropagate(text); });
+  else  // falls back to this stack when no big stack can be had; never back here
+    runOnBigStack([&] { storeAndPropagate(text); });
+  // What a new copy shows here is what its starting values stored last.
+  if (parent && parent->givingStartingValues) startFilled = !dispValue.empty();
 }
 
 bool FieldData::resultKeepsField(std::string_view text, double textNumber, const FixedUnits* fixed) const {

@@ -9,6 +9,7 @@
 #include "engine/jurisdictionfacts.h"
 #include "engine/pairsums.h"
 #include "engine/taxpayer.h"
+#include "engine/valueguard.h"
 
 namespace qbl {
 
@@ -127,6 +128,7 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
   if (start) {
     f->setFieldValue(start);
     f->valueType = 2;
+    f->startFilled = !f->dispValue.empty();
   }
   if (child) f->calculation = &f->calculationLocal;
   return fieldDatas.put(std::move(owned));
@@ -139,6 +141,11 @@ void FormData::emptyComputed() {
 
 void FormData::startOver() {
   emptyComputed();
+  giveStartingValues();
+}
+
+void FormData::giveStartingValues() {
+  ValueGuard<bool> giving(givingStartingValues, true);
   init_value();
 }
 
@@ -354,7 +361,7 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
       ct->add_formData(nk);
       e.calculationFormIndex = ct->copyCount() - 1;
       ct->add_cal_srcs();
-      nk->init_value();
+      nk->giveStartingValues();
       k = nk;
       isNew = true;
     }
