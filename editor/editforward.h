@@ -82,10 +82,9 @@ class EditForward {
     std::string name, value;
     EditKind kind;
   };
+  // The store itself is the engine's (Engine::enterValue); the page keeps
+  // its refusal state, the redraw and the chart.
   EditOutcome handle(std::string_view name, std::string_view value, EditKind kind);
-  // Marks the workbook unsaved, notes the change for ReFILE and stamps the amended date.
-  void amend(FieldData& field, const std::string& oldDisplay);
-  static bool userEditable(const Engine& e, const FieldData& field);
 
   Engine& e_;
   EditForwardListener* listener_ = nullptr;

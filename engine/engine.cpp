@@ -945,14 +945,36 @@ std::string Engine::normalizeEntered(const FieldData& field, std::string_view te
 }
 
 namespace {
-std::string_view trimmed(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+// An entry loses its leading and trailing blanks and tabs; nothing else.
+std::string_view trimBlanks(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
 }
+
+// Whether the user types into the field: a calculated field only when it
+// takes an entry over its result, or as a spouse field of a single return;
+// any other unless the form presets it.
+bool userEditable(const Engine& e, const FieldData& field) {
+  if (field.isComputed()) return field.enterable || (field.spouse_field && e.taxpayerNumber != 2);
+  return field.valueType != 2;
+}
+
+// A user's change: the returns are unsaved, the old text is noted for
+// ReFILE, and on a filed return the amended date is stamped on "ID".
+void noteAmendment(Engine& e, FieldData& field, const std::string& oldDisplay) {
+  e.saved = false;
+  e.addField4ReFile(field, oldDisplay);
+  const bool t1135 = e.currForm == "T1135" || e.currForm == "T1135A";
+  const char* filedMark = t1135 ? "T1135Netfiled" : "returnNetfiled";
+  const char* amendedDate = t1135 ? "T1135Amended" : "returnAmended";
+  if (!e.getText(filedMark, "ID").empty()) e.setFieldValue(e.todayText(), amendedDate, "ID");
+}
 }  // namespace
 
+// The one road of an edit: the page's bridge (EditForward), the driver's
+// `set` through it, and the tests and benchmarks all store here.
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
@@ -962,8 +984,15 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   currForm = copy.formName();
   if (const int at = copy.copyIndex(); at >= 0) currFormIndex = at;
 
-  const std::string_view t = trimmed(text);
-  if (!t.empty()) {
+  validValue = std::string(text);
+  const std::string old = field.dispValue;
+  const std::string_view t = trimBlanks(text);
+  if (t.empty()) {
+    // A clearing is never refused; a field that keeps its entry as typed
+    // keeps the blanks too.
+    field.setFieldValue(field.noAutoClear ? text : t);
+    noteTypedOver(field, true);
+  } else {
     // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
     validValue = normalizeEntered(field, text);
     lastRefusal.clear();
@@ -971,17 +1000,14 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
       validationError = true;
       return {false, lastRefusal};
     }
-  }
-  validationError = false;
-  const std::string old = field.dispValue;
-  {
     ValueGuard<const FieldData*> typed(typedField, &field);
     field.setFieldValue(normalizeEntered(field, t));
-    noteTypedOver(field, t.empty());
+    noteTypedOver(field, false);
   }
-  if (field.dispValue != old && !inBatch) addField4ReFile(field, old);
+  validationError = false;
+  if (field.dispValue == old) return {};
   copy.Form_Change(field);
-  saved = false;
+  if (userEditable(*this, field)) noteAmendment(*this, field, old);
   return {};
 }
 

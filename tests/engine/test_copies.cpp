@@ -299,6 +299,9 @@ TEST(CopiesAdjustSheets, TheNewProvincesFormsOnTheOthersOff) {
     for (const char* f : forms) fx.setUsed(f, c.allOnBefore);
     fx.field("ID", "self_employ_province").setFieldValue(c.selfEmploy);
     if (*c.t2203Field) fx.field("T2203", c.t2203Field).setFieldValue("5000");
+    // An entry that changes nothing has no side effects: no province is
+    // reached by clearing one.
+    if (!*c.province) fx.field("ID", "dec31_province").setFieldValue("QC");
     fx.enter("ID", "dec31_province", c.province);
     EXPECT_EQ(fx->currProvince, c.province) << c.note;
     for (const auto& [form, on] : c.after) EXPECT_EQ(fx.used(form), on) << c.note << ": " << form;

@@ -174,6 +174,8 @@ TEST(IDChange, BirthYearZeroesCreditsThePersonIsTooYoungFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year);
     IdEngine x;
+    // Clearing is a change only of a year typed before.
+    if (!*c.year) ASSERT_EQ(x.enter("ID", "DOB_year", "1980"), "");
     for (const auto& f : forms) x.put(f[0], f[1], "100");
     ASSERT_EQ(x.enter("ID", "DOB_year", c.year), "");
     for (std::size_t i = 0; i < std::size(forms); ++i)

@@ -178,6 +178,8 @@ TEST_F(NB428MJ, OneBasicReductionPerCoupleOnTheFormTheSpouseFiles) {
   EXPECT_EQ(type(kForm, "line6157", "0", 1), "");
   EXPECT_TRUE(platform.alerts.empty());
   EXPECT_EQ(type(kForm, "line6157", "641", 1), "");
+  // NB428 holds its starting 641: the claim typed there is a change from 0.
+  EXPECT_EQ(type("NB428", "line6157", "0", 1), "");
   EXPECT_EQ(type("NB428", "line6157", "641", 1), "");
   EXPECT_EQ(platform.alerts, std::vector<std::string>(2, "You cannot claim the credit since your spouse has claimed."));
   EXPECT_EQ(e->getNum("line6157", kForm, 0, 1), 0);

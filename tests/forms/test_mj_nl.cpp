@@ -175,6 +175,8 @@ TEST_F(NL428MJ, OneBasicReductionPerCoupleOnTheFormTheSpouseFiles) {
   EXPECT_EQ(type(kForm, "line6187", "812", 1), "");
   EXPECT_EQ(platform.alerts, std::vector<std::string>{"You cannot claim the credit since your spouse has claimed."});
   EXPECT_EQ(e->getNum("line6187", kForm, 0, 1), 0);
+  // NL428 holds its starting 812: the claim typed there is a change from 0.
+  EXPECT_EQ(type("NL428", "line6187", "0", 1), "");
   EXPECT_EQ(type("NL428", "line6187", "812", 1), "");
   EXPECT_EQ(platform.alerts.size(), 2u);
   EXPECT_EQ(e->getNum("line6187", "NL428", 0, 1), 0);

@@ -107,7 +107,8 @@ TEST_F(NS428MJ, TheRefundableCreditIsAResidentsOnly) {
   EXPECT_DOUBLE_EQ(e->getNum("line6228", kForm), 250);
   EXPECT_TRUE(platform.alerts.empty());
   province("ON");
-  enter(kForm, "line6228", "250");
+  // A claim typed after the move (the same amount again changes nothing).
+  enter(kForm, "line6228", "200");
   ASSERT_FALSE(platform.alerts.empty());
   EXPECT_EQ(platform.alerts.back(), "You can only claim the credit if you are resident of NS.");
   EXPECT_DOUBLE_EQ(e->getNum("line6228", kForm), 0);
