@@ -412,10 +412,11 @@ TEST(ProgramTelephoneList, ShippedListReadsWhole) {
 TEST(ReFileChangeList, TextOfTheChangesSinceFiling) {
   EfileReturn r;
   r.e.current().EFileXML = "<filed/>";
-  r.enter("T1", "line130", "800");
+  // A line the preparer types (line 130 is computed: the page shows it read-only).
+  r.enter("T1", "line128", "800");
   EXPECT_EQ(changeListText(r.e),
             "The following forms and fields have been changed since the last time the tax return is sent to CRA.\n"
-            "Field Changed:\tT1 --> line130\n");
+            "Field Changed:\tT1 --> line128\n");
 }
 
 }  // namespace
