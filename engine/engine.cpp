@@ -974,7 +974,8 @@ void noteAmendment(Engine& e, FieldData& field, const std::string& oldDisplay) {
 }  // namespace
 
 // The one road of an edit: the page's bridge (EditForward), the driver's
-// `set` through it, and the tests and benchmarks all store here.
+// `set` through it, the form-data import, and the tests and benchmarks all
+// store here.
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
