@@ -130,12 +130,6 @@ bool isExportable(std::string_view form) {
   return false;
 }
 
-bool isEntryField(const Engine& e, const FieldData& f) {
-  if (f.pageNum < 1) return false;
-  if (!f.isComputed() || f.enterable) return true;
-  return f.spouse_field && e.taxpayerNumber != 2;
-}
-
 std::string decodeText(std::string_view bytes) {
   if (bytes.size() >= 2) {
     const auto a = static_cast<unsigned char>(bytes[0]);
@@ -212,21 +206,14 @@ namespace {
 
 // One data line's value into a field of `target`; true when stored.
 bool importValue(Engine& e, FormData& target, FieldData& f, std::string_view value) {
-  // The rule of the field's own copy decides, also for a child copy.
-  ValueGuard<std::string> form(e.currForm, target.formName());
-  ValueGuard<int> index(e.currFormIndex, target.copyIndex());
-  const std::string_view v = trim(value);
-  const std::optional<int> copy = target.copyIndex();
-  const std::optional<int> ret = target.taxpayer().index;
-  if (v.empty()) {
-    e.setFieldValue("", f.fieldName, target.formName(), copy, ret);
-  } else {
-    e.validValue = e.normalizeEntered(f, v);
-    if (!f.validate()) return false;  // the refusal has been shown
-    ValueGuard<const FieldData*> typed(e.typedField, &f);
-    e.setFieldValue(e.normalizeEntered(f, v), f.fieldName, target.formName(), copy, ret);
-  }
-  target.Form_Change(f);
+  // The copy shown stays the one imported into; the child's own rules decide.
+  ValueGuard<int> taxpayer(e.currTaxpayer, e.currTaxpayer);
+  ValueGuard<std::string> form(e.currForm, e.currForm);
+  ValueGuard<int> index(e.currFormIndex, e.currFormIndex);
+  const std::string before = f.dispValue;
+  if (!e.enterValue(f, trim(value)).accepted) return false;  // the refusal has been shown
+  // Every imported field runs its copy's change handler, changed or not.
+  if (f.dispValue == before) target.Form_Change(f);
   return true;
 }
 

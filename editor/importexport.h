@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/validate.h"  // isEntryField
+
 namespace qbl {
 
 class Engine;
@@ -24,10 +26,6 @@ inline constexpr std::array<std::string_view, 9> kExportForms = {"S3A",   "T776"
                                                                  "T1274", "T2042", "T2121", "T2125"};
 
 bool isExportable(std::string_view form);
-
-// A field the user types into: on a page and not calculated (a spouse field
-// counts as entered while there is no spouse's return).
-bool isEntryField(const Engine& e, const FieldData& f);
 
 // File bytes as UTF-8: UTF-16 when they begin with a byte-order mark, UTF-8
 // when they are valid UTF-8 (a UTF-8 mark is dropped), else Latin-1.

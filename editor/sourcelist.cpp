@@ -67,7 +67,7 @@ void SourceList::buildInternal(FieldData& f) {
   e_.calculationFormIndex = 0;
   type.add_internal_srcs();
   type.internalField = false;
-  first->init_value();
+  first->giveStartingValues();
   e_.calExternalIn(*type.parent, type.formName, 0);
   e_.info("");
 }

@@ -14,6 +14,8 @@
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/leftempty.h"
+#include "engine/validate.h"
 #include "engine/numtext.h"
 #include "forms/statements/partnershipslip.h"
 
@@ -53,7 +55,9 @@ bool isNumeric(std::string_view s, double* out = nullptr) {
   return true;
 }
 
-// The text begins with a number (what a number field can hold).
+bool isAmountType(int type) { return type == FT_MONEY || type == FT_NUMBER || type == FT_PERCENT; }
+
+// The text begins with a number (what a date part's field can hold).
 bool beginsWithNumber(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
@@ -369,7 +373,14 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   currSlipIndex = 0;
   currSlipRate = 0;
   createdSlips.clear();
+  refusedAmounts.clear();
   if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
+  const std::string refused = leftEmptyText(refusedAmounts,
+                                            "An amount in the CRA data could not be read and was left empty:",
+                                            "Amounts in the CRA data could not be read and were left empty:");
+  if (!refused.empty())
+    e_.MsgBox(refused + (refusedAmounts.size() == 1 ? "\nPlease enter it yourself where it applies."
+                                                     : "\nPlease enter them yourself where they apply."));
   if (!TDDChecked) return;
   Platform& p = e_.platform();
   p.restoreValue();
@@ -426,8 +437,12 @@ void TaxDataImport::applyTitle(const std::string& title) {
     const std::string form = formField ? name[0] : currSlipName;
     const std::string& field = formField ? name[1] : name[0];
     if (inTDDSlip && currSlipRate != 0) {
-      const FieldData* target = e_.findField(field, form, formField ? 0 : currSlipIndex);
-      if (target && target->fieldType == FT_MONEY) value = formatF(leadingNumber(value) * currSlipRate);
+      FieldData* target = e_.findField(field, form, formField ? 0 : currSlipIndex);
+      if (target && target->fieldType == FT_MONEY) {
+        // The CRA's own figure is judged before the rate turns it into another.
+        if (!takes(*target, value)) continue;
+        value = formatF(leadingNumber(value) * currSlipRate);
+      }
     }
     if (formField)
       setTDDFieldValue(value, field, form, adding);
@@ -475,10 +490,10 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
 
 void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form,
                                      bool adding) {
-  const FieldData* target = e_.findField(field, form, 0);
+  FieldData* target = e_.findField(field, form, 0);
   if (!target) return;  // only the fields a form has are written
   const bool number = isNumericType(target->fieldType);
-  if (number && !beginsWithNumber(value)) return;
+  if (isAmountType(target->fieldType) ? !takes(*target, value) : number && !beginsWithNumber(value)) return;
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
   if (listed >= 0 && t.formList.getFormType(listed) != "D" && !t.formList.getFormUsed(listed)) {
@@ -488,6 +503,7 @@ void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string
   std::string text = value;
   if (adding && number) {
     text = formatF(leadingNumber(value) + leadingNumber(e_.getText(field, form, 0)));
+    if (!takes(*target, text)) return;
   } else if (!adding && field.size() > 11 && startsWith(field, "programCode") && !trimBlanks(value).empty()) {
     const auto phone = programTelephone.find(value);
     if (phone != programTelephone.end()) text = value + " (" + phone->second + ")";
@@ -531,14 +547,24 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
       setTDDFieldSlipValue(value, row->valueField, slip, copy, adding);
       return;
     }
-  const FieldData* target = e_.findField(field, slip, copy);
+  FieldData* target = e_.findField(field, slip, copy);
   if (!target) return;
   const bool number = isNumericType(target->fieldType);
-  if (number && !beginsWithNumber(value)) return;
+  if (isAmountType(target->fieldType) ? !takes(*target, value) : number && !beginsWithNumber(value)) return;
   const std::string text =
       adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : value;
+  if (text != value && !takes(*target, text)) return;
   e_.setFieldValue(text, field, slip, copy);
   for (const std::string& note : slipNotes(slip, field, value)) appendAFRMsg(note, slip, copy);
+}
+
+bool TaxDataImport::takes(FieldData& field, const std::string& text) {
+  if (outsideAmountRefusal(e_, field, text).empty()) return true;
+  std::string place = fieldPlace(field);
+  // A box refused once is named once, however many entries it had.
+  if (std::find(refusedAmounts.begin(), refusedAmounts.end(), place) == refusedAmounts.end())
+    refusedAmounts.push_back(std::move(place));
+  return false;
 }
 
 void TaxDataImport::appendAFRMsg(std::string_view note, const std::string& form, int copy) {

@@ -21,6 +21,7 @@
 namespace qbl {
 
 class Engine;
+class FieldData;
 
 namespace efile {
 
@@ -81,6 +82,9 @@ class TaxDataImport {
   double currSlipRate = 0;
   // "FORM#N" of each slip copy the last walk created, in order.
   std::vector<std::string> createdSlips;
+  // Where each amount the editor's rules refused was meant to go ("T4 (1)
+  // box14"), in page order: the last walk left them empty.
+  std::vector<std::string> refusedAmounts;
 
   // The Import button: true when a group was ticked (the window closes);
   // otherwise false after the alert, the window stays open.
@@ -102,6 +106,9 @@ class TaxDataImport {
 
  private:
   void applyTitle(const std::string& title);
+  // The editor takes the text into the field; else it is named among the
+  // amounts left empty.
+  bool takes(FieldData& field, const std::string& text);
   // False when the slip is declined (the item is skipped).
   bool startSlip(const PageNode& parent, const PageNode& item);
   Engine& e_;

@@ -47,7 +47,7 @@ void Engine::clearFields(std::string_view form, int copyIndex) {
     if (fd->valueType == 2 && fd->pageNum != 0) continue;
     fd->setFieldValue("");
   }
-  c->init_value();
+  c->giveStartingValues();
 }
 
 namespace {
@@ -86,7 +86,7 @@ void Engine::clearDestFields(std::string_view form, int copyIndex) {
         dests.remove(key);
     }
   }
-  c->init_value();
+  c->giveStartingValues();
 }
 
 void Engine::resetSrcFields(std::string_view form) {
@@ -158,9 +158,14 @@ void Engine::deleForm(std::string_view form, int copyIndex) {
 
   if (f->copyCount() < 2) {
     formlist& list = t.formList;
+    // Emptied, a copy's results hold its starting values: a form still
+    // computed aside (a twin, a resident form of the province) gives its
+    // rules' again.
+    std::vector<FormBase*> switchedOff;
     if (const int i = list.find(name); i >= 0) {
       clearFields(name, copyIndex);
       list.setFormUsed(i, false);
+      switchedOff.push_back(f);
     }
     if (name == "T2203") {
       for (int i = 0; i < list.iFormcount(); ++i) {
@@ -168,9 +173,11 @@ void Engine::deleForm(std::string_view form, int copyIndex) {
         if (n.ends_with("MJ") && n != "S5AMJ" && list.getFormUsed(i)) {
           clearFields(n, 0);
           list.setFormUsed(i, false);
+          if (FormBase* mj = t.form(n)) switchedOff.push_back(mj);
         }
       }
     }
+    for (FormBase* off : switchedOff) settleAside(*off);
     currFormIndex = 0;
     currPageIndex = 1;
     currForm = list.forwardOne(name);
@@ -244,7 +251,7 @@ void Engine::clearReturnSecondPass(int ret) {
           unlinkSpouse(second);
           continue;
         }
-        if (!f->internalField) f->copy(0)->init_value();
+        if (!f->internalField) f->copy(0)->giveStartingValues();
         break;
       }
     }

@@ -443,13 +443,15 @@ bool Engine::computedAside(const FormBase& form) {
 }
 
 void Engine::settleAside(Taxpayer& t) {
-  for (const auto& f : t.allForms) {
-    if (!computedAside(*f)) continue;
-    if (f->isTwin() && !twinsLive(*f))
-      markWholeStale(*f);  // idle twins catch up when something reads them
-    else
-      computeWhole(t, f->formName);
-  }
+  for (const auto& f : t.allForms) settleAside(*f);
+}
+
+void Engine::settleAside(FormBase& form) {
+  if (!computedAside(form)) return;
+  if (form.isTwin() && !twinsLive(form))
+    markWholeStale(form);  // idle twins catch up when something reads them
+  else
+    computeWhole(*form.parent, form.formName);
 }
 
 void Engine::markWholeStale(FormBase& form) {
@@ -600,6 +602,7 @@ void Engine::switchCreditsForms(int ret) {
 
 void Engine::catchUpActivated() {
   if (!calculation_inited || clearing) return;
+  if (!passedAside_.empty()) catchUpPassed();
   for (int r = 0; r < 2; ++r) {
     const std::uint32_t now = activeJurisdictions(r);
     const std::uint32_t was = activeJurisdictions_[static_cast<std::size_t>(r)];
@@ -615,6 +618,32 @@ void Engine::catchUpActivated() {
       for (const auto& f : t.allForms)
         if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) computeWhole(t, f->formName);
     }
+  }
+}
+
+void Engine::passAside(FieldData& field) {
+  if (field.passedAside_ || clearing || !calculation_inited) return;
+  const FormBase& form = *field.parent->parent;
+  const int ret = form.parent->index;
+  const JurisdictionId* j = jurisdictionId(std::string_view(form.formName).substr(0, 2));
+  if (!j || ret < 0 || ret > 1) return;
+  const auto bit = 1u << static_cast<unsigned>(j - kJurisdictionIds.data());
+  if (!(activeJurisdictions_[static_cast<std::size_t>(ret)] & bit)) return;
+  field.passedAside_ = true;
+  passedAside_.push_back(&field);
+}
+
+void Engine::catchUpPassed() {
+  std::vector<FieldData*> passed;
+  passed.swap(passedAside_);
+  for (FieldData* f : passed) f->passedAside_ = false;
+  for (FieldData* f : passed) {
+    FormBase& form = *f->parent->parent;
+    // Still aside: it computes whole when its jurisdiction comes back.
+    if (f->parent->copyIndex() < 0 || (!formVisible(form) && !provincialFormActive(form))) continue;
+    TaxpayerGuard shown(currTaxpayer, form.parent->index);
+    ValueGuard<bool> quiet(waking_, true);
+    f->calculate();
   }
 }
 
@@ -945,7 +974,8 @@ void noteAmendment(Engine& e, FieldData& field, const std::string& oldDisplay) {
 }  // namespace
 
 // The one road of an edit: the page's bridge (EditForward), the driver's
-// `set` through it, and the tests and benchmarks all store here.
+// `set` through it, the form-data import, and the tests and benchmarks all
+// store here.
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;

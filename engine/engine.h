@@ -180,6 +180,9 @@ class Engine {
   // Brings the forms computed aside of return t to what their rules give,
   // as editing keeps them (an open reads none of them from the file).
   void settleAside(Taxpayer& t);
+  // The same for one form, once a road left other figures in it (a deletion
+  // gives its results the copy's starting values).
+  void settleAside(FormBase& form);
   // The fields of other forms that read a provincial form, and the spouse's
   // fields that read an optional one, once it is switched on or off: what it
   // gives them changed.
@@ -324,6 +327,14 @@ class Engine {
   // jurisdiction as of the last chain; a form that comes back computes whole.
   std::array<std::uint32_t, 2> activeJurisdictions_{};
   void catchUpActivated();
+  // A change passed the field of a resident form while its jurisdiction
+  // stood aside mid-chain (an allocation is 0 between the stores of one
+  // edit): the end of the chain computes it again if the jurisdiction is
+  // back. One that was aside when the chain began needs no note: it comes
+  // back whole.
+  std::vector<FieldData*> passedAside_;
+  void passAside(FieldData& field);
+  void catchUpPassed();
 
  public:
   // A bit per jurisdiction (in kJurisdictionIds order) whose resident forms

@@ -1,6 +1,7 @@
 #include "engine/fielddata.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <set>
@@ -129,12 +130,12 @@ void FieldData::store(std::string_view text, const double* textNumber, const Fix
 void FieldData::setFieldValue(std::string_view text) {
   // The text is only read by the store, before the field's own texts change:
   // it may be one of them.
-  if (onBigStack()) {
+  if (onBigStack())
     storeAndPropagate(text);
-    return;
-  }
-  // Falls back to this stack when no big stack can be had; never back here.
-  runOnBigStack([&] { storeAndPropagate(text); });
+  else  // falls back to this stack when no big stack can be had; never back here
+    runOnBigStack([&] { storeAndPropagate(text); });
+  // What a new copy shows here is what its starting values stored last.
+  if (parent && parent->givingStartingValues) startFilled = !dispValue.empty();
 }
 
 bool FieldData::resultKeepsField(std::string_view text, double textNumber, const FixedUnits* fixed) const {
@@ -156,7 +157,15 @@ bool FieldData::resultKeepsField(std::string_view text, double textNumber, const
   return bits(numValue) == bits(n) && bits(roundValue) == bits(n);
 }
 
+namespace {
+// "inf", "-inf", "nan": what "%f" makes of a figure that is no number.
+bool noNumberText(std::string_view text) { return !text.empty() && (text.back() == 'f' || text.back() == 'n'); }
+}  // namespace
+
 void FieldData::setResultText(std::string_view text) {
+  // Entries are bounded so that no figure overflows; one that still does (a
+  // division by zero) is no figure, and no document may carry it.
+  if (keepsResultMillionths(fieldType) && noNumberText(text)) text = "0";
   // A text the amount holds as it is has neither "$" nor a group separator
   // taken out: it reads as its own leading number.
   if (resultKeepsField(text, leadingNumber(text), nullptr)) return;
@@ -164,6 +173,7 @@ void FieldData::setResultText(std::string_view text) {
 }
 
 void FieldData::setResult(double v) {
+  if (!std::isfinite(v)) v = 0;  // as setResultText: no document carries inf or nan
   double readBack = 0;
   // An amount, number or percent keeps its "%f" text as the millionths it
   // shows, made when read; any other result makes its text now, on the stack.
@@ -311,7 +321,12 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
       e.bringUpToDate(t);
     }
     if (kind & LinkMap::Note::kProvince) {
-      if (e.provincialFormActive(t)) visit(d, otherReturn);
+      // A form in use is computed whatever its jurisdiction, as a full
+      // recompute does.
+      if (e.formVisible(t) || e.provincialFormActive(t))
+        visit(d, otherReturn);
+      else
+        e.passAside(*d);
     } else if (t.formMultiFormData) {
       const std::string& name = d->fieldName;
       // The other copies of a stand-alone form read their own, unchanged

@@ -40,6 +40,7 @@ class FieldData {
   bool noAutoClear = false;
   bool enterable = false;  // computed, yet takes an entry
   int valueType = 0;       // 2: declared with a starting value
+  bool startFilled = false;  // a new copy shows a value here (declared, or from init_value)
 
   // What it holds: the four values a store writes.
   LazyText value;      // a result's "%f" text is made when first read
@@ -70,6 +71,9 @@ class FieldData {
   bool validate();
 
   bool isComputed() const { return !calculationLocal.srcField.empty(); }
+  // A new copy holds a value here that was not computed: emptied, it must
+  // be kept empty, or the next copy made (an open) takes the value again.
+  bool hasStartingValue() const { return startFilled && !isComputed(); }
   // The form page shows the field read-only: computed (unless enterable) or
   // preset, except a spouse field, which takes an entry while the returns are single.
   bool readOnlyOnPage(bool jointReturns) const {
@@ -128,6 +132,7 @@ class FieldData {
   bool deferredChanged_ = false;     // changed while stores are deferred
   bool deferredDest_ = false;        // to recompute in this round of the deferred flush
   bool staleDest_ = false;           // a change reached it while its twin form was left behind
+  bool passedAside_ = false;         // a change passed it while its jurisdiction stood aside
 };
 
 // Splits a chart cell name into its row method prefix and row number

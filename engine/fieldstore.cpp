@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/numtext.h"
+#include "engine/provincecode.h"
 
 namespace qbl {
 
@@ -183,6 +184,8 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value
     case FT_TEXT: {
       if (in.subType == ST_POSTAL_CODE)
         value = postalCode(text);
+      else if (in.subType == ST_PROVINCE_CODE)
+        value = asciiUpper(std::string(text));
       else
         value.assign(text);
       dispValue = value;

@@ -7,7 +7,9 @@
 #include "engine/formbase.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/pairsums.h"
 #include "engine/taxpayer.h"
+#include "engine/valueguard.h"
 
 namespace qbl {
 
@@ -126,6 +128,7 @@ FieldData* FormData::new_field(std::string_view name, int type, int subType, int
   if (start) {
     f->setFieldValue(start);
     f->valueType = 2;
+    f->startFilled = !f->dispValue.empty();
   }
   if (child) f->calculation = &f->calculationLocal;
   return fieldDatas.put(std::move(owned));
@@ -138,6 +141,11 @@ void FormData::emptyComputed() {
 
 void FormData::startOver() {
   emptyComputed();
+  giveStartingValues();
+}
+
+void FormData::giveStartingValues() {
+  ValueGuard<bool> giving(givingStartingValues, true);
   init_value();
 }
 
@@ -208,6 +216,19 @@ double FormData::fieldMaxValue(std::string_view field, std::string_view form) co
     for (const FormData* c : t->formDatas)
       if (const FieldData* f = c->field(field)) best = std::max(best, f->numValue);
   return best;
+}
+
+double fieldSumOfPairs(const FormData& reader, std::string_view a, std::string_view b, std::string_view form,
+                       double (*each)(double, double)) {
+  const FormBase* t = readerForm(reader.eng(), form, a);
+  if (!t || !readerForm(reader.eng(), form, b)) return 0;
+  double sum = 0;
+  for (const FormData* c : t->formDatas) {
+    const FieldData* x = c->field(a);
+    const FieldData* y = c->field(b);
+    if (x) sum += each(x->numValue, y ? y->numValue : 0);
+  }
+  return sum;
 }
 
 void FormData::result(double v) const {
@@ -340,7 +361,7 @@ void FormData::coupleForms(std::string_view /*triggerField*/, std::string_view t
       ct->add_formData(nk);
       e.calculationFormIndex = ct->copyCount() - 1;
       ct->add_cal_srcs();
-      nk->init_value();
+      nk->giveStartingValues();
       k = nk;
       isNew = true;
     }

@@ -54,6 +54,10 @@ class FormData {
   // Declares the inner fields of a lazily built form (the table's FF_INTERNAL rows).
   virtual void add_internal_fields();
   virtual void init_value() {}
+  // Runs init_value, noting on each field it fills that a new copy starts
+  // with a value there: the return file then keeps that field emptied.
+  void giveStartingValues();
+  bool givingStartingValues = false;
   // Empties every computed figure that shows (what was entered stays).
   void emptyComputed();
   // The copy of a province's form the return no longer uses: what was

@@ -67,7 +67,7 @@ void formlist::build(int i) {
     e.calculationFormIndex = 0;
     f->add_internal_srcs();
     f->internalField = false;
-    c0->init_value();
+    c0->giveStartingValues();
     e.calExternalIn(*parent, name, 0);
   });
   e.info("");

@@ -73,7 +73,7 @@ void Taxpayer::add_calculation_fields() {
 void Taxpayer::init_field_values() {
   for (const auto& f : allForms) {
     if (f->internalField || f->formType == "C" || f->isChildType()) continue;
-    for (int c = 0; c < f->copyCount(); ++c) f->copy(c)->init_value();
+    for (int c = 0; c < f->copyCount(); ++c) f->copy(c)->giveStartingValues();
   }
 }
 
@@ -110,7 +110,7 @@ void Taxpayer::addForm(std::string_view name) {
       e.calculationFormIndex = at;
       marks(c);
       f->add_cal_srcs();
-      c->init_value();
+      c->giveStartingValues();
       e.calExternalIn(*this, name, at);
     });
   } else {

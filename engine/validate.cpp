@@ -169,34 +169,57 @@ bool markerRule(Engine& e, std::string_view text) {
 
 // ---- amounts
 
-bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField,
-                bool percent, const char* notNumber, const char* negative) {
-  if (!amountTextValid(text, amountGroupSep(e), percent)) {
-    e.setMsgBox(notNumber);
-    return false;
-  }
+struct AmountMessages {
+  const char* notNumber;
+  const char* negative;
+  const char* tooLong;
+};
+constexpr AmountMessages kMoneyMessages{"Amount must be a number.", "Amount in this field can't be negative.",
+                                        "Amount in this field can't have more than 13 digits before the decimal "
+                                        "point."};
+constexpr AmountMessages kNumberMessages{"Field must be a number.", "Number in this field can't be negative.",
+                                         "Number in this field can't have more than 13 digits before the decimal "
+                                         "point."};
+static_assert(kMaxWholeDigits == 13, "the refusals name the bound");
+
+// Whether the amount rules take a negative amount.
+bool negativeAllowed(const Engine& e, int subType, int sourceCount, bool spouseField) {
+  return subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
+         (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
+}
+
+// The amount rules' refusal of a text; nullptr when they take it.
+const char* amountRefusal(const Engine& e, std::string_view text, bool percent, bool negativeOk,
+                          const AmountMessages& m) {
+  if (!amountTextValid(text, amountGroupSep(e), percent)) return m.notNumber;
   std::string copy(text);
   if (percent) copy = removeAll(copy, "%");
   copy = removeAll(copy, amountGroupSep(e));
-  if (leadingNumber(copy) < 0) {
-    bool allowed = subType == ST_NEGATIVE || subType == ST_SHARE_NEGATIVE ||
-                   (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
-    if (!allowed) {
-      e.setMsgBox(negative);
-      return false;
-    }
-  }
-  return true;
+  if (wholeDigits(copy) > kMaxWholeDigits) return m.tooLong;
+  if (!negativeOk && leadingNumber(copy) < 0) return m.negative;
+  return nullptr;
+}
+
+bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField, bool percent,
+                const AmountMessages& m) {
+  const char* refusal = amountRefusal(e, text, percent, negativeAllowed(e, subType, sourceCount, spouseField), m);
+  if (refusal) e.setMsgBox(refusal);
+  return !refusal;
 }
 
 // A share over 100 would multiply the slip's amounts instead of dividing them.
+const char* shareLimitRefusal(const Engine& e, const FieldData& field, std::string_view text) {
+  if (field.fieldType != FT_PERCENT || field.fieldSubType != ST_SHARE_PERCENT) return nullptr;
+  const std::string copy = removeAll(removeAll(std::string(text), "%"), amountGroupSep(e));
+  if (leadingNumber(copy) <= 100) return nullptr;
+  return "Percentage in this field can't be greater than 100.";
+}
+
 // Checked after the form's own rule, so that a slip's own message comes first.
 bool shareLimitValid(Engine& e, const FieldData& field, std::string_view text) {
-  if (field.fieldType != FT_PERCENT || field.fieldSubType != ST_SHARE_PERCENT) return true;
-  const std::string copy = removeAll(removeAll(std::string(text), "%"), amountGroupSep(e));
-  if (leadingNumber(copy) <= 100) return true;
-  e.setMsgBox("Percentage in this field can't be greater than 100.");
-  return false;
+  const char* refusal = shareLimitRefusal(e, field, text);
+  if (refusal) e.setMsgBox(refusal);
+  return !refusal;
 }
 
 // ---- date parts
@@ -455,18 +478,15 @@ bool emailValid(Engine& e, std::string_view text) {
 // ---------------------------------------------------------------- amounts
 
 bool moneyValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
-  return amountRule(e, text, subType, sourceCount, spouseField, false, "Amount must be a number.",
-                    "Amount in this field can't be negative.");
+  return amountRule(e, text, subType, sourceCount, spouseField, false, kMoneyMessages);
 }
 
 bool numberValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
-  return amountRule(e, text, subType, sourceCount, spouseField, false, "Field must be a number.",
-                    "Number in this field can't be negative.");
+  return amountRule(e, text, subType, sourceCount, spouseField, false, kNumberMessages);
 }
 
 bool percentValid(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField) {
-  return amountRule(e, text, subType, sourceCount, spouseField, true, "Field must be a number.",
-                    "Number in this field can't be negative.");
+  return amountRule(e, text, subType, sourceCount, spouseField, true, kNumberMessages);
 }
 
 // ---------------------------------------------------------------- numbers
@@ -604,6 +624,34 @@ bool amountTextValid(std::string_view text, std::string_view groupSep, bool perc
   if (percent) copy = removeAll(copy, "%");
   if (!groupSep.empty()) copy = removeAll(copy, groupSep);
   return isNumeric(copy);
+}
+
+int wholeDigits(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  while (i < text.size() && text[i] == '0') ++i;
+  int n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++n;
+  return n;
+}
+
+bool isEntryField(const Engine& e, const FieldData& f) {
+  if (f.pageNum < 1) return false;
+  if (!f.isComputed() || f.enterable) return true;
+  return f.spouse_field && e.taxpayerNumber != 2;
+}
+
+std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::string_view text) {
+  const bool percent = field.fieldType == FT_PERCENT;
+  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && !percent) return {};
+  // A blank value is stored as the editor stores a blank input: unchecked.
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+  const int sources = static_cast<int>(field.calculationLocal.srcField.size());
+  const bool negativeOk = !isEntryField(e, field) || negativeAllowed(e, field.fieldSubType, sources, field.spouse_field);
+  const AmountMessages& m = field.fieldType == FT_MONEY ? kMoneyMessages : kNumberMessages;
+  const char* refusal = amountRefusal(e, text, percent, negativeOk, m);
+  if (!refusal) refusal = shareLimitRefusal(e, field, text);
+  return refusal ? refusal : std::string();
 }
 
 // ---------------------------------------------------------------- ID, commit

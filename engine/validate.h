@@ -70,6 +70,24 @@ bool isNumeric(std::string_view text);
 // separators (and a percent's "%"), the text is numeric. The editor refuses
 // any other text; a return file's reader leaves such a value out.
 bool amountTextValid(std::string_view text, std::string_view groupSep, bool percent);
+// The most digits an amount's whole part may have: a double holds every cent
+// of such an amount exactly, and no figure computed from it overflows.
+inline constexpr int kMaxWholeDigits = 13;
+// The digits of a plain decimal number's whole part, leading zeros aside.
+int wholeDigits(std::string_view text);
+
+// A field the user types into: on a page and not calculated (a spouse field
+// counts as entered while there is no spouse's return).
+bool isEntryField(const Engine& e, const FieldData& f);
+
+// The editor's rules for a value from outside it (a return file, the CRA's
+// tax data, last year's return) into an amount field: the type rule and a
+// share's limit; the form rule of the copy shown is the editor's own. A field
+// the program writes itself takes any sign, but only a number a field holds.
+// The text as the rules read it ("." decimals, no grouping). "" when the
+// editor would take it, or the field is no amount; else the editor's message.
+// Shows no alert: the caller names every value left out in one.
+std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::string_view text);
 
 // Form "ID" of the current return holds a marital status, a date of birth and
 // the province of residence; else highlights the gap and says so.

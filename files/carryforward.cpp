@@ -1,5 +1,6 @@
 #include "files/carryforward.h"
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <sstream>
@@ -7,6 +8,8 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/leftempty.h"
+#include "engine/validate.h"
 #include "files/family.h"
 #include "files/folders.h"
 #include "files/returnlist.h"
@@ -136,7 +139,18 @@ struct Carry {
 
   // A prior value of copy 1 of return n.
   std::string value(std::string_view field, std::string_view form) const { return v.value(field, form, 1, n); }
-  double amount(std::string_view field, std::string_view form) const { return v.amount(field, form, 1, n); }
+  // A prior amount, judged by this year's field `now` of `nowForm` (the same
+  // field when not named): "" when the editor would refuse it there.
+  std::string amountText(std::string_view field, std::string_view form, std::string_view now = {},
+                         std::string_view nowForm = {}) const {
+    FieldData* judge = e.findField(now.empty() ? field : now, nowForm.empty() ? form : nowForm, 0, cur);
+    return cf.judged(value(field, form), judge, fieldPlace(form, -1, field, n == 2));
+  }
+  // The same rounded to the cent; empty reads 0.
+  double amount(std::string_view field, std::string_view form) const {
+    const std::string s = removeAll(amountText(field, form), "$");
+    return s.empty() ? 0 : roundHalfAway(v.cDbl(s), 2);
+  }
   void set(const std::string& text, std::string_view field, std::string_view form, int copy = 0) const {
     e.setFieldValue(text, field, form, copy, cur);
   }
@@ -187,6 +201,12 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
   }
   if (c) links.put(key, c);
   return c;
+}
+
+std::string CarryForward::judged(const std::string& text, FieldData* judge, std::string place) {
+  if (!judge || outsideAmountRefusal(e_, *judge, e_.normalizeEntered(*judge, text)).empty()) return text;
+  if (std::find(refused_.begin(), refused_.end(), place) == refused_.end()) refused_.push_back(std::move(place));
+  return {};
 }
 
 void CarryForward::openCarryForward(ReturnFolders& folders, ReturnList& priorList) {
@@ -288,6 +308,7 @@ bool CarryForward::openCarryForward1(int n) {
       t.addForm(name);
   }
   unplaced_.clear();
+  refused_.clear();
   c.place(priorProvince, "dec31_province_prior", "CARRY");
 
   // The amounts.
@@ -297,13 +318,21 @@ bool CarryForward::openCarryForward1(int n) {
   CarryForwardSteps::setSUMValues(*this, n);
   CarryForwardSteps::setSelfEmployValues(*this, n);
 
-  // A balance with no place this year would be lost without a word.
+  // A balance with no place this year, or one the editor would refuse, would
+  // be lost without a word: one alert names them all.
+  std::string lost;
   if (!unplaced_.empty()) {
-    std::string list;
-    for (const std::string& item : unplaced_) list += "\n    " + item;
-    e.MsgBox("These amounts of last year's return could not be carried forward: this year's return has no field "
-             "for them." + list + "\nPlease enter them yourself where they apply.");
+    lost = "These amounts of last year's return could not be carried forward: this year's return has no field "
+           "for them.";
+    for (const std::string& item : unplaced_) lost += "\n    " + item;
   }
+  const std::string refused = leftEmptyText(refused_,
+                                            "An amount in last year's return could not be read and was left empty:",
+                                            "Amounts in last year's return could not be read and were left empty:");
+  if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
+  if (!lost.empty())
+    e.MsgBox(lost + (unplaced_.empty() && refused_.size() == 1 ? "\nPlease enter it yourself where it applies."
+                                                              : "\nPlease enter them yourself where they apply."));
 
   // The return now holds unsaved changes; a filed return counts as amended today.
   e.platform().restoreValue();
@@ -378,7 +407,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
 
 void CarryForwardSteps::setCARRYValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  for (const auto& [prior, now] : kCarryClosing) c.place(c.value(prior, "CARRY"), now, "CARRY");
+  for (const auto& [prior, now] : kCarryClosing) c.place(c.amountText(prior, "CARRY", now), now, "CARRY");
 }
 
 void CarryForwardSteps::setSUMValues(CarryForward& cf, int n) {
@@ -482,7 +511,7 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
     if (i == 2) a /= 0.75;
     if (i == 3) a /= 0.6666666666666666;
     if (i == 4) {
-      const std::string ir = removeAll(c.value("IR", "CARRY"), "%");
+      const std::string ir = removeAll(c.amountText("IR", "CARRY"), "%");
       const double rate = c.v.cDbl(ir);
       a = trimmed(ir).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
     }
@@ -494,23 +523,23 @@ void CarryForwardSteps::setLOSSValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   setLPLvalues(cf, n);
   setCommonValues(cf, n, "restrictFarm", 10);
-  c.place(c.value("sectionV_result", "T1A"), "restrictFarm_amount10", "LOSS");
+  c.place(c.amountText("sectionV_result", "T1A", "restrictFarm_amount10", "LOSS"), "restrictFarm_amount10", "LOSS");
   setCommonValues(cf, n, "farm", 10);
-  c.place(c.value("sectionII_result", "T1A"), "farm_amount10", "LOSS");
+  c.place(c.amountText("sectionII_result", "T1A", "farm_amount10", "LOSS"), "farm_amount10", "LOSS");
   setCommonValues(cf, n, "nonCapital", 10);
-  c.place(c.value("sectionI_result", "T1A"), "nonCapital_amount10", "LOSS");
+  c.place(c.amountText("sectionI_result", "T1A", "nonCapital_amount10", "LOSS"), "nonCapital_amount10", "LOSS");
   setCommonValues(cf, n, "capital", 5);
   const double opening5 = c.e.getNum("capital_amount5_1", "LOSS", 0, c.cur);
   c.placeAmount(c.amount("sectionIII_result", "T1A") + opening5, "capital_amount5_1", "LOSS");
   setCommonValues(cf, n, "personal", 7);
-  c.place(c.value("sectionIV_result", "T1A"), "personal_amount7", "LOSS");
+  c.place(c.amountText("sectionIV_result", "T1A", "personal_amount7", "LOSS"), "personal_amount7", "LOSS");
 }
 
 void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  double carry = c.v.cDbl(c.value("chart04_carry", "DONATION"));
-  double carryUS =
-      c.v.cDbl(c.value("chart04_carry_1", "DONATION")) + c.v.cDbl(c.value("US_donation_carry", "DONATION"));
+  double carry = c.v.cDbl(c.amountText("chart04_carry", "DONATION"));
+  double carryUS = c.v.cDbl(c.amountText("chart04_carry_1", "DONATION")) +
+                   c.v.cDbl(c.amountText("US_donation_carry", "DONATION"));
   // Last year's rows 2 to 5 and its own donations become this year's rows 1 to 5.
   static constexpr const char* kA[] = {"chart03_amount2", "chart03_amount3", "chart03_amount4", "chart03_amount5",
                                        "chart01_total"};

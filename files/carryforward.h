@@ -22,6 +22,7 @@ namespace qbl {
 class Engine;
 class FormBase;
 class FormData;
+class FieldData;
 class ReturnFileValues;
 class ReturnFolders;
 class ReturnList;
@@ -97,6 +98,11 @@ class CarryForward {
   std::array<CarriedCopies, 2> carried_;
   // The balances of the carry-forward under way that found no field this year.
   std::vector<std::string> unplaced_;
+  // Last year's amounts the editor's rules refuse, left empty: where they were.
+  std::vector<std::string> refused_;
+  // A value of last year's file for this year's field `judge`: the text as
+  // stored, or "" when the editor would refuse it there (named as `place`).
+  std::string judged(const std::string& text, FieldData* judge, std::string place);
 };
 
 // The parts of a carry-forward, each on the open file and return n.

@@ -5,10 +5,12 @@
 // (or count) plus one, 2 copies the field into the field named in column 3
 // (a closing balance into this year's opening one), 3 writes column 3 itself.
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/leftempty.h"
 #include "files/carryforward.h"
 #include "files/returnlist.h"
 
@@ -277,6 +279,18 @@ std::vector<std::string_view> splitBars(std::string_view line) {
   }
 }
 
+// A value last year's file holds, even empty, is carried; a field it does
+// not hold keeps this year's starting value (its line on the T1, its period),
+// and any other field is emptied as before.
+void carryHeld(Engine& e, const std::optional<std::string>& held, std::string_view field, std::string_view form,
+               int copy, int cur) {
+  if (!held) {
+    const FieldData* target = e.findField(field, form, copy, cur);
+    if (target && target->hasStartingValue()) return;
+  }
+  e.setFieldValue(held.value_or(std::string()), field, form, copy, cur);
+}
+
 std::string readMap(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -313,13 +327,21 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
         if (cols.size() < 2) continue;
         const std::string field(cols[0]);
         const std::string_view code = cols[1];
+        // A prior amount the editor would refuse in its field this year is left empty.
+        const auto judged = [&](std::string_view now, const std::string& text) {
+          return cf.judged(text, e.findField(now, m.target, b, cur), fieldPlace(m.prior, j - 1, field, n == 2));
+        };
         if (code == "0") {
-          e.setFieldValue(v.value(field, m.prior, j, n, m.target), field, m.target, b, cur);
+          std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target);
+          if (held) held = judged(field, *held);
+          carryHeld(e, held, field, m.target, b, cur);
         } else if (code == "1") {
           const int year = leadingInt(v.value(field, m.prior, j, n, m.target));
           if (year != 0) e.setFieldValue(std::to_string(year + 1), field, m.target, b, cur);
         } else if (code == "2" && cols.size() >= 3) {
-          e.setFieldValue(v.value(field, m.prior, j, n, m.target, cols[2]), cols[2], m.target, b, cur);
+          std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target, cols[2]);
+          if (held) held = judged(cols[2], *held);
+          carryHeld(e, held, cols[2], m.target, b, cur);
         } else if (code == "3" && cols.size() >= 3) {
           e.setFieldValue(cols[2], field, m.target, b, cur);
         }

@@ -178,9 +178,15 @@ std::string ReturnFileValues::localAmount(std::string_view text) const {
 
 std::string ReturnFileValues::value(std::string_view field, std::string_view form, int copy, int ret,
                                     std::string_view typeForm, std::string_view typeField) const {
-  if (!safeName(field) || !safeName(form)) return {};
+  return heldValue(field, form, copy, ret, typeForm, typeField).value_or(std::string());
+}
+
+std::optional<std::string> ReturnFileValues::heldValue(std::string_view field, std::string_view form, int copy,
+                                                       int ret, std::string_view typeForm,
+                                                       std::string_view typeField) const {
+  if (!safeName(field) || !safeName(form)) return std::nullopt;
   const std::optional<std::string> stored = q_.text(fieldPath(field, form, copy, ret));
-  if (!stored) return {};
+  if (!stored) return std::nullopt;
   if (!convSep_) return *stored;
   std::string_view tf = form, tfield = field;
   if (!typeForm.empty()) {

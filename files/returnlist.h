@@ -67,6 +67,9 @@ class ReturnFileValues {
   // the file's own separators.
   std::string value(std::string_view field, std::string_view form, int copy = 1, int ret = 1,
                     std::string_view typeForm = {}, std::string_view typeField = {}) const;
+  // The same, none when the file holds no such field (one it holds empty is "").
+  std::optional<std::string> heldValue(std::string_view field, std::string_view form, int copy = 1, int ret = 1,
+                                       std::string_view typeForm = {}, std::string_view typeField = {}) const;
   // How many copies of the form the return holds.
   int formDataCount(std::string_view form, int ret = 1) const;
   // An amount rounded to the cent; empty or not a number reads 0.

@@ -12,6 +12,7 @@
 #include "files/xmlutil.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/leftempty.h"
 #include "engine/validate.h"
 #include "engine/severaljurisdictions.h"
 #include "forms/provincial/coupleclaims.h"
@@ -63,6 +64,13 @@ bool hasStoredValue(const xmlNode* copy) {
           if (named(kf, "field") && isStored(kf)) return true;
   }
   return false;
+}
+
+// Deletion notes are entries joined by "|".
+void joinNotes(std::string& notes, const std::string& more) {
+  if (more.empty()) return;
+  if (!notes.empty()) notes += "|";
+  notes += more;
 }
 
 void unlinkSpouse(FormData* c) {
@@ -174,7 +182,9 @@ class Reader {
     e_.currTaxpayer = r;
     Taxpayer& t = e_.tp(r);
     carriedFromFile_[static_cast<std::size_t>(r)] = attributeOr(ret, "carriedCopies");
-    std::set<std::string, std::less<>> seen;
+    // Copies read so far by form: a form's second entry (a file put together
+    // by hand) adds its copies after the first's.
+    std::map<std::string, int, std::less<>> read;
     for (xmlNode* part : elementChildren(ret)) {
       if (named(part, "efileResults"))
         readReplies(part, t);
@@ -185,7 +195,7 @@ class Reader {
       else if (named(part, "interviewPage"))
         readPages(part, t);
       else
-        readForm(part, t, seen);
+        readForm(part, t, read);
     }
   }
 
@@ -233,15 +243,22 @@ class Reader {
     }
   }
 
-  void readForm(xmlNode* el, Taxpayer& t, std::set<std::string, std::less<>>& seen) {
+  void readForm(xmlNode* el, Taxpayer& t, std::map<std::string, int, std::less<>>& read) {
     std::string name = attributeOr(el, "name");
     if (name.starts_with("Relev")) name = "RL-1";
     FormBase* f = t.form(name);
-    // A form this edition does not know, a child form out of its parent, or
-    // a second entry of one form: nothing to read.
-    if (!f || isChildForm(*f) || !seen.insert(name).second) return;
-    f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
-    f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
+    // A form this edition does not know, or a child form out of its parent:
+    // nothing to read.
+    if (!f || isChildForm(*f)) return;
+    const auto [entry, firstEntry] = read.try_emplace(name, -1);
+    int& counter = entry->second;
+    if (firstEntry) {
+      f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
+      f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
+    } else {
+      joinNotes(f->delFormData4ReFile, attributeOr(el, "delFormData4ReFile"));
+      joinNotes(f->spouse_delFormData4ReFile, attributeOr(el, "spouse_delFormData4ReFile"));
+    }
     const bool keepEmpty = name == "CARRY" || name == "T1A";
     const std::optional<std::string> inUse = attribute(el, "inUse");
     if (keepEmpty && inUse && *inUse == "Y") switchOn(t, name);
@@ -262,10 +279,10 @@ class Reader {
       else
         switchOn(t, name);
       // The first copy is there already: what it keeps of the emptied
-      // fields is read even when nothing in it was typed.
-      firstHoldsEmptied = emptyStartingValues(t, name);
+      // fields is read even when nothing in it was typed. A second entry's
+      // copies come after it: what was read into it stays.
+      if (firstEntry) firstHoldsEmptied = emptyStartingValues(t, name);
     }
-    int counter = -1;
     for (xmlNode* copyEl : copies) {
       if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && counter < 0))
         continue;
@@ -280,8 +297,9 @@ class Reader {
       FormData* c = nextCopy(*f, ++counter);
       if (!c) break;
       const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
-      if (t.index == 0) taxpayerCopies_[name][fileIndex] = c;
-      fileCopies_[static_cast<std::size_t>(t.index)][name][fileIndex] = c;
+      // A second entry's numbers may repeat the first's: the first keeps them.
+      if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
+      fileCopies_[static_cast<std::size_t>(t.index)][name].try_emplace(fileIndex, c);
       restoreCopy(*c, copyEl, t);
     }
   }
@@ -331,7 +349,7 @@ class Reader {
     const int at = f.copyCount() - 1;
     e_.calculationFormIndex = at;
     f.add_cal_srcs();
-    c->init_value();
+    c->giveStartingValues();
     e_.calExternal(f.formName, at);
     return c;
   }
@@ -418,18 +436,12 @@ class Reader {
   }
 
   // What the editor takes, the file gives back; an amount it would refuse
-  // (no number, or one no field holds: 1e400, 5,000 digits) is left empty
-  // and named, so that it can't become the largest double or infinity.
+  // (no number, a negative one where it takes none, one no field holds:
+  // 1e400, 5,000 digits) is left empty and named, so that it can't become
+  // the largest double or infinity.
   bool readable(const FieldData& f, const std::string& text) {
-    const bool percent = f.fieldType == FT_PERCENT;
-    if (f.fieldType != FT_MONEY && f.fieldType != FT_NUMBER && !percent) return true;
-    if (amountTextValid(text, "", percent)) return true;
-    const FormData& c = *f.parent;
-    std::string where = c.formName();
-    if (c.parent && c.parent->formMultiFormData) where += " (" + std::to_string(c.copyIndex() + 1) + ")";
-    where += " " + f.fieldName;
-    if (c.taxpayer().index == 1) where += " of the spouse's return";
-    unreadAmounts.push_back(std::move(where));
+    if (outsideAmountRefusal(e_, f, text).empty()) return true;
+    unreadAmounts.push_back(fieldPlace(f));
     return false;
   }
 
@@ -469,7 +481,7 @@ class Reader {
       const int at = type->indexOf(copy);
       e_.calculationFormIndex = at;
       type->add_cal_srcs();
-      copy->init_value();
+      copy->giveStartingValues();
       e_.calExternal(type->formName, at);
       for (const xmlNode* x : elementChildren(k))
         if (named(x, "field")) restoreValue(*copy, x, t, true);
@@ -544,16 +556,10 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
     text += std::to_string(count);
     text += count == 1 ? " more in the file was left out." : " more in the file were left out.";
   }
-  const std::vector<std::string>& amounts = result.unreadAmounts;
-  if (!amounts.empty()) {
-    if (!text.empty()) text += "\n";
-    text += amounts.size() == 1 ? "An amount in the file could not be read and was left empty:"
-                                : "Amounts in the file could not be read and were left empty:";
-    // A file may hold thousands: the alert names the first few.
-    constexpr std::size_t kNamed = 10;
-    for (std::size_t i = 0; i < amounts.size() && i < kNamed; ++i) text += "\n" + amounts[i];
-    if (amounts.size() > kNamed) text += "\nand " + std::to_string(amounts.size() - kNamed) + " more.";
-  }
+  const std::string amounts = leftEmptyText(result.unreadAmounts,
+                                            "An amount in the file could not be read and was left empty:",
+                                            "Amounts in the file could not be read and were left empty:");
+  if (!amounts.empty()) text += (text.empty() ? "" : "\n") + amounts;
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 

@@ -53,6 +53,7 @@ void appendField(xmlNode* parent, const Engine& e, const FieldData& f, std::stri
 
 bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }
 
+
 // The temporary file of a save: hidden, so no return list takes it for a return.
 constexpr std::string_view kSavePrefix = ".qbl-save-";
 constexpr int kSaveSuffix = 6;  // the characters mkostemp puts in place of "XXXXXX"
@@ -98,7 +99,8 @@ void removeStaleSaveFiles(const std::string& folder) {
 
 class Writer {
  public:
-  Writer(Engine& e, CarryForward* carryForward) : e_(e), carryForward_(carryForward) {}
+  Writer(Engine& e, CarryForward* carryForward, bool asPriorEdition)
+      : e_(e), carryForward_(carryForward), asPriorEdition_(asPriorEdition) {}
 
   void fillReturn(xmlNode* ret, int r) {
     const Taxpayer& t = e_.tp(r);
@@ -130,6 +132,13 @@ class Writer {
  private:
   Engine& e_;
   CarryForward* carryForward_;
+  bool asPriorEdition_;
+
+  // What a copy holds: its values, and its starting values emptied (an empty
+  // entry, or the open would give the new copy its starting value again).
+  bool keptInFile(const FieldData& f) const {
+    return !f.dispValue.empty() || (!asPriorEdition_ && f.hasStartingValue());
+  }
 
   void writeFlags(xmlNode* parent, const InterviewFlags& node, int depth) {
     if (depth == 0) return;
@@ -200,7 +209,7 @@ class Writer {
       if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty() || (j == 0 && optionalFormOn(f, r)))
         copyElement();
       for (const FieldData* fd : c.fieldDatas)
-        if (!fd->dispValue.empty()) appendField(copyElement(), e_, *fd, fd->dispValue, true);
+        if (keptInFile(*fd)) appendField(copyElement(), e_, *fd, fd->dispValue, true);
       // Coupled child copies live inside their parent's entry, which is made
       // for them even when the parent holds no value of its own.
       xmlNode* childForm = nullptr;
@@ -214,7 +223,7 @@ class Writer {
         xmlNode* kEl = appendElement(childForm, "formData");
         setAttribute(kEl, "index", std::to_string(s + 1));
         for (const FieldData* fd : k->fieldDatas)
-          if (!fd->dispValue.empty()) appendField(kEl, e_, *fd, fd->dispValue, false);
+          if (keptInFile(*fd)) appendField(kEl, e_, *fd, fd->dispValue, false);
       }
     }
   }
@@ -246,7 +255,7 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward) {
+std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward, bool asPriorEdition) {
   XmlDocPtr doc = readXML(e.platform(), templatePath(e));
   if (!doc) return std::nullopt;
   xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -260,7 +269,7 @@ std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward)
   }
   setAttribute(root, "decimalSep", e.decimalSep());
   setAttribute(root, "groupSep", e.groupSep());
-  Writer w(e, carryForward);
+  Writer w(e, carryForward, asPriorEdition);
   const int returns = e.taxpayerNumber == 2 ? 2 : 1;
   for (int r = 0; r < returns; ++r) w.fillReturn(appendElement(root, "return"), r);
   // The document must read back: check it against its own document type.

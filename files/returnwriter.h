@@ -52,8 +52,11 @@ inline constexpr const char* kReturnTooLarge =
 
 
 // The return file's text for both returns; nothing after an alert when the
-// template cannot be opened.
-std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward = nullptr);
+// template cannot be opened. asPriorEdition: only the fields that hold a
+// value, as last year's edition wrote them (starting values emptied left
+// out), for the tests of carry-forward.
+std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward = nullptr,
+                                          bool asPriorEdition = false);
 
 // Writes the bytes beside the path, flushes them and the folder, and renames
 // them over the path. False (and the temporary file gone) on any failure.

@@ -12,6 +12,7 @@
 #include "forms/federal/federalamounts.h"
 #include "forms/formkit.h"
 #include "engine/jurisdiction.h"
+#include "engine/provincecode.h"
 #include "forms/provincial/coupleclaims.h"
 #include "forms/provincial/formS2.h"
 
@@ -52,7 +53,7 @@ constexpr FieldDef kFields[] = {
     {"PO_box", FT_TEXT, "PO Box", "", 1},
     {"RR", FT_TEXT, "Rural route", "", 1},
     {"city", FT_TEXT, "City", "", 1, ST_CITY},
-    {"prov", FT_TEXT, "Prov./Terr.", "", 1},
+    {"prov", FT_TEXT, "Prov./Terr.", "", 1, ST_PROVINCE_CODE},
     {"postal_code", FT_TEXT, "Postal code", "", 1, ST_POSTAL_CODE},
     {"email_address", FT_TEXT, "Email address", "", 1, ST_EMAIL},
     {"email_confirm", FT_TEXT, "Confirm email address", "", 1, ST_EMAIL},
@@ -63,8 +64,8 @@ constexpr FieldDef kFields[] = {
     {"move_year", FT_YEAR, "Date of the move: year", "", 1},
     {"move_month", FT_MONTH, "Date of the move: month", "", 1},
     {"move_day", FT_DAY, "Date of the move: day", "", 1},
-    {"curr_province", FT_TEXT, "Province or territory where you currently reside", "", 1},
-    {"self_employ_province", FT_TEXT, "Province or territory of self-employment", "", 1},
+    {"curr_province", FT_TEXT, "Province or territory where you currently reside", "", 1, ST_PROVINCE_CODE},
+    {"self_employ_province", FT_TEXT, "Province or territory of self-employment", "", 1, ST_PROVINCE_CODE},
     {"entry_month", FT_MONTH, "Date of entry into Canada: month", "", 1},
     {"entry_day", FT_DAY, "Date of entry into Canada: day", "", 1},
     {"departure_month", FT_MONTH, "Date of departure from Canada: month", "", 1},
@@ -350,7 +351,8 @@ bool FormID::form_validate(FieldData& f) {
   } else if (const ProvinceEntry* p = provinceEntry(name)) {
     // The mailing province prints on the return and goes into EFILE; a code
     // outside the table would reach both. Empty stays allowed, and these
-    // fields have always taken a code in either case ("qc").
+    // fields take a code in either case ("qc"), stored upper case by their
+    // subtype so that every reader sees "QC".
     std::string code = entered;
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const bool several = p->takesMJ && code == "MJ";

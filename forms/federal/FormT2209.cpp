@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "engine/pairsums.h"
 #include "engine/severaljurisdictions.h"
 #include "forms/federal/foreigncountry.h"
 #include "forms/formkit.h"
@@ -101,13 +102,28 @@ constexpr FieldDef kFields[] = {
 constexpr const char* kPartnershipForms[] = {"T5013", "T5013_", "T5013A_"};
 constexpr const char* kIndexedForms[] = {"T3", "T5", "T5013_", "T5013A_"};  // whose own index moves the amounts
 
-// A slip bucket: the stem of the per-country fields on a slip form.
+// A slip bucket: the stem of the per-country fields on a slip form. A tax
+// bucket of property income names the slip's income bucket it is limited by.
 struct Bucket {
   const char* form;
   const char* stem;
+  const char* limitedBy = nullptr;
 };
-constexpr Bucket kTax431[] = {{"T3", "box34_country"}, {"T5", "box16_country"}, {"T5013", "nonBusi431_country"},
-                              {"T5013_", "nonBusi431_country"}, {"T5013A_", "nonBusi431_country"}};
+// An individual's tax on income from property counts only up to 15 % of that
+// income: the excess is no credit, only a deduction the preparer may claim.
+// A T5 or T3 slip is property income; a partnership's or T4PS income need not
+// be, and tax typed on this form is the preparer's own figure.
+constexpr Bucket kTax431[] = {{"T3", "box34_country", "box25_country"},
+                              {"T5", "box16_country", "box15_country"},
+                              {"T5013", "nonBusi431_country"},
+                              {"T5013_", "nonBusi431_country"},
+                              {"T5013A_", "nonBusi431_country"}};
+constexpr double kPropertyTaxRate = 0.15;
+
+// One slip's tax of one country, at most 15 % of the slip's income there.
+double propertyTaxCredited(double tax, double income) {
+  return std::min(tax, roundHalfAway(kPropertyTaxRate * std::max(0.0, income), 2));
+}
 constexpr Bucket kIncome433[] = {{"T3", "box25_country"}, {"T5", "box15_country"}, {"T5013", "nonBusi433_country"},
                                  {"T5013_", "nonBusi433_country"}, {"T5013A_", "nonBusi433_country"}};
 constexpr Bucket kTax434[] = {{"T3", "box33_country"}, {"T5013", "busi431_country"},
@@ -225,7 +241,10 @@ class FormT2209 : public FormData {
     if (t.gate && fv(t.gate) == 0) return resultText("0");
     const int k = country();
     double v = 0;
-    for (const Bucket& b : t.buckets) v += fieldSumValue(countrySlot(b.stem, k), b.form);
+    for (const Bucket& b : t.buckets)
+      v += b.limitedBy ? fieldSumOfPairs(*this, countrySlot(b.stem, k), countrySlot(b.limitedBy, k), b.form,
+                                         &propertyTaxCredited)
+                       : fieldSumValue(countrySlot(b.stem, k), b.form);
     if (k == 0) v += termsTotal(*this, t.index0);
     for (const char* f : t.entered) v += fv(f);
     result(std::max(0.0, v));
@@ -277,7 +296,10 @@ class FormT2209s : public FormTypeOf<FormT2209> {
       links(t.field, {"foreign_country"});
       for (const char* form : kIndexedForms) add_field_src(t.field, "foreign_country", form);
       for (const Bucket& b : t.buckets)
-        for (int k = 0; k < kForeignCountries; ++k) add_field_src(t.field, countrySlot(b.stem, k), b.form);
+        for (int k = 0; k < kForeignCountries; ++k) {
+          add_field_src(t.field, countrySlot(b.stem, k), b.form);
+          if (b.limitedBy) add_field_src(t.field, countrySlot(b.limitedBy, k), b.form);
+        }
       declareTerms(*this, t.field, t.index0);
       for (const char* f : t.entered) add_field_src(t.field, f);
       if (t.gate) add_field_src(t.field, t.gate);

@@ -12,6 +12,7 @@
 
 #include "efile/taxdata.h"
 #include "efile/tdimport.h"
+#include "files/files_fixture.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "platform/headless.h"
@@ -80,7 +81,7 @@ TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
     const char* expected;  // the stored value
   } cases[] = {
       {"= sets", "", "CARRY.RRSP1=1200.00", "RRSP1", "1200.00"},
-      {"= wins over +", "", "CARRY.RRSP1=1+2", "RRSP1", "1+2"},
+      {"= wins over +", "", "CARRY.dec31_province_prior=O+N", "dec31_province_prior", "O+N"},
       {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.000000"},
       {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
       {"a money field refuses a non-number", "250", "CARRY.RRSP1=abc", "RRSP1", "250"},
@@ -288,6 +289,63 @@ TEST_F(ImportTest, PartnershipBoxesArriveAsCodedRows) {
   EXPECT_EQ(e->getNum("box124", "T5013", 0), -250.0);
   EXPECT_EQ(text("T5013", "box189"), "4B");
   EXPECT_EQ(e->getNum("line135", "T1"), 4500.0);
+}
+
+
+// The CRA's data meets the editor's amount rules: box 14 of the first T4 of
+// tests/tools/tdd_import.xml as the editor would refuse it is left empty and
+// named in one alert, and the return is the one an empty box 14 gives.
+TEST_F(ImportTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
+  const std::string reply = filestest::readAll(std::string(QBL_TEST_DATA_DIR) + "/../tools/tdd_import.xml");
+  const std::string box14 = "<Box code=\"14\">52000.00</Box>";
+  ASSERT_NE(reply.find(box14), std::string::npos);
+  const auto withBox14 = [&](const std::string& value) {
+    std::string r = reply;
+    r.replace(r.find(box14), box14.size(), "<Box code=\"14\">" + value + "</Box>");
+    return r;
+  };
+  // The reply imported as the driver imports it, every group ticked.
+  const auto importOf = [](Engine& eng, HeadlessPlatform& shown, const std::string& r) {
+    const filestest::ScratchDir user;
+    eng.setFieldValue("046454286", "SIN", "ID");
+    eng.current().AFRXML = r;
+    const TaxDataFolders folders{std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles", user.path.string()};
+    const std::optional<std::string> path = openTDDFile(eng, folders);
+    ASSERT_TRUE(path.has_value()) << (shown.alerts.empty() ? "" : shown.alerts[0]);
+    std::optional<PageNode> p = parseTaxDataPage(filestest::readAll(*path));
+    ASSERT_TRUE(p.has_value());
+    tickAllGroups(*p);
+    TaxDataImport(eng).importPressed(*p);
+    // The slip's own HTML holds the box's text.
+    for (int i = 0; i < eng.current().form("T4")->copyCount(); ++i) eng.setFieldValue("", "CRATDDHTML", "T4", i);
+  };
+  // Every figure of the return with the reply's box 14 empty.
+  HeadlessPlatform emptyShown;
+  Engine empty(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &emptyShown});
+  empty.startUp();
+  empty.initDone = true;
+  empty.setFieldValue("ON", "dec31_province", "ID");
+  importOf(empty, emptyShown, withBox14(""));
+  ASSERT_TRUE(emptyShown.alerts.empty()) << emptyShown.alerts[0];
+  ASSERT_EQ(empty.getDisp("line101", "T1"), "18,500.00");
+  ASSERT_EQ(empty.getDisp("box22", "T4", 0), "8,100.00");
+  const auto expected = filestest::picture(empty);
+
+  const std::vector<std::string> refused = {
+      "-52000.00", "1e400", std::string(400, '9'), "nan", "fifty", "12345678901234567890", "100000000000000000000",
+  };
+  for (const std::string& bad : refused) {
+    SCOPED_TRACE(bad.substr(0, 24));
+    SetUp();
+    platform.alerts.clear();
+    importOf(*e, platform, withBox14(bad));
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"An amount in the CRA data could not be read and was left "
+                                                         "empty:\nT4 (1) box14\nPlease enter it yourself where it "
+                                                         "applies."});
+    EXPECT_EQ(text("T4", "box14", 0), "");
+    EXPECT_EQ(filestest::differences(expected, filestest::picture(*e)), "");
+    EXPECT_EQ(e->recalculateAll(), 0);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/lazytext.h"
 #include "engine/fieldstore.h"
 #include "engine/numtext.h"
+#include "engine/provincecode.h"
 
 namespace qbl {
 namespace {
@@ -192,6 +193,12 @@ TEST(FieldStore, MoreTypeRules) {
        .value = "K1 0B1", .disp = "K1 0B1"},
       {.name = "postal non-ASCII counts as one", .type = FT_TEXT, .sub = ST_POSTAL_CODE,
        .text = "\xc3\xa9" "1a 0b1", .value = "\xc3\xa9" "1A0B1", .disp = "\xc3\xa9" "1A0B1"},
+      // A province code: upper case, whatever else the text holds kept as it is.
+      {.name = "province code", .type = FT_TEXT, .sub = ST_PROVINCE_CODE, .text = "qc", .value = "QC", .disp = "QC"},
+      {.name = "province code mixed", .type = FT_TEXT, .sub = ST_PROVINCE_CODE, .text = "Mj", .value = "MJ",
+       .disp = "MJ"},
+      {.name = "province code non-ASCII kept", .type = FT_TEXT, .sub = ST_PROVINCE_CODE, .text = "qu\xc3\xa9",
+       .value = "QU\xc3\xa9", .disp = "QU\xc3\xa9"},
       {.name = "plain", .type = FT_PLAIN, .text = "12 abc", .oldNum = 5, .oldRound = 6,
        .value = "12 abc", .num = 0, .round = 6, .disp = "12 abc"},
       {.name = "partnership", .type = FT_PARTNERSHIP, .text = "1234-5", .oldNum = 3, .oldRound = 4,

@@ -321,10 +321,15 @@ TEST_F(Transfer, UnreadableOrEmptyFileMarksNothing) {
   EXPECT_EQ(e->getText("returnAmended", "ID"), "");
 }
 
-TEST_F(Transfer, ImportIntoFiledReturnStampsTheAmendedDate) {
+TEST_F(Transfer, ImportIntoFiledReturnStampsTheAmendedDateAndNotesTheOldTextForReFile) {
+  enter("line162", "500");
+  // Filed electronically: the reply is kept and "ID" holds the filing date.
+  e->tp(0).EFileXML = "<reply/>";
   e->setFieldValue("X", "returnNetfiled", "ID");
   ASSERT_EQ(importFile("[T2125]\r\nline162= 10\r\n"), 0);
   EXPECT_EQ(e->getText("returnAmended", "ID"), e->todayText());
+  // The amended return names what the import changed, as a typed edit does.
+  EXPECT_EQ(copy(0).fields4ReFile, "line162=500.00");
 }
 
 TEST_F(Transfer, FileEncodingsAndLineEnds) {

@@ -2,6 +2,7 @@
 // rule of the copy shown, checkID, validateField and the date helpers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -338,6 +339,64 @@ TEST_F(FieldValidateTest, NumberAndPercentRules) {
   EXPECT_EQ(run([&] { return percentValid(e, "abc%", 0, 0, false); }), "Field must be a number.");
   EXPECT_EQ(run([&] { return percentValid(e, "-5%", 0, 0, false); }), "Number in this field can't be negative.");
   EXPECT_EQ(run([&] { return percentValid(e, "-5%", ST_SHARE_NEGATIVE, 0, false); }), "");
+}
+
+// An amount's whole part holds at most 13 digits: a double keeps every cent of
+// it, and no figure computed from such amounts overflows to infinity.
+TEST_F(FieldValidateTest, AmountsOfMoreThanThirteenWholeDigitsAreRefused) {
+  const std::string kAmount = "Amount in this field can't have more than 13 digits before the decimal point.";
+  const std::string kNumber = "Number in this field can't have more than 13 digits before the decimal point.";
+  char dblMax[400];
+  std::snprintf(dblMax, sizeof dblMax, "%.0f", 1.7976931348623157e308);  // 309 digits, and numeric
+  struct Bound {
+    std::string text;
+    bool refused;
+  };
+  const std::vector<Bound> cases = {
+      {"9999999999999.99", false},        {"9,999,999,999,999.99", false}, {"0009999999999999", false},
+      {"-9999999999999.99", false},       {"10000000000000", true},        {"10,000,000,000,000.00", true},
+      {"100000000000000000000", true},    {dblMax, true},                  {"-10000000000000", true},
+  };
+  for (const Bound& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(run([&] { return moneyValid(e, c.text, ST_NEGATIVE, 0, false); }), c.refused ? kAmount : "");
+    EXPECT_EQ(run([&] { return numberValid(e, c.text, ST_NEGATIVE, 0, false); }), c.refused ? kNumber : "");
+    EXPECT_EQ(run([&] { return percentValid(e, c.text + "%", ST_NEGATIVE, 0, false); }), c.refused ? kNumber : "");
+  }
+  // Not a number stays that refusal: 400 nines read as infinity.
+  EXPECT_EQ(run([&] { return moneyValid(e, std::string(400, '9'), 0, 0, false); }), "Amount must be a number.");
+}
+
+// A value from outside the editor meets the same rules without an alert of
+// its own: its caller names every refusal in one.
+TEST_F(FieldValidateTest, OutsideAmountsMeetTheTypeRuleQuietly) {
+  FieldData box(nullptr, "box14", FT_MONEY, 0);
+  box.pageNum = 1;  // on the form's page: the user types into it
+  FieldData text(nullptr, "name", FT_TEXT, 0);
+  const std::vector<Case> cases = {
+      {"52000.00", ""},
+      {"", ""},
+      {"   ", ""},
+      {"-52000.00", "Amount in this field can't be negative."},
+      {"1e400", "Amount must be a number."},
+      {std::string(400, '9'), "Amount must be a number."},
+      {"nan", "Amount must be a number."},
+      {"fifty", "Amount must be a number."},
+      {"12345678901234567890", "Amount must be a number."},
+      {"100000000000000000000", "Amount in this field can't have more than 13 digits before the decimal point."},
+  };
+  // A field on no page is the program's own (a loss held back): any sign.
+  FieldData own(nullptr, "line141_1", FT_MONEY, 0);
+  e.validValue = "kept";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(outsideAmountRefusal(e, box, c.text), c.message);
+    EXPECT_EQ(outsideAmountRefusal(e, text, c.text), "") << "only amounts are judged";
+    EXPECT_EQ(outsideAmountRefusal(e, own, c.text), c.text[0] == '-' ? "" : c.message);
+  }
+  EXPECT_TRUE(platform.alerts.empty());
+  EXPECT_EQ(e.validValue, "kept");
+  EXPECT_TRUE(e.lastRefusal.empty());
 }
 
 // A slip's share is a percentage of the amounts: 100 at most, so that 97060

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "files/carryforward.h"
+#include "files_fixture.h"
 #include "forms/formkit.h"
 #include "platform/headless.h"
 
@@ -28,7 +29,8 @@ struct CarryStandIn {
   CarryStandIn() {
     for (const std::string& key : carriedBalanceTargets())
       if (key.starts_with("CARRY+") && key != "CARRY+AMT1") names.push_back(key.substr(6));
-    for (const std::string& n : names) defs.push_back({n.c_str(), FT_MONEY, "", "", 1});
+    // As this year's form has them: the inclusion rate is a percent.
+    for (const std::string& n : names) defs.push_back({n.c_str(), n == "IR" ? FT_PERCENT : FT_MONEY, "", "", 1});
     defs.front().type = FT_TEXT;  // dec31_province_prior
   }
 };
@@ -147,6 +149,62 @@ TEST_F(BalancesTest, ABalanceWithNoFieldThisYearIsNamed) {
   EXPECT_DOUBLE_EQ(num("LOSS", "nonCapital_amount10"), 2000);
   EXPECT_DOUBLE_EQ(num("CARRY", "RRSP1"), 4500);
   EXPECT_DOUBLE_EQ(num("DONATION", "chart03_amount5"), 400);
+}
+
+// Last year's amounts meet the editor's rules: CARRY RRSP3 and LOSS
+// nonCapital_amount2 as the editor would refuse them are left empty and named
+// in one alert, and every figure of this year's return is the one the file
+// without them gives.
+TEST_F(BalancesTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
+  const std::string file = filestest::readAll(kBalances);
+  const std::string rrsp = "<field name=\"RRSP3\" type=\"1\">4,500.00</field>";
+  const std::string loss = "<field name=\"nonCapital_amount2\" type=\"0\">1,000.00</field>";
+  ASSERT_NE(file.find(rrsp), std::string::npos);
+  ASSERT_NE(file.find(loss), std::string::npos);
+  const filestest::ScratchDir dir;
+  const std::string path = dir.file("Balances.X16");
+  // The file with the two balances as given; an empty text leaves them out.
+  const auto carry = [&](const std::string& rrsp3, const std::string& loss2) {
+    std::string text = file;
+    text.replace(text.find(rrsp), rrsp.size(),
+                 rrsp3.empty() ? "" : "<field name=\"RRSP3\" type=\"1\">" + rrsp3 + "</field>");
+    text.replace(text.find(loss), loss.size(),
+                 loss2.empty() ? "" : "<field name=\"nonCapital_amount2\" type=\"0\">" + loss2 + "</field>");
+    filestest::writeAll(path, text);
+    start(false);
+    // This year's income and RRSP limit: the unused contributions carried in are deducted.
+    e->tp(0).addForm("T4");
+    e->setFieldValue("60000", "box14", "T4", 0);
+    e->setFieldValue("10000", "RRSPLimit", "S7");
+    ASSERT_TRUE(cf->getTaxpayer(path));
+  };
+  carry("", "");
+  ASSERT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+  const auto expected = filestest::picture(*e);
+
+  struct Case {
+    std::string rrsp3, loss2;
+  };
+  const Case cases[] = {
+      {"-4,500.00", "-1,000.00"},
+      {"1e400", "1e400"},
+      {std::string(400, '9'), std::string(400, '9')},
+      {"nan", "NaN"},
+      {"fifty", "one thousand"},
+      {"12345678901234567890", "12,345,678,901,234,567,890.00"},
+      {"100000000000000000000", "100,000,000,000,000,000,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rrsp3.substr(0, 24));
+    platform.alerts.clear();
+    carry(c.rrsp3, c.loss2);
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Amounts in last year's return could not be read and were "
+                                                         "left empty:\nCARRY RRSP3\nLOSS nonCapital_amount2\nPlease "
+                                                         "enter them yourself where they apply."});
+    EXPECT_EQ(shown("CARRY", "RRSP1"), "");
+    EXPECT_EQ(filestest::differences(expected, filestest::picture(*e)), "");
+    EXPECT_EQ(e->recalculateAll(), 0);
+  }
 }
 
 TEST(CarriedBalances, TargetsNameEveryKindOnce) {

@@ -72,17 +72,18 @@ TEST_F(FormatTest, AChangedStartingValueIsKeptAnUnchangedOneFollowsTheForm) {
   Program p;
   p.type("WS", "line235_line16", "75000");
   p.type("WS", "line410_col2_line2", "400");  // typed, but the form's own figure
-  p.type("WS", "line410_col3_line2", "");     // emptied: not stored
+  p.type("WS", "line410_col3_line2", "");     // emptied: stored empty
   auto x = saved(p);
   const std::string ws = "//file/return[1]/form[@name='WS']/formData/field[@name='";
   EXPECT_EQ(files::attributeOr(x->selectSingleNode(ws + "line235_line16']"), "type"), "0");
   EXPECT_EQ(files::attributeOr(x->selectSingleNode(ws + "line410_col2_line2']"), "type"), "2");
-  EXPECT_EQ(x->count(ws + "line410_col3_line2']"), 0);
+  EXPECT_EQ(files::attributeOr(x->selectSingleNode(ws + "line410_col3_line2']"), "type"), "0");
+  EXPECT_EQ(x->text(ws + "line410_col3_line2']"), "");
   Program q;
   q.type("WS", "line410_col3_line2", "1");  // work on another return first
   ASSERT_TRUE(files::openReturnFile(*q, path).ok);
   EXPECT_EQ(q.disp("WS", "line235_line16"), "75,000.00");
-  EXPECT_EQ(q.disp("WS", "line410_col3_line2"), "750.00");  // the form's, as in a new copy
+  EXPECT_EQ(q.disp("WS", "line410_col3_line2"), "");  // as the return had it, not the new copy's 750.00
 
   // A file whose starting value differs from this edition's form: the form's holds.
   const std::string body = "<form name=\"WS\"><formData index=\"1\"><field name=\"line410_col2_line2\" "

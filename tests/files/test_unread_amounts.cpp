@@ -4,6 +4,8 @@
 // infinity. Such a value is left empty and named in the open's alert; the
 // rest of the file is read, and what the values feed equals a recompute.
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "efile/reader.h"
 #include "files/workbook.h"
@@ -45,6 +47,13 @@ std::string fileOf(const std::vector<std::vector<std::string>>& returns) {
   return text + "</file>";
 }
 
+// 309 digits that read back as the largest double.
+std::string dblMax() {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", std::numeric_limits<double>::max());
+  return text;
+}
+
 constexpr const char* kWholeNote =
     "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 
@@ -67,6 +76,14 @@ TEST(UnreadAmounts, TheReaderTakesWhatTheEditorTakes) {
       {"grouped", "52,000.00"},
       {"cents", "99999999.99"},
       {"no cents", "1200"},
+      {"negative", "-52,000.00"},
+      {"400 nines", std::string(400, '9')},
+      {"a word", "fifty"},
+      {"20 digits", "12345678901234567890"},
+      {"21 digits, a double exactly", "100000000000000000000"},
+      {"the largest double written out", dblMax()},
+      {"13 digits", "9,999,999,999,999.99"},
+      {"14 digits", "10,000,000,000,000.00"},
   };
   // The editor's verdict on each text, typed into box 14.
   Program editor;
@@ -133,6 +150,46 @@ TEST(UnreadAmounts, TheAlertNamesTheFirstTenWithTheirReturn) {
   EXPECT_EQ(q.platform.alerts, std::vector<std::string>{"An amount in the file could not be read and was left "
                                                         "empty:\nT4 (2) box14 of the spouse's return" +
                                                         std::string(kWholeNote)});
+}
+
+// tests/files/data/bad_amounts.X17 holds, in entered boxes of four T4 slips and
+// of CARRY, a negative amount where the editor takes none, 1e400, 400 nines,
+// nan, a word, 20 digits and 21 digits: each is left empty and named in the
+// open's one alert, and every figure is the one the file without them gives
+// (line 101 is 18,500 alone, the tax withheld 10,000, the tuition 3,500).
+TEST(UnreadAmounts, ABadAmountsFileOpensWithoutThem) {
+  const std::string bad = readAll(std::string(QBL_TEST_DATA_DIR) + "/../files/data/bad_amounts.X17");
+  ASSERT_FALSE(bad.empty());
+  // The same file without the refused values.
+  std::string good = bad;
+  for (const std::string value : {std::string("-52,000.00"), std::string("1e400"), std::string(400, '9'),
+                                  std::string("nan"), std::string("fifty"), std::string("12345678901234567890"),
+                                  std::string("100,000,000,000,000,000,000.00"), std::string("-4,500.00")}) {
+    const std::string text = "\">" + value + "</field>";
+    const std::size_t at = good.find(text);
+    ASSERT_NE(at, std::string::npos) << value;
+    const std::size_t start = good.rfind("<field ", at);
+    good.erase(start, at + text.size() - start);
+  }
+  ScratchDir dir;
+  writeAll(dir.file("good.X17"), good);
+  Program expected;
+  ASSERT_TRUE(files::openReturnFile(*expected, dir.file("good.X17")).ok);
+  ASSERT_TRUE(expected.platform.alerts.empty()) << expected.platform.alerts[0];
+
+  Program p;
+  ASSERT_TRUE(files::openReturnFile(*p, std::string(QBL_TEST_DATA_DIR) + "/../files/data/bad_amounts.X17").ok);
+  EXPECT_EQ(p.platform.alerts,
+            std::vector<std::string>{"Amounts in the file could not be read and were left empty:\nT4 (1) box14\n"
+                                     "T4 (2) box16\nT4 (2) box18\nT4 (3) box14\nT4 (3) box22\nT4 (4) box14\n"
+                                     "T4 (4) box22\nCARRY RRSP1" +
+                                     std::string(kWholeNote)});
+  EXPECT_EQ(differences(picture(*expected), picture(*p)), "");
+  EXPECT_EQ(p.disp("T1", "line101"), "18,500.00");
+  EXPECT_EQ(p.disp("T1", "line437"), "10,000.00");
+  EXPECT_EQ(p.disp("CARRY", "federalTuition1"), "3,500.00");
+  EXPECT_EQ(p->recalculateAll(), 0);
+  EXPECT_FALSE(p->saved);
 }
 
 // What a value of a file feeds is computed when the file opens: text in an

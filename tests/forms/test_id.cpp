@@ -2,6 +2,7 @@
 // copied fields.
 #include <gtest/gtest.h>
 
+#include "editor/editforward.h"
 #include "test_id_fixture.h"
 
 using qbl::idtest::IdEngine;
@@ -251,6 +252,52 @@ TEST(IDCopies, BoxesKeptOnOtherForms) {
   EXPECT_EQ(x.value("ID", "foreign_property_no"), "");
   // The spouse's boxes stay in the spouse's return.
   EXPECT_EQ(x.value("ID", "preBankrupt", 1), "");
+}
+
+// The mailing, current and self-employment provinces are stored upper case
+// whichever road brings the code: typed through the engine, typed on the page
+// (which then shows the stored code), or stored as a file or another form
+// writes it. The December 31 province still refuses lower case.
+TEST(IDProvinceCodes, StoredUpperCaseOnEveryRoad) {
+  struct Redraws : qbl::EditForwardListener {
+    int count = 0;
+    void restoreValue() override { ++count; }
+  };
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"prov", "qc", "QC"}, {"curr_province", "on", "ON"}, {"self_employ_province", "mj", "MJ"},
+               {"self_employ_province", "Bc", "BC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    {
+      IdEngine x;
+      EXPECT_EQ(x.enter("ID", c.field, c.typed), "");
+      EXPECT_EQ(x.value("ID", c.field), c.stored);
+      EXPECT_EQ(x.field("ID", c.field).dispValue, c.stored);
+    }
+    {
+      IdEngine x;
+      x.e.currForm = "ID";
+      x.e.currFormIndex = 0;
+      Redraws page;
+      qbl::EditForward editor(x.e);
+      editor.setListener(&page);
+      const qbl::EditOutcome out = editor.eventBlur(c.field, c.typed);
+      EXPECT_EQ(out.status, qbl::EditOutcome::Stored);
+      EXPECT_EQ(x.value("ID", c.field), c.stored);
+      EXPECT_GT(page.count, 0) << "the page shows the stored code, not the typed one";
+    }
+    {
+      IdEngine x;
+      x.put("ID", c.field, c.typed);
+      EXPECT_EQ(x.value("ID", c.field), c.stored);
+    }
+  }
+  IdEngine x;
+  EXPECT_NE(x.enter("ID", "dec31_province", "on"), "");
+  EXPECT_EQ(x.value("ID", "dec31_province"), "");
 }
 
 }  // namespace

@@ -152,7 +152,9 @@ TEST_F(CreditFormsTest, TaxSwitchReadsThe428OrThe428MJLine) {
     EXPECT_DOUBLE_EQ(num(f.name, f.tax.line), 700);
     put(keyForm(f.tax.tax428MJ), keyField(f.tax.tax428MJ), "650");
     EXPECT_DOUBLE_EQ(num(f.name, f.tax.line), 650);
-    enter("ID", "self_employ_province", "mj");  // exactly "MJ" only
+    enter("ID", "self_employ_province", "mj");  // stored "MJ": still several
+    EXPECT_DOUBLE_EQ(num(f.name, f.tax.line), 650);
+    enter("ID", "self_employ_province", "");
     EXPECT_DOUBLE_EQ(num(f.name, f.tax.line), 1000);
   }
 }

@@ -525,8 +525,8 @@ TEST_F(T1LinesTest, EmploymentInsuranceOverpayment) {
 }
 
 // The medical expense supplement: a claim, a full-year resident 18 or older (or
-// with no year of birth) with 2,919 of earned income, and no communal
-// organization statement.
+// with no year of birth) with the 2017 minimum of 3,514 of earned income, and
+// no communal organization statement.
 TEST_F(T1LinesTest, MedicalExpenseSupplement) {
   T1_NEEDS("ID", "WS", "S1", "T4", "T929", "T2042");
   struct Row {
@@ -537,10 +537,11 @@ TEST_F(T1LinesTest, MedicalExpenseSupplement) {
     double supplement;
   };
   const Row rows[] = {
-      {"1980", "1", "2919", "", 250},   {"1980", "1", "2918.99", "", 0}, {"1999", "1", "2919", "", 250},
-      {"2000", "1", "2919", "", 0},     {"1980", "0.5", "2919", "", 0},
-      {"", "1", "2919", "", 250},  // no year of birth reads 0: 18 or older
-      {"1980", "1", "2919", "X", 0},
+      {"1980", "1", "3514", "", 250},   {"1980", "1", "3513.99", "", 0}, {"1999", "1", "3514", "", 250},
+      {"2000", "1", "3514", "", 0},     {"1980", "0.5", "3514", "", 0},
+      {"1980", "1", "2919", "", 0},  // an older year's minimum no longer opens it
+      {"", "1", "3514", "", 250},  // no year of birth reads 0: 18 or older
+      {"1980", "1", "3514", "X", 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string("born ") + r.born + " rate " + r.rate + " earned " + r.earned + " communal " +
@@ -574,10 +575,11 @@ TEST_F(T1LinesTest, WorkingIncomeTaxBenefitOfADeceasedPerson) {
 TEST_F(T1LinesTest, PreBankruptcyReturnLosesTheRefundableCredits) {
   T1_NEEDS("ID", "APPENDIX", "S8", "T2204", "S10", "S6", "T4", "T929", "WS");
   province("ON");
-  // The slip recomputes T2204, so its figures go in after the slip, line 12 last.
-  putAll({{"S8 part3_line8", "100"}, {"T4 box14_1", "3000"}, {"T2204 part2_line9", "5"}, {"T2204 part2_line12", "5"},
-          {"S10 line25", "7"}, {"S6 line42", "500"}, {"T929 line12", "1000"}});
+  // The year of birth and the slip recompute S8 and T2204, so their figures go
+  // in after them, line 12 last.
   enter("ID", "DOB_year", "1980");
+  putAll({{"T4 box14_1", "3600"}, {"S8 part3_line8", "100"}, {"T2204 part2_line9", "5"}, {"T2204 part2_line12", "5"},
+          {"S10 line25", "7"}, {"S6 line42", "500"}, {"T929 line12", "1000"}});
   const char* const lines[] = {"line448", "line450", "line450_QC", "line452", "line452_QC", "line453"};
   const double before[] = {100, 5, 7, 250, 250, 500};
   for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_DOUBLE_EQ(t1(lines[i]), before[i]) << lines[i];

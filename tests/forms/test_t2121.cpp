@@ -216,7 +216,7 @@ TEST_F(T2121Test, ReturnAddsEveryCopy) {
 TEST_F(T2121Test, CommunalMarkOfAnyCopyStopsTheMedicalSupplement) {
   enter("ID", "DOB_year", "1980");
   put("T929", "line12", "1000");
-  put("T4", "box14_1", "2919");
+  put("T4", "box14_1", "3514");
   put("ID", "rate", "1");
   fishing(2);
   EXPECT_DOUBLE_EQ(t1("line452"), 250);

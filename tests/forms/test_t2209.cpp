@@ -48,8 +48,9 @@ class T2209Test : public T1Test {
 };
 
 // A first country (no index entered) takes bucket 0 of the slips and the T4PS
-// amounts that carry no country: tax 500 + 150, income 2,000 + 1,000. Its
-// share of the 9,000 tax is 3,000 / 60,000 of it, 450, the credit.
+// amounts that carry no country: tax 300 (the slip's 500 held to 15 % of its
+// 2,000) + 150, income 2,000 + 1,000. Its share of the 9,000 tax is 3,000 /
+// 60,000 of it, 450, the credit.
 TEST_F(T2209Test, NonBusinessCreditOfTheFirstCountry) {
   T1_NEEDS("T5", "T4PS", "S1", "T1");
   enter("T5", "box15", "2000");
@@ -58,14 +59,14 @@ TEST_F(T2209Test, NonBusinessCreditOfTheFirstCountry) {
   enter("T4PS", "box39", "150");
   province("ON");
   federal("60000", "9000");
-  EXPECT_DOUBLE_EQ(t2209("line431"), 650);
+  EXPECT_DOUBLE_EQ(t2209("line431"), 450);
   EXPECT_DOUBLE_EQ(t2209("line433"), 3000);
   EXPECT_DOUBLE_EQ(t2209("line2_2"), 60000);
   EXPECT_DOUBLE_EQ(t2209("line2_3"), 9000);
   EXPECT_DOUBLE_EQ(t2209("line2"), 450);
   EXPECT_DOUBLE_EQ(t2209("line3"), 450);
   EXPECT_DOUBLE_EQ(t2209("line12"), 450);
-  EXPECT_EQ(posted(0), (std::vector<double>{450, 450, 650, 3000, 450, 0, 0, 450}));
+  EXPECT_EQ(posted(0), (std::vector<double>{450, 450, 450, 3000, 450, 0, 0, 450}));
   EXPECT_DOUBLE_EQ(s1("line405"), 450);
 }
 
@@ -82,7 +83,7 @@ TEST_F(T2209Test, AnIndexTakesItsOwnBucketAndMovesThePostedFields) {
   enter("T4PS", "box39", "150");
   province("ON");
   federal("60000", "9000");
-  EXPECT_DOUBLE_EQ(t2209("line12"), 300);  // tax 650 against a share of 2,000 / 60,000 of 9,000
+  EXPECT_DOUBLE_EQ(t2209("line12"), 300);  // tax 300 + 150 against a share of 2,000 / 60,000 of 9,000
   enter("T2209", "foreign_country", "2");
   EXPECT_DOUBLE_EQ(t2209("line431"), 100);
   EXPECT_DOUBLE_EQ(t2209("line433"), 4000);
@@ -115,6 +116,70 @@ TEST_F(T2209Test, BusinessCreditIsTheLeastOfTaxShareAndTaxLeft) {
   enter("T2209", "line6", "5000");
   EXPECT_DOUBLE_EQ(t2209("line7"), 5750);
   EXPECT_DOUBLE_EQ(t2209("line8"), 14000);
+}
+
+// The foreign tax of a T5 (box 16 against box 15) or T3 (box 34 against box
+// 25) counts only up to 15 % of that slip's foreign income of the country,
+// slip by slip, at the person's share; a partnership's tax, T4PS box 39 and
+// tax typed on the copy count whole.
+TEST_F(T2209Test, PropertyIncomeTaxCountsUpToFifteenPercentOfEachSlip) {
+  T1_NEEDS("T5", "T3", "T4PS", "T5013_", "S1", "T1");
+  struct Entry {
+    const char* form;
+    int copy;
+    const char* field;
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    const char* country;  // of the T2209 copy
+    double line431;
+  };
+  const Case cases[] = {
+      {"T5 above 15 %", {{"T5", 0, "box15", "10000"}, {"T5", 0, "box16", "2500"}}, "", 1500},
+      {"T5 at 15 %", {{"T5", 0, "box15", "10000"}, {"T5", 0, "box16", "1500"}}, "", 1500},
+      {"T5 below 15 %", {{"T5", 0, "box15", "10000"}, {"T5", 0, "box16", "600"}}, "", 600},
+      {"tax on a slip without income", {{"T5", 0, "box16", "200"}}, "", 0},
+      // 1,500 + 100, not the 2,600 the pooled 3,000 limit would leave.
+      {"each slip its own limit",
+       {{"T5", 0, "box15", "10000"}, {"T5", 0, "box16", "2500"}, {"T5", 1, "box15", "10000"},
+        {"T5", 1, "box16", "100"}},
+       "",
+       1600},
+      {"T3 box 34 against box 25", {{"T3", 0, "box25", "2000"}, {"T3", 0, "box34", "500"}}, "", 300},
+      // Half of 10,000 and of 2,500: 15 % of 5,000.
+      {"a joint slip at its share",
+       {{"T5", 0, "percentage", "50"},
+        {"T5", 0, "add_box1_num", "15"},
+        {"T5", 0, "add_box1_amount", "10000"},
+        {"T5", 0, "add_box2_num", "16"},
+        {"T5", 0, "add_box2_amount", "2500"}},
+       "",
+       750},
+      {"another country's slip", {{"T5", 0, "foreign_country", "2"}, {"T5", 0, "box15", "10000"},
+                                  {"T5", 0, "box16", "2500"}}, "", 0},
+      {"the slip's own country", {{"T5", 0, "foreign_country", "2"}, {"T5", 0, "box15", "10000"},
+                                  {"T5", 0, "box16", "2500"}}, "2", 1500},
+      {"T4PS box 39 whole", {{"T4PS", 0, "box37", "1000"}, {"T4PS", 0, "box39", "500"}}, "", 500},
+      {"a partnership's tax whole", {{"T5013_", 0, "box55", "200"}, {"T5013_", 0, "box81", "100"}}, "", 100},
+      {"tax typed on the copy whole",
+       {{"T2209", 0, "foreign_investment_income_not_from_slips", "10000"},
+        {"T2209", 0, "foreign_tax_not_from_slips", "2500"}},
+       "",
+       2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    copies("T2209", 1);
+    copies("T5", 2);
+    province("ON");
+    for (const Entry& x : c.entries) enterOn(x.form, x.copy, x.field, x.text);
+    enterOn("T2209", 0, "foreign_country", c.country);
+    EXPECT_DOUBLE_EQ(t2209("line431"), c.line431);
+    EXPECT_DOUBLE_EQ(t2209("line1_country" + std::string(*c.country ? c.country : "0")), c.line431);
+  }
 }
 
 // Income without tax paid gives no credit; tax without net income gives no
@@ -269,6 +334,8 @@ TEST_F(T2209Test, PrintsOnlyWithACredit) {
 TEST_F(T2209Test, SpouseCopiesReadTheSpouseSlips) {
   T1_NEEDS("T5");
   joint();
+  put("T5", "box15", "2000", 1);
+  put("T5", "box15_country0", "2000", 1);
   put("T5", "box16", "300", 1);
   put("T5", "box16_country0", "300", 1);
   EXPECT_DOUBLE_EQ(e->getNum("line431", "T2209", 0, 1), 300);

@@ -139,9 +139,13 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runOpen},
       Command{"save", "save PATH", "write both returns to the file; a filing confirmed later saves to PATH",
               &Driver::runSave},
+      Command{"save-prior", "save-prior PATH",
+              "write both returns as last year's edition wrote its files (only the fields holding a value), "
+              "for carryforward to read",
+              &Driver::runSavePrior},
       Command{"carryforward", "carryforward PATH",
               "carry last year's file into the return shown (a couple's file: answer yes for the "
-              "first person, no for the second)",
+              "first person, no for the second); a relative PATH is looked for beside the script first",
               &Driver::runCarryForward},
       Command{"review", "review [T1013 [print]]",
               "the ID test, then the full review as the menu runs it: each row as "
@@ -353,6 +357,14 @@ bool Driver::pathOf(Args& a, std::string& path) {
   return true;
 }
 
+std::string Driver::besideScript(const std::string& path) const {
+  std::error_code ec;
+  if (!scriptDir_.empty() && std::filesystem::path(path).is_relative() &&
+      std::filesystem::exists(std::filesystem::path(scriptDir_) / path, ec))
+    return (std::filesystem::path(scriptDir_) / path).string();
+  return path;
+}
+
 bool Driver::done(Args& a) {
   if (!a.text().empty()) return fail(std::string(a.name) + ": unexpected text: " + std::string(a.text()));
   return true;
@@ -530,12 +542,21 @@ bool Driver::runSave(Args& a) {
   return true;
 }
 
+bool Driver::runSavePrior(Args& a) {
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  // Not this return's file: the return stays as saved or unsaved as it was.
+  const std::optional<std::string> text = files::returnFileText(e_, nullptr, true);
+  if (!text || !files::writeFileAtomically(path, *text)) return fail("could not write " + path);
+  return true;
+}
+
 // For a couple's file the question takes "answer yes" (first person) or
 // "answer no" (second). A second run lands on the copies the first one added.
 bool Driver::runCarryForward(Args& a) {
   std::string path;
   if (!pathOf(a, path)) return false;
-  carry_.getTaxpayer(path);
+  carry_.getTaxpayer(besideScript(path));
   return true;
 }
 
@@ -1138,10 +1159,7 @@ bool Driver::runTdd(Args& a) {
   if (a.next() != "import") return fail("tdd takes import PATH or download [notice] PORT");
   std::string path;
   if (!pathOf(a, path)) return false;
-  std::error_code ec;
-  if (!scriptDir_.empty() && std::filesystem::path(path).is_relative() &&
-      std::filesystem::exists(std::filesystem::path(scriptDir_) / path, ec))
-    path = (std::filesystem::path(scriptDir_) / path).string();
+  path = besideScript(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot read " + path);
   const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

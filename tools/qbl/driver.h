@@ -87,6 +87,7 @@ class Driver {
   bool runRecalc(Args& a);
   bool runOpen(Args& a);
   bool runSave(Args& a);
+  bool runSavePrior(Args& a);
   bool runCarryForward(Args& a);
   bool runGen(Args& a);
   bool runNext(Args& a);
@@ -129,6 +130,8 @@ class Driver {
   bool fieldOf(Args& a, Target& t);
   // The rest of the line as a path, which must not be empty.
   bool pathOf(Args& a, std::string& path);
+  // A relative path of a file beside the script, else the path as given.
+  std::string besideScript(const std::string& path) const;
   // For commands that take no more words than they use.
   bool done(Args& a);
   void print(const Target& t);

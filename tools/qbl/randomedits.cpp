@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -66,6 +67,7 @@ RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed, std::function
     : e_(engine),
       rng_(seed),
       roads_(seed ^ 0x9e3779b97f4a7c15ULL),
+      later_(seed ^ 0xc2b2ae3d27d4eb4fULL),
       planOpen_(std::move(planOpen)),
       workFile_(std::move(workFile)) {}
 
@@ -180,7 +182,11 @@ std::string RandomEdits::valueFor(const FieldData& f) {
   if (named("month")) return std::to_string(1 + pick(12));
   if (named("day")) return std::to_string(1 + pick(28));
   if (named("SIN")) return insuranceNumber(rng_());
-  if (named("prov")) return std::string(kProvinces[pick(kProvinces.size())]);
+  if (named("prov")) {
+    const std::string_view code = kProvinces[pick(kProvinces.size())];
+    // The province of residence keeps its own rule; the others take what is typed.
+    return name == "dec31_province" ? std::string(code) : typedCode(code);
+  }
   if (named("postal")) return "K1A 0B1";
   if (named("phone")) return "613-555-0142";
   if (name.starts_with("line") || name.starts_with("box")) return std::to_string(10000 + pick(90000));
@@ -346,7 +352,24 @@ std::vector<std::string> RandomEdits::provinceAwayAndBack() {
 
 std::vector<std::string> RandomEdits::severalJurisdictions() {
   const bool mj = e_.getText("self_employ_province", "ID", 0) == "MJ";
-  return {setLine("ID", 0, "self_employ_province", mj ? "" : "MJ")};
+  return {setLine("ID", 0, "self_employ_province", mj ? "" : typedCode("MJ"))};
+}
+
+std::string RandomEdits::typedCode(std::string_view code) {
+  std::string text(code);
+  if (roadsOn_ && pick3(3) == 0)
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::vector<std::string> RandomEdits::clearStartingValue() {
+  std::vector<Pick> picks;
+  for (const Pick& p : enterable(false))
+    if (p.field->hasStartingValue() && !p.field->dispValue.empty() && p.field->fieldName != "dec31_province")
+      picks.push_back(p);
+  if (picks.empty()) return {};
+  const Pick& p = picks[pick3(picks.size())];
+  return {setLine(p.form, p.copy, p.field->fieldName, "")};
 }
 
 std::vector<std::string> RandomEdits::allocate() {
@@ -403,7 +426,10 @@ std::vector<std::string> RandomEdits::carryForward() {
   firstEmpty_.clear();
   pendingFill_ = {};
   edits_ = 0;
-  return {"save " + workFile_, "new", "carryforward " + workFile_};
+  // Now and then last year's file is as last year's edition wrote it: a
+  // starting value emptied is not in it at all.
+  const std::string save = roadsOn_ && pick3(2) == 0 ? "save-prior " : "save ";
+  return {save + workFile_, "new", "carryforward " + workFile_};
 }
 
 std::vector<std::string> RandomEdits::otherRoad() {
@@ -434,7 +460,8 @@ std::vector<std::string> RandomEdits::next() {
     if (!lines.empty()) return lines;
   }
   std::vector<std::string> lines;
-  if (roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
+  if (roadsOn_ && n >= 3 && pick3(100) < 4) lines = clearStartingValue();
+  if (lines.empty() && roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
   for (int tries = 0; lines.empty() && tries < 8; ++tries) {
     const int roll = static_cast<int>(pick(100));
     if (e_.taxpayerNumber == 1 && n >= 3 && roll < 8)

@@ -70,6 +70,11 @@ class RandomEdits {
   std::vector<std::string> dependant();
   std::vector<std::string> planner();
   std::vector<std::string> carryForward();
+  // The third stream's roads: a starting value emptied (a new copy's line
+  // on the T1, period or claim), a province code typed in lower case.
+  std::vector<std::string> clearStartingValue();
+  // A province code as typed: now and then in lower case.
+  std::string typedCode(std::string_view code);
 
   // A field the page of the copy takes an entry in, with its copy; none when
   // no form in use has one.
@@ -98,10 +103,14 @@ class RandomEdits {
   // The second stream draws apart, so the first one's edits stay as they were
   // until a road of the second changes the returns.
   std::size_t pick2(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(roads_() % n); }
+  // The third stream, for the roads taken since: the first two streams draw
+  // as they did, so their seeds show what they showed until it is taken.
+  std::size_t pick3(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(later_() % n); }
 
   const Engine& e_;
   std::mt19937_64 rng_;
   std::mt19937_64 roads_;
+  std::mt19937_64 later_;
   bool roadsOn_ = false;
   std::function<bool()> planOpen_;
   std::function<bool()> planApplies_;
