@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "tools/common/writeifchanged.h"
 #include "tools/genpages/fieldpages.h"
+#include "tools/genpages/pageblocks.h"
 #include "tools/genpages/pagewriter.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ using qbl::pages::FormPage;
 using qbl::pages::PageField;
 using qbl::pages::fullCopy;
 using qbl::pages::keepQuebecRows;
+using qbl::pages::layBlocks;
 using qbl::pages::pagesOf;
 using qbl::pages::titleOf;
 using qbl::pages::variantCodes;
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
   qbl::Taxpayer& t = e.tp(0);
 
   int files = 0, pages = 0, failed = 0;
-  std::set<std::string> done;
+  std::set<std::string> done, laidBlocks;
   auto write = [&](const std::string& name, const std::string& html) {
     if (!writeIfChanged(outDir / (name + ".htm"), html)) {
       std::cerr << "genpages: cannot write " << (outDir / (name + ".htm")) << "\n";
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> names = qbl::pageNameVariants(page.form, p);
     const std::set<std::string> codes = variantCodes(page.form, p);  // the jurisdictions with a variant of this page
     keepQuebecRows(all, codes);
+    for (const std::string& b : layBlocks(page.form, all)) laidBlocks.insert(page.form + " " + b);
     // A row for a jurisdiction without a variant of its page shows nowhere.
     for (const PageField& f : all) {
       std::istringstream in(f.only);
@@ -122,6 +125,15 @@ int main(int argc, char** argv) {
     page.title = titleOf(t.formList, name);
     emit(page);
     done.insert(name);
+  }
+
+  // A block the window is asked to show must be on its page: a renamed or
+  // moved field stops the build here, not the preparer's jump.
+  for (const qbl::pages::PageBlock& b : qbl::pages::pageBlocks()) {
+    if (laidBlocks.count(std::string(b.form) + " " + std::string(b.name))) continue;
+    std::cerr << "genpages: block " << b.name << " of " << b.form << " (" << b.first << " to " << b.last
+              << ") is on no page of the form\n";
+    ++failed;
   }
 
   std::cout << "genpages: " << done.size() << " forms, " << pages << " pages, " << files << " files in "

@@ -101,6 +101,27 @@ bool continuesRow(const PageField& first, const PageField& last, const PageField
   return (f.type == FT_MONTH && last.type == FT_YEAR) || (f.type == FT_DAY && last.type == FT_MONTH);
 }
 
+// The named blocks of a row's fields, each once, in the order they come.
+std::vector<std::string> rowBlocks(const std::vector<const PageField*>& row) {
+  std::vector<std::string> names;
+  for (const PageField* f : row)
+    for (const std::string& b : f->blocks)
+      if (std::find(names.begin(), names.end(), b) == names.end()) names.push_back(b);
+  return names;
+}
+
+// The id of a row's cell that opens the row's blocks, closes them ("END"
+// once for each) or both; empty outside any block.
+std::string blockIds(const std::vector<std::string>& names, bool open, bool close) {
+  if (names.empty()) return {};
+  std::string words;
+  if (open)
+    for (const std::string& b : names) words += (words.empty() ? "" : " ") + b;
+  if (close)
+    for (std::size_t i = 0; i < names.size(); ++i) words += words.empty() ? "END" : " END";
+  return " id=\"" + escapeHtml(words) + "\"";
+}
+
 std::string lineBox(std::string_view line) {
   return line.empty() ? std::string() : "<span class=\"lineno\">" + escapeHtml(line) + "</span>";
 }
@@ -124,9 +145,11 @@ std::string chartRowHtml(const std::vector<const PageField*>& row, bool showLine
   std::string s;
   if (!first.heading.empty())
     s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(first.heading) + "</th></tr>\n";
-  s += "<tr class=\"chart-head\"><td class=\"label\" colspan=\"3\">" +
+  const std::vector<std::string> blocks = rowBlocks(row);
+  s += "<tr class=\"chart-head\"><td class=\"label\" colspan=\"3\"" + blockIds(blocks, true, true) + ">" +
        escapeHtml(split ? shared : std::string_view(first.label)) + "</td></tr>\n";
-  s += "<tr class=\"chart\"><td class=\"cells\" colspan=\"3\">" + (showLine ? lineBox(first.line) : std::string());
+  s += "<tr class=\"chart\"><td class=\"cells\" colspan=\"3\"" + blockIds(blocks, true, true) + ">" +
+       (showLine ? lineBox(first.line) : std::string());
   for (const PageField* f : row) {
     s += "<span class=\"cell\">";
     if (!sameWording) {
@@ -157,7 +180,9 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
   const bool amount = inputClass(first.type, first.subType) == "amount";
   // A question's boxes: the question, then each answer before its box.
   const bool question = row.size() > 1 && sameQuestion(first, *row[1]);
-  s += "<tr><td class=\"label\">" + escapeHtml(question ? splitLabel(first.label).stem : first.label) + "</td>";
+  const std::vector<std::string> blocks = rowBlocks(row);
+  s += "<tr><td class=\"label\"" + blockIds(blocks, true, false) + ">" +
+       escapeHtml(question ? splitLabel(first.label).stem : first.label) + "</td>";
   std::string cell = showLine ? lineBox(first.line) : std::string();
   for (const PageField* f : row) {
     // An entry keeps its wording beside it when the row wraps in a narrow window.
@@ -175,12 +200,13 @@ std::string rowHtml(const std::vector<const PageField*>& row, bool showLine) {
     pair += inputHtml(*f, inputSize(f->type, f->subType));
     cell += row.size() > 1 ? "<span class=\"pair\">" + pair + "</span>" : pair;
   }
+  const std::string close = blockIds(blocks, false, true);
   if (!amount)
-    s += "<td class=\"entry\" colspan=\"2\">" + cell + "</td>";
+    s += "<td class=\"entry\" colspan=\"2\"" + close + ">" + cell + "</td>";
   else if (first.outer)
-    s += "<td class=\"inner\"></td><td class=\"outer\">" + cell + "</td>";
+    s += "<td class=\"inner\"></td><td class=\"outer\"" + close + ">" + cell + "</td>";
   else
-    s += "<td class=\"inner\">" + cell + "</td><td class=\"outer\"></td>";
+    s += "<td class=\"inner\">" + cell + "</td><td class=\"outer\"" + close + "></td>";
   return s + "</tr>\n";
 }
 
@@ -194,7 +220,8 @@ std::string gridHtml(const std::vector<const PageField*>& cells) {
   std::string s;
   if (!cells.front()->heading.empty())
     s += "<tr class=\"heading\"><th colspan=\"3\">" + escapeHtml(cells.front()->heading) + "</th></tr>\n";
-  s += "<tr class=\"grid\"><td colspan=\"3\"><div class=\"grid\"><table class=\"grid\">\n<tr class=\"grid-head\"><th></th>";
+  s += "<tr class=\"grid\"><td colspan=\"3\"" + blockIds(rowBlocks(cells), true, true) +
+       "><div class=\"grid\"><table class=\"grid\">\n<tr class=\"grid-head\"><th></th>";
   for (const PageField* h : heads) {
     s += "<th>" + escapeHtml(gridCaption(*h));
     if (!h->line.empty()) s += " " + lineBox(h->line);

@@ -28,6 +28,7 @@ struct PageField {
   std::string grid{};        // the row family the field is a cell of; shown as one table
   std::string gridColumn{};  // the cell's column: its name less the row number ("cost_of_addition")
   int gridRow = 0;           // the cell's row number; 0: not placed, shown as a row of its own
+  std::vector<std::string> blocks{};  // the named blocks whose span holds the field
 };
 
 struct FormPage {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -188,6 +189,22 @@ struct Window {
     QSignalSpy restored(window.get(), &MainWindow::valuesRestored);
     action();
     return !restored.isEmpty() || restored.wait(10000);
+  }
+
+  // Double-clicks a form-list entry as the user does; false when the list has none.
+  bool doubleClickEntry(const QString& label) {
+    QListWidget* list = window->formList();
+    const auto found = list->findItems(label, Qt::MatchExactly);
+    if (found.isEmpty()) return false;
+    const QRect r = list->visualItemRect(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    return true;
+  }
+  // Opens a form-list entry and waits for its page.
+  bool openEntry(const QString& label) {
+    if (window->formList()->findItems(label, Qt::MatchExactly).isEmpty()) return false;
+    return showing([&] { doubleClickEntry(label); });
   }
 
   void choose(QComboBox* box, const QString& title) {

@@ -16,18 +16,6 @@ namespace {
 using uitest::Alerts;
 using uitest::Window;
 
-// Double-clicks a form-list entry.
-bool openEntry(Window& t, const QString& label) {
-  QListWidget* list = t.w().formList();
-  const auto found = list->findItems(label, Qt::MatchExactly);
-  if (found.isEmpty()) return false;
-  const QRect r = list->visualItemRect(found.first());
-  return t.showing([&] {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-  });
-}
-
 QToolButton* pageTab(Window& t, const QString& title) {
   for (QToolButton* b : t.w().findChildren<QToolButton*>())
     if (b->text() == title && b->isVisible()) return b;
@@ -50,7 +38,7 @@ TEST(Editing, ASlipAmountTypedOnItsPageReachesTheReturn) {
   EXPECT_EQ(t.e().getNum("box14", "T4"), 40000);
   EXPECT_EQ(t.inputValue(QStringLiteral("box14")), QStringLiteral("40,000.00"));
 
-  ASSERT_TRUE(openEntry(t, QStringLiteral("T1")));
+  ASSERT_TRUE(t.openEntry(QStringLiteral("T1")));
   EXPECT_EQ(t.w().pageLabel()->text(), QStringLiteral("T1"));
   EXPECT_EQ(t.w().selectedPageTab(), QStringLiteral("Page1"));
   QToolButton* page2 = pageTab(t, QStringLiteral("Page2"));
@@ -96,7 +84,7 @@ TEST(Editing, ARefusedAmountShowsTheMessageAndKeepsTheFocusOnTheField) {
   ASSERT_TRUE(t.tabOut(QStringLiteral("box14")));
   EXPECT_FALSE(t.w().editForward().pending());
   EXPECT_EQ(t.e().getNum("box14", "T4"), 500);
-  EXPECT_TRUE(openEntry(t, QStringLiteral("T1")));
+  EXPECT_TRUE(t.openEntry(QStringLiteral("T1")));
 }
 
 TEST(Editing, TheSpousesReturnIsAddedAndBothReturnsAreShownInTurn) {

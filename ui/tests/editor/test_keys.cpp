@@ -15,17 +15,6 @@ namespace {
 
 using uitest::Window;
 
-bool openEntry(Window& t, const QString& label) {
-  QListWidget* list = t.w().formList();
-  const auto found = list->findItems(label, Qt::MatchExactly);
-  if (found.isEmpty()) return false;
-  const QRect r = list->visualItemRect(found.first());
-  return t.showing([&] {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-  });
-}
-
 // A T4 of 40,000.00 employment income, its page shown.
 void showT4(Window& t) {
   ASSERT_TRUE(t.start());
@@ -62,7 +51,7 @@ TEST(Keys, TabFromLine266PassesOverTheComputedLinesAndShiftTabComesBack) {
   Window t;
   ASSERT_TRUE(t.start());
   t.fillIdentification();
-  ASSERT_TRUE(openEntry(t, QStringLiteral("T1")));
+  ASSERT_TRUE(t.openEntry(QStringLiteral("T1")));
   ASSERT_TRUE(t.showing([&] { t.w().clickPageTab(1); }));
   ASSERT_EQ(t.w().selectedPageTab(), QStringLiteral("Page2"));
   // Lines 101 to 115 come from the slips; 116 is the first one typed.
@@ -128,7 +117,7 @@ TEST(Keys, CtrlPageDownAndUpTurnThePagesOfTheForm) {
   uitest::Alerts alerts;
   ASSERT_TRUE(t.start());
   t.fillIdentification();
-  ASSERT_TRUE(openEntry(t, QStringLiteral("T1")));
+  ASSERT_TRUE(t.openEntry(QStringLiteral("T1")));
   ASSERT_EQ(t.w().selectedPageTab(), QStringLiteral("Page1"));
   // The page has the keyboard, no field of it the caret.
   t.w().activateWindow();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/fieldstore.h"
 #include "editor/pagenames.h"
 #include "engine/taxpayer.h"
 #include "engine/formregistry.h"
@@ -270,6 +271,54 @@ TEST(FormPageBlocks, AHighlightRunsFromTheNamingCellToItsEnd) {
        "s.dispatchEvent(new Event('change', {bubbles: true}))");
   ASSERT_TRUE(h.waitCalls(1));
   EXPECT_EQ(h.stub.calls.last(), "eventSelect|prov|ON");
+  EXPECT_TRUE(h.page->errors.isEmpty()) << h.page->errors.join("\n").toStdString();
+}
+
+// The writer names a block on each row its fields fill, whatever the row's
+// shape: an amount in either column, a chart row, a date; a block inside
+// another closes on its own row. The rows around the block stay unmarked.
+TEST(FormPageBlocks, AWrittenBlockMarksTheRowsOfItsFieldsInEveryRowShape) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* file : {"forms.js", "forms.css"}) ASSERT_TRUE(QFile::copy(kPagesDir + "/" + file, dir.filePath(file)));
+  pages::FormPage p;
+  p.form = "TEST";
+  p.formHasFields = true;
+  p.fields = {
+      {"before", FT_TEXT, 0, "Name", ""},
+      {"line1", FT_MONEY, 0, "Interest", "1"},
+      {"line2", FT_MONEY, 0, "Total", "2", true, "", true},
+      {"col1_line3", FT_MONEY, 0, "Base amount", "3"},
+      {"col2_line3", FT_MONEY, 0, "Base amount", "3"},
+      {"paid_year", FT_YEAR, 0, "Date paid: year", ""},
+      {"paid_month", FT_MONTH, 0, "Date paid: month", ""},
+      {"paid_day", FT_DAY, 0, "Date paid: day", ""},
+      {"after", FT_TEXT, 0, "City", ""},
+  };
+  for (std::size_t i = 1; i + 1 < p.fields.size(); ++i) p.fields[i].blocks = {"paid"};
+  for (std::size_t i = 5; i < 8; ++i) p.fields[i].blocks.push_back("date");
+  ASSERT_TRUE(writeFile(dir.filePath("TEST.htm"), QByteArray::fromStdString(pages::pageHtml(p))));
+  PageHarness h;
+  ASSERT_TRUE(h.load(QUrl::fromLocalFile(dir.filePath("TEST.htm"))));
+  ASSERT_TRUE(h.waitBridge());
+
+  const struct {
+    const char* block;
+    const char* fields;
+    int cells;
+  } cases[] = {
+      // Three cells for each amount row, one for each of the chart's two rows, two for the date.
+      {"paid", "line1 line2 col1_line3 col2_line3 paid_year paid_month paid_day", 10},
+      {"date", "paid_year paid_month paid_day", 2},
+  };
+  for (const auto& c : cases) {
+    h.callText("highlightBlock", c.block);
+    EXPECT_EQ(h.js("Array.from(document.querySelectorAll('td.block-mark input')).map(e => e.name).join(' ')")
+                  .toString()
+                  .toStdString(),
+              c.fields);
+    EXPECT_EQ(h.js("document.querySelectorAll('td.block-mark').length").toInt(), c.cells) << c.block;
+  }
   EXPECT_TRUE(h.page->errors.isEmpty()) << h.page->errors.join("\n").toStdString();
 }
 
