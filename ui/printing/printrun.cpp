@@ -20,6 +20,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -103,8 +104,11 @@ bool writeBytes(const fs::path& p, const QByteArray& bytes) {
 
 // Pages a list run works on at once. Each has a renderer of its own: while
 // the current entry prints, the next ones load, fill and print on theirs, and
-// their page sets join the document in list order when their turn comes.
+// their page sets join the document in list order when their turn comes. A
+// page printed ahead keeps its entry until then, so a few more pages let
+// the work go on meanwhile.
 constexpr std::size_t kRunPages = 4;
+constexpr std::size_t kMostPages = 7;
 
 struct PrintRun::Impl {
   // A page of the run and the entry it works on.
@@ -212,12 +216,22 @@ struct PrintRun::Impl {
     whenIdle(s, [s] { s->page->load(QUrl(QStringLiteral("about:blank"))); });
   }
 
+  // After a run: the first page goes blank, and the others go with their
+  // renderers (one still printing goes blank and stays for the next run).
   void loadBlankAll() {
-    for (auto& s : runPages) {
-      release(s.get());
-      loadBlank(s.get());
-    }
     current = nullptr;
+    for (auto it = runPages.begin(); it != runPages.end();) {
+      Slot* s = it->get();
+      release(s);
+      if (it == runPages.begin() || s->pdfInFlight) {
+        loadBlank(s);
+        ++it;
+        continue;
+      }
+      QObject::disconnect(s->page, nullptr, q, nullptr);
+      s->page->deleteLater();
+      it = runPages.erase(it);
+    }
   }
 
   void load(Slot* s, int entry) {
@@ -229,15 +243,30 @@ struct PrintRun::Impl {
     whenIdle(s, [s, url = s->expected] { s->page->load(url); });
   }
 
-  // The run's first entries go to as many pages as the run may use.
+  // The run's first entry goes to the first page, and as many of the next
+  // as the run may work on at once to pages of their own.
   void startLoading() {
-    const std::size_t count = state.inPrint ? std::min(kRunPages, state.entries.size()) : 1;
-    while (runPages.size() < count) addSlot();
     later = state;
     later.inPrintT1013 = false;
     nextToLoad = 0;
     current = runPages.front().get();
-    for (std::size_t i = 0; i < count; ++i) load(runPages[i].get(), nextToLoad++);
+    load(current, nextToLoad++);
+    feed();
+  }
+
+  // Entries no page has taken go to free pages (made up to a limit) while
+  // fewer pages than the run may work on at once are at work.
+  void feed() {
+    if (!state.inPrint) return;
+    auto atWork = [this] {
+      return std::count_if(runPages.begin(), runPages.end(), [](const auto& s) { return s->entry >= 0 && !s->printed; });
+    };
+    while (nextToLoad < static_cast<int>(state.entries.size()) && static_cast<std::size_t>(atWork()) < kRunPages) {
+      auto free = std::find_if(runPages.begin(), runPages.end(), [](const auto& s) { return s->entry < 0; });
+      Slot* s = free != runPages.end() ? free->get() : runPages.size() < kMostPages ? addSlot() : nullptr;
+      if (!s) return;
+      load(s, nextToLoad++);
+    }
   }
 
   Slot* slotOf(int entry) const {
@@ -384,12 +413,15 @@ struct PrintRun::Impl {
                if (s->entry != entry) return;
                s->pdf = pdf;
                s->printed = true;
-               if (s->shown) commit(s);
+               if (s->shown)
+                 commit(s);
+               else
+                 feed();
              });
   }
 
-  // The current entry's page set goes into ALLPRT.pdf and the document; the
-  // page takes the next entry no page has taken, and the next entry's turn
+  // The current entry's page set goes into ALLPRT.pdf and the document; its
+  // page is free for an entry no page has taken, and the next entry's turn
   // comes (at once when its page is ready).
   void commit(Slot* s) {
     const QByteArray pdf = std::exchange(s->pdf, {});
@@ -398,7 +430,7 @@ struct PrintRun::Impl {
     release(s);
     if (!print::nextEntry(e, state)) return toPanel(writeMerged());
     pageReady = false;
-    if (nextToLoad < static_cast<int>(state.entries.size())) load(s, nextToLoad++);
+    feed();
     Slot* next = slotOf(state.currPrintIndex);
     if (!next) return stop(QString());
     current = next;
