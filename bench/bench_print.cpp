@@ -3,7 +3,9 @@
 // from the command to the merged document at the print panel, every page
 // loaded, finished and printed (goal 2 s). The engine is warm: one run goes
 // first, untimed. Then a couple's Print All (39 sheets), warm in this
-// process and whole through build/qbl-print.
+// process and whole through build/qbl-print (goal: at most half the time of
+// a build that prints the entries one page after the other, run beside it
+// through QBL_BENCH_OTHER_QBL_PRINT).
 //
 // Run as root with QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=offscreen
 // (both are set when missing).

@@ -17,6 +17,7 @@
 #include "ui/appdelegate.h"
 #include "ui/interviewscheme.h"
 #include "ui/mainwindow.h"
+#include "ui/printing/printrun.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qbl::printqt::prepareWebEngine();
   // The interview's page scheme is known to the web engine before it starts.
   qbl::registerInterviewScheme();
   QApplication app(argc, argv);

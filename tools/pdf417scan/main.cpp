@@ -110,23 +110,34 @@ std::vector<Found> scanArea(QImage grey) {
   return found;
 }
 
-// The whole page, then bands of it: the decoder's search can take the form's
-// boxes and labels above a symbol for its start and miss the symbol, which it
-// finds in a band without them, as a scanner that looks for the symbol's
-// area does. A symbol found twice counts once.
+// The whole page, then bands of it across and strips of it down: the
+// decoder's search can take the form's boxes and labels above or beside a
+// symbol for its start and miss the symbol, which it finds in a part of the
+// page without them, as a scanner that looks for the symbol's area does. A
+// symbol found twice counts once.
 std::vector<Found> scanPage(const QImage& grey) {
   std::vector<Found> found = scanArea(grey);
-  const int band = std::max(1, grey.height() / 3), step = std::max(1, band / 2);
-  for (int top = 0; top < grey.height(); top += step) {
-    const int height = std::min(band, grey.height() - top);
-    for (Found f : scanArea(grey.copy(0, top, grey.width(), height))) {
-      f.top += top;
+  auto scanPart = [&](const QRect& part) {
+    for (Found f : scanArea(grey.copy(part))) {
+      f.top += part.top();
+      f.left += part.left();
       const bool known = std::any_of(found.begin(), found.end(), [&](const Found& g) {
         return g.segment == f.segment && g.last == f.last && g.text == f.text;
       });
       if (!known) found.push_back(std::move(f));
     }
+  };
+  const int band = std::max(1, grey.height() / 3), step = std::max(1, band / 2);
+  for (int top = 0; top < grey.height(); top += step) {
+    const int height = std::min(band, grey.height() - top);
+    scanPart(QRect(0, top, grey.width(), height));
     if (top + height >= grey.height()) break;
+  }
+  const int strip = std::max(1, grey.width() / 2), across = std::max(1, strip / 2);
+  for (int left = 0; left < grey.width(); left += across) {
+    const int width = std::min(strip, grey.width() - left);
+    scanPart(QRect(left, 0, width, grey.height()));
+    if (left + width >= grey.width()) break;
   }
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;

@@ -79,6 +79,13 @@ struct Filling : std::enable_shared_from_this<Filling> {
   print::PageFill fill;
   std::function<void(bool)> done;
 
+  void say(const std::string& text) {
+    if (ctx.alert)
+      ctx.alert(text);
+    else
+      ctx.engine->MsgBox(text);
+  }
+
   void fail() {
     if (done) done(false);
     done = nullptr;
@@ -129,7 +136,7 @@ struct Filling : std::enable_shared_from_this<Filling> {
     auto self = shared_from_this();
     run(QStringLiteral("Q.applyFrames(") + QString::fromStdString(plan.json) + QStringLiteral(");return Q.scanDivs();"),
         [self, missing = plan.missing, rowErrors = plan.rowsWithoutCell](const QJsonDocument& d) {
-          for (const std::string& name : missing) self->ctx.engine->MsgBox(print::kCantFindField + name);
+          for (const std::string& name : missing) self->say(print::kCantFindField + name);
           for (int i = 0; i < rowErrors; ++i) std::cerr << "qbl: " << print::kFormFileHtmlError << "\n";
           std::vector<std::string> ids;
           for (const QJsonValue& id : d.array()) ids.push_back(str(id));
@@ -157,7 +164,7 @@ struct Filling : std::enable_shared_from_this<Filling> {
       const std::optional<std::string> script =
           ctx.state ? print::symbolScript(ids[next], *ctx.state, &error) : std::nullopt;
       ++next;
-      if (!error.empty() && said.insert(error).second) ctx.engine->MsgBox(error);
+      if (!error.empty() && said.insert(error).second) say(error);
       if (!script) continue;
       auto self = shared_from_this();
       page->runJavaScript(QString::fromStdString(*script), QWebEngineScript::MainWorld,
@@ -185,10 +192,9 @@ void finishPrintPage(QWebEnginePage* page, const FillContext& ctx, std::function
   f->fill.form = ctx.form;
   f->fill.copy = ctx.copy;
   f->fill.printForCRA = ctx.state && ctx.state->printForCRA;
-  if (const print::PrintCopy* entry = ctx.state ? ctx.state->current() : nullptr) {
-    const std::string& page = entry->layoutName;
-    f->fill.condensedT1 = page.ends_with("-C4") || page.ends_with("-C5");
-  }
+  const print::PrintCopy* entry = ctx.state ? ctx.state->current() : nullptr;
+  const std::string& layout = !ctx.layoutName.empty() ? ctx.layoutName : entry ? entry->layoutName : ctx.layoutName;
+  f->fill.condensedT1 = layout.ends_with("-C4") || layout.ends_with("-C5");
   f->fill.watermarks = ctx.watermarks;
   if (ctx.form == "T7DR(A)") f->fill.voucher.loadValues(ctx.engine->platform());
   f->start();

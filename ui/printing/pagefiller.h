@@ -29,8 +29,13 @@ struct FillContext {
   // The copy printed, and its form's name (the T1 for a copy of "ID").
   const FormData* copy = nullptr;
   std::string form;
+  // The print page's name; none: the run's current entry's.
+  std::string layoutName;
   // Watermarks of filed and amended returns.
   bool watermarks = true;
+  // Where the filling's alerts go; none: the engine's alert at once. A page
+  // made ready ahead of its turn keeps them until it is shown.
+  std::function<void(const std::string&)> alert;
 };
 
 // Finishes the print page loaded in `page`, in order: input widths, the

@@ -168,9 +168,11 @@ Q.moveHeader = function () {
     markup = d.outerHTML;
     d.parentNode.removeChild(d);
   });
+  // Put in front of what the body holds: the same markup as the body's
+  // rebuilt from the header's and its own, without parsing the page again.
   frames().forEach(function (f) {
     var body = list(f.doc, 'body')[0];
-    if (body) body.innerHTML = markup + body.innerHTML;
+    if (body && markup) body.insertAdjacentHTML('afterbegin', markup);
   });
 };
 

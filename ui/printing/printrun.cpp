@@ -20,6 +20,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,13 @@
 namespace qbl::printqt {
 
 namespace fs = std::filesystem;
+
+void prepareWebEngine() {
+  static constexpr char kFlag[] = "--disable-renderer-backgrounding";
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.split(' ').contains(kFlag)) return;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray(kFlag) : flags + ' ' + kFlag);
+}
 
 QPageLayout& sharedPageLayout() {
   static QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
@@ -94,23 +102,49 @@ bool writeBytes(const fs::path& p, const QByteArray& bytes) {
 
 }  // namespace
 
+// Pages a list run works on at once. Each has a renderer of its own: while
+// the current entry prints, the next ones load, fill and print on theirs, and
+// their page sets join the document in list order when their turn comes. A
+// page printed ahead keeps its entry until then, so a few more pages let
+// the work go on meanwhile.
+constexpr std::size_t kRunPages = 4;
+constexpr std::size_t kMostPages = 7;
+
 struct PrintRun::Impl {
+  // A page of the run and the entry it works on.
+  struct Slot {
+    QWebEnginePage* page = nullptr;
+    int entry = -1;  // the index of its entry in the run; -1: none
+    QUrl expected;   // the print page being loaded; the blank page is never it
+    int reloads = 0;
+    bool ready = false;  // loaded and finished
+    bool shown = false;  // its entry's turn came: the sheet was told it is ready
+    bool printStarted = false;
+    bool printed = false;  // its page set is in `pdf`
+    QByteArray pdf;
+    // The filling's alerts, said when its turn comes: in list order.
+    std::vector<std::string> alerts;
+    // The engine is printing the page: it must not navigate nor print again
+    // until the PDF is back, so what is asked meanwhile waits here.
+    bool pdfInFlight = false;
+    std::vector<std::function<void()>> afterPdf;
+  };
+
   PrintRun* q;
   Engine& e;
   print::PrintState& state;
-  QWebEnginePage* page = nullptr;
+  std::vector<std::unique_ptr<Slot>> runPages;
+  Slot* current = nullptr;  // the slot of the entry whose turn it is
+  int nextToLoad = 0;       // the first entry no slot has taken yet
+  // The run as the entries after the first see it: the first page's load
+  // completion clears the T1013 flag before the others load.
+  print::PrintState later;
   QTimer autoPrint;
   // Changes with every run and every end of one: a late answer of the web
   // engine from an earlier run finds it changed and is dropped.
   int generation = 0;
-  bool pageReady = false;   // the page loaded and was finished
-  bool printing = false;    // the run prints a page into ALLPRT.pdf
-  // The engine is printing a page: it must not navigate until the PDF is
-  // back, so a load asked for meanwhile waits here.
-  bool pdfInFlight = false;
-  std::function<void()> afterPdf;
-  int reloads = 0;
-  QUrl expected;  // the print page being loaded; the blank page is never it
+  bool pageReady = false;  // the current page loaded and was finished
+  bool printing = false;   // a single print prints a page into ALLPRT.pdf
   // The merged document: the sources stay alive until it is written, as
   // copied pages read their streams from them.
   struct Source {
@@ -124,50 +158,121 @@ struct PrintRun::Impl {
     autoPrint.setSingleShot(true);
     autoPrint.setInterval(500);
   }
-  // The page goes first: nothing of it may call back into a half-destroyed run.
-  ~Impl() { delete page; }
+  // The pages go first: nothing of them may call back into a half-destroyed run.
+  ~Impl() {
+    for (auto& s : runPages) delete s->page;
+  }
 
   const Folders& folders() const { return q->folders_; }
   fs::path userFile(const char* name) const { return fs::path(folders().user) / name; }
 
-  void ensurePage() {
-    if (page) return;
-    page = new QWebEnginePage(q);
-    page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  Slot* addSlot() {
+    auto slot = std::make_unique<Slot>();
+    Slot* s = slot.get();
+    s->page = new QWebEnginePage(q);
+    s->page->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
+    s->page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     // Load by load: an aborted load (a new page asked for) is not a failure of
     // the page that replaced it.
-    QObject::connect(page, &QWebEnginePage::loadingChanged, q, [this](const QWebEngineLoadingInfo& info) {
-      if (info.url() != expected) return;
-      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) loaded(true);
-      else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) loaded(false);
+    QObject::connect(s->page, &QWebEnginePage::loadingChanged, q, [this, s](const QWebEngineLoadingInfo& info) {
+      if (info.url() != s->expected) return;
+      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) loaded(s, true);
+      else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) loaded(s, false);
     });
+    runPages.push_back(std::move(slot));
+    return s;
   }
+
+  void ensurePage() {
+    if (!runPages.empty()) return;
+    prepareWebEngine();
+    addSlot();
+  }
+
+  QWebEnginePage* shownPage() const { return current ? current->page : runPages.front()->page; }
 
   void clearDocument() {
     merged.reset();
     sources.clear();
   }
 
-  void navigate(std::function<void()> load) {
-    if (pdfInFlight)
-      afterPdf = std::move(load);
+  // Runs `work` once the slot's page is not printing.
+  void whenIdle(Slot* s, std::function<void()> work) {
+    if (s->pdfInFlight)
+      s->afterPdf.push_back(std::move(work));
     else
-      load();
+      work();
   }
 
-  void loadBlank() {
-    expected = QUrl();
-    if (page) navigate([this] { page->load(QUrl(QStringLiteral("about:blank"))); });
+  void release(Slot* s) {
+    s->entry = -1;
+    s->ready = s->shown = s->printStarted = s->printed = false;
+    s->pdf.clear();
+    s->alerts.clear();
   }
 
-  void loadCurrent() {
-    const print::PrintCopy* c = state.current();
-    pageReady = false;
-    reloads = 0;
-    if (!c) return;
-    expected = QUrl::fromLocalFile(QString::fromStdString((fs::path(folders().user) / (c->layoutName + ".htm")).string()));
-    navigate([this, url = expected] { page->load(url); });
+  void loadBlank(Slot* s) {
+    s->expected = QUrl();
+    whenIdle(s, [s] { s->page->load(QUrl(QStringLiteral("about:blank"))); });
+  }
+
+  // After a run: the first page goes blank, and the others go with their
+  // renderers (one still printing goes blank and stays for the next run).
+  void loadBlankAll() {
+    current = nullptr;
+    for (auto it = runPages.begin(); it != runPages.end();) {
+      Slot* s = it->get();
+      release(s);
+      if (it == runPages.begin() || s->pdfInFlight) {
+        loadBlank(s);
+        ++it;
+        continue;
+      }
+      QObject::disconnect(s->page, nullptr, q, nullptr);
+      s->page->deleteLater();
+      it = runPages.erase(it);
+    }
+  }
+
+  void load(Slot* s, int entry) {
+    release(s);
+    s->entry = entry;
+    s->reloads = 0;
+    const print::PrintCopy& c = state.entries[static_cast<std::size_t>(entry)];
+    s->expected = QUrl::fromLocalFile(QString::fromStdString((fs::path(folders().user) / (c.layoutName + ".htm")).string()));
+    whenIdle(s, [s, url = s->expected] { s->page->load(url); });
+  }
+
+  // The run's first entry goes to the first page, and as many of the next
+  // as the run may work on at once to pages of their own.
+  void startLoading() {
+    later = state;
+    later.inPrintT1013 = false;
+    nextToLoad = 0;
+    current = runPages.front().get();
+    load(current, nextToLoad++);
+    feed();
+  }
+
+  // Entries no page has taken go to free pages (made up to a limit) while
+  // fewer pages than the run may work on at once are at work.
+  void feed() {
+    if (!state.inPrint) return;
+    auto atWork = [this] {
+      return std::count_if(runPages.begin(), runPages.end(), [](const auto& s) { return s->entry >= 0 && !s->printed; });
+    };
+    while (nextToLoad < static_cast<int>(state.entries.size()) && static_cast<std::size_t>(atWork()) < kRunPages) {
+      auto free = std::find_if(runPages.begin(), runPages.end(), [](const auto& s) { return s->entry < 0; });
+      Slot* s = free != runPages.end() ? free->get() : runPages.size() < kMostPages ? addSlot() : nullptr;
+      if (!s) return;
+      load(s, nextToLoad++);
+    }
+  }
+
+  Slot* slotOf(int entry) const {
+    for (const auto& s : runPages)
+      if (s->entry == entry) return s.get();
+    return nullptr;
   }
 
   // The run ends without a document.
@@ -178,12 +283,15 @@ struct PrintRun::Impl {
     printing = false;
     pageReady = false;
     clearDocument();
-    loadBlank();
+    loadBlankAll();
     emit q->stopped(message);
   }
 
-  void missing() {
-    const std::string name = state.current() ? state.current()->layoutName : std::string();
+  void missing(Slot* s) {
+    const print::PrintCopy* c =
+        s->entry >= 0 && s->entry < static_cast<int>(state.entries.size()) ? &state.entries[static_cast<std::size_t>(s->entry)]
+                                                                            : state.current();
+    const std::string name = c ? c->layoutName : std::string();
     ++generation;
     print::pageMissing(e, state, name);
     stop(QString::fromStdString(print::printPageMissingMessage(name)));
@@ -197,40 +305,62 @@ struct PrintRun::Impl {
     return f ? f->copy(c.copyIndex) : nullptr;
   }
 
-  void loaded(bool ok) {
-    if (state.stage != print::PrintState::Stage::Loading) return;
-    if (!ok) return missing();
-    const int gen = generation;
-    printqt::pageHasBody(page, [this, gen](bool hasBody) {
-      if (gen != generation) return;
+  void loaded(Slot* s, bool ok) {
+    if (state.stage == print::PrintState::Stage::Closed || s->entry < 0 || s->ready) return;
+    if (!ok) return missing(s);
+    const int gen = generation, entry = s->entry;
+    printqt::pageHasBody(s->page, [this, s, gen, entry](bool hasBody) {
+      if (gen != generation || s->entry != entry) return;
       if (!hasBody) {
-        if (++reloads > kMaxReloads) return missing();
-        page->triggerAction(QWebEnginePage::Reload);
+        if (++s->reloads > kMaxReloads) return missing(s);
+        s->page->triggerAction(QWebEnginePage::Reload);
         return;
       }
-      fill();
+      fill(s);
     });
   }
 
-  void fill() {
-    const print::PrintCopy* c = state.current();
-    if (!c) return stop(QString());
+  void fill(Slot* s) {
+    const print::PrintCopy& c = state.entries[static_cast<std::size_t>(s->entry)];
     FillContext ctx;
     ctx.engine = &e;
-    ctx.state = &state;
-    ctx.copy = copyOf(*c);
-    ctx.form = c->form;
-    const int gen = generation;
-    finishPrintPage(page, ctx, [this, gen](bool ok) {
-      if (gen != generation) return;
-      if (!ok) return missing();
-      pageReady = true;
-      const bool list = print::pageLoaded(state);
-      if (!list) autoPrint.start();
-      emit q->pageReady(state.currPrintIndex, static_cast<int>(state.entries.size()));
-      // The sheet may have printed or cancelled meanwhile.
-      if (list && gen == generation) printListPage();
+    ctx.state = s->entry == 0 ? &state : &later;
+    ctx.copy = copyOf(c);
+    ctx.form = c.form;
+    ctx.layoutName = c.layoutName;
+    ctx.alert = [s](const std::string& text) { s->alerts.push_back(text); };
+    const int gen = generation, entry = s->entry;
+    finishPrintPage(s->page, ctx, [this, s, gen, entry](bool ok) {
+      if (gen != generation || s->entry != entry) return;
+      if (!ok) return missing(s);
+      s->ready = true;
+      if (entry == state.currPrintIndex)
+        show(s);
+      else
+        printAhead(s);
     });
+  }
+
+  // The current entry's page is ready: its alerts, then the sheet hears of
+  // it, then it prints into the run (or, by itself, half a second later).
+  void show(Slot* s) {
+    const int gen = generation;
+    current = s;
+    for (const std::string& text : std::exchange(s->alerts, {})) {
+      e.MsgBox(text);
+      if (gen != generation) return;
+    }
+    s->shown = true;
+    pageReady = true;
+    const bool list = print::pageLoaded(state);
+    if (!list) autoPrint.start();
+    emit q->pageReady(state.currPrintIndex, static_cast<int>(state.entries.size()));
+    // The sheet may have printed or cancelled meanwhile.
+    if (!list || gen != generation) return;
+    if (!s->printStarted)
+      printAhead(s);
+    else if (s->printed)
+      commit(s);
   }
 
   QPageLayout layoutFor(const print::PageSetup& s) const {
@@ -241,37 +371,70 @@ struct PrintRun::Impl {
     return l;
   }
 
-  // Prints the loaded page into ALLPRT.pdf; `then` gets its bytes (empty on failure).
-  void printToAllPrt(const print::PageSetup& setup, std::function<void(const QByteArray&)> then) {
-    printing = true;
+  // Prints the slot's page as `setup` says; `then` gets the PDF (empty on
+  // failure) unless the run changed meanwhile.
+  void printPdf(Slot* s, const print::PageSetup& setup, std::function<void(const QByteArray&)> then) {
     const int gen = generation;
-    auto go = [this, gen, setup, then = std::move(then)] {
+    auto go = [this, s, gen, setup, then = std::move(then)] {
       if (gen != generation) return;
-      pdfInFlight = true;
-      page->printToPdf(
-          [this, gen, then](const QByteArray& pdf) {
-            pdfInFlight = false;
-            if (auto load = std::exchange(afterPdf, nullptr)) load();
+      s->pdfInFlight = true;
+      s->page->printToPdf(
+          [this, s, gen, then](const QByteArray& pdf) {
+            s->pdfInFlight = false;
+            for (auto& work : std::exchange(s->afterPdf, {})) work();
             if (gen != generation) return;
-            printing = false;
-            if (pdf.isEmpty() || !writeBytes(userFile(print::kPrintAllPdf), pdf)) return then(QByteArray());
             then(pdf);
           },
           layoutFor(setup));
     };
-    if (setup.fitToSheet) {
-      // The printable area in CSS pixels (96 to the inch).
-      const QRectF area = layoutFor(setup).paintRect(QPageLayout::Point);
-      fitToSheet(page, area.size() * (96.0 / 72.0), [this, gen, go] {
-        if (gen == generation) go();
-      });
-    } else if (setup.scale != 1.0) {
-      // The engine's PDF print has no scale of its own: the document is zoomed.
-      page->runJavaScript(QStringLiteral("document.documentElement.style.zoom = '%1';").arg(setup.scale),
-                          [go](const QVariant&) { go(); });
-    } else {
-      go();
-    }
+    whenIdle(s, [this, s, gen, setup, go] {
+      if (gen != generation) return;
+      if (setup.fitToSheet) {
+        // The printable area in CSS pixels (96 to the inch).
+        const QRectF area = layoutFor(setup).paintRect(QPageLayout::Point);
+        fitToSheet(s->page, area.size() * (96.0 / 72.0), go);
+      } else if (setup.scale != 1.0) {
+        // The engine's PDF print has no scale of its own: the document is zoomed.
+        s->page->runJavaScript(QStringLiteral("document.documentElement.style.zoom = '%1';").arg(setup.scale),
+                               [go](const QVariant&) { go(); });
+      } else {
+        go();
+      }
+    });
+  }
+
+  // A list entry's page set, printed as soon as its page is ready; it joins
+  // the document when its turn has come.
+  void printAhead(Slot* s) {
+    s->printStarted = true;
+    const int entry = s->entry;
+    printPdf(s, print::pageSetupFor(state.entries[static_cast<std::size_t>(entry)].form, false),
+             [this, s, entry](const QByteArray& pdf) {
+               if (s->entry != entry) return;
+               s->pdf = pdf;
+               s->printed = true;
+               if (s->shown)
+                 commit(s);
+               else
+                 feed();
+             });
+  }
+
+  // The current entry's page set goes into ALLPRT.pdf and the document; its
+  // page is free for an entry no page has taken, and the next entry's turn
+  // comes (at once when its page is ready).
+  void commit(Slot* s) {
+    const QByteArray pdf = std::exchange(s->pdf, {});
+    if (pdf.isEmpty() || !writeBytes(userFile(print::kPrintAllPdf), pdf) || !append(pdf, false))
+      return stop(QString());
+    release(s);
+    if (!print::nextEntry(e, state)) return toPanel(writeMerged());
+    pageReady = false;
+    feed();
+    Slot* next = slotOf(state.currPrintIndex);
+    if (!next) return stop(QString());
+    current = next;
+    if (next->ready) show(next);
   }
 
   // Appends every page of `pdf` to the merged document; false when it is not a PDF.
@@ -336,7 +499,7 @@ struct PrintRun::Impl {
   void toPanel(const std::string& path) {
     ++generation;
     pageReady = false;
-    loadBlank();
+    loadBlankAll();
     if (path.empty()) {
       clearDocument();
       emit q->stopped(QString());
@@ -352,27 +515,19 @@ struct PrintRun::Impl {
     emit q->finished(QString::fromStdString(path), printed);
   }
 
-  void printListPage() {
-    printToAllPrt(print::pageSetupFor(e.currPrintForm, false), [this](const QByteArray& pdf) {
-      if (pdf.isEmpty() || !append(pdf, false)) return stop(QString());
-      if (print::nextEntry(e, state)) {
-        loadCurrent();
-        return;
-      }
-      toPanel(writeMerged());
-    });
-  }
-
   void printSingle() {
     autoPrint.stop();
-    if (!pageReady || printing || state.stage == print::PrintState::Stage::Closed) return;
+    if (!pageReady || printing || !current || state.stage == print::PrintState::Stage::Closed) return;
     // Whatever run was under way ends here: this page prints by itself.
     ++generation;
     print::endRun(state);
+    printing = true;
+    Slot* s = current;
     const print::PageSetup setup = print::pageSetupFor(e.currPrintForm, true);
     clearDocument();
-    printToAllPrt(setup, [this, setup](const QByteArray& pdf) {
-      if (pdf.isEmpty()) return stop(QString());
+    printPdf(s, setup, [this, setup](const QByteArray& pdf) {
+      printing = false;
+      if (pdf.isEmpty() || !writeBytes(userFile(print::kPrintAllPdf), pdf)) return stop(QString());
       if (!setup.firstPageOnly) return toPanel(userFile(print::kPrintAllPdf).string());
       if (!append(pdf, true)) return stop(QString());
       toPanel(writeMerged());
@@ -406,7 +561,7 @@ bool PrintRun::command(print::PrintRequest::Kind kind, std::function<bool()> che
   if (running()) cancel();
   d_->ensurePage();
   bringUpToDate(folders_.shipped, folders_.user);
-  const print::StyleVariant v = print::styleVariantFor(d_->page->profile()->httpUserAgent().toStdString());
+  const print::StyleVariant v = print::styleVariantFor(d_->runPages.front()->page->profile()->httpUserAgent().toStdString());
   print::prepareStyleSheets(folders_.shipped, folders_.user, v);
 
   const std::optional<print::PrintRequest> r =
@@ -415,7 +570,7 @@ bool PrintRun::command(print::PrintRequest::Kind kind, std::function<bool()> che
   ++d_->generation;
   d_->clearDocument();
   if (!print::startRun(d_->e, d_->state, *r, print::pageExistsIn({folders_.user}))) return false;
-  d_->loadCurrent();
+  d_->startLoading();
   return true;
 }
 
@@ -430,7 +585,7 @@ bool PrintRun::running() const { return d_->state.stage != print::PrintState::St
 
 QWebEnginePage* PrintRun::page() const {
   d_->ensurePage();
-  return d_->page;
+  return d_->shownPage();
 }
 
 }  // namespace qbl::printqt

@@ -25,6 +25,12 @@ class ReviewBook;
 
 namespace qbl::printqt {
 
+// Before the web engine starts (the first page of the process): pages that
+// print without a view are not treated as pages in the background, whose
+// renderer gives back its memory after every task (page after page that
+// costs more than printing it).
+void prepareWebEngine();
+
 // The program's page setup (paper and orientation, File > Page Setup), shared
 // by every print: Letter, portrait until changed.
 QPageLayout& sharedPageLayout();

@@ -388,12 +388,9 @@ std::vector<std::string> linesOf(const std::string& out) {
 // PDF, and every symbol reads back the same from its page rendered at a
 // scanner's usual resolutions, coarse to fine. The Côté couple printed for
 // the CRA carries Hélène's one plain symbol; the Ontario couple printed whole
-// carries the return's symbol and the statement's beside it. (At 100 and
-// 150 dpi a module of the symbol, 1/116 inch, is less than two dots: no
-// decoder reads it there. At 300 dpi the Côté couple's page, rendered by Qt
-// PDF, is not read, bitmap or vectors alike; poppler's rendering is. At
-// 240 dpi the Ontario couple's statement symbol, its page laid out in the
-// Liberation fonts, is not read yet.)
+// carries the return's symbol and the statement's below it. (A module of the
+// symbol is 1/116 inch on the sheet: 0.86 dots at 100 dpi and 1.29 at 150,
+// too few for any decoder to tell one module from two.)
 TEST(Pdf417Scan, PrintedSymbolsAreVectorsThatReadBackAtEveryScannerResolution) {
   const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
   if (pdfimages.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
@@ -425,7 +422,7 @@ TEST(Pdf417Scan, PrintedSymbolsAreVectorsThatReadBackAtEveryScannerResolution) {
     std::set<std::string> pages;
     for (const std::string& l : symbols) pages.insert(l.substr(0, l.find('\t')));
 
-    for (const int dpi : {200, 400, 600}) {
+    for (const int dpi : {200, 240, 300, 400, 600}) {
       std::vector<std::string> read;
       for (const std::string& page : pages) {
         const Scan s = runProgram(QStringLiteral(QBL_PDF417SCAN), {QStringLiteral("--dpi"), QString::number(dpi),

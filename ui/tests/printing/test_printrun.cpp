@@ -23,6 +23,7 @@
 
 #include "engine/engine.h"
 #include "platform/headless.h"
+#include "print/pagefill.h"
 #include "print/print_clock.h"
 #include "print/printcommands.h"
 #include "print/printlists.h"
@@ -203,6 +204,51 @@ TEST_F(PrintRunTest, AListRunMergesEveryPageInListOrder) {
   EXPECT_FALSE(r.running());
   // The intermediate file holds the last page set only.
   EXPECT_EQ(pdfPages(userDir() + "/ALLPRT.pdf"), 1);
+}
+
+// Later entries load and fill on pages of their own while the first prints;
+// what each page says still comes in list order, each entry's alert before
+// the sheet hears that its page is ready and after the entry before it.
+TEST_F(PrintRunTest, EachPagesAlertComesInListOrderBeforeItIsReady) {
+  ontarioT4();
+  script({"add T4", "set T4#1 box14 1,000", "add S2"});
+  const std::vector<print::PrintCopy> list = print::printListForAll(e());
+  ASSERT_GE(list.size(), 3u);
+  std::vector<std::string> names;
+  for (const auto& c : list) names.push_back(c.layoutName);
+  const std::string shipped = shipPages(names);
+  // Each page's frame names a field no copy has: one alert per entry.
+  for (std::size_t i = 0; i < names.size(); ++i)
+    writeText(fs::path(shipped) / "frames" / (names[i] + "-1.htm"),
+              "<html><body><p>Fixture page " + names[i] + " part 1</p><input type=\"text\" name=\"gone_" +
+                  std::to_string(i) + "\" size=\"4\"></body></html>");
+  PrintRun& r = makeRun(shipped);
+  platform_.setPrintTarget(target());
+
+  auto said = [&] {
+    std::vector<std::string> out;
+    for (const std::string& a : platform_.alerts)
+      if (a.starts_with(print::kCantFindField)) out.push_back(a);
+    return out;
+  };
+  std::vector<std::size_t> saidWhenReady;
+  QObject::connect(&r, &PrintRun::pageReady, &r, [&](int index, int) {
+    EXPECT_EQ(index, static_cast<int>(saidWhenReady.size()));
+    saidWhenReady.push_back(said().size());
+  });
+  ASSERT_TRUE(r.command(print::PrintRequest::All, reviewed()));
+  const Outcome o = waitForEnd(r);
+  ASSERT_TRUE(o.finished) << o.message.toStdString();
+
+  std::vector<std::string> expected;
+  std::vector<std::size_t> ready;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    expected.push_back(std::string(print::kCantFindField) + "gone_" + std::to_string(i));
+    ready.push_back(i + 1);
+  }
+  EXPECT_EQ(said(), expected);
+  EXPECT_EQ(saidWhenReady, ready);
+  EXPECT_EQ(pdfPages(target()), static_cast<int>(names.size()));
 }
 
 TEST_F(PrintRunTest, AMissingPageIsNamedAndNothingPrints) {
