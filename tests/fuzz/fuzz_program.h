@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/startstate.h"
 #include "files/returnfile.h"
 #include "platform/headless.h"
 
@@ -25,6 +26,8 @@ namespace qbl::fuzz {
 struct Program {
   HeadlessPlatform platform;
   std::unique_ptr<Engine> e;
+  // The returns as start-up left them, to go back to between inputs.
+  std::unique_ptr<StartState> start;
   // The last input may have changed the returns: the next one starts anew.
   bool touched = false;
 };
@@ -47,6 +50,7 @@ inline Program& program() {
   static Program* p = [] {
     auto* made = new Program;
     made->e = startedEngine(made->platform);
+    made->start = std::make_unique<StartState>(*made->e);
     return made;
   }();
   return *p;
@@ -69,16 +73,20 @@ inline Engine& forgetShown() {
 }
 
 // Both returns as start-up leaves them: each input reads as in a program
-// just started, so a finding reproduces from its input alone. Only a new
-// engine is exactly that (New leaves values of equal amounts in other texts
-// and keeps the inner fields a form built on first use), so an input that
-// reached the returns is followed by one; an input refused before reaching
-// them, most of what the fuzzer makes, costs nothing.
+// just started, so a finding reproduces from its input alone. New is not
+// that (it leaves computed fields holding "0.000000" where start-up left
+// them empty, and the inner fields a form built on first use); going back
+// to the state kept at start-up is, at a small part of a new engine's cost.
+// Only when that cannot be (a first copy kept at start-up was freed) does a
+// new engine start. An input refused before reaching the returns, most of
+// what the fuzzer makes, costs nothing.
 inline Engine& freshReturns() {
   Program& p = program();
-  if (p.touched) {
+  if (p.touched && !p.start->restore()) {
+    p.start.reset();
     p.e.reset();
     p.e = startedEngine(p.platform);
+    p.start = std::make_unique<StartState>(*p.e);
   }
   p.touched = true;
   return forgetShown();
