@@ -90,6 +90,7 @@ struct StartState::Kept {
     std::size_t copiesMade;  // copies it owns
     std::size_t linksMade;   // shared links it owns
     std::vector<SharedLinks> links;
+    decltype(FormBase::LinksByName::byName_) linksByName;
     std::vector<FormData*> hidden;  // a child type's hidden copies
     std::size_t firstCopy, endCopy;  // its copies in `copies`
   };
@@ -129,11 +130,9 @@ void eachPage(InterviewPages& node, std::unordered_set<InterviewPages*>& seen,
     if (c) eachPage(*c, seen, visit);
 }
 
-bool sameLinks(const LinkMap& a, const LinkMap& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a.at(i).second != b.at(i).second || a.at(i).first != b.at(i).first) return false;
-  return true;
+// The links as kept, copied back only when changed since.
+void putBack(LinkMap& live, const LinkMap& kept) {
+  if (live.edits() != kept.edits()) live = kept;
 }
 
 }  // namespace
@@ -162,13 +161,14 @@ StartState::StartState(Engine& e) : e_(e), kept_(std::make_unique<Kept>()) {
     // Read as they stand: keeping brings no twin up to date.
     for (const auto& owner : e.tp(r).allForms.asIs()) {
       FormBase* f = owner.get();
-      Kept::Form form{f, {}, f->owned_.size(), f->calculation.owned_.size(), {}, {}, k.copies.size(), 0};
+      Kept::Form form{f, {}, f->owned_.size(), f->calculation.owned_.size(), {}, {}, {}, k.copies.size(), 0};
       {
         auto& kept = form.run;
         const FormBase& live = *f;
         QBL_FORM_RUN_STATE(QBL_KEEP)
       }
       for (const auto& s : f->calculation.owned_) form.links.push_back(*s);
+      form.linksByName = f->calculation.byName_;
       if (auto* child = dynamic_cast<FormBaseChild*>(f)) form.hidden = child->hideFormDatas;
       for (const auto& owned : f->owned_) {
         FormData* c = owned.get();
@@ -218,19 +218,20 @@ bool StartState::restore() {
   for (const Kept::Form& form : k.forms) {
     FormBase& f = *form.form;
     f.owned_.resize(form.copiesMade);
-    f.calculation.owned_.resize(form.linksMade);
+    if (f.calculation.owned_.size() != form.linksMade) {
+      f.calculation.owned_.resize(form.linksMade);
+      f.calculation.byName_ = form.linksByName;
+    }
     {
       auto& live = f;
       const auto& kept = form.run;
       QBL_FORM_RUN_STATE(QBL_PUT_BACK)
     }
-    f.calculation.byName_.clear();
-    for (const auto& s : f.calculation.owned_) f.calculation.byName_.put(s.get());
     for (std::size_t i = 0; i < form.links.size(); ++i) {
       SharedLinks& live = *f.calculation.owned_[i];
       const SharedLinks& kept = form.links[i];
-      if (!sameLinks(live.srcField, kept.srcField)) live.srcField = kept.srcField;
-      if (!sameLinks(live.destField, kept.destField)) live.destField = kept.destField;
+      putBack(live.srcField, kept.srcField);
+      putBack(live.destField, kept.destField);
     }
     if (auto* child = dynamic_cast<FormBaseChild*>(&f)) child->hideFormDatas = form.hidden;
     for (std::size_t i = form.firstCopy; i < form.endCopy; ++i) {
@@ -256,8 +257,8 @@ bool StartState::restore() {
         FieldData& live = *field.field;
         const auto& kept = field.run;
         QBL_FIELD_RUN_STATE(QBL_PUT_BACK)
-        if (!sameLinks(live.calculationLocal.srcField, kept.src)) live.calculationLocal.srcField = kept.src;
-        if (!sameLinks(live.calculationLocal.destField, kept.dest)) live.calculationLocal.destField = kept.dest;
+        putBack(live.calculationLocal.srcField, kept.src);
+        putBack(live.calculationLocal.destField, kept.dest);
       }
     }
   }

@@ -72,7 +72,7 @@ inline Engine& forgetShown() {
   return *p.e;
 }
 
-// Both returns as start-up leaves them: each input reads as in a program
+// Both returns back as start-up left them: each input reads as in a program
 // just started, so a finding reproduces from its input alone. New is not
 // that (it leaves computed fields holding "0.000000" where start-up left
 // them empty, and the inner fields a form built on first use); going back
@@ -80,15 +80,24 @@ inline Engine& forgetShown() {
 // Only when that cannot be (a first copy kept at start-up was freed) does a
 // new engine start. An input refused before reaching the returns, most of
 // what the fuzzer makes, costs nothing.
-inline Engine& freshReturns() {
+inline void backToStart() {
   Program& p = program();
-  if (p.touched && !p.start->restore()) {
+  if (!p.touched) return;
+  if (!p.start->restore()) {
     p.start.reset();
     p.e.reset();
     p.e = startedEngine(p.platform);
     p.start = std::make_unique<StartState>(*p.e);
   }
-  p.touched = true;
+  p.touched = false;
+}
+
+// The returns an input reads into. The target goes back to start-up at the
+// end of the input (backToStart), so what the input made is freed within it
+// and the fuzzer's leak watch sees no growth.
+inline Engine& freshReturns() {
+  backToStart();
+  program().touched = true;
   return forgetShown();
 }
 

@@ -23,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e.setFieldValue("ON", "dec31_province", "ID");
   (void)efile::innerHtml(*page);
   (void)efile::textContent(*page);
-  efile::TaxDataImport import(e);
-  import.programTelephone = telephones;
-  // Without a ticked group the alert says so; what stood outside any group
-  // is written all the same, as the walk does.
-  if (!import.importPressed(*page) && fuzz::program().platform.alerts.empty()) std::abort();
-  (void)import.notesForShownForm();
+  {
+    efile::TaxDataImport import(e);
+    import.programTelephone = telephones;
+    // Without a ticked group the alert says so; what stood outside any group
+    // is written all the same, as the walk does.
+    if (!import.importPressed(*page) && fuzz::program().platform.alerts.empty()) std::abort();
+    (void)import.notesForShownForm();
+  }
+  fuzz::backToStart();
   return 0;
 }
