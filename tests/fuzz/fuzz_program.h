@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,7 +27,10 @@ namespace qbl::fuzz {
 struct Program {
   HeadlessPlatform platform;
   std::unique_ptr<Engine> e;
-  // The returns as start-up left them, to go back to between inputs.
+  // What the target does to the returns once, before any input (none: the
+  // returns as start-up leaves them).
+  std::function<void(Engine&)> prepare;
+  // The returns as start-up and `prepare` left them, to go back to between inputs.
   std::unique_ptr<StartState> start;
   // The last input may have changed the returns: the next one starts anew.
   bool touched = false;
@@ -45,15 +49,32 @@ inline std::unique_ptr<Engine> startedEngine(Platform& platform) {
   return e;
 }
 
+// A new engine, prepared, whose returns every input starts from.
+inline void startEngine(Program& p) {
+  p.start.reset();
+  p.e.reset();
+  p.e = startedEngine(p.platform);
+  if (p.prepare) p.prepare(*p.e);
+  p.start = std::make_unique<StartState>(*p.e);
+}
+
 // The program, started on first use.
 inline Program& program() {
   static Program* p = [] {
     auto* made = new Program;
-    made->e = startedEngine(made->platform);
-    made->start = std::make_unique<StartState>(*made->e);
+    startEngine(*made);
     return made;
   }();
   return *p;
+}
+
+// Every input starts from returns a new engine has once `prepare` ran on it
+// (the same each time, so a finding still reproduces from its input alone).
+inline void startFrom(std::function<void(Engine&)> prepare) {
+  Program& p = program();
+  p.prepare = std::move(prepare);
+  p.touched = false;
+  startEngine(p);
 }
 
 // What the platform recorded forgotten, so memory does not grow from input
@@ -83,12 +104,7 @@ inline Engine& forgetShown() {
 inline void backToStart() {
   Program& p = program();
   if (!p.touched) return;
-  if (!p.start->restore()) {
-    p.start.reset();
-    p.e.reset();
-    p.e = startedEngine(p.platform);
-    p.start = std::make_unique<StartState>(*p.e);
-  }
+  if (!p.start->restore()) startEngine(p);
   p.touched = false;
 }
 
