@@ -112,7 +112,10 @@ std::string recordText(Engine& e) {
   return out;
 }
 
-std::string seed(const std::string& name) { return readAll(std::string(QBL_SOURCE_DATA_DIR) + "/../tests/fuzz/corpus/returnfile/" + name); }
+// A seed of the return file's fuzz target: clients of every kind.
+std::string seed(const std::string& name) {
+  return readAll(std::string(QBL_SOURCE_DATA_DIR) + "/../tests/fuzz/corpus/returnfile/" + name);
+}
 
 // The start-up state holds one field no two programs share: T183's document
 // control number is drawn anew at every start.
@@ -123,10 +126,12 @@ void dropDrawnNumbers(std::map<std::string, std::string>& state) {
              : std::next(it);
 }
 
-}  // namespace
+// A single person, a couple, statements with child forms, other separators,
+// 1,000 slips, odd names.
+const char* const kClients[] = {"single.X17",      "couple.X17",          "nested-children.X17", "separators.X17",
+                                "many-copies.X17", "gaps-and-odd-names.X17"};
 
-const char* const kClients[] = {"single.X17", "couple.X17", "nested-children.X17", "separators.X17",
-                                 "many-copies.X17", "gaps-and-odd-names.X17"};
+}  // namespace
 
 TEST(StartState, AfterAnyClientTheReturnsAreAsStartUpLeftThem) {
   Program fresh;
