@@ -298,6 +298,7 @@ class Engine {
 
  private:
   friend class FieldData;
+  friend class StartState;
   EngineConfig config_;
   std::unique_ptr<Platform> nullPlatform_;
   Platform* platform_ = nullptr;

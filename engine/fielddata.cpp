@@ -59,12 +59,14 @@ void LinkMap::append(std::string&& key, FieldData* f) {
   // A field's links are mostly a handful: room for four from the first.
   if (entries_.capacity() == 0) entries_.reserve(4);
   entries_.emplace_back(std::move(key), f);
+  ++edits_;
 }
 
 bool LinkMap::remove(std::string_view key) {
   const std::size_t i = entryOf(entries_, key);
   if (i == entries_.size()) return false;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  ++edits_;
   if (i < notes_.size()) notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(i));
   return true;
 }

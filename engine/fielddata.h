@@ -97,6 +97,7 @@ class FieldData {
 
  private:
   friend class Engine;
+  friend class StartState;
   friend class FormData;
 
   // `fixed`: a result's "%f" text as its millionths, for text left empty.

@@ -30,6 +30,7 @@ class FieldMap {
   const std::vector<std::unique_ptr<FieldData>>& declared() const { return owned_; }
 
  private:
+  friend class StartState;
   std::vector<std::unique_ptr<FieldData>> owned_;
   std::vector<FieldData*> order_;
   static std::string_view nameOf(const FieldData& f) { return f.fieldName; }

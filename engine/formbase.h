@@ -64,6 +64,7 @@ class FormBase {
     std::size_t size() const { return byName_.size(); }
 
    private:
+    friend class StartState;
     static std::string_view nameOf(const SharedLinks& s) { return s.fieldName; }
     std::vector<std::unique_ptr<SharedLinks>> owned_;
     NameTable<SharedLinks, &LinksByName::nameOf> byName_;
@@ -114,6 +115,7 @@ class FormBase {
   bool isKind(std::string_view k) const { return formType == k; }
 
  protected:
+  friend class StartState;
   std::vector<std::unique_ptr<FormData>> owned_;  // every copy made and not yet freed
 };
 

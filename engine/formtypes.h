@@ -21,6 +21,8 @@ class FormTypes {
   FormBase* find(std::string_view name) const;
   // Found as it stands, for the engine's own test of which forms a change reaches.
   FormBase* findAsIs(std::string_view name) const { return byName_.find(name); }
+  // Every form type as it stands, in registration order.
+  const std::vector<std::unique_ptr<FormBase>>& asIs() const { return order_; }
   void add(std::unique_ptr<FormBase> f);
   std::size_t size() const { return order_.size(); }
   FormBase* at(std::size_t i) const {

@@ -31,8 +31,12 @@ class LinkMap {
   // An entry changed from outside loses its note.
   Entry& at(std::size_t i) {
     forget(i);
+    ++edits_;
     return entries_[i];
   }
+  // Grows with every change of an entry: a map with the count of an earlier
+  // copy of it holds what that copy holds.
+  std::uint32_t edits() const { return edits_; }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
@@ -63,6 +67,7 @@ class LinkMap {
     if (i < notes_.size()) notes_[i] = Note{};
   }
   std::vector<Entry> entries_;
+  std::uint32_t edits_ = 0;
   mutable std::vector<Note> notes_;  // by entry; none in a map never walked
 };
 

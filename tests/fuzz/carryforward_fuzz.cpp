@@ -20,11 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) std::abort();
   }
-  qbl::CarryForward cf(e);
-  cf.choosePerson = [size](const std::string&, const std::string&, const std::string&) { return size % 2 ? 2 : 1; };
   // A file that does not parse is refused before anything is carried.
   const bool unread = !qbl::openReturnFileQuery(e, path);
-  cf.getTaxpayer(path);
+  {
+    qbl::CarryForward cf(e);
+    cf.choosePerson = [size](const std::string&, const std::string&, const std::string&) { return size % 2 ? 2 : 1; };
+    cf.getTaxpayer(path);
+  }
   if (unread) qbl::fuzz::returnsUntouched();
+  qbl::fuzz::backToStart();
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/startstate.h"
 #include "files/returnfile.h"
 #include "platform/headless.h"
 
@@ -25,6 +27,11 @@ namespace qbl::fuzz {
 struct Program {
   HeadlessPlatform platform;
   std::unique_ptr<Engine> e;
+  // What the target does to the returns once, before any input (none: the
+  // returns as start-up leaves them).
+  std::function<void(Engine&)> prepare;
+  // The returns as start-up and `prepare` left them, to go back to between inputs.
+  std::unique_ptr<StartState> start;
   // The last input may have changed the returns: the next one starts anew.
   bool touched = false;
 };
@@ -42,14 +49,32 @@ inline std::unique_ptr<Engine> startedEngine(Platform& platform) {
   return e;
 }
 
+// A new engine, prepared, whose returns every input starts from.
+inline void startEngine(Program& p) {
+  p.start.reset();
+  p.e.reset();
+  p.e = startedEngine(p.platform);
+  if (p.prepare) p.prepare(*p.e);
+  p.start = std::make_unique<StartState>(*p.e);
+}
+
 // The program, started on first use.
 inline Program& program() {
   static Program* p = [] {
     auto* made = new Program;
-    made->e = startedEngine(made->platform);
+    startEngine(*made);
     return made;
   }();
   return *p;
+}
+
+// Every input starts from returns a new engine has once `prepare` ran on it
+// (the same each time, so a finding still reproduces from its input alone).
+inline void startFrom(std::function<void(Engine&)> prepare) {
+  Program& p = program();
+  p.prepare = std::move(prepare);
+  p.touched = false;
+  startEngine(p);
 }
 
 // What the platform recorded forgotten, so memory does not grow from input
@@ -68,19 +93,27 @@ inline Engine& forgetShown() {
   return *p.e;
 }
 
-// Both returns as start-up leaves them: each input reads as in a program
-// just started, so a finding reproduces from its input alone. Only a new
-// engine is exactly that (New leaves values of equal amounts in other texts
-// and keeps the inner fields a form built on first use), so an input that
-// reached the returns is followed by one; an input refused before reaching
-// them, most of what the fuzzer makes, costs nothing.
-inline Engine& freshReturns() {
+// Both returns back as start-up left them: each input reads as in a program
+// just started, so a finding reproduces from its input alone. New is not
+// that (it leaves computed fields holding "0.000000" where start-up left
+// them empty, and the inner fields a form built on first use); going back
+// to the state kept at start-up is, at a small part of a new engine's cost.
+// Only when that cannot be (a first copy kept at start-up was freed) does a
+// new engine start. An input refused before reaching the returns, most of
+// what the fuzzer makes, costs nothing.
+inline void backToStart() {
   Program& p = program();
-  if (p.touched) {
-    p.e.reset();
-    p.e = startedEngine(p.platform);
-  }
-  p.touched = true;
+  if (!p.touched) return;
+  if (!p.start->restore()) startEngine(p);
+  p.touched = false;
+}
+
+// The returns an input reads into. The target goes back to start-up at the
+// end of the input (backToStart), so what the input made is freed within it
+// and the fuzzer's leak watch sees no growth.
+inline Engine& freshReturns() {
+  backToStart();
+  program().touched = true;
   return forgetShown();
 }
 

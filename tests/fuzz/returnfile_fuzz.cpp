@@ -26,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // preparer's own, is enough before the saved file opens.
   e.newReturn();
   if (!qbl::files::loadXMLFromBytes(e, *saved, "saved").ok) std::abort();
+  qbl::fuzz::backToStart();
   return 0;
 }

@@ -1,0 +1,189 @@
+// An engine brought back to its start-up state (StartState) is the engine
+// start-up left: every field's four values, the copies, the forms in use and
+// built, the links between fields in their order, the twins left behind and
+// the interview trees; a client opened after it computes, files and saves as
+// in a program just started. The fuzz targets read input after input so.
+#include <sstream>
+
+#include "efile/reader.h"
+#include "engine/startstate.h"
+#include "files_fixture.h"
+
+namespace qbl::filestest {
+namespace {
+
+std::string where(const FieldData* f) {
+  if (!f) return "-";
+  const FormData& c = *f->parent;
+  return std::to_string(c.taxpayer().index) + "/" + c.formName() + "#" + std::to_string(c.copyIndex()) + " " +
+         f->fieldName;
+}
+
+void links(std::ostringstream& out, const char* what, const LinkMap& m) {
+  if (m.empty()) return;
+  out << " " << what << "[";
+  for (const auto& [key, f] : m) out << key << ">" << where(f) << ",";
+  out << "]";
+}
+
+void flags(std::ostringstream& out, const InterviewFlags& f) {
+  out << f.flagName << (f.flag ? "+" : "") << (f.disabled ? "d" : "") << "(";
+  for (const auto& c : f.children) flags(out, *c);
+  out << ")";
+}
+
+void pages(std::ostringstream& out, const InterviewPages& p) {
+  out << p.pageName << ":" << p.formName << (p.showed ? "+" : "") << (p.condition_show ? "c" : "") << "(";
+  for (const auto& c : p.children) pages(out, *c);
+  out << ")";
+}
+
+// Everything of both returns a later edit, open or calculation can see, one
+// entry per field, form and return.
+std::map<std::string, std::string> wholeState(Engine& e) {
+  std::map<std::string, std::string> out;
+  std::ostringstream top;
+  top << e.taxpayerNumber << " shown " << e.currTaxpayer << " " << e.currForm << "#" << e.currFormIndex << "p"
+      << e.currPageIndex << " saved " << e.saved << " marital " << e.maritalStatus << " province '" << e.currProvince
+      << "' visited " << e.visitedProvince.count() << " stale " << e.anyStale() << " unsettled "
+      << !e.unsettledPlace().empty();
+  out["engine"] = top.str();
+  for (int r = 0; r < 2; ++r) {
+    const Taxpayer& t = e.tp(r);
+    const std::string rk = std::to_string(r) + "/";
+    std::ostringstream tps;
+    tps << t.returnReviewed << t.T1013Reviewed << t.reviewDone << t.barcodeReviewDone << " reviewed "
+        << t.reviewedList.size() << " attachments " << t.attachments.size();
+    for (const ServiceReply& s : kServiceReplies) tps << " " << s.element << "=" << (t.*s.text) << (t.*s.stamp);
+    out[rk + "return"] = tps.str();
+    std::ostringstream tree;
+    flags(tree, t.interviewFlagsTree);
+    pages(tree, t.interviewPages);
+    out[rk + "interview"] = tree.str();
+    for (int i = 0; i < t.formList.iFormcount(); ++i)
+      if (t.formList.getFormUsed(i)) out[rk + "used " + t.formList.getForm(i)] = "Y";
+    for (const auto& f : t.allForms) {
+      const std::string fk = rk + f->formName;
+      std::ostringstream form;
+      form << "copies " << f->copyCount() << " inner " << (f->internalField ? "unbuilt" : "built") << " stale "
+           << f->stale << " deleted '" << f->delFormData4ReFile << "' '" << f->spouse_delFormData4ReFile << "'"
+           << " first " << where(f->calculationForm ? f->calculationForm->fieldDatas.size()
+                                                          ? f->calculationForm->fieldDatas.at(0)
+                                                          : nullptr
+                                                    : nullptr);
+      if (const auto* child = dynamic_cast<const FormBaseChild*>(f.get()))
+        form << " hidden " << child->hideFormDatas.size();
+      out[fk] = form.str();
+      for (const auto& shared : f->calculation) {
+        std::ostringstream s;
+        links(s, "src", shared->srcField);
+        links(s, "dest", shared->destField);
+        if (!s.str().empty()) out[fk + " shared " + shared->fieldName] = s.str();
+      }
+      for (int c = 0; c < f->copyCount(); ++c) {
+        const FormData& copy = *f->copy(c);
+        const std::string ck = fk + "#" + std::to_string(c);
+        std::ostringstream cs;
+        cs << copy.fieldDatas.size() << " fields, spouse " << (copy.spouseForm != nullptr) << " children";
+        for (const FormData* k : copy.childForms) cs << " " << (k != nullptr);
+        cs << " refile " << copy.add4ReFile << copy.spouse_add4ReFile << " '" << copy.fields4ReFile << "' '"
+           << copy.spouse_fields4ReFile << "'";
+        out[ck] = cs.str();
+        for (const FieldData* fd : copy.fieldDatas) {
+          std::ostringstream v;
+          v.precision(17);
+          v << "'" << fd->value.str() << "' '" << fd->dispValue.str() << "' " << fd->numValue << " "
+            << fd->roundValue << (fd->typedOver ? " typed" : "");
+          links(v, "src", fd->calculationLocal.srcField);
+          links(v, "dest", fd->calculationLocal.destField);
+          if (fd->calculation)
+            v << (fd->calculation == f->calculation.find(fd->fieldName) ? " shares" : " own links");
+          out[ck + " " + fd->fieldName] = v.str();
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string recordText(Engine& e) {
+  std::string out;
+  for (const efile::RecordLine& l : efile::efileRecord(e)) out += l.code + "\t" + l.value + "\t" + l.flag + "\n";
+  return out;
+}
+
+// A seed of the return file's fuzz target: clients of every kind.
+std::string seed(const std::string& name) {
+  return readAll(std::string(QBL_SOURCE_DATA_DIR) + "/../tests/fuzz/corpus/returnfile/" + name);
+}
+
+// The start-up state holds one field no two programs share: T183's document
+// control number is drawn anew at every start.
+void dropDrawnNumbers(std::map<std::string, std::string>& state) {
+  for (auto it = state.begin(); it != state.end();)
+    it = it->first.find("/T183#") != std::string::npos && it->first.find("doc_control_num") != std::string::npos
+             ? state.erase(it)
+             : std::next(it);
+}
+
+// A single person, a couple, statements with child forms, other separators,
+// 1,000 slips, odd names.
+const char* const kClients[] = {"single.X17",      "couple.X17",          "nested-children.X17", "separators.X17",
+                                "many-copies.X17", "gaps-and-odd-names.X17"};
+
+}  // namespace
+
+TEST(StartState, AfterAnyClientTheReturnsAreAsStartUpLeftThem) {
+  Program fresh;
+  std::map<std::string, std::string> start = wholeState(*fresh);
+  dropDrawnNumbers(start);
+  Program p;
+  StartState kept(*p);
+  for (const char* client : kClients) {
+    ASSERT_TRUE(files::loadXMLFromBytes(*p, seed(client), client).ok) << client;
+    // What the preparer does next: New, another file, a slip deleted.
+    p->newReturn();
+    ASSERT_TRUE(files::loadXMLFromBytes(*p, seed("couple.X17"), "couple").ok);
+    p->deleForm("T4", 0);
+    ASSERT_TRUE(kept.restore()) << client;
+    EXPECT_EQ(p->tp(0).form("T4")->copyCount(), 1);
+    std::map<std::string, std::string> after = wholeState(*p);
+    dropDrawnNumbers(after);
+    EXPECT_EQ(differences(start, after), "") << "after " << client;
+  }
+}
+
+TEST(StartState, AClientOpenedAfterTheRestoreIsAsInANewProgram) {
+  for (const char* client : kClients) {
+    Program fresh;
+    ASSERT_TRUE(files::loadXMLFromBytes(*fresh, seed(client), client).ok) << client;
+    Program p;
+    StartState kept(*p);
+    ASSERT_TRUE(files::loadXMLFromBytes(*p, seed("couple.X17"), "couple").ok);
+    ASSERT_TRUE(kept.restore());
+    ASSERT_TRUE(files::loadXMLFromBytes(*p, seed(client), client).ok) << client;
+    std::map<std::string, std::string> want = wholeState(*fresh), got = wholeState(*p);
+    dropDrawnNumbers(want);
+    dropDrawnNumbers(got);
+    EXPECT_EQ(differences(want, got), "") << client;
+    EXPECT_EQ(recordText(*p), recordText(*fresh)) << client;
+    EXPECT_EQ(files::returnFileText(*p), files::returnFileText(*fresh)) << client;
+  }
+}
+
+TEST(StartState, AFirstCopyFreedSinceCannotComeBack) {
+  Program p;
+  StartState kept(*p);
+  p.copies("T4", 2);
+  p.type("T4", "box14", "1500.00", 1);
+  p->deleForm("T4", 0);
+  // New frees the first copy the deletion kept for its links.
+  p->newReturn();
+  // The picture reads every form: the twins left behind come up to date first.
+  (void)wholeState(*p);
+  const std::map<std::string, std::string> before = wholeState(*p);
+  EXPECT_FALSE(kept.restore());
+  EXPECT_EQ(differences(before, wholeState(*p)), "") << "nothing changed";
+}
+
+}  // namespace qbl::filestest
