@@ -128,6 +128,13 @@ class PrintRunTest : public ::testing::Test {
             "set T4#0 box14 45,000"});
   }
 
+  // The layout names of the print list for all, in its order.
+  std::vector<std::string> listNames() {
+    std::vector<std::string> names;
+    for (const auto& c : print::printListForAll(e())) names.push_back(c.layoutName);
+    return names;
+  }
+
   std::string userDir() const { return (fs::path(dir_.path().toStdString()) / "user").string(); }
 
   // A stand-in shipped folder with a fixture page for each name: `parts`
@@ -175,10 +182,8 @@ std::function<bool()> reviewed() {
 TEST_F(PrintRunTest, AListRunMergesEveryPageInListOrder) {
   ontarioT4();
   script({"add T4", "set T4#1 box14 1,000", "add S2"});
-  const std::vector<print::PrintCopy> list = print::printListForAll(e());
-  ASSERT_GE(list.size(), 3u);
-  std::vector<std::string> names;
-  for (const auto& c : list) names.push_back(c.layoutName);
+  const std::vector<std::string> names = listNames();
+  ASSERT_GE(names.size(), 3u);
   PrintRun& r = makeRun(shipPages(names));
   platform_.setPrintTarget(target());
 
@@ -187,12 +192,12 @@ TEST_F(PrintRunTest, AListRunMergesEveryPageInListOrder) {
   const Outcome o = waitForEnd(r);
   ASSERT_TRUE(o.finished) << o.message.toStdString();
   EXPECT_TRUE(o.printed);
-  EXPECT_EQ(ready.count(), static_cast<int>(list.size()));
+  EXPECT_EQ(ready.count(), static_cast<int>(names.size()));
   ASSERT_EQ(platform_.printRequests.size(), 1u);
   EXPECT_EQ(platform_.printRequests[0].pdfPath, o.pdf);
   EXPECT_TRUE(platform_.printRequests[0].autoRotate);
   // One page per entry, in the list's order.
-  EXPECT_EQ(pdfPages(target()), static_cast<int>(list.size()));
+  EXPECT_EQ(pdfPages(target()), static_cast<int>(names.size()));
   const std::string text = pdfText(target());
   std::size_t at = 0;
   for (const std::string& name : names) {
@@ -212,10 +217,8 @@ TEST_F(PrintRunTest, AListRunMergesEveryPageInListOrder) {
 TEST_F(PrintRunTest, EachPagesAlertComesInListOrderBeforeItIsReady) {
   ontarioT4();
   script({"add T4", "set T4#1 box14 1,000", "add S2"});
-  const std::vector<print::PrintCopy> list = print::printListForAll(e());
-  ASSERT_GE(list.size(), 3u);
-  std::vector<std::string> names;
-  for (const auto& c : list) names.push_back(c.layoutName);
+  const std::vector<std::string> names = listNames();
+  ASSERT_GE(names.size(), 3u);
   const std::string shipped = shipPages(names);
   // Each page's frame names a field no copy has: one alert per entry.
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -254,10 +257,8 @@ TEST_F(PrintRunTest, EachPagesAlertComesInListOrderBeforeItIsReady) {
 TEST_F(PrintRunTest, AMissingPageIsNamedAndNothingPrints) {
   ontarioT4();
   script({"add S2"});
-  const std::vector<print::PrintCopy> list = print::printListForAll(e());
-  ASSERT_GE(list.size(), 2u);
-  std::vector<std::string> names;
-  for (const auto& c : list) names.push_back(c.layoutName);
+  const std::vector<std::string> names = listNames();
+  ASSERT_GE(names.size(), 2u);
   const std::string gone = names.back();
   PrintRun& r = makeRun(shipPages(names, {gone}));
   platform_.setPrintTarget(target());
@@ -275,8 +276,7 @@ TEST_F(PrintRunTest, AMissingPageIsNamedAndNothingPrints) {
 TEST_F(PrintRunTest, CancelDropsTheRunAndTheNextCommandStartsAgain) {
   ontarioT4();
   script({"add S2"});
-  std::vector<std::string> names;
-  for (const auto& c : print::printListForAll(e())) names.push_back(c.layoutName);
+  const std::vector<std::string> names = listNames();
   PrintRun& r = makeRun(shipPages(names));
   platform_.setPrintTarget(target());
 
@@ -324,8 +324,7 @@ TEST_F(PrintRunTest, ASinglePrintGoesToThePanelByItself) {
 TEST_F(PrintRunTest, PrintDuringAListRunPrintsThePageShownByItselfAndEndsTheRun) {
   ontarioT4();
   script({"add S2"});
-  std::vector<std::string> names;
-  for (const auto& c : print::printListForAll(e())) names.push_back(c.layoutName);
+  const std::vector<std::string> names = listNames();
   ASSERT_GE(names.size(), 2u);
   PrintRun& r = makeRun(shipPages(names));
   platform_.setPrintTarget(target());
