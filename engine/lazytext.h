@@ -6,6 +6,7 @@
 // stored, and a made number is never empty.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -60,6 +61,17 @@ class LazyText {
   }
   // Whether the text is still to be made.
   bool pending() const noexcept { return pending_; }
+  // Whether both hold the same text, or the same recipe, without making
+  // either (a recipe and the text it makes count as different).
+  bool sameAs(const LazyText& o) const noexcept {
+    if (pending_ != o.pending_) return false;
+    if (!pending_) return s_.text == o.s_.text;
+    const Recipe& a = s_.recipe;
+    const Recipe& b = o.s_.recipe;
+    return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number) && a.units == b.units &&
+           a.fmt == b.fmt && a.generation == b.generation && a.decimals == b.decimals && a.percent == b.percent &&
+           a.negative == b.negative;
+  }
 
   const std::string& str() const {
     if (pending_) make();

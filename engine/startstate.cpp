@@ -1,7 +1,9 @@
 #include "engine/startstate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,6 +51,10 @@ namespace qbl {
 #define QBL_KEEP_TYPE(m) std::remove_cvref_t<decltype(std::declval<Owner&>().m)> m;
 #define QBL_KEEP(m) kept.m = live.m;
 #define QBL_PUT_BACK(m) live.m = kept.m;
+// Most fields come back untouched: one written only where it differs costs
+// a read, not a copy (a text's copy is most of a restore's time).
+#define QBL_PUT_BACK_CHANGED(m) \
+  if (!unchanged(live.m, kept.m)) live.m = kept.m;
 
 struct StartState::Kept {
   template <class Owner>
@@ -129,6 +135,17 @@ void eachPage(InterviewPages& node, std::unordered_set<InterviewPages*>& seen,
   for (const auto& c : node.provincePages)
     if (c) eachPage(*c, seen, visit);
 }
+
+// Whether a member holds exactly what was kept: a number to the bit (0 and
+// -0 differ), a text as the same text or the same recipe.
+template <class T>
+bool unchanged(const T& live, const T& kept) {
+  if constexpr (std::is_same_v<T, double>)
+    return std::bit_cast<std::uint64_t>(live) == std::bit_cast<std::uint64_t>(kept);
+  else
+    return live == kept;
+}
+bool unchanged(const LazyText& live, const LazyText& kept) { return live.sameAs(kept); }
 
 // The links as kept, copied back only when changed since.
 void putBack(LinkMap& live, const LinkMap& kept) {
@@ -256,7 +273,7 @@ bool StartState::restore() {
         const Kept::Field& field = k.fields[j];
         FieldData& live = *field.field;
         const auto& kept = field.run;
-        QBL_FIELD_RUN_STATE(QBL_PUT_BACK)
+        QBL_FIELD_RUN_STATE(QBL_PUT_BACK_CHANGED)
         putBack(live.calculationLocal.srcField, kept.src);
         putBack(live.calculationLocal.destField, kept.dest);
       }
