@@ -331,12 +331,20 @@ std::optional<std::string> symbolScript(std::string_view canvasId, const PrintSt
     if (error) *error = r.error;
     return std::nullopt;
   }
+  const std::vector<Pdf417Line> all = pdf417Lines(*r.symbol, s);
   JsonList lines;
-  for (const Pdf417Line& l : pdf417Lines(*r.symbol, s))
+  for (const Pdf417Line& l : all)
     lines.raw(JsonList().num(l.x).num(l.y).num(l.width).num(l.height).num(l.bar ? 1 : 0).done());
-  return "(function(){var id=" + jsonQuote(canvasId) + ",L=" + lines.done() +
-         ";if(typeof PDF417_cls!=='function'||typeof PDF417_line!=='function')return false;PDF417_cls(id);"
-         "for(var i=0;i<L.length;i++){var l=L[i];PDF417_line(id,l[0],l[1],l[2],l[3],l[4]?" +
+  // A page that draws paths gets the symbol in two fills; one that only
+  // draws lines gets every line.
+  std::string paths;
+  if (const std::optional<Pdf417Paths> p = pdf417Paths(all))
+    paths = "if(typeof PDF417_path==='function'){PDF417_cls(id);PDF417_path(id," + jsonQuote(p->spaces) + "," +
+            jsonQuote(kPdf417SpaceColour) + ");PDF417_path(id," + jsonQuote(p->bars) + "," +
+            jsonQuote(kPdf417BarColour) + ");return true;}";
+  return "(function(){var id=" + jsonQuote(canvasId) + ";if(typeof PDF417_cls!=='function')return false;" + paths +
+         "if(typeof PDF417_line!=='function')return false;var L=" + lines.done() +
+         ";PDF417_cls(id);for(var i=0;i<L.length;i++){var l=L[i];PDF417_line(id,l[0],l[1],l[2],l[3],l[4]?" +
          jsonQuote(kPdf417BarColour) + ":" + jsonQuote(kPdf417SpaceColour) + ");}return true;})()";
 }
 

@@ -117,7 +117,8 @@ std::optional<Watermark> watermarkFor(std::string_view form, bool printForCRA, b
 // ---- symbols
 
 // The script that draws the symbol of a canvas through the page's
-// PDF417_cls and PDF417_line; none when the canvas draws nothing. A text the
+// PDF417_cls and PDF417_path (two fills), or PDF417_line (one call a line)
+// on a page without paths; none when the canvas draws nothing. A text the
 // encoder refuses gives no script and its reason in `error`.
 std::optional<std::string> symbolScript(std::string_view canvasId, const PrintState& state, std::string* error);
 

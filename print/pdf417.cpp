@@ -1,6 +1,7 @@
 #include "print/pdf417.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/characters.h"
@@ -519,6 +520,42 @@ std::vector<Pdf417Line> pdf417Lines(const Pdf417Symbol& sym, const Pdf417Setting
     y += h;
   }
   return lines;
+}
+
+std::optional<Pdf417Paths> pdf417Paths(const std::vector<Pdf417Line>& lines) {
+  Pdf417Paths out;
+  // Row by row (the lines of a row share its top and height): each unit of
+  // the row takes the colour of the last line over it, and runs of one
+  // colour become one rectangle.
+  int bottom = std::numeric_limits<int>::min();
+  std::vector<signed char> row;  // -1: nothing drawn; 0: space; 1: bar
+  for (std::size_t i = 0; i < lines.size();) {
+    const int y = lines[i].y, h = lines[i].height;
+    std::size_t end = i;
+    int left = lines[i].x, right = lines[i].x;
+    for (; end < lines.size() && lines[end].y == y && lines[end].height == h; ++end) {
+      left = std::min(left, lines[end].x);
+      right = std::max(right, lines[end].x + std::max(lines[end].width, 0));
+    }
+    if (y < bottom || h < 0) return std::nullopt;
+    bottom = y + h;
+    row.assign(static_cast<std::size_t>(right - left), -1);
+    for (; i < end; ++i)
+      for (int x = lines[i].x; x < lines[i].x + lines[i].width; ++x)
+        row[static_cast<std::size_t>(x - left)] = lines[i].bar ? 1 : 0;
+    for (std::size_t x = 0; x < row.size();) {
+      std::size_t to = x;
+      while (to < row.size() && row[to] == row[x]) ++to;
+      if (row[x] >= 0 && h > 0) {
+        std::string& d = row[x] ? out.bars : out.spaces;
+        const int w = static_cast<int>(to - x);
+        d += 'M' + std::to_string(left + static_cast<int>(x)) + ' ' + std::to_string(y) + 'h' + std::to_string(w) +
+             'v' + std::to_string(h) + "h-" + std::to_string(w) + 'z';
+      }
+      x = to;
+    }
+  }
+  return out;
 }
 
 std::array<std::string, 6> pdf417LineArgs(const std::string& canvasId, const Pdf417Line& l) {

@@ -78,6 +78,15 @@ inline constexpr const char* kPdf417SpaceColour = "rgb(255,255,255)";
 // followed by a 4-unit blank strip.
 std::vector<Pdf417Line> pdf417Lines(const Pdf417Symbol& sym, const Pdf417Settings& s);
 
+// The symbol as the page shows it once every line is drawn in order (a line
+// covers what earlier ones drew beneath it): for each colour, an SVG path of
+// the rectangles it keeps. Two fills draw what thousands of line calls do.
+// None when rows overlap, which no symbol of pdf417Lines does.
+struct Pdf417Paths {
+  std::string bars, spaces;
+};
+std::optional<Pdf417Paths> pdf417Paths(const std::vector<Pdf417Line>& lines);
+
 // The arguments of one "PDF417_line" call: canvas id, x, y, width, height,
 // colour.
 std::array<std::string, 6> pdf417LineArgs(const std::string& canvasId, const Pdf417Line& l);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,4 +214,58 @@ TEST(Pdf417, PageRectanglesFollowTheModules) {
   EXPECT_EQ(pdf417LineArgs("pdf0", lines[0]),
             (std::array<std::string, 6>{"pdf0", "10", "10", "9", "3", "rgb(0,0,0)"}));
   EXPECT_EQ(pdf417LineArgs("pdf0", lines[1])[5], "rgb(255,255,255)");
+}
+
+namespace {
+// Units of a canvas: -1 nothing drawn, 0 space, 1 bar.
+using Grid = std::vector<std::vector<int>>;
+
+void paint(Grid& g, int x, int y, int w, int h, int colour) {
+  for (int r = y; r < y + h; ++r)
+    for (int c = x; c < x + w; ++c) g.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(c)) = colour;
+}
+
+// Fills the rectangles of a path as pdf417Paths writes them; false when one
+// covers a unit another already took.
+bool fillPath(Grid& g, const std::string& d, int colour) {
+  for (std::size_t at = 0; at < d.size();) {
+    int x = 0, y = 0, w = 0, h = 0, w2 = 0, used = 0;
+    if (std::sscanf(d.c_str() + at, "M%d %dh%dv%dh-%dz%n", &x, &y, &w, &h, &w2, &used) != 5 || w2 != w) return false;
+    for (int r = y; r < y + h; ++r)
+      for (int c = x; c < x + w; ++c)
+        if (g.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(c)) != -1) return false;
+    paint(g, x, y, w, h, colour);
+    at += static_cast<std::size_t>(used);
+  }
+  return true;
+}
+}  // namespace
+
+TEST(Pdf417, PathsShowWhatTheLinesDrawInOrder) {
+  // A bar one unit wider than its element, the next space over that unit.
+  const std::vector<Pdf417Line> two{{0, 0, 3, 2, true}, {2, 0, 2, 2, false}};
+  const std::optional<Pdf417Paths> p = pdf417Paths(two);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->bars, "M0 0h2v2h-2z");
+  EXPECT_EQ(p->spaces, "M2 0h2v2h-2z");
+
+  // A whole symbol, its stop strips included, unit for unit.
+  Pdf417Settings s = printSymbolSettings("0005HELLO-EOD");
+  const std::vector<Pdf417Line> lines = pdf417Lines(encodeOrFail(s), s);
+  int right = 0, bottom = 0;
+  for (const Pdf417Line& l : lines) {
+    right = std::max(right, l.x + l.width);
+    bottom = std::max(bottom, l.y + l.height);
+  }
+  Grid drawn(static_cast<std::size_t>(bottom), std::vector<int>(static_cast<std::size_t>(right), -1));
+  Grid filled = drawn;
+  for (const Pdf417Line& l : lines) paint(drawn, l.x, l.y, l.width, l.height, l.bar ? 1 : 0);
+  const std::optional<Pdf417Paths> all = pdf417Paths(lines);
+  ASSERT_TRUE(all);
+  ASSERT_TRUE(fillPath(filled, all->spaces, 0));
+  ASSERT_TRUE(fillPath(filled, all->bars, 1));
+  EXPECT_EQ(filled, drawn);
+
+  // Rows that overlap have no paths: the order between them would count.
+  EXPECT_FALSE(pdf417Paths({{0, 0, 2, 4, true}, {0, 2, 2, 4, false}}));
 }

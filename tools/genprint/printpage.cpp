@@ -582,6 +582,15 @@ constexpr const char* kSymbolScripts =
     "  r.setAttribute('fill', String(colour));\n"
     "  s.appendChild(r);\n"
     "}\n"
+    "function PDF417_path(canvasId, d, colour) {\n"
+    "  var c = PDF417_canvas(String(canvasId));\n"
+    "  if (!c) return;\n"
+    "  var s = PDF417_surface(c);\n"
+    "  var p = c.ownerDocument.createElementNS('http://www.w3.org/2000/svg', 'path');\n"
+    "  p.setAttribute('d', String(d));\n"
+    "  p.setAttribute('fill', String(colour));\n"
+    "  s.appendChild(p);\n"
+    "}\n"
     "</script>\n";
 
 void put32(std::string& s, std::uint32_t v) {

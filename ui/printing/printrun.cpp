@@ -24,6 +24,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -559,8 +560,10 @@ bool PrintRun::command(print::PrintRequest::Kind kind, std::function<bool()> che
                        review::ReviewBook* t1013Review) {
   // A new command replaces whatever run was under way.
   if (running()) cancel();
+  // The user's print folder is copied while the web engine starts.
+  auto upToDate = std::async(std::launch::async, [this] { bringUpToDate(folders_.shipped, folders_.user); });
   d_->ensurePage();
-  bringUpToDate(folders_.shipped, folders_.user);
+  upToDate.get();
   const print::StyleVariant v = print::styleVariantFor(d_->runPages.front()->page->profile()->httpUserAgent().toStdString());
   print::prepareStyleSheets(folders_.shipped, folders_.user, v);
 

@@ -259,6 +259,7 @@ TEST_F(PrintFolder, SymbolPagesHoldCanvasesTheLongestTextFits) {
     const std::string top = readFile(kFolder / (c.page + ".htm"));
     EXPECT_NE(top.find("function PDF417_cls(canvasId)"), std::string::npos);
     EXPECT_NE(top.find("function PDF417_line(canvasId, x, y, w, h, colour)"), std::string::npos);
+    EXPECT_NE(top.find("function PDF417_path(canvasId, d, colour)"), std::string::npos);
     const std::string last = readFile(framesOf(c.page).back());
     std::vector<std::string> ids;
     for (const Tag& t : tags(last, "canvas")) {
