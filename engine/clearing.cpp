@@ -6,6 +6,7 @@
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
+#include "engine/typedover.h"
 
 namespace qbl {
 
@@ -41,9 +42,12 @@ void Engine::clearFields(std::string_view form, int copyIndex) {
     c->spouse_add4ReFile = false;
     c->spouse_fields4ReFile.clear();
   }
+  // What was typed over a result goes with the copy: its readers take the rule's again.
+  releaseTypedOver(*c);
   for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
     FieldData* fd = c->fieldDatas.at(i);
-    if (fd->dispValue.empty() || fd->isComputed()) continue;
+    // A typed 0 shows blank, yet is an entry all the same.
+    if (fd->value.empty() || fd->isComputed()) continue;
     if (fd->valueType == 2 && fd->pageNum != 0) continue;
     fd->setFieldValue("");
   }
@@ -224,7 +228,7 @@ void Engine::clearReturnFirstPass(int ret) {
           if (fd->value != fd->def->start) fd->setFieldValue(fd->def->start);
           continue;
         }
-        if (fd->dispValue.empty()) continue;
+        if (fd->value.empty()) continue;
         if (fd->spouse_field || (!fd->isComputed() && fd->valueType != 2)) fd->setFieldValue("");
       }
       removeChildCopies(*c);
@@ -325,6 +329,13 @@ void Engine::clearForms() {
   // Emptying every copy recomputes the totals they feed once, not once per copy.
   // The emptied fields reach their totals before their copies are removed.
   runOnBigStack([this] {
+    // Entries over results first, each rule then reading a settled return:
+    // nothing typed in one client's return may outlive it.
+    for (int r = 0; r < 2; ++r) {
+      currTaxpayer = r;
+      for (const auto& f : tp(r).allForms)
+        for (FormData* c : std::vector<FormData*>(f->formDatas)) releaseTypedOver(*c);
+    }
     beginDeferred();
     for (int r = 0; r < 2; ++r) clearReturnFirstPass(r);
     flushDeferred();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "engine/formdata.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
+#include "engine/numtext.h"
 #include "engine/typedover.h"
 #include "engine/validate.h"
 #include "engine/severaljurisdictions.h"
@@ -936,12 +938,34 @@ bool Engine::provincialFormActive(const FormBase& form) {
 
 // ---- the editor's road
 
+namespace {
+// A number shown with fewer decimals than typed is the number shown: 3513.99
+// in a box of whole units is 3514, 12.345 of money 12.35, for the rules, the
+// page and the file alike.
+// Anything but a plain number is left for the validation to judge.
+std::string toShownDecimals(const std::string& text, int decimals) {
+  std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits || i == text.size() || text[i] != '.') return text;
+  const std::size_t point = i++;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i != text.size() || static_cast<int>(text.size() - point - 1) <= decimals) return text;
+  char buf[64];
+  // + 0.0: -0.4 rounds to 0, never "-0".
+  std::snprintf(buf, sizeof buf, "%.*f", std::max(decimals, 0), roundTextHalfAway(text, decimals) + 0.0);
+  return buf;
+}
+}  // namespace
+
 std::string Engine::normalizeEntered(const FieldData& field, std::string_view text) const {
   if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
     return std::string(text);
   std::string out = removeAll(text, groupSep());
   if (!decimalSep().empty() && decimalSep() != ".") out = replaceAll(out, decimalSep(), ".");
-  return out;
+  // Amounts show two decimals but in a box of their own decimals.
+  const bool ownDecimals = field.fieldType != FT_MONEY || field.fieldSubType == ST_OWN_DECIMALS;
+  return toShownDecimals(out, ownDecimals ? field.fieldDec : 2);
 }
 
 namespace {

@@ -137,7 +137,20 @@ class Writer {
   // What a copy holds: its values, and its starting values emptied (an empty
   // entry, or the open would give the new copy its starting value again).
   bool keptInFile(const FieldData& f) const {
-    return !f.dispValue.empty() || (!asPriorEdition_ && f.hasStartingValue());
+    return !f.dispValue.empty() || (!asPriorEdition_ && (typedZero(f) || f.hasStartingValue()));
+  }
+
+  // A typed 0 shows blank, yet it is the preparer's entry: over a result the
+  // open must not give the rule's amount back, and in a slip's box it counts
+  // as the box filled (a T3's box 21 of 0 is filed as such).
+  static bool typedZero(const FieldData& f) {
+    if (f.value.empty() || f.spouse_field) return false;
+    return f.isComputed() ? f.typedOver : f.valueType != 2;
+  }
+
+  // The text a field is kept by: its display, or a typed 0's value.
+  static std::string_view keptText(const FieldData& f) {
+    return f.dispValue.empty() && typedZero(f) ? std::string_view(f.value) : std::string_view(f.dispValue);
   }
 
   void writeFlags(xmlNode* parent, const InterviewFlags& node, int depth) {
@@ -168,7 +181,7 @@ class Writer {
   static bool holdsEntry(const FormBase& f) {
     for (const FormData* c : f.formDatas)
       for (const FieldData* fd : c->fieldDatas)
-        if (!fd->dispValue.empty() && (!fd->isComputed() || fd->typedOver)) return true;
+        if ((!fd->dispValue.empty() && !fd->isComputed()) || (fd->typedOver && !fd->value.empty())) return true;
     return false;
   }
 
@@ -209,7 +222,7 @@ class Writer {
       if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty() || (j == 0 && optionalFormOn(f, r)))
         copyElement();
       for (const FieldData* fd : c.fieldDatas)
-        if (keptInFile(*fd)) appendField(copyElement(), e_, *fd, fd->dispValue, true);
+        if (keptInFile(*fd)) appendField(copyElement(), e_, *fd, keptText(*fd), true);
       // Coupled child copies live inside their parent's entry, which is made
       // for them even when the parent holds no value of its own.
       xmlNode* childForm = nullptr;
@@ -223,7 +236,7 @@ class Writer {
         xmlNode* kEl = appendElement(childForm, "formData");
         setAttribute(kEl, "index", std::to_string(s + 1));
         for (const FieldData* fd : k->fieldDatas)
-          if (keptInFile(*fd)) appendField(kEl, e_, *fd, fd->dispValue, false);
+          if (keptInFile(*fd)) appendField(kEl, e_, *fd, keptText(*fd), false);
       }
     }
   }

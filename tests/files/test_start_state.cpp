@@ -153,6 +153,63 @@ TEST(StartState, AfterAnyClientTheReturnsAreAsStartUpLeftThem) {
   }
 }
 
+// Entries over results (an amount and a 0) and a 0 typed in a slip's box:
+// after New the engine is as after the same client without them.
+TEST(StartState, NewLeavesNoEntryTypedOverAResultNorATypedZero) {
+  auto client = [](Program& p, bool typed) {
+    p.type("ID", "dec31_province", "ON");
+    p.copies("T3", 1);
+    p.type("T3", "box21", typed ? "0" : "600000");
+    p.type("S4", "interest_expenses", "150000");
+    if (typed) {
+      p.type("T691", "line2", "100000");
+      p.type("T691", "line12", "0");
+    }
+    p->newReturn();
+  };
+  // A result of 0 reads the same as an empty one; which of the two a field
+  // holds depends on whether a chain reached it, not on what was typed.
+  auto state = [](Program& p) {
+    std::map<std::string, std::string> out = wholeState(*p);
+    dropDrawnNumbers(out);
+    for (auto& [key, v] : out)
+      if (v.find(" src[") != std::string::npos && v.starts_with("'0"))
+        if (const std::size_t end = v.find("' '' 0 0 "); end != std::string::npos &&
+                                                       v.find_first_not_of("0.", 1) == end)
+          v = "'" + v.substr(end);
+    return out;
+  };
+  Program plain, typed;
+  client(plain, false);
+  client(typed, true);
+  EXPECT_EQ(differences(state(plain), state(typed)), "");
+  EXPECT_EQ(recordText(*typed), recordText(*plain));
+}
+
+// A deleted form takes what was typed over its results with it: the tax is
+// the one of the same return where nothing was typed over.
+TEST(StartState, ADeletedFormLeavesNoEntryOverItsResults) {
+  auto client = [](Program& p, bool typed) {
+    p.type("ID", "DOB_year", "1970");
+    p.type("ID", "single", "X");
+    p.type("ID", "dec31_province", "ON");
+    p.copies("T3", 1);
+    p.type("T3", "box21", "600000");
+    p.type("S4", "interest_expenses", "150000");
+    if (typed) p.type("T691", "line2", "100000");
+    EXPECT_EQ(p.disp("T1", "line420"), typed ? "56,754.75" : "41,754.75");
+    p->currForm = "T691";
+    p->deleForm("T691", 0);
+  };
+  Program plain, typed;
+  client(plain, false);
+  client(typed, true);
+  EXPECT_EQ(typed.disp("T691", "line2"), "");
+  EXPECT_EQ(typed.disp("T1", "line420"), "41,754.75");
+  EXPECT_EQ(recordText(*typed), recordText(*plain));
+  EXPECT_EQ(typed->recalculateAll(), 0);
+}
+
 TEST(StartState, AClientOpenedAfterTheRestoreIsAsInANewProgram) {
   for (const char* client : kClients) {
     Program fresh;

@@ -6,7 +6,10 @@
 # in kExceptions below. Every seed runs; the failing ones are listed at the
 # end, each with the command that replays its edits.
 #   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
-# SEEDS may also be a range, FIRST..LAST.
+# SEEDS may also be a range, FIRST..LAST. The dumps end with the EFILE record
+# and the barcode text of the first person's return, which must come back too.
+# SCRIPT=path.qbl takes that script's edits in place of random ones (SEEDS and
+# COUNT are then not needed): its own output is left out of the comparison.
 
 # Values that are new at each open, each with its reason: a line of the dump
 # matching one of these regular expressions is left out of the comparison.
@@ -17,11 +20,18 @@ set(kExceptions
   "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
 )
 
-# ROADS=roads takes the generator's further roads too.
+# ROADS=roads takes the generator's further roads too; ROADS=clients those
+# and the roads between clients.
 if(NOT DEFINED ROADS)
   set(ROADS "")
 endif()
-foreach(var QBL SEEDS COUNT WORKDIR)
+set(needed QBL SEEDS COUNT WORKDIR)
+if(DEFINED SCRIPT)
+  get_filename_component(stem "${SCRIPT}" NAME_WE)
+  set(SEEDS "${stem}")
+  set(needed QBL WORKDIR)
+endif()
+foreach(var ${needed})
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_roundtrip.cmake needs -D${var}=...")
   endif()
@@ -51,7 +61,9 @@ endfunction()
 
 # Runs a script in a fresh build/qbl: its output, or unset when it stopped.
 function(run_qbl script what out)
-  execute_process(COMMAND ${QBL} ${script} OUTPUT_VARIABLE text ERROR_VARIABLE err RESULT_VARIABLE rc)
+  # In the work folder: a script's own saves land there, apart from the other tests'.
+  execute_process(COMMAND ${QBL} ${script} WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE text ERROR_VARIABLE err
+                  RESULT_VARIABLE rc)
   if(rc EQUAL 0)
     set(${out} "${text}" PARENT_SCOPE)
   else()
@@ -67,12 +79,31 @@ foreach(seed ${SEEDS})
   set(reopen "${WORKDIR}/roundtrip_${seed}_open.qbl")
   file(REMOVE "${file}")
   # The return shown after an open is the first person's.
-  file(WRITE "${edits}" "random-edits ${seed} ${COUNT} ${ROADS}\nsave ${file}\nperson 0\ndump used\nrecalc\n")
-  file(WRITE "${reopen}" "open ${file}\ndump used\n")
+  # One clock for both, as the barcode text holds the day it was made.
+  set(dumps "clock 2018-03-01 10:00\ndump used\nefile-record\nbarcode-text\n")
+  if(DEFINED SCRIPT)
+    file(READ "${SCRIPT}" script)
+    file(WRITE "${edits}" "${script}\nsave ${file}\nperson 0\n${dumps}recalc\n")
+    run_qbl("${SCRIPT}" "the script" own)
+  else()
+    file(WRITE "${edits}" "random-edits ${seed} ${COUNT} ${ROADS}\nsave ${file}\nperson 0\n${dumps}recalc\n")
+  endif()
+  file(WRITE "${reopen}" "open ${file}\n${dumps}")
   run_qbl("${edits}" "the edits" before)
   if(NOT DEFINED before)
     list(APPEND failed "${seed}")
     continue()
+  endif()
+  if(DEFINED SCRIPT)
+    # The script's own output first, as it printed it alone.
+    string(LENGTH "${own}" skip)
+    string(SUBSTRING "${before}" 0 ${skip} head)
+    if(NOT head STREQUAL own)
+      message(SEND_ERROR "${seed}: the script printed otherwise before the save")
+      list(APPEND failed "${seed}")
+      continue()
+    endif()
+    string(SUBSTRING "${before}" ${skip} -1 before)
   endif()
   # The edits' figures are the entries' own: recomputing them changes nothing.
   if(NOT before MATCHES "\nrecalc: ([0-9]+) changed\n$")

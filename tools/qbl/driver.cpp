@@ -225,11 +225,14 @@ std::span<const Driver::Command> Driver::commands() {
               "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
               "and the answer; \"\" stands for the empty code",
               &Driver::runRefcode},
-      Command{"random-edits", "random-edits SEED COUNT [roads] [print]",
+      Command{"random-edits", "random-edits SEED COUNT [roads|clients] [print]",
               "COUNT edits chosen at random from SEED as a preparer makes them on a couple's returns (fields of "
               "the forms in use, slips and statements added, deleted and shared, province and marital status); "
               "roads: also provinces left and taken back or cleared, several jurisdictions on and off, T2203 "
-              "columns, Schedule 5 dependants, planners applied and carry-forward; "
+              "columns, Schedule 5 dependants, planners applied and carry-forward; clients: the roads, and also "
+              "minimum tax, results typed over (with 0 too) and emptied, forms holding such entries deleted, "
+              "other provinces' forms, a business beside T4s that withheld too much (province codes now and "
+              "then in lower case), and other clients' returns saved, made new and opened in between; "
               "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script)",
               &Driver::runRandomEdits},
       Command{"help", "help", "list these commands", &Driver::runHelp},
@@ -384,6 +387,12 @@ bool Driver::runSet(Args& a) {
   // lost at the next recalculation and never saved.
   if (t.field->readOnlyOnPage(e_.taxpayerNumber == 2))
     return fail("refused: " + t.field->fieldName + (t.field->isComputed() ? " is computed" : " is read-only"));
+  // The window offers no form of a province the return is not filed in: what
+  // it would take is lost at the next open.
+  if (const FormBase* f = e_.current().form(t.form); f && e_.inAnotherProvince(*f)) {
+    out_ << "refused: " << t.form << " is another province's form\n";
+    return true;
+  }
   // Only a form in use is shown: opening one that is not switches it on
   // first, as the window does, so that the file keeps what is entered.
   const formlist& list = e_.current().formList;
@@ -884,6 +893,10 @@ bool Driver::add(const std::string& name) {
   if (i < 0 || !f) return fail("unknown form: " + name + " (not in the form list)");
   if (list.getFormType(i) == "C")
     return fail(name + " is a child form: its parent form's box adds it");
+  if (e_.inAnotherProvince(*f)) {
+    out_ << "refused: " << name << " is another province's form\n";
+    return true;
+  }
   switch (addFormCopy(e_, name)) {
     case FormAdded::SwitchedOn:
       // Switching on: the copy there is copy 0, computed from its outside sources.
@@ -923,13 +936,14 @@ struct NullBuffer : std::streambuf {
 bool Driver::runRandomEdits(Args& a) {
   const std::string_view seedText = a.next(), countText = a.next();
   std::string_view mode = a.next();
-  const bool roads = mode == "roads";
+  const bool clients = mode == "clients";
+  const bool roads = mode == "roads" || clients;
   if (roads) mode = a.next();
   const auto digits = [](std::string_view w) {
     return !w.empty() && w.size() <= 9 && w.find_first_not_of("0123456789") == std::string_view::npos;
   };
   if (!digits(seedText) || !digits(countText) || (!mode.empty() && mode != "print") || !done(a))
-    return fail("random-edits takes SEED COUNT [roads] [print]");
+    return fail("random-edits takes SEED COUNT [roads|clients] [print]");
   const bool printing = mode == "print";
   // The carried-forward file lies apart from any a script names.
   const std::string workFile =
@@ -939,6 +953,12 @@ bool Driver::runRandomEdits(Args& a) {
   RandomEdits edits(e_, static_cast<std::uint64_t>(leadingInt(seedText)), [this] { return plan_ != nullptr; },
                     workFile);
   if (roads) edits.takeRoads();
+  if (clients) {
+    // The other clients' files lie beside the carried-forward one.
+    std::vector<std::string> files;
+    for (const char* who : {"-a.X17", "-b.X17"}) files.push_back(workFile.substr(0, workFile.size() - 4) + who);
+    edits.takeClients(std::move(files));
+  }
   edits.planApplies([this] { return plan_ && plan_->hasApply(); });
   NullBuffer quiet;
   std::streambuf* const shown = printing ? nullptr : out_.rdbuf(&quiet);

@@ -68,12 +68,14 @@ RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed, std::function
       rng_(seed),
       roads_(seed ^ 0x9e3779b97f4a7c15ULL),
       later_(seed ^ 0xc2b2ae3d27d4eb4fULL),
+      clients_(seed ^ 0x165667b19e3779f9ULL),
       planOpen_(std::move(planOpen)),
       workFile_(std::move(workFile)) {}
 
 RandomEdits::~RandomEdits() {
   std::error_code ignored;
   if (!workFile_.empty()) std::filesystem::remove(workFile_, ignored);
+  for (const std::string& f : clientFiles_) std::filesystem::remove(f, ignored);
 }
 
 std::string RandomEdits::setLine(const std::string& form, int copy, std::string_view field, std::string_view text) {
@@ -423,8 +425,7 @@ std::vector<std::string> RandomEdits::planner() {
 std::vector<std::string> RandomEdits::carryForward() {
   if (workFile_.empty()) return {};
   // Next year's return starts from this one's file, and the edits start over on it.
-  firstEmpty_.clear();
-  pendingFill_ = {};
+  startOver();
   edits_ = 0;
   // Now and then last year's file is as last year's edition wrote it: a
   // starting value emptied is not in it at all.
@@ -447,6 +448,143 @@ std::vector<std::string> RandomEdits::otherRoad() {
   return carryForward();
 }
 
+void RandomEdits::startOver() {
+  firstEmpty_.clear();
+  pendingFill_ = {};
+}
+
+std::vector<std::string> RandomEdits::clientRoad() {
+  const std::size_t road = pick4(20);
+  if (road < 4) return minimumTax();
+  if (road < 9) return typeOverResult();
+  if (road < 11) return deleteTypedForm();
+  if (road < 14) return otherProvinceForm();
+  if (road < 17) return businessAndJob();
+  return otherClient();
+}
+
+std::vector<std::string> RandomEdits::minimumTax() {
+  // The amounts that bring minimum tax on: carrying charges and interest on
+  // Schedule 4, and last year's minimum tax carried over.
+  static constexpr std::array<std::string_view, 5> kLines = {
+      "S4 carrying_charge11", "S4 interest_expenses", "T691 line12", "T3 box21", "T691 line2"};
+  static constexpr std::array<std::string_view, 6> kLarge = {"50000", "100000", "150000", "600000", "3300", "0"};
+  const std::string_view line = kLines[pick4(kLines.size())];
+  const std::string form(line.substr(0, line.find(' ')));
+  const std::string field(line.substr(line.find(' ') + 1));
+  const std::string amount(kLarge[pick4(kLarge.size())]);
+  const Taxpayer& t = e_.current();
+  const FormBase* type = t.form(form);
+  if (!type || t.formList.find(form) < 0) return {};
+  std::vector<std::string> lines;
+  if (!e_.formVisible(t.index, form)) lines.push_back("add " + form);
+  lines.push_back(setLine(form, 0, field, amount));
+  return lines;
+}
+
+std::vector<std::string> RandomEdits::typeOverResult() {
+  // A result that takes an entry: typed over with an amount or 0, or emptied.
+  std::vector<Pick> picks;
+  for (const Pick& p : enterable(false))
+    if (p.field->isComputed() && p.field->enterable && p.field->fieldType == FT_MONEY) picks.push_back(p);
+  if (picks.empty()) return minimumTax();
+  const Pick& p = picks[pick4(picks.size())];
+  const std::size_t how = pick4(4);
+  const std::string text = how == 0 ? "0" : how == 1 && p.field->typedOver ? "" : std::string(kAmounts[pick4(kAmounts.size())]);
+  return {setLine(p.form, p.copy, p.field->fieldName, text)};
+}
+
+std::vector<std::string> RandomEdits::deleteTypedForm() {
+  // A form holding entries over its results, or any entry, deleted.
+  const Taxpayer& t = e_.current();
+  std::vector<std::pair<std::string, int>> typed;
+  for (const auto& type : t.allForms) {
+    const int item = t.formList.find(type->formName);
+    if (item < 0 || t.formList.getFormType(item) != "N" || !e_.formVisible(t.index, type->formName)) continue;
+    for (int c = 0; c < type->copyCount(); ++c)
+      if (std::any_of(type->copy(c)->fieldDatas.begin(), type->copy(c)->fieldDatas.end(),
+                      [](const FieldData* f) { return f->typedOver; }))
+        typed.emplace_back(type->formName, c);
+  }
+  if (typed.empty()) return typeOverResult();
+  const auto& [form, copy] = typed[pick4(typed.size())];
+  std::erase_if(firstEmpty_, [&](const auto& met) { return met.first->parent == t.form(form)->copy(copy); });
+  return {"answer yes", "delete " + form + "#" + std::to_string(copy)};
+}
+
+std::vector<std::string> RandomEdits::otherProvinceForm() {
+  // A line of another province's form, as a preparer types on the form list's
+  // page of a province the person does not live in.
+  const Taxpayer& t = e_.current();
+  std::vector<Pick> picks;
+  for (const auto& type : t.allForms) {
+    const std::string& name = type->formName;
+    if (type->formType != "P" || name.ends_with("MJ") || name.size() < 2) continue;
+    if (!e_.currProvince.empty() && name.starts_with(e_.currProvince)) continue;
+    const FormData* c = type->copy(0);
+    if (!c) continue;
+    for (const FieldData* f : c->fieldDatas)
+      if (f->def && f->def->page > 0 && !f->isComputed() && f->fieldType == FT_MONEY && f->valueType != 2)
+        picks.push_back({name, 0, f});
+  }
+  if (picks.empty()) return {};
+  const Pick& p = picks[pick4(picks.size())];
+  return {setLine(p.form, 0, p.field->fieldName, kAmounts[1 + pick4(kAmounts.size() - 1)])};
+}
+
+std::vector<std::string> RandomEdits::businessAndJob() {
+  // A business beside a job's slip that withheld more than it had to.
+  const Taxpayer& t = e_.current();
+  std::vector<std::string> lines;
+  if (pick4(2) == 0) {
+    const FormBase* type = t.form("T2125");
+    if (!type) return {};
+    const bool inUse = e_.formVisible(t.index, "T2125");
+    const int copy = inUse ? static_cast<int>(pick4(static_cast<std::size_t>(type->copyCount()))) : 0;
+    if (!inUse) lines.push_back("add T2125");
+    lines.push_back(setLine("T2125", copy, "part1", "X"));
+    lines.push_back(setLine("T2125", copy, "line_A", kAmounts[4 + pick4(kAmounts.size() - 4)]));
+    return lines;
+  }
+  const FormBase* type = t.form("T4");
+  if (!type) return {};
+  const bool inUse = e_.formVisible(t.index, "T4");
+  if (inUse && type->copyCount() >= 4) return {};
+  const int copy = inUse ? type->copyCount() : 0;
+  static constexpr std::array<std::string_view, 4> kEarnings = {"8000", "20000", "55300", "62000"};
+  static constexpr std::array<std::string_view, 4> kWithheld = {"222.75", "1200", "2564.10", "2800"};
+  static constexpr std::array<std::string_view, 5> kCodes = {"ON", "QC", "BC", "AB", "NS"};
+  const std::string_view earned = kEarnings[pick4(kEarnings.size())];
+  lines.push_back("add T4");
+  lines.push_back(setLine("T4", copy, "box14", earned));
+  lines.push_back(setLine("T4", copy, "box16", kWithheld[pick4(kWithheld.size())]));
+  lines.push_back(setLine("T4", copy, "box26", earned));
+  // The slip's province as typed, now and then in lower case.
+  std::string code(kCodes[pick4(kCodes.size())]);
+  if (pick4(2) == 0)
+    for (char& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  lines.push_back(setLine("T4", copy, "province", code));
+  return lines;
+}
+
+std::vector<std::string> RandomEdits::otherClient() {
+  // This client's return saved, then another's: a new one, or the one saved before.
+  if (clientSaved_.size() != clientFiles_.size()) clientSaved_.assign(clientFiles_.size(), false);
+  if (clientFiles_.size() < 2) return {};
+  std::vector<std::string> lines = {"save " + clientFiles_[client_]};
+  clientSaved_[client_] = true;
+  client_ = 1 - client_;
+  startOver();
+  if (clientSaved_[client_] && pick4(3) != 0) {
+    lines.push_back("open " + clientFiles_[client_]);
+    return lines;
+  }
+  // A new client starts as a preparer starts one.
+  lines.push_back("new");
+  edits_ = 0;
+  return lines;
+}
+
 std::vector<std::string> RandomEdits::next() {
   // An open planner's sheet is worked and applied before anything else.
   if (planOpen_ && planOpen_()) return workSheet();
@@ -460,7 +598,8 @@ std::vector<std::string> RandomEdits::next() {
     if (!lines.empty()) return lines;
   }
   std::vector<std::string> lines;
-  if (roadsOn_ && n >= 3 && pick3(100) < 4) lines = clearStartingValue();
+  if (!clientFiles_.empty() && n >= 3 && pick4(100) < 12) lines = clientRoad();
+  if (lines.empty() && roadsOn_ && n >= 3 && pick3(100) < 4) lines = clearStartingValue();
   if (lines.empty() && roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
   for (int tries = 0; lines.empty() && tries < 8; ++tries) {
     const int roll = static_cast<int>(pick(100));

@@ -28,6 +28,14 @@ class RandomEdits {
   ~RandomEdits();
   // The second stream's roads are taken too.
   void takeRoads() { roadsOn_ = true; }
+  // The fourth stream's roads too (and the second's): minimum tax, entries
+  // typed over results, forms of other provinces, a business beside a job's
+  // slips, and other clients' returns made and opened in between, each kept
+  // in its own file (clientFiles, two of them).
+  void takeClients(std::vector<std::string> clientFiles) {
+    roadsOn_ = true;
+    clientFiles_ = std::move(clientFiles);
+  }
   // Whether the open planner's sheet has an Apply button (the RRSP planner's has none).
   void planApplies(std::function<bool()> applies) { planApplies_ = std::move(applies); }
 
@@ -75,6 +83,16 @@ class RandomEdits {
   std::vector<std::string> clearStartingValue();
   // A province code as typed: now and then in lower case.
   std::string typedCode(std::string_view code);
+  // The fourth stream's roads.
+  std::vector<std::string> clientRoad();
+  std::vector<std::string> minimumTax();
+  std::vector<std::string> typeOverResult();
+  std::vector<std::string> deleteTypedForm();
+  std::vector<std::string> otherProvinceForm();
+  std::vector<std::string> businessAndJob();
+  std::vector<std::string> otherClient();
+  // Forgets what was met in the returns: another client's are in them now.
+  void startOver();
 
   // A field the page of the copy takes an entry in, with its copy; none when
   // no form in use has one.
@@ -106,12 +124,18 @@ class RandomEdits {
   // The third stream, for the roads taken since: the first two streams draw
   // as they did, so their seeds show what they showed until it is taken.
   std::size_t pick3(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(later_() % n); }
+  // The fourth stream, for the clients' roads: the other three draw as before.
+  std::size_t pick4(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(clients_() % n); }
 
   const Engine& e_;
   std::mt19937_64 rng_;
   std::mt19937_64 roads_;
   std::mt19937_64 later_;
+  std::mt19937_64 clients_;
   bool roadsOn_ = false;
+  std::vector<std::string> clientFiles_;
+  int client_ = 0;                    // whose return is in the engine
+  std::vector<bool> clientSaved_;     // each client's file written yet
   std::function<bool()> planOpen_;
   std::function<bool()> planApplies_;
   std::string workFile_;
