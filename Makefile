@@ -4,6 +4,10 @@
 #   make bench  build and run the benchmarks
 #   make fuzz   build every fuzz target with libFuzzer and the sanitizers in
 #               build-fuzz/ (clang 19) and run each for FUZZ_SECONDS on its corpus
+#   make roundtrip  the long run of the return file's round trip: SEEDS
+#               (1..1000) random edit sequences of the clients' roads, each
+#               saved and opened in another build/qbl, in JOBS (4) chunks side
+#               by side; the failing seeds are listed at the end
 #   make install-desktop  build, then have the desktop open .X17 files with
 #               the program (for this user only; no root needed)
 
@@ -27,7 +31,10 @@ ifeq ($(shell id -u),0)
 TEST_ENV += QTWEBENGINE_DISABLE_SANDBOX=1
 endif
 
-.PHONY: build run test bench fuzz deps configure clean install-desktop
+ROUNDTRIP_SEEDS ?= 1000
+ROUNDTRIP_JOBS ?= 4
+
+.PHONY: build run test bench fuzz deps configure clean install-desktop roundtrip
 
 build: configure
 	cmake --build $(BUILD)
@@ -62,6 +69,10 @@ fuzz:
 	  -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) --target fuzzers -- -j$(FUZZ_JOBS)
 	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+roundtrip: configure
+	cmake --build $(BUILD) --target qbl
+	scripts/run-roundtrip $(BUILD)/qbl $(ROUNDTRIP_SEEDS) $(ROUNDTRIP_JOBS) $(BUILD)/roundtrip-long
 
 install-desktop: configure
 	cmake --build $(BUILD) --target quellbridgelite
