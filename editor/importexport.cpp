@@ -286,7 +286,7 @@ int loadImportFile(Engine& e, const std::string& path) {
   }
   e.platform().chartChanged();
   e.saved = false;
-  if (!e.getText("returnNetfiled", "ID").empty()) e.setFieldValue(e.todayText(), "returnAmended", "ID");
+  e.stampAmended(e.currTaxpayer);
   return 0;
 }
 

@@ -386,7 +386,7 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   p.restoreValue();
   p.chartChanged();
   e_.saved = false;
-  if (!e_.getText("returnNetfiled", "ID").empty()) e_.setFieldValue(e_.todayText(), "returnAmended", "ID");
+  e_.stampAmended(e_.currTaxpayer);
   p.formListChanged();
 }
 

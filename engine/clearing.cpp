@@ -199,12 +199,7 @@ void Engine::deleForm(std::string_view form, int copyIndex) {
   }
 
   saved = false;
-  const bool t1135 = name == "T1135" || name == "T1135A";
-  if (t1135) {
-    if (!getText("T1135Netfiled", "ID", 0).empty()) setFieldValue(todayText(), "T1135Amended", "ID", 0);
-  } else if (!getText("returnNetfiled", "ID", 0).empty()) {
-    setFieldValue(todayText(), "returnAmended", "ID", 0);
-  }
+  stampAmended(currTaxpayer, name);
   platform_->chartChanged();
 }
 

@@ -977,25 +977,20 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-// Whether the user types into the field: a calculated field only when it
-// takes an entry over its result, or as a spouse field of a single return;
-// any other unless the form presets it.
-bool userEditable(const Engine& e, const FieldData& field) {
-  if (field.isComputed()) return field.enterable || (field.spouse_field && e.taxpayerNumber != 2);
-  return field.valueType != 2;
-}
-
 // A user's change: the returns are unsaved, the old text is noted for
-// ReFILE, and on a filed return the amended date is stamped on "ID".
+// ReFILE, and a filed return is stamped amended.
 void noteAmendment(Engine& e, FieldData& field, const std::string& oldDisplay) {
   e.saved = false;
   e.addField4ReFile(field, oldDisplay);
-  const bool t1135 = e.currForm == "T1135" || e.currForm == "T1135A";
-  const char* filedMark = t1135 ? "T1135Netfiled" : "returnNetfiled";
-  const char* amendedDate = t1135 ? "T1135Amended" : "returnAmended";
-  if (!e.getText(filedMark, "ID").empty()) e.setFieldValue(e.todayText(), amendedDate, "ID");
+  e.stampAmended(field.parent->taxpayer().index, field.parent->formName());
 }
 }  // namespace
+
+void Engine::stampAmended(int ret, std::string_view form, const std::string& date) {
+  const bool t1135 = form == "T1135" || form == "T1135A";
+  if (getText(t1135 ? "T1135Netfiled" : "returnNetfiled", "ID", 0, ret).empty()) return;
+  setFieldValue(date.empty() ? todayText() : date, t1135 ? "T1135Amended" : "returnAmended", "ID", 0, ret);
+}
 
 // The one road of an edit: the page's bridge (EditForward), the driver's
 // `set` through it, the form-data import, and the tests and benchmarks all
@@ -1032,7 +1027,7 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
   validationError = false;
   if (field.dispValue == old) return {};
   copy.Form_Change(field);
-  if (userEditable(*this, field)) noteAmendment(*this, field, old);
+  if (field.userTyped(taxpayerNumber == 2)) noteAmendment(*this, field, old);
   return {};
 }
 

@@ -162,6 +162,11 @@ class Engine {
 
   // The ReFILE note of a changed field (the editor's bridge keeps it).
   void addField4ReFile(FieldData& field, const std::string& oldDisplay);
+  // A filed return changed: the amended date (today when `date` is empty) on
+  // the "ID" of return `ret`. A change of form `form` "T1135" or "T1135A"
+  // amends the T1135's own filing ("T1135Amended"); any other, the return's
+  // ("returnAmended"). Nothing on a return not filed.
+  void stampAmended(int ret, std::string_view form = {}, const std::string& date = {});
 
   // --- calculation
   void calExternal(std::string_view form, int copyIndex);

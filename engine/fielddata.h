@@ -74,11 +74,15 @@ class FieldData {
   // A new copy holds a value here that was not computed: emptied, it must
   // be kept empty, or the next copy made (an open) takes the value again.
   bool hasStartingValue() const { return startFilled && !isComputed(); }
-  // The form page shows the field read-only: computed (unless enterable) or
-  // preset, except a spouse field, which takes an entry while the returns are single.
-  bool readOnlyOnPage(bool jointReturns) const {
-    return spouse_field ? jointReturns : (isComputed() && !enterable) || valueType == 2;
+  // A field the user types into: a spouse field while the returns are
+  // single; any other unless it is computed (and takes no entry over its
+  // result) or preset by its form. The page, the driver's set, the edit
+  // road's amended stamp and the outside-amount rule all class fields by it.
+  bool userTyped(bool jointReturns) const {
+    return spouse_field ? !jointReturns : (!isComputed() || enterable) && valueType != 2;
   }
+  // The form page shows the field read-only.
+  bool readOnlyOnPage(bool jointReturns) const { return !userTyped(jointReturns); }
   // Whether the value differs from an earlier one as a store counts a change:
   // a text by its text, other types by their amount.
   bool changedFrom(const std::string& oldValue, double oldNum) const {

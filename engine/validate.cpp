@@ -636,9 +636,7 @@ int wholeDigits(std::string_view text) {
 }
 
 bool isEntryField(const Engine& e, const FieldData& f) {
-  if (f.pageNum < 1) return false;
-  if (!f.isComputed() || f.enterable) return true;
-  return f.spouse_field && e.taxpayerNumber != 2;
+  return f.pageNum >= 1 && f.userTyped(e.taxpayerNumber == 2);
 }
 
 std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::string_view text) {

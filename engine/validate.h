@@ -76,8 +76,9 @@ inline constexpr int kMaxWholeDigits = 13;
 // The digits of a plain decimal number's whole part, leading zeros aside.
 int wholeDigits(std::string_view text);
 
-// A field the user types into: on a page and not calculated (a spouse field
-// counts as entered while there is no spouse's return).
+// A field of a page the user types into (FieldData::userTyped): what a
+// form-data file lists and imports, and what the outside-amount rule holds
+// to the entry's sign rules.
 bool isEntryField(const Engine& e, const FieldData& f);
 
 // The editor's rules for a value from outside it (a return file, the CRA's

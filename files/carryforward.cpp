@@ -338,7 +338,7 @@ bool CarryForward::openCarryForward1(int n) {
   e.platform().restoreValue();
   e.platform().chartChanged();
   e.saved = false;
-  if (!e.getDisp("returnNetfiled", "ID", 0, c.cur).empty()) c.set(e.todayText(), "returnAmended", "ID");
+  e.stampAmended(c.cur);
   e.platform().formListChanged();
   const std::string province = e.getDisp("dec31_province", "ID", 0, c.cur);
   if (!province.empty()) e.visitedProvince.addProv(province);

@@ -7,9 +7,13 @@
 namespace qbl::files {
 
 namespace {
+struct Mark {
+  std::string path;
+  std::string leftOut;
+};
 struct Marks {
   std::mutex lock;
-  std::map<const Engine*, std::string> paths;
+  std::map<const Engine*, Mark> marks;
 };
 Marks& marks() {
   static Marks m;
@@ -17,29 +21,32 @@ Marks& marks() {
 }
 }  // namespace
 
-void markIncompleteFile(const Engine& e, std::string path) {
+void markIncompleteFile(const Engine& e, std::string path, std::string leftOut) {
   Marks& m = marks();
   const std::lock_guard<std::mutex> hold(m.lock);
   if (path.empty())
-    m.paths.erase(&e);
+    m.marks.erase(&e);
   else
-    m.paths[&e] = std::move(path);
+    m.marks[&e] = Mark{std::move(path), std::move(leftOut)};
 }
 
 void clearIncompleteFile(const Engine& e) { markIncompleteFile(e, {}); }
 
-bool mayWriteOver(const Engine& e, const std::string& path) {
-  std::string marked;
+std::optional<std::string> leftOutOf(const Engine& e, const std::string& path) {
+  Mark marked;
   {
     Marks& m = marks();
     const std::lock_guard<std::mutex> hold(m.lock);
-    const auto it = m.paths.find(&e);
-    if (it == m.paths.end()) return true;
+    const auto it = m.marks.find(&e);
+    if (it == m.marks.end()) return std::nullopt;
     marked = it->second;
   }
   std::error_code ec;
   // Nothing is there to lose when the file is gone.
-  return !std::filesystem::equivalent(path, marked, ec);
+  if (!std::filesystem::equivalent(path, marked.path, ec)) return std::nullopt;
+  return marked.leftOut;
 }
+
+bool mayWriteOver(const Engine& e, const std::string& path) { return !leftOutOf(e, path); }
 
 }  // namespace qbl::files

@@ -19,6 +19,27 @@ void markOpeningPages(Engine& e) {
   }
 }
 
+// What an open left out, for the question before the file is replaced:
+// "2 copies of T4; the amount T4 (1) box14".
+std::string leftOutText(const ReadResult& r) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  for (const auto& [form, count] : r.copiesLeftOut)
+    add(std::to_string(count) + (count == 1 ? " copy of " : " copies of ") + form);
+  constexpr std::size_t kNamed = 10;
+  std::string amounts;
+  for (std::size_t i = 0; i < r.unreadAmounts.size() && i < kNamed; ++i)
+    amounts += (i == 0 ? "" : ", ") + r.unreadAmounts[i];
+  if (r.unreadAmounts.size() > kNamed) amounts += " and " + std::to_string(r.unreadAmounts.size() - kNamed) + " more";
+  if (!r.unreadAmounts.empty()) add((r.unreadAmounts.size() == 1 ? "the amount " : "the amounts ") + amounts);
+  return text;
+}
+
+bool isFree(const std::filesystem::path& path) {
+  std::error_code ec;
+  return !std::filesystem::exists(path, ec) && !ec;
+}
+
 std::string folderOf(const std::string& path) {
   const std::filesystem::path p(path);
   return p.has_parent_path() ? p.parent_path().string() : std::string(".");
@@ -30,7 +51,10 @@ ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions&
   ReadResult r = loadXML(e, path, options);
   // Until the preparer names a file, no save goes over one that did not come
   // whole into the returns.
-  markIncompleteFile(e, r.ok && r.whole() ? std::string() : path);
+  if (r.ok && r.whole())
+    clearIncompleteFile(e);
+  else
+    markIncompleteFile(e, path, r.ok ? leftOutText(r) : std::string("the whole file: it could not be read"));
   if (!r.ok) {
     e.newReturn();
     markOpeningPages(e);
@@ -129,17 +153,39 @@ bool WorkBook::saveToItsFile(const std::string& path) {
   return writeXML(e_, path, o);
 }
 
+std::string WorkBook::proposedFileName(const std::string& folder) const {
+  const std::string name = std::filesystem::path(taxFileName).filename().string();
+  if (!leftOutOf(e_, taxFileName)) return name;
+  // Never the file the open said to keep: a free name beside it.
+  const std::string stem = hasExtension(name, "X17") ? name.substr(0, name.size() - 4) : name;
+  for (int n = 1;; ++n) {
+    const std::string candidate = stem + (n == 1 ? " (partial)" : " (partial " + std::to_string(n) + ")") + ".X17";
+    if (folder.empty() || isFree(std::filesystem::path(folder) / candidate)) return candidate;
+  }
+}
+
+std::string WorkBook::replaceQuestion(const std::string& path, const std::string& name) const {
+  std::string question = "\"" + name + "\" aleady existes. Do you want to replace it?";
+  if (const std::optional<std::string> leftOut = leftOutOf(e_, path))
+    question += "\n\nThis file was not read whole when it was opened: the open left out " + *leftOut +
+                ". Replacing it loses what was left out.";
+  return question;
+}
+
 void WorkBook::saveAsWithPanel() {
   FilePanelRequest request;
   request.title = "Save";
   request.directory = folders.returnFolder.empty() ? e_.getReturnFolder() : folders.returnFolder;
-  request.fileName = std::filesystem::path(taxFileName).filename().string();
+  request.fileName = proposedFileName(request.directory);
   request.extensions = {"X17"};
   const std::optional<std::string> chosen = e_.platform().savePanel(request);
   if (!chosen) return;
   std::string path = *chosen;
   // The return lists read ".X17" files only.
   if (!path.ends_with(".X17") && !path.ends_with(".x17")) path += ".X17";
+  if (leftOutOf(e_, path) &&
+      e_.getMsgBox(replaceQuestion(path, std::filesystem::path(path).filename().string())) != AnswerYes)
+    return;
   if (!saveTaxFileLocal(path)) return;
   changeFileName(path);
   taxFileSaved = true;

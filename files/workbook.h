@@ -59,6 +59,13 @@ class WorkBook {
   bool saveTaxFile();
   // Writes both returns to the path the preparer chose.
   bool saveTaxFileLocal(const std::string& path, const WriteOptions& options = {});
+  // The file name a save sheet or panel over `folder` proposes: the return's
+  // own, or after an open that could not read the file whole a free name
+  // beside it ("Smith (partial).X17", then "Smith (partial 2).X17").
+  std::string proposedFileName(const std::string& folder) const;
+  // The question before a save replaces the file `name` at `path`; for the
+  // file an open could not read whole it says what the open left out.
+  std::string replaceQuestion(const std::string& path, const std::string& name) const;
   // Records the file name or path and shows it in the window title.
   void changeFileName(const std::string& name);
   // Asks about unsaved changes, then opens the file. On failure the return is

@@ -83,7 +83,7 @@ void Planner::close() {
     std::vector<int> amended = appliedReturns();
     if (std::find(amended.begin(), amended.end(), current()) == amended.end()) amended.push_back(current());
     for (int r : amended)
-      if (!e_.getText("returnNetfiled", "ID", 0, r).empty()) e_.setFieldValue(appliedDate_, "returnAmended", "ID", 0, r);
+      e_.stampAmended(r, {}, appliedDate_);
   }
   closed_ = true;
 }

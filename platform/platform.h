@@ -85,7 +85,7 @@ class Platform {
   // Secrets (passwords) live in the system keyring, never in user defaults or
   // files of ours. Nothing when none is stored or the keyring cannot be read;
   // setSecret with an empty value removes the secret. False when the keyring
-  // refused.
+  // refused (a platform may then keep the value for the run, in memory only).
   virtual std::optional<std::string> secret(const std::string& /*key*/) { return std::nullopt; }
   virtual bool setSecret(const std::string& /*key*/, const std::string& /*value*/) { return false; }
 };

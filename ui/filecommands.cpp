@@ -9,13 +9,6 @@
 
 namespace qbl {
 
-namespace {
-std::string lastComponent(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-}  // namespace
-
 FileCommands::FileCommands(Engine& engine, files::WorkBook& book, QWidget* window)
     : QObject(window), e_(engine), book_(book), window_(window) {
   // Save of a return without a file, and Yes to the unsaved-changes question
@@ -145,7 +138,7 @@ void FileCommands::save() {
 void FileCommands::showSave() {
   book_.loadReturnList();
   ReturnListDialog& d = saveDialog();
-  d.fileNameBox()->setText(QString::fromStdString(lastComponent(book_.taxFileName)));
+  d.fileNameBox()->setText(QString::fromStdString(book_.proposedFileName(book_.folders.returnFolder)));
   d.generateList();
   d.open();
 }

@@ -275,9 +275,7 @@ bool ReturnListDialog::save(bool fromDoubleClick) {
   }
   const std::string path = folder + "/" + typed.name;
   book_.folders.rememberStartingDirectory(path);
-  if (exists(path) &&
-      e_.getMsgBox(replaceAt("\"%@\" aleady existes. Do you want to replace it?", typed.name)) != AnswerYes)
-    return false;
+  if (exists(path) && e_.getMsgBox(book_.replaceQuestion(path, typed.name)) != AnswerYes) return false;
   done(1);
   if (reFile && !fromDoubleClick) {
     reFile = false;

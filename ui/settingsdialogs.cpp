@@ -83,7 +83,7 @@ QLineEdit* SettingsDialog::addField(const char* key, const QString& label, bool 
 // ---------------------------------------------------------------- the e-filer
 
 EfilerDialog::EfilerDialog(Platform& platform, QWidget* parent)
-    : SettingsDialog(platform, QStringLiteral("E-filer Information"), parent),
+    : SettingsDialog(platform, QStringLiteral("Efiler Info"), parent),
       info_(efile::EfilerInfo::load(platform)) {
   for (std::size_t i = 0; i < efile::EfilerInfo::kCount; ++i) {
     const char* key = efile::EfilerInfo::keys()[i];
@@ -198,7 +198,8 @@ void addSettingsItems(QMenu* menu, QWidget* window, Platform& platform, files::W
       d->exec();
     };
   };
-  QAction* efiler = menu->addAction(QStringLiteral("E-filer Information..."));
+  // The title the review and the send's refusal send the preparer to ("menu File->Efiler Info").
+  QAction* efiler = menu->addAction(QStringLiteral("Efiler Info..."));
   QObject::connect(efiler, &QAction::triggered, efiler, show([window, &platform, &book] {
                      auto* d = new EfilerDialog(platform, window);
                      d->saved = [window, &book](const std::string& oldPrefix, const std::string& newPrefix) {

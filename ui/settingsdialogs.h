@@ -1,4 +1,4 @@
-// File > E-filer Information..., Discounter Information... and CRA Service
+// File > Efiler Info..., Discounter Information... and CRA Service
 // Settings...: the preparer as EFILE transmitter, the refund discounter, and
 // where the CRA services are. Each dialog fills its fields from the stored
 // settings once, when it is made; Cancel keeps what was typed for the next

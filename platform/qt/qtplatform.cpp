@@ -31,7 +31,9 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-const char* const kKeyringRefused = "The system keyring is not available; the password was not saved.";
+const char* const kKeyringRefused =
+    "The system keyring is not available; the password was not saved. It is kept for this session only: enter it "
+    "again after the program is restarted.";
 
 // Runs a keyring job to its end and answers its error. The keyring answers
 // through the event loop; user input waits, so no command starts meanwhile.
@@ -342,6 +344,10 @@ std::optional<std::string> QtPlatform::secret(const std::string& key) {
 
 bool QtPlatform::setSecret(const std::string& key, const std::string& value) {
   if (value.empty()) {
+    if (sessionOnly_.erase(key)) {
+      secrets_.erase(key);
+      return true;
+    }
     if (unreadable_.count(key)) return false;
     QKeychain::DeletePasswordJob job(keyringService);
     job.setKey(q(key));
@@ -354,10 +360,15 @@ bool QtPlatform::setSecret(const std::string& key, const std::string& value) {
   job.setKey(q(key));
   job.setTextData(q(value));
   if (runToEnd(job) != QKeychain::NoError) {
-    alert(AlertButtons::Ok, kKeyringRefused, false);
+    // Kept in memory only, so this run can still file; said once a run.
+    secrets_[key] = value;
+    sessionOnly_.insert(key);
+    if (!toldSessionOnly_) alert(AlertButtons::Ok, kKeyringRefused, false);
+    toldSessionOnly_ = true;
     return false;
   }
   secrets_[key] = value;
+  sessionOnly_.erase(key);
   unreadable_.erase(key);
   return true;
 }

@@ -96,7 +96,8 @@ class QtPlatform : public Platform {
   // once a run and kept in memory: the forms read the e-filer's settings
   // whenever a copy gets its starting values. The caller waits for the
   // keyring; the windows take no input meanwhile. A password the keyring
-  // does not take is refused with an alert.
+  // does not take is kept in memory for this run only (never on disk) and
+  // setSecret answers false; the first such one of a run is told in an alert.
   std::optional<std::string> secret(const std::string& key) override;
   bool setSecret(const std::string& key, const std::string& value) override;
 
@@ -108,6 +109,9 @@ class QtPlatform : public Platform {
   // Keys the keyring could not be asked about: shown as empty, so an empty
   // value saved back must not delete what may be stored.
   std::set<std::string> unreadable_;
+  // Keys held in memory only: the keyring did not take them.
+  std::set<std::string> sessionOnly_;
+  bool toldSessionOnly_ = false;
   std::unique_ptr<QPrinter> printer_;
 };
 

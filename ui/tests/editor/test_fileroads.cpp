@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -168,6 +169,77 @@ TEST(FileRoads, TheQuitQuestionNamesTheFileSaveWrites) {
   alerts.answer(QMessageBox::Yes);
   EXPECT_TRUE(t.w().close());
   EXPECT_NE(bytesOf(a).find("Roy"), std::string::npos);
+}
+
+// After an open that left an amount empty, Save proposes a name beside the
+// file; picking the file itself in the sheet asks a question that says what
+// the open left out, and No keeps the file.
+TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  e.setFieldValue("Ann", "first_name", "ID", 0, 0);
+  e.tp(0).addForm("T4");
+  e.setFieldValue("52000", "box14", "T4", 0, 0);
+  const std::string smith = folders.file("Smith.X17");
+  ASSERT_TRUE(files::writeXML(e, smith));
+  std::string text = bytesOf(smith);
+  const std::string box14 = "name=\"box14\" type=\"0\">52,000.00<";
+  const auto at = text.find(box14);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + box14.size() - 10, 9, "fifty-two thousand");
+  std::ofstream(smith, std::ios::binary | std::ios::trunc) << text;
+
+  Alerts alerts;  // the open's alert: the return is not the whole file
+  ASSERT_TRUE(openFromSheet(t, QStringLiteral("Smith.X17")));
+  ASSERT_TRUE(uitest::waitUntil([&] { return alerts.texts.size() == 1; }));
+  EXPECT_EQ(e.getDisp("box14", "T4", 0, 0), "");
+
+  t.w().action(QStringLiteral("Save"))->trigger();
+  ReturnListDialog& save = t.w().fileCommands().saveDialog();
+  ASSERT_TRUE(save.isVisible());
+  EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
+  QPushButton* saveButton = nullptr;
+  for (QPushButton* b : save.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Save")) saveButton = b;
+  ASSERT_NE(saveButton, nullptr);
+
+  // The preparer clicks the original in the list and presses Save: No keeps it.
+  QTableWidget* table = save.table();
+  int row = -1;
+  for (int c = 0; c < table->columnCount(); ++c)
+    if (table->horizontalHeaderItem(c)->text() == QStringLiteral("File Name"))
+      for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, c)->text() == QStringLiteral("Smith.X17")) row = r;
+  ASSERT_GE(row, 0);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+  EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith.X17"));
+  alerts.answer(QMessageBox::No);
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  ASSERT_TRUE(uitest::waitUntil([&] { return alerts.texts.size() == 2; }));
+  EXPECT_EQ(alerts.texts[1], QStringLiteral("\"Smith.X17\" aleady existes. Do you want to replace it?\n\n"
+                                            "This file was not read whole when it was opened: the open left out "
+                                            "the amount T4 (1) box14. Replacing it loses what was left out."));
+  EXPECT_TRUE(save.isVisible());
+  EXPECT_EQ(bytesOf(smith), text);
+
+  // The name proposed, typed back in, takes the return; the file stays.
+  QTest::mouseClick(save.fileNameBox(), Qt::LeftButton);
+  QTest::keyClick(save.fileNameBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(save.fileNameBox(), QStringLiteral("Smith (partial)"));
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  ASSERT_TRUE(uitest::waitUntil([&] { return !save.isVisible(); }));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folders.file("Smith (partial).X17"))));
+  EXPECT_EQ(t.w().windowTitle(),
+            QStringLiteral("Quellbridge Lite 2017 - ") + QString::fromStdString(folders.file("Smith (partial).X17")));
+  EXPECT_EQ(bytesOf(smith), text);
+  EXPECT_EQ(alerts.texts.size(), 2);
+
+  // Saved under its own name, the return's file is proposed again.
+  t.w().action(QStringLiteral("Save As..."))->trigger();
+  EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
+  save.reject();
 }
 
 TEST(ReturnTitles, ACoupleOpenedIsNamedInThePopUp) {

@@ -315,8 +315,14 @@ TEST_F(FileDialogsTest, SavesAfterAPartialOpenAskForAName) {
   EXPECT_EQ(e->getDisp("box14", "T4", 0, 0), "");
   commands.save();
   EXPECT_TRUE(commands.saveDialog().isVisible());
-  EXPECT_EQ(commands.saveDialog().fileNameBox()->text().toStdString(), "Smith.X17");
+  // Never the file the open said to keep; the next free name after that.
+  EXPECT_EQ(commands.saveDialog().fileNameBox()->text().toStdString(), "Smith (partial).X17");
   commands.saveDialog().done(1);
+  writeText(path("Smith (partial).X17"), "taken");
+  commands.save();
+  EXPECT_EQ(commands.saveDialog().fileNameBox()->text().toStdString(), "Smith (partial 2).X17");
+  commands.saveDialog().done(1);
+  fs::remove(path("Smith (partial).X17"));
   EXPECT_EQ(file("Smith.X17"), text);
 
   const std::string receipt = elsewhere.path().toStdString() + "/receipt.pdf";

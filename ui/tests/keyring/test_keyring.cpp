@@ -5,18 +5,32 @@
 // reached: the tests skip in any other setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "efile/actions.h"
+#include "efile/sending.h"
 #include "efile/settings.h"
+#include "efile/transport.h"
+#include "net/https.h"
 #include "platform/qt/qtplatform.h"
+#include "tests/efile/document_fixture.h"
+#include "tests/peers/filingpeer.h"
+#include "ui/settingsdialogs.h"
 
 namespace qbl {
 namespace {
 
-const std::string kRefused = "The system keyring is not available; the password was not saved.";
+const std::string kRefused =
+    "The system keyring is not available; the password was not saved. It is kept for this session only: enter it "
+    "again after the program is restarted.";
 
 // The platform with its alerts recorded instead of shown.
 struct RecordingPlatform : QtPlatform {
@@ -100,29 +114,101 @@ TEST(Keyring, PasswordsRoundTripThroughTheKeyringAndNeverTheSettings) {
   }
 }
 
-TEST(NoKeyring, APasswordIsRefusedWithAnAlertAndKeptNowhere) {
+TEST(NoKeyring, APasswordIsKeptForTheSessionInMemoryOnlyAndToldOnce) {
   if (qgetenv("QBL_TEST_KEYRING") != "unreachable") GTEST_SKIP() << "needs the session bus out of reach";
   QTemporaryDir dir;
   const QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
   const std::string password = "Qb1TestPassw0rdForCRAServices017";
-  RecordingPlatform p(settingsFile);
-  EXPECT_EQ(p.secret(efile::kServicePasswordSecret), std::nullopt);
-  EXPECT_FALSE(p.setSecret(efile::kServicePasswordSecret, password));
-  EXPECT_EQ(p.alerts, std::vector<std::string>{kRefused});
-  // Not kept in memory as if stored either.
-  EXPECT_EQ(p.secret(efile::kServicePasswordSecret), std::nullopt);
-  // Saving an empty password back over one that could not be read deletes
-  // nothing and says nothing: it was only shown as empty.
-  EXPECT_FALSE(p.setSecret(efile::kServicePasswordSecret, ""));
-  EXPECT_EQ(p.alerts.size(), 1u);
+  {
+    RecordingPlatform p(settingsFile);
+    EXPECT_EQ(p.secret(efile::kServicePasswordSecret), std::nullopt);
+    // Saving an empty password over one that could not be read deletes
+    // nothing and says nothing: it was only shown as empty.
+    EXPECT_FALSE(p.setSecret(efile::kServicePasswordSecret, ""));
+    EXPECT_TRUE(p.alerts.empty());
+    EXPECT_FALSE(p.setSecret(efile::kServicePasswordSecret, password));
+    EXPECT_EQ(p.alerts, std::vector<std::string>{kRefused});
+    // Not stored, but this run reads it.
+    EXPECT_EQ(p.secret(efile::kServicePasswordSecret), password);
 
-  // The setting's road: the other settings are stored, the password nowhere.
-  efile::EfilerInfo info;
-  info.efilerNum = "X1234";
-  info.password = password;
-  EXPECT_FALSE(info.save(p));
-  EXPECT_EQ(p.alerts.size(), 2u);
-  EXPECT_EQ(p.defaultDict(efile::kEfilerInfoKey)->at("efilerNum"), "X1234");
+    // The setting's road: the other settings are stored, the password kept
+    // in memory, and nothing said again.
+    efile::EfilerInfo info;
+    info.efilerNum = "X1234";
+    info.password = password;
+    EXPECT_FALSE(info.save(p));
+    EXPECT_EQ(p.alerts.size(), 1u);
+    EXPECT_EQ(p.defaultDict(efile::kEfilerInfoKey)->at("efilerNum"), "X1234");
+    EXPECT_EQ(efile::EfilerInfo::load(p).password, password);
+    // An empty one takes it out of memory.
+    EXPECT_TRUE(p.setSecret(efile::kServicePasswordSecret, ""));
+    EXPECT_EQ(p.secret(efile::kServicePasswordSecret), std::nullopt);
+    EXPECT_TRUE(filesHolding(dir.path(), password).isEmpty());
+    if (!configHome().isEmpty()) {
+      EXPECT_TRUE(filesHolding(configHome(), password).isEmpty());
+    }
+  }
+  // The next run has none: the preparer enters it again.
+  RecordingPlatform next(settingsFile);
+  EXPECT_EQ(efile::EfilerInfo::load(next).password, "");
+  EXPECT_EQ(efile::EfilerInfo::load(next).efilerNum, "X1234");
+}
+
+// Without a keyring, the password typed in File > Efiler Info files the
+// return at the filing stand-in in the same run, and lands in no file.
+TEST(NoKeyring, APasswordTypedInTheSettingsFilesInTheSameSession) {
+  if (qgetenv("QBL_TEST_KEYRING") != "unreachable") GTEST_SKIP() << "needs the session bus out of reach";
+  const std::string password = "Zq7SessionOnlyEfilePw";
+  QTemporaryDir dir;
+  RecordingPlatform p(dir.filePath(QStringLiteral("settings.ini")));
+  peers::FilingPeer peer;
+  ASSERT_TRUE(peer.start());
+  Engine e(EngineConfig{.dataDir = efile::test::builtDataDir(),
+                        .platform = &p,
+                        .clock = [] { return efile::test::localTime(2018, 3, 20, 10, 0); }});
+  e.startUp();
+  e.initDone = true;
+  auto enter = [&e](const char* form, const char* field, const char* text) {
+    FieldData* f = e.findField(field, form, 0);
+    ASSERT_NE(f, nullptr) << field;
+    ASSERT_TRUE(e.enterValue(*f, text).accepted) << field;
+  };
+  for (const auto& [field, text] :
+       {std::pair{"dec31_province", "ON"}, {"first_name", "Anne"}, {"last_name", "Tremblay"}, {"SIN", "046454286"},
+        {"single", "X"}, {"DOB_year", "1980"}, {"DOB_month", "1"}, {"DOB_day", "1"}, {"street", "12 Elm St"},
+        {"city", "Ottawa"}, {"prov", "ON"}, {"postal_code", "K1A0B1"}})
+    enter("ID", field, text);
+  e.current().addForm("T4");
+  enter("T4", "province", "ON");
+  enter("T4", "box14", "52000");
+  e.current().returnReviewed = true;
+  e.current().reviewDone = true;
+
+  // Typed into the e-filer's settings and OK pressed.
+  EfilerDialog settings(p);
+  QTest::keyClicks(settings.field(QStringLiteral("efilerNum")), QStringLiteral("A1B2C"));
+  QTest::keyClicks(settings.field(QStringLiteral("password")), QString::fromStdString(password));
+  QTest::mouseClick(settings.okButton(), Qt::LeftButton);
+  EXPECT_EQ(p.alerts, std::vector<std::string>{kRefused});
+  ASSERT_FALSE(efile::setSetting(e, "craServiceURL", peer.origin().toStdString()));
+  ASSERT_FALSE(efile::setSetting(e, "craCAFile", peers::TlsPeer::caFile().toStdString()));
+
+  net::installQtNetwork(e);
+  efile::EfileActions actions(e);
+  efile::FilingSender sender(e);
+  sender.userDir = dir.filePath(QStringLiteral("user")).toStdString();
+  sender.save = [&e] { return e.saved = true; };
+  sender.showResult = [](const efile::FilingReply&) {};
+  efile::connectSender(actions, sender);
+  p.alerts.clear();
+  actions.output_netfileXML(2);  // the question is answered Yes
+  ASSERT_TRUE(efile::network().waitUntil([&] { return !sender.busy(); }, 30000));
+  efile::network() = {};
+
+  EXPECT_EQ(std::find(p.alerts.begin(), p.alerts.end(), std::string(efile::kNoEfilerInfo)), p.alerts.end());
+  ASSERT_EQ(peer.tls().requests().size(), 1u);
+  EXPECT_NE(peer.tls().requests()[0].body.toStdString().find(">" + password + "<"), std::string::npos);
+  EXPECT_TRUE(sender.receivedOK());
   EXPECT_TRUE(filesHolding(dir.path(), password).isEmpty());
   if (!configHome().isEmpty()) {
     EXPECT_TRUE(filesHolding(configHome(), password).isEmpty());

@@ -1,4 +1,4 @@
-// File > E-filer Information, Discounter Information and CRA Service
+// File > Efiler Info, Discounter Information and CRA Service
 // Settings: OK stores what was typed (passwords to the keyring only), Cancel
 // stores nothing, a refused service setting is named and nothing stored, and
 // a new file prefix renames only a never-saved return.
