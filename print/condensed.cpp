@@ -370,7 +370,7 @@ std::string gridAmount(std::string_view type, std::string_view value, bool empty
 
 CondensedTemplates condensedTemplates() {
   // The row classes: titles, notes and headings across, the description,
-  // line-number, amount and bullet cells, rules and the closing band.
+  // line-number, amount and bullet cells, rules and the closing rows.
   static constexpr const char* kRules[][2] = {
       {"S0006", "font-weight:bold; font-size:9pt; padding-left:4px"},
       {"S0009", ""},
@@ -386,7 +386,8 @@ CondensedTemplates condensedTemplates() {
       {"S0236", "text-align:right; font-weight:bold; font-size:8pt; padding-right:4px"},
       {"S0253", "text-align:right; font-size:8pt; padding-right:4px"},
       {"S0526", "font-style:italic; font-size:7pt; padding-left:4px"},
-      {"S0724", "background-color:#000"},
+      // The closing rows: shaded light, not a black band.
+      {"S0724", "background-color:#EEEEEE"},
   };
   std::string style = "<style>\r\n";
   style += "table.condensed {border-collapse:collapse; table-layout:fixed; width:612pt}\r\n";

@@ -471,12 +471,9 @@ std::string rowsHtml(const std::vector<Block>& blocks) {
     std::string cell;
     for (const PageField* f : r.fields) {
       if (!cell.empty()) cell += " ";
-      // A further box of the row keeps its own answer beside it.
-      if (f != &first && !f->label.empty() && f->label != first.label) {
-        std::string_view sub = f->label;
-        if (const auto at = sub.rfind(' '); at != std::string_view::npos) sub = sub.substr(at + 1);
-        cell += "<span class=\"sub\">" + escapeHtml(sub) + "</span>";
-      }
+      // A further box of the row prints its own label, whole, beside it.
+      if (f != &first && !f->label.empty() && f->label != first.label)
+        cell += "<span class=\"sub\">" + escapeHtml(f->label) + "</span>";
       cell += valueHtml(*f);
     }
     const std::string label = escapeHtml(first.label.empty() ? first.name : first.label);

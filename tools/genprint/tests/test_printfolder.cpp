@@ -402,6 +402,27 @@ TEST(PrintPageWriter, TextsAreEscapedAndLineCellsUnique) {
   EXPECT_NE(top.find("<title>A&amp;B</title>"), std::string::npos);
 }
 
+// The boxes of one choice print on one row, each beside its own whole
+// label ("Business income" and "Professional income" of the T2125).
+TEST(PrintPageWriter, EveryBoxOfAChoicePrintsItsWholeLabel) {
+  auto mark = [](std::string name, std::string label) {
+    qbl::pages::PageField f;
+    f.name = std::move(name);
+    f.type = qbl::FT_TEXT;
+    f.subType = qbl::ST_MARK;
+    f.label = std::move(label);
+    f.group = "part";
+    return f;
+  };
+  qbl::printpages::PrintFrame f;
+  f.rows = {mark("part1", "Business income"), mark("part2", "Professional income"),
+            mark("part3", "Commission income from sales")};
+  const std::string html = qbl::printpages::frameHtml(f);
+  EXPECT_NE(html.find(">Professional income</span><select name=\"part2\""), std::string::npos) << html;
+  EXPECT_NE(html.find(">Commission income from sales</span><select name=\"part3\""), std::string::npos) << html;
+  EXPECT_NE(html.find("Business income <select name=\"part1\""), std::string::npos) << html;
+}
+
 TEST(PrintPageWriter, ALongPageTakesOneFrameTallEnoughForItsRows) {
   auto field = [](std::string name, int type) {
     qbl::pages::PageField f;
