@@ -19,15 +19,13 @@
 #include "efile/actions.h"  // writePrivateFile
 #include "engine/engine.h"
 #include "files/ownermode.h"
+#include "files/xmlutil.h"
 
 namespace qbl::efile {
 namespace {
 
 struct DocFree {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-struct CtxtFree {
-  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
 struct SheetFree {
   void operator()(xsltStylesheet* s) const { xsltFreeStylesheet(s); }
@@ -43,8 +41,8 @@ using Doc = std::unique_ptr<xmlDoc, DocFree>;
 // Replies and pages are never echoed to the terminal: they carry personal data.
 void silent(void*, const char*, ...) {}
 
-// No network, no entity substitution, no DTD loading, no messages.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// The shipped style sheets: no network, no messages.
+constexpr int kSheetOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // Child n (from 1) of a node, counting every child node.
 xmlNode* child(xmlNode* n, int index) {
@@ -94,17 +92,31 @@ std::optional<std::string> dumpUtf8(xmlDoc* doc) {
   return s;
 }
 
+// A reply or the file written from it, parsed as the return file is: no
+// network, no document type from outside, no entity declared (a reply
+// declaring one is refused before anything expands), texts of any length
+// within the file's bound, and the internal subset dropped so that nothing
+// of it reaches the style sheet.
+Doc parseReply(std::string_view bytes, files::ParseFailure* why) {
+  files::XmlDocPtr parsed = files::parseSafely(bytes, why);
+  if (!parsed) return nullptr;
+  Doc doc(parsed.release());
+  if (xmlDtd* subset = doc->intSubset) {
+    xmlUnlinkNode(reinterpret_cast<xmlNode*>(subset));
+    xmlFreeDtd(subset);
+  }
+  return doc;
+}
+
 // Steps 1 to 3 of both pages: the reply parsed and its SIN checked. Nothing
 // when refused (after the alert).
 Doc parseChecked(Engine& e, const std::string& reply) {
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-  if (!ctxt) {
+  files::ParseFailure why = files::ParseFailure::None;
+  Doc doc = reply.empty() ? nullptr : parseReply(reply, &why);
+  if (!doc && why == files::ParseFailure::Unreadable) {
     e.MsgBox("Failed to allocate parser context\n");
     return nullptr;
   }
-  Doc doc(reply.empty() ? nullptr
-                        : xmlCtxtReadMemory(ctxt.get(), reply.data(), static_cast<int>(reply.size()), "afr.xml",
-                                            nullptr, kParseOptions));
   xmlNode* sinNode = doc ? child(child(child(replyNode(doc.get()), 1), 3), 1) : nullptr;
   if (!doc || !sinNode) {
     e.MsgBox("Failed to parse CRA data\n");
@@ -122,7 +134,7 @@ Doc parseChecked(Engine& e, const std::string& reply) {
 std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath) {
   const std::optional<std::string> bytes = readWhole(xmlPath);
   if (!bytes) return std::nullopt;
-  Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kParseOptions));
+  Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
   if (!sheetDoc) return std::nullopt;
   xmlGenericErrorFunc oldError = xsltGenericError;
   void* oldContext = xsltGenericErrorContext;
@@ -132,8 +144,9 @@ std::optional<std::string> transform(const std::string& sheetPath, const std::st
   if (!sheet) return std::nullopt;
   sheetDoc.release();  // the style sheet owns it now
 
-  Doc source(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), xmlPath.c_str(), nullptr, kParseOptions));
+  Doc source = parseReply(*bytes, nullptr);
   if (!source) return std::nullopt;
+  source->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(xmlPath.c_str()));
   std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
   if (!prefs) return std::nullopt;
   for (xsltSecurityOption o : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
@@ -172,6 +185,7 @@ std::string userFile(const TaxDataFolders& folders, std::string_view name) {
 }
 
 int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
+  const files::QuietXmlErrors quiet;
   Doc doc = parseChecked(e, e.current().AFRXML);
   if (!doc) return -1;
   xmlNode* pi = xmlNewDocPI(doc.get(), reinterpret_cast<const xmlChar*>("xml-stylesheet"),
@@ -192,6 +206,7 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
 }
 
 int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
+  const files::QuietXmlErrors quiet;
   Doc doc = parseChecked(e, e.current().ENOAXML);
   if (!doc) return -1;
   xmlNode* start = child(child(child(replyNode(doc.get()), 2), 1), 1);
@@ -226,6 +241,11 @@ int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
     return -1;
   }
   return 0;
+}
+
+bool replyReadable(std::string_view reply) {
+  const files::QuietXmlErrors quiet;
+  return !reply.empty() && parseReply(reply, nullptr) != nullptr;
 }
 
 void openNOAFile(Engine& e, const TaxDataFolders& folders) {

@@ -38,6 +38,11 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders);
 // masked), "enoa/fileNOA.xml" and "enoa/fileNOA.html" written.
 int readXMLNOAFile(Engine& e, const TaxDataFolders& folders);
 
+// Whether a tax-data or notice reply reads as its page reads it: well formed,
+// no entity declared, within the return file's bound. A reply that does not
+// is never stored.
+bool replyReadable(std::string_view reply);
+
 // Show NOA: the SIN test, the page, then the page in the system browser.
 void openNOAFile(Engine& e, const TaxDataFolders& folders);
 

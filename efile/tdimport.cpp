@@ -8,6 +8,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "engine/leftempty.h"
 #include "engine/validate.h"
 #include "engine/numtext.h"
+#include "files/xmlutil.h"
 #include "forms/statements/partnershipslip.h"
 
 namespace qbl::efile {
@@ -292,7 +294,11 @@ std::string slipHtmlKey(const PageNode& item) {
 }
 
 std::optional<PageNode> parseTaxDataPage(std::string_view html) {
-  const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+  // The page holds the reply's texts, of any length the return file keeps
+  // (the library would cut one past 10 MB); its messages are never printed.
+  if (html.size() > std::numeric_limits<int>::max()) return std::nullopt;
+  const files::QuietXmlErrors quiet;
+  const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE;
   std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
       htmlReadMemory(html.data(), static_cast<int>(html.size()), "fileTDD.html", "UTF-8", options), xmlFreeDoc);
   if (!doc) return std::nullopt;

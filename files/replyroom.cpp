@@ -11,8 +11,8 @@
 namespace qbl::files {
 
 namespace {
-// Room for what comes with a reply: its time stamp, the filing dates it
-// stamps on "ID", and the carried copies the file keeps.
+// Room for what comes with a reply: its element and time stamp, the filing
+// dates it stamps on "ID", and the carried copies the file keeps.
 constexpr std::size_t kRoomBesideReply = 64u << 10;
 
 // Puts the reply in place for the measure and the old one back after it.
@@ -30,16 +30,20 @@ class SwappedReply {
 }  // namespace
 
 bool fileCanKeepReply(Engine& e, int ret, std::string Taxpayer::*text, std::string_view reply) {
-  // Far past the file's size: no need to build the file to know.
+  // Far past the file's size: no need to look further.
   if (reply.size() > kMaxFileBytes) return false;
-  std::optional<std::string> file;
+  // The file without the reply in that place, and the reply as the file
+  // would hold it: measured, never built together.
+  const std::size_t replyBytes = replyMarkupBytes(reply);
+  if (replyBytes > kMaxFileBytes) return false;
+  std::optional<std::string> rest;
   {
-    SwappedReply swapped(e.tp(ret).*text, reply);
-    file = returnFileText(e);
+    SwappedReply swapped(e.tp(ret).*text, {});
+    rest = returnFileText(e);
   }
   // No template to build the file from: the save says so itself.
-  if (!file) return true;
-  return file->size() + kRoomBesideReply <= kMaxFileBytes;
+  if (!rest) return true;
+  return rest->size() + replyBytes + kRoomBesideReply <= kMaxFileBytes;
 }
 
 std::string replyNotKept(std::size_t bytes) {

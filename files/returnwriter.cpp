@@ -112,7 +112,7 @@ class Writer {
     for (const ServiceReply& s : kServiceReplies) {
       if ((t.*s.text).empty()) continue;
       xmlNode* el = appendElement(replies, s.element);
-      appendCData(el, t.*s.text);
+      appendReply(el, t.*s.text);
       setAttribute(el, "timeStamp", t.*s.stamp);
     }
     xmlNode* attachments = appendElement(ret, "attachments");

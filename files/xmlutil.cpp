@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -356,6 +357,96 @@ void appendCData(xmlNode* n, std::string_view text) {
   }
 }
 
+namespace {
+constexpr std::string_view kCDataOpen = "<![CDATA[";
+constexpr std::string_view kCDataClose = "]]>";
+// A run goes into CDATA only when that is shorter than escaping it and the
+// run is this long per section it takes, so that reading a reply back never
+// makes more than a node per so many bytes.
+constexpr std::size_t kBytesPerSection = 256;
+
+std::size_t count(std::string_view s, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = s.find(what); at != std::string_view::npos; at = s.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Writes the markup of a reply already made XML-safe to `out`, or only
+// counts its bytes when `out` is null.
+std::size_t replyMarkupOf(std::string_view safe, std::string* out) {
+  std::size_t bytes = 0;
+  auto put = [&](std::string_view s) {
+    bytes += s.size();
+    if (out) out->append(s);
+  };
+  auto cdata = [&](std::string_view run) {
+    put(kCDataOpen);
+    // The end marker splits the section: "]]" closes it, ">" opens the next.
+    for (auto at = run.find(kCDataClose); at != std::string_view::npos; at = run.find(kCDataClose)) {
+      put(run.substr(0, at + 2));
+      put(kCDataClose);
+      put(kCDataOpen);
+      run.remove_prefix(at + 2);
+    }
+    put(run);
+    put(kCDataClose);
+  };
+  auto escaped = [&](std::string_view run) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char* ref = run[i] == '<' ? "&lt;" : run[i] == '>' ? "&gt;" : run[i] == '&' ? "&amp;" : nullptr;
+      if (!ref) continue;
+      put(run.substr(from, i - from));
+      put(ref);
+      from = i + 1;
+    }
+    put(run.substr(from));
+  };
+  if (!safe.empty() && safe.find('\r') == std::string_view::npos && safe.find(kCDataClose) == std::string_view::npos) {
+    cdata(safe);
+    return bytes;
+  }
+  std::string_view rest = safe;
+  for (;;) {
+    const auto cr = rest.find('\r');
+    const std::string_view run = rest.substr(0, cr);
+    const std::size_t sections = 1 + count(run, kCDataClose);
+    // What each way adds to the run's own bytes.
+    const auto signs = static_cast<std::size_t>(std::count(run.begin(), run.end(), '<') +
+                                                std::count(run.begin(), run.end(), '>'));
+    const auto ampersands = static_cast<std::size_t>(std::count(run.begin(), run.end(), '&'));
+    const std::size_t asCData = sections * (kCDataOpen.size() + kCDataClose.size());
+    if (run.size() >= sections * kBytesPerSection && asCData < 3 * signs + 4 * ampersands)
+      cdata(run);
+    else
+      escaped(run);
+    if (cr == std::string_view::npos) break;
+    put("&#13;");
+    rest.remove_prefix(cr + 1);
+  }
+  return bytes;
+}
+}  // namespace
+
+std::string replyMarkup(std::string_view text) {
+  std::string out;
+  replyMarkupOf(xmlSafeText(text), &out);
+  return out;
+}
+
+std::size_t replyMarkupBytes(std::string_view text) { return replyMarkupOf(xmlSafeText(text), nullptr); }
+
+void appendReply(xmlNode* n, std::string_view text) {
+  const std::string markup = replyMarkup(text);
+  if (markup.empty()) return;
+  // A text node under this name is written without escaping: the markup is
+  // already what the file holds.
+  xmlNode* raw = xmlNewDocTextLen(n->doc, X(markup.c_str()), static_cast<int>(markup.size()));
+  if (!raw) return;
+  raw->name = xmlStringTextNoenc;
+  xmlAddChild(n, raw);
+}
+
 std::string serialize(xmlDoc* doc) {
   xmlChar* mem = nullptr;
   int size = 0;
@@ -364,6 +455,31 @@ std::string serialize(xmlDoc* doc) {
   if (mem) xmlFree(mem);
   return out;
 }
+
+// ---- quiet errors
+
+QuietXmlErrors::QuietXmlErrors()
+    : oldStructured_(xmlStructuredError),
+      oldStructuredContext_(xmlStructuredErrorContext),
+      oldGeneric_(xmlGenericError),
+      oldGenericContext_(xmlGenericErrorContext) {
+  initLibrary();
+  xmlSetStructuredErrorFunc(this, &QuietXmlErrors::onStructured);
+  xmlSetGenericErrorFunc(this, &QuietXmlErrors::onGeneric);
+}
+
+QuietXmlErrors::~QuietXmlErrors() {
+  xmlSetStructuredErrorFunc(oldStructuredContext_, oldStructured_);
+  xmlSetGenericErrorFunc(oldGenericContext_, oldGeneric_);
+}
+
+void QuietXmlErrors::onStructured(void* self, xmlErrorPtr error) {
+  auto* quiet = static_cast<QuietXmlErrors*>(self);
+  if (!quiet || !error || quiet->first_) return;
+  quiet->first_ = Place{error->code, error->line, error->int2};
+}
+
+void QuietXmlErrors::onGeneric(void*, const char*, ...) {}
 
 // ---- XPath
 

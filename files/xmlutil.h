@@ -5,6 +5,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cstddef>
 #include <memory>
@@ -85,8 +86,44 @@ void appendText(xmlNode* n, std::string_view text);
 // Appends the text as CDATA sections; carriage returns go between them as
 // character references, since a parser turns a CR inside CDATA into a LF.
 void appendCData(xmlNode* n, std::string_view text);
+// A kept reply as it stands in a return file, the same text for any reader:
+// one CDATA section when it holds no CR and no CDATA end marker (the usual
+// reply); else, run by run between CRs, a long run with little markup as
+// CDATA and any other run escaped, each CR a character reference (a parser
+// turns a CR inside CDATA into a LF). No node per CR, and reading it back
+// makes at most a node per 256 bytes.
+std::string replyMarkup(std::string_view text);
+// Its size in bytes, without building it.
+std::size_t replyMarkupBytes(std::string_view text);
+// Appends the reply as that markup, written out as it is by serialize().
+void appendReply(xmlNode* n, std::string_view text);
 // The document in UTF-8 with its XML declaration, without indentation.
 std::string serialize(xmlDoc* doc);
+
+// While one lives, nothing libxml2 reports on this thread is printed: messages may quote the input, and replies and pages carry a
+// client's data. Only the first error's code and place are kept.
+class QuietXmlErrors {
+ public:
+  struct Place {
+    int code = 0;
+    int line = 0;
+    int column = 0;
+  };
+  QuietXmlErrors();
+  ~QuietXmlErrors();
+  QuietXmlErrors(const QuietXmlErrors&) = delete;
+  QuietXmlErrors& operator=(const QuietXmlErrors&) = delete;
+  const std::optional<Place>& first() const { return first_; }
+
+ private:
+  static void onStructured(void* self, xmlErrorPtr error);
+  static void onGeneric(void* self, const char* format, ...);
+  xmlStructuredErrorFunc oldStructured_;
+  void* oldStructuredContext_;
+  xmlGenericErrorFunc oldGeneric_;
+  void* oldGenericContext_;
+  std::optional<Place> first_;
+};
 
 // XPath on a return file, parsed without validation (the return lists and
 // the carry-forward pick single values out of files this way). Alerts with

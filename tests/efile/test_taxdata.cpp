@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "efile/soap.h"
 #include "efile/taxdata.h"
+#include "efile/tdimport.h"
 #include "engine/engine.h"
+#include "engine/taxpayer.h"
 #include "platform/headless.h"
 
 namespace qbl::efile {
@@ -173,6 +179,82 @@ TEST_F(TaxDataTest, ExternalEntitiesAreNotRead) {
   readXMLTDDFile(*e, folders);
   for (const char* f : {"cratdd/fileTDD.xml", "cratdd/fileTDD.html"})
     EXPECT_EQ(readText(user / f).find("TOP-SECRET-CONTENT"), std::string::npos) << f;
+}
+
+// An entity of 1,000 letters used 100 times inside one used 1,000 times: a
+// reply of under 5 KB that would expand to 100 million letters.
+const std::string kWideEntities = "<!DOCTYPE Envelope [<!ENTITY a \"" + std::string(1000, 'a') +
+                                  "\"><!ENTITY b \"" + [] {
+                                    std::string uses;
+                                    for (int i = 0; i < 100; ++i) uses += "&a;";
+                                    return uses;
+                                  }() + "\">]>";
+std::string wideUses() {
+  std::string uses;
+  for (int i = 0; i < 1000; ++i) uses += "&b;";
+  return uses;
+}
+
+// A reply declaring entities is unreadable on both pages, as a return file
+// declaring one is: refused before anything expands, nothing written, the
+// return's replies as they were, and never stored by a road that stores one.
+TEST_F(TaxDataTest, RepliesDeclaringEntitiesAreRefusedOnBothPages) {
+  std::string notice = noticeReply(kOwnDigest);
+  notice.insert(notice.find("<Envelope>"), kWideEntities);
+  notice.insert(notice.find("<Balance>"), "<Name>" + wideUses() + "</Name>");
+  const struct Case {
+    const char* what;
+    std::string Taxpayer::*slot;
+    std::string reply;
+  } cases[] = {
+      {"tax data, 100 million letters", &Taxpayer::AFRXML, taxReply(kOwnDigest, wideUses(), kWideEntities)},
+      {"notice, 100 million letters", &Taxpayer::ENOAXML, notice},
+      {"tax data, one small entity", &Taxpayer::AFRXML,
+       taxReply(kOwnDigest, "&name;", "<!DOCTYPE Envelope [<!ENTITY name \"Maple Foods\">]>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LT(c.reply.size(), 6000u);
+    platform.alerts.clear();
+    e->current().AFRXML.clear();
+    e->current().ENOAXML.clear();
+    e->current().*c.slot = c.reply;
+    const int result = c.slot == &Taxpayer::AFRXML ? readXMLTDDFile(*e, folders) : readXMLNOAFile(*e, folders);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Failed to parse CRA data\n"});
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_TRUE(e->current().*c.slot == c.reply);
+    EXPECT_FALSE(replyReadable(c.reply));
+  }
+  EXPECT_TRUE(replyReadable(taxReply(kOwnDigest)));
+  EXPECT_TRUE(replyReadable(noticeReply(kOwnDigest)));
+}
+
+// One text of the reply past the XML library's usual 10 million characters
+// (broken by references, as a long name list would be) reaches the page and
+// the import whole, and nothing of it is printed.
+TEST_F(TaxDataTest, ATextPastTenMillionCharactersReachesThePageWhole) {
+  std::string issuer;
+  std::size_t references = 0;
+  for (; issuer.size() < 11'000'000; ++references) issuer += "Boulangerie Hélène &amp; fils ";
+  const std::size_t bytes = issuer.size() - 4 * references;  // each "&amp;" one "&"
+  e->current().AFRXML = taxReply(kOwnDigest, issuer);
+  ::testing::internal::CaptureStderr();
+  const int result = readXMLTDDFile(*e, folders);
+  std::optional<PageNode> page;
+  if (result == 0) page = parseTaxDataPage(readText(user / "cratdd/fileTDD.html"));
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
+  EXPECT_EQ(printed, "");
+  ASSERT_TRUE(page.has_value());
+  // The issuer's span holds the whole text.
+  std::size_t longest = 0;
+  const std::function<void(const PageNode&)> walk = [&](const PageNode& n) {
+    if (n.kind == PageNode::Kind::Text) longest = std::max(longest, n.text.size());
+    for (const PageNode& c : n.children) walk(c);
+  };
+  walk(*page);
+  EXPECT_GE(longest, bytes);
 }
 
 TEST_F(TaxDataTest, StyleSheetCannotWriteFiles) {

@@ -4,6 +4,7 @@
 // would pass the most a return file holds is neither written nor let in by a
 // reply.
 #include <string>
+#include <string_view>
 
 #include "files/replyroom.h"
 #include "files/returnlist.h"
@@ -69,6 +70,88 @@ TEST(BigReply, AReplyIsKeptOnlyWhenTheFileStillReadsBack) {
   EXPECT_EQ(files::replyNotKept(fifth.size()),
             "The CRA's reply (15.0 MB) was not recorded: with it the return file would pass 64 MB, the most a return "
             "file can hold. The return is unchanged.");
+}
+
+// A reply's line ends cost no node each: the usual reply stays one CDATA
+// section, CRs become character references between escaped or CDATA runs,
+// the measure is the markup's own size, and every form reads back whole.
+TEST(BigReply, RepliesKeepTheirLineEndsAsTheyCame) {
+  const std::string markedRun = std::string(200, 'x') + std::string(100, '<');
+  const struct Case {
+    const char* what;
+    std::string reply;
+    std::string markup;
+  } cases[] = {
+      {"no CR", "<a>1 &amp; 2</a>", "<![CDATA[<a>1 &amp; 2</a>]]>"},
+      {"CR LF lines", "<a>\r\n<b>1 &amp; 2</b>\r\n</a>",
+       "&lt;a&gt;&#13;\n&lt;b&gt;1 &amp;amp; 2&lt;/b&gt;&#13;\n&lt;/a&gt;"},
+      {"CR alone", "\r", "&#13;"},
+      {"end marker", "<a>]]></a>", "&lt;a&gt;]]&gt;&lt;/a&gt;"},
+      {"long runs with markup", markedRun + "\r" + markedRun + "]]>" + markedRun,
+       "<![CDATA[" + markedRun + "]]>&#13;<![CDATA[" + markedRun + "]]]]><![CDATA[>" + markedRun + "]]>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(files::replyMarkup(c.reply), c.markup);
+    EXPECT_EQ(files::replyMarkupBytes(c.reply), c.markup.size());
+    ScratchDir dir;
+    const std::string path = dir.file("Cote.X17");
+    {
+      Program p;
+      p->current().AFRXML = c.reply;
+      p->current().AFRTimeStamp = "2018-03-20 10:00:00";
+      ASSERT_TRUE(files::writeXML(*p, path));
+      EXPECT_NE(readAll(path).find("<AFRXML timeStamp=\"2018-03-20 10:00:00\">" + c.markup + "</AFRXML>"),
+                std::string::npos);
+    }
+    Program p;
+    ASSERT_TRUE(files::openReturnFile(*p, path).ok);
+    EXPECT_TRUE(p->current().AFRXML == c.reply);
+  }
+}
+
+// Files written before keep each CR between CDATA sections; they read as ever.
+TEST(BigReply, OlderFilesWithACDataSectionPerLineStillRead) {
+  ScratchDir dir;
+  const std::string path = dir.file("Cote.X17");
+  {
+    Program p;
+    p->current().AFRXML = "<a>\r\n</a>";
+    ASSERT_TRUE(files::writeXML(*p, path));
+  }
+  std::string file = readAll(path);
+  const std::string now = "&lt;a&gt;&#13;\n&lt;/a&gt;";
+  ASSERT_NE(file.find(now), std::string::npos);
+  file.replace(file.find(now), now.size(), "<![CDATA[<a>]]>&#13;<![CDATA[\n</a>]]>");
+  writeAll(path, file);
+  Program p;
+  ASSERT_TRUE(files::openReturnFile(*p, path).ok);
+  EXPECT_EQ(p->current().AFRXML, "<a>\r\n</a>");
+}
+
+// A 16 MB reply is kept or refused by its size alone: line ends as CR LF
+// (48 MB in the file) are kept and read back whole; CRs alone, or each
+// beside a "<", would pass 64 MB and are refused.
+TEST(BigReply, SixteenMegabyteRepliesOfLineEndsAreDecidedBySize) {
+  const auto repeated = [](std::string_view unit) {
+    std::string s;
+    s.reserve(16 * kMB);
+    while (s.size() < 16 * kMB) s += unit;
+    return s;
+  };
+  Program p;
+  EXPECT_FALSE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, repeated("\r")));
+  EXPECT_FALSE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, repeated("<\r")));
+  EXPECT_TRUE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, repeated("]]>")));
+  const std::string lines = repeated("\r\n");
+  ASSERT_TRUE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, lines));
+  ScratchDir dir;
+  const std::string path = dir.file("Cote.X17");
+  p->current().AFRXML = lines;
+  ASSERT_TRUE(files::writeXML(*p, path));
+  Program again;
+  ASSERT_TRUE(files::openReturnFile(*again, path).ok);
+  EXPECT_TRUE(again->current().AFRXML == lines);
 }
 
 // However the replies got there, a file the reader would refuse is not

@@ -1183,7 +1183,12 @@ bool Driver::runTdd(Args& a) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot read " + path);
   const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Stored on the return as the download stores it.
+  // Stored on the return as the download stores it: a reply that does not
+  // read changes nothing.
+  if (!efile::replyReadable(reply)) {
+    e_.MsgBox("Failed to parse CRA data\n");
+    return true;
+  }
   if (!files::fileCanKeepReply(e_, e_.currTaxpayer, &Taxpayer::AFRXML, reply)) {
     e_.MsgBox(files::replyNotKept(reply.size()));
     return true;
