@@ -51,6 +51,9 @@ enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReferen
 // of any length within that, and at most 256 elements deep.
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
+// The same parse without building the document: whether it would parse,
+// at the cost of reading the bytes alone.
+ParseFailure checkSafely(std::string_view bytes);
 
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
