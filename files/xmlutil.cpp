@@ -385,20 +385,6 @@ void appendText(xmlNode* n, std::string_view text) {
   xmlAddChild(n, xmlNewDocTextLen(n->doc, X(safe.c_str()), static_cast<int>(safe.size())));
 }
 
-void appendCData(xmlNode* n, std::string_view text) {
-  const std::string safe = xmlSafeText(text);
-  std::string_view rest = safe;
-  while (!rest.empty()) {
-    const auto cr = rest.find('\r');
-    const std::string_view part = rest.substr(0, cr);
-    if (!part.empty())
-      xmlAddChild(n, xmlNewCDataBlock(n->doc, X(std::string(part).c_str()), static_cast<int>(part.size())));
-    if (cr == std::string_view::npos) break;
-    xmlAddChild(n, xmlNewDocTextLen(n->doc, X("\r"), 1));
-    rest.remove_prefix(cr + 1);
-  }
-}
-
 namespace {
 constexpr std::string_view kCDataOpen = "<![CDATA[";
 constexpr std::string_view kCDataClose = "]]>";
