@@ -136,11 +136,14 @@ std::optional<std::string> transform(const std::string& sheetPath, const std::st
   if (!bytes) return std::nullopt;
   Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
   if (!sheetDoc) return std::nullopt;
-  xmlGenericErrorFunc oldError = xsltGenericError;
-  void* oldContext = xsltGenericErrorContext;
-  xsltSetGenericErrorFunc(nullptr, silent);
+  // The style sheet's messages may quote the reply: none is printed.
+  struct QuietSheet {
+    xmlGenericErrorFunc oldError = xsltGenericError;
+    void* oldContext = xsltGenericErrorContext;
+    QuietSheet() { xsltSetGenericErrorFunc(nullptr, silent); }
+    ~QuietSheet() { xsltSetGenericErrorFunc(oldContext, oldError); }
+  } quietSheet;
   std::unique_ptr<xsltStylesheet, SheetFree> sheet(xsltParseStylesheetDoc(sheetDoc.get()));
-  xsltSetGenericErrorFunc(oldContext, oldError);
   if (!sheet) return std::nullopt;
   sheetDoc.release();  // the style sheet owns it now
 
@@ -192,11 +195,14 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
                             reinterpret_cast<const xmlChar*>("type=\"text/xsl\" href=\"tdd.xsl\""));
   xmlAddPrevSibling(xmlDocGetRootElement(doc.get()), pi);
   const std::string xmlPath = userFile(folders, kTDDXmlFile);
-  const std::optional<std::string> xml = dumpUtf8(doc.get());
+  std::optional<std::string> xml = dumpUtf8(doc.get());
   if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
     e.MsgBox("Failed to save TDD XML file.");
     return -1;
   }
+  // The transform reads the file into a tree of its own: one tree at a time.
+  doc.reset();
+  xml.reset();
   const std::optional<std::string> html = transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath);
   if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
     e.MsgBox("Failed to produce the CRA data page.");
@@ -230,11 +236,13 @@ int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
   const std::string own = e.getText("SIN", "ID");
   setText(sin, "XXX XXX " + (own.size() > 6 ? own.substr(6) : std::string()));
   const std::string xmlPath = userFile(folders, kNOAXmlFile);
-  const std::optional<std::string> xml = dumpUtf8(doc.get());
+  std::optional<std::string> xml = dumpUtf8(doc.get());
   if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
     e.MsgBox("Failed to save NOA XML file.");
     return -1;
   }
+  doc.reset();
+  xml.reset();
   const std::optional<std::string> html = transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath);
   if (!html || !writePrivate(userFile(folders, kNOAHtmlFile), *html)) {
     e.MsgBox("Failed to produce the notice page.");
@@ -245,7 +253,7 @@ int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
 
 bool replyReadable(std::string_view reply) {
   const files::QuietXmlErrors quiet;
-  return !reply.empty() && parseReply(reply, nullptr) != nullptr;
+  return !reply.empty() && files::checkSafely(reply) == files::ParseFailure::None;
 }
 
 void openNOAFile(Engine& e, const TaxDataFolders& folders) {

@@ -133,7 +133,18 @@ void XmlDocFree::operator()(xmlDoc* d) const {
 
 std::string templatePath(const Engine& e) { return e.dataDir() + "/config/HelpFiles/return.xml"; }
 
-XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
+namespace {
+// Depth alone, for a parse that builds nothing.
+void onStartElementNsChecked(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                             int, const xmlChar**) {
+  if (static_cast<xmlParserCtxtPtr>(ctx)->nameNr >= kMaxDepth) {
+    guardOf(ctx).deep = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+  }
+}
+
+// Parses with the guards; the document when `build`, else none.
+XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why) {
   initLibrary();
   auto fail = [&](ParseFailure f) {
     if (why) *why = f;
@@ -156,6 +167,28 @@ XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
   ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
   ctxt->sax->resolveEntity = onResolveEntity;
   ctxt->sax->startElementNs = onStartElementNs;
+  if (!build) {
+    // Nothing of the document is kept: no tree, no subset.
+    ctxt->sax->internalSubset = [](void* c, const xmlChar*, const xmlChar* externalId, const xmlChar* systemId) {
+      if (externalId || systemId) {
+        guardOf(c).external = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(c));
+      }
+    };
+    ctxt->sax->startDocument = nullptr;
+    ctxt->sax->endDocument = nullptr;
+    ctxt->sax->startElementNs = onStartElementNsChecked;
+    ctxt->sax->endElementNs = nullptr;
+    ctxt->sax->characters = nullptr;
+    ctxt->sax->ignorableWhitespace = nullptr;
+    ctxt->sax->cdataBlock = nullptr;
+    ctxt->sax->comment = nullptr;
+    ctxt->sax->processingInstruction = nullptr;
+    ctxt->sax->reference = nullptr;
+    ctxt->sax->elementDecl = nullptr;
+    ctxt->sax->attributeDecl = nullptr;
+    ctxt->sax->notationDecl = nullptr;
+  }
   xmlParseDocument(ctxt);
   XmlDocPtr doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
@@ -164,9 +197,18 @@ XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) {
   if (guard.external) return fail(ParseFailure::ExternalReference);
   if (guard.entity) return fail(ParseFailure::EntityDeclared);
   if (guard.deep) return fail(ParseFailure::TooDeep);
-  if (!wellFormed || !doc) return fail(ParseFailure::Malformed);
+  if (!wellFormed || (build && !doc)) return fail(ParseFailure::Malformed);
   if (why) *why = ParseFailure::None;
   return doc;
+}
+}  // namespace
+
+XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) { return parseGuarded(bytes, true, why); }
+
+ParseFailure checkSafely(std::string_view bytes) {
+  ParseFailure why = ParseFailure::None;
+  parseGuarded(bytes, false, &why);
+  return why;
 }
 
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
@@ -343,20 +385,6 @@ void appendText(xmlNode* n, std::string_view text) {
   xmlAddChild(n, xmlNewDocTextLen(n->doc, X(safe.c_str()), static_cast<int>(safe.size())));
 }
 
-void appendCData(xmlNode* n, std::string_view text) {
-  const std::string safe = xmlSafeText(text);
-  std::string_view rest = safe;
-  while (!rest.empty()) {
-    const auto cr = rest.find('\r');
-    const std::string_view part = rest.substr(0, cr);
-    if (!part.empty())
-      xmlAddChild(n, xmlNewCDataBlock(n->doc, X(std::string(part).c_str()), static_cast<int>(part.size())));
-    if (cr == std::string_view::npos) break;
-    xmlAddChild(n, xmlNewDocTextLen(n->doc, X("\r"), 1));
-    rest.remove_prefix(cr + 1);
-  }
-}
-
 namespace {
 constexpr std::string_view kCDataOpen = "<![CDATA[";
 constexpr std::string_view kCDataClose = "]]>";
@@ -429,8 +457,10 @@ std::size_t replyMarkupOf(std::string_view safe, std::string* out) {
 }  // namespace
 
 std::string replyMarkup(std::string_view text) {
+  const std::string safe = xmlSafeText(text);
   std::string out;
-  replyMarkupOf(xmlSafeText(text), &out);
+  out.reserve(replyMarkupOf(safe, nullptr));
+  replyMarkupOf(safe, &out);
   return out;
 }
 

@@ -51,6 +51,9 @@ enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReferen
 // of any length within that, and at most 256 elements deep.
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
+// The same parse without building the document: whether it would parse,
+// at the cost of reading the bytes alone.
+ParseFailure checkSafely(std::string_view bytes);
 
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
@@ -83,9 +86,6 @@ xmlNode* appendElement(xmlNode* parent, const char* name);
 void setAttribute(xmlNode* n, const char* name, std::string_view value);
 // Appends the text as it is; a carriage return survives the reading.
 void appendText(xmlNode* n, std::string_view text);
-// Appends the text as CDATA sections; carriage returns go between them as
-// character references, since a parser turns a CR inside CDATA into a LF.
-void appendCData(xmlNode* n, std::string_view text);
 // A kept reply as it stands in a return file, the same text for any reader:
 // one CDATA section when it holds no CR and no CDATA end marker (the usual
 // reply); else, run by run between CRs, a long run with little markup as
@@ -100,8 +100,9 @@ void appendReply(xmlNode* n, std::string_view text);
 // The document in UTF-8 with its XML declaration, without indentation.
 std::string serialize(xmlDoc* doc);
 
-// While one lives, nothing libxml2 reports on this thread is printed: messages may quote the input, and replies and pages carry a
-// client's data. Only the first error's code and place are kept.
+// While one lives, nothing libxml2 reports on this thread is printed:
+// messages may quote the input, and replies and pages carry a client's data.
+// Only the first error's code and place are kept.
 class QuietXmlErrors {
  public:
   struct Place {
