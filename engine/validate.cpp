@@ -11,6 +11,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/leftempty.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 

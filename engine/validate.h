@@ -89,15 +89,6 @@ bool isEntryField(const Engine& e, const FieldData& f);
 // Shows no alert: the caller names every value left out in one.
 std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::string_view text);
 
-// The same for a value from outside into a field of any type: an amount as
-// above, a date part or a code (SIN, telephone, PIN, partnership, business or
-// tax-shelter number) by its type rule. A text's characters are not judged:
-// cutToFieldLimit bounds it.
-std::string outsideRefusal(const Engine& e, const FieldData& field, std::string_view text);
-// Cuts a text longer than the editor takes (kMaxFieldText bytes) between two
-// characters; true when it was cut.
-bool cutToFieldLimit(std::string& text);
-
 // Form "ID" of the current return holds a marital status, a date of birth and
 // the province of residence; else highlights the gap and says so.
 bool checkID(Engine& e);

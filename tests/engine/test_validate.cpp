@@ -16,6 +16,7 @@
 #include "engine/formdata.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
+#include "engine/leftempty.h"
 #include "platform/headless.h"
 
 namespace qbl {
