@@ -53,7 +53,8 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
 
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
-// and no field or attribute text is longer than kMaxFieldText.
+// and no attribute text is longer than kMaxFieldText (a field's is cut by
+// the reader).
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
 
 // createXMLDocumentFromFile: parses and validates a return file against the
