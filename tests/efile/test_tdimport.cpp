@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,7 +375,16 @@ TEST_F(ImportTest, NoSlipPastTheCopyLimit) {
   ASSERT_TRUE(files::openReturnFile(*reopened, path).ok);
   EXPECT_TRUE(reopened.platform.alerts.empty()) << reopened.platform.alerts[0];
   EXPECT_EQ(reopened.disp("T1", "line101"), "1,500,000.00");
-  EXPECT_EQ(filestest::differences(filestest::picture(*e), filestest::picture(*reopened)), "");
+  // The slips as made. (This test's engine leaves the province's forms off
+  // until an open switches them on: they are left out here.)
+  const auto slipsOf = [](const Engine& eng) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : filestest::picture(eng))
+      if (key.find("/T4#") != std::string::npos) out.emplace(key, value);
+    return out;
+  };
+  EXPECT_EQ(slipsOf(*reopened).size(), slipsOf(*e).size());
+  EXPECT_EQ(filestest::differences(slipsOf(*e), slipsOf(*reopened)), "");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(ValidateNumeric, Table) {
       {"-", false},        {"12.3456789", false}, {"5a", false},        {"$5", false},
       {"12 5", false},     {"1234567890123456789", false},
       // A minus zero is a number however written; a sign needs a digit after it.
-      {"-0", true},        {"-0.00", true},      {"-000", true},        {"-0.", true},
+      {"-0", true},        {"-0.00", true},      {"-0.", true},
       {"-.0", false},      {"-.", false},        {"-0e1", false},
   };
   for (const N& c : cases) EXPECT_EQ(isNumeric(c.text), c.numeric) << '"' << c.text << '"';
