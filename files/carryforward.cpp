@@ -334,10 +334,11 @@ bool CarryForward::openCarryForward1(int n) {
   outside_.emptyWholeDates();
   const std::string refused = outside_.text("made");
   if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
-  const std::size_t named = unplaced_.size() + outside_.amounts.size() + outside_.values.size() + outside_.cut.size();
+  const std::size_t named = outside_.amounts.size() + outside_.values.size() + outside_.cut.size();
   if (!lost.empty())
-    e.MsgBox(lost + (named == 0 ? "" : named == 1 ? "\nPlease enter it yourself where it applies."
-                                                   : "\nPlease enter them yourself where they apply."));
+    e.MsgBox(lost + (unplaced_.empty() && named == 0 ? ""
+                     : unplaced_.empty() && named == 1 ? "\nPlease enter it yourself where it applies."
+                                                       : "\nPlease enter them yourself where they apply."));
 
   // The return now holds unsaved changes; a filed return counts as amended today.
   e.platform().restoreValue();

@@ -55,6 +55,11 @@ std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::strin
 // an optional "%". "1.111,11" is one with decimal "," and group ".".
 bool looksLikeAmount(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
 
+// Whether the separators of an amount sit where its file's separators go:
+// one decimal mark at most, no group mark after it, and three digits after
+// each group mark. "52,000.00" does not fit a file whose decimal mark is ",".
+bool fitsSeparators(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
+
 // A value of another return file as this system shows it, for `field`: the
 // editor's rule of the field judges it (an amount that does not fit this
 // system's separators was written against others and is refused too). False

@@ -459,8 +459,7 @@ class Reader {
   // one that does not fit them ("52,000.00" where "," is the decimal mark)
   // would read as another amount.
   bool fitsSeparators(const std::string& text) const {
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
-    return looksLikeAmount(text, fileDecimalSep_, fileGroupSep_);
+    return qbl::fitsSeparators(text, fileDecimalSep_, fileGroupSep_);
   }
 
   // Amounts are stored as displayed with the writer's separators; the store
