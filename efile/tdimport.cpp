@@ -59,15 +59,6 @@ bool isNumeric(std::string_view s, double* out = nullptr) {
 
 bool isAmountType(int type) { return type == FT_MONEY || type == FT_NUMBER || type == FT_PERCENT; }
 
-// The text begins with a number (what a date part's field can hold).
-bool beginsWithNumber(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
-  if (!s.empty() && s.front() == '.') s.remove_prefix(1);
-  return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front()));
-}
-
-
 void escapeInto(std::string& out, std::string_view s, bool attribute) {
   for (char c : s) {
     switch (c) {
@@ -379,14 +370,15 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   currSlipIndex = 0;
   currSlipRate = 0;
   createdSlips.clear();
-  refusedAmounts.clear();
+  leftOut.clear();
   if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
-  const std::string refused = leftEmptyText(refusedAmounts,
-                                            "An amount in the CRA data could not be read and was left empty:",
-                                            "Amounts in the CRA data could not be read and were left empty:");
+  leftOut.emptyWholeDates();
+  const std::string refused = leftOut.text("made");
+  const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size();
   if (!refused.empty())
-    e_.MsgBox(refused + (refusedAmounts.size() == 1 ? "\nPlease enter it yourself where it applies."
-                                                     : "\nPlease enter them yourself where they apply."));
+    e_.MsgBox(refused + (named == 0   ? ""
+                         : named == 1 ? "\nPlease enter it yourself where it applies."
+                                      : "\nPlease enter them yourself where they apply."));
   if (!TDDChecked) return;
   Platform& p = e_.platform();
   p.restoreValue();
@@ -465,7 +457,10 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
   const std::string form = slipFormName(std::string_view(word).substr(0, word.size() - 4));
   currSlipName = form;
   currSlipRate = 0;
-  const std::string key = slipHtmlKey(item);
+  std::string key = slipHtmlKey(item);
+  // Kept as a field keeps a text, so that a slip saved and opened again is
+  // still recognised.
+  cutToFieldLimit(key);
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
   FormBase* f = t.form(form);
@@ -485,6 +480,12 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
       if (e_.getMsgBox(q) != 1) return false;
     }
   }
+  // A slip past the form's limit is not made, nor written into another: it
+  // is named when the walk ends.
+  if (atCopyLimit(t, form)) {
+    leftOut.leaveOutCopy(form);
+    return false;
+  }
   const bool wasUsed = t.formList.getFormUsed(listed);
   t.addForm(form);
   if (!wasUsed) e_.calExternal(form, 0);
@@ -494,12 +495,16 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
   return true;
 }
 
-void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form,
+void TaxDataImport::setTDDFieldValue(const std::string& given, const std::string& field, const std::string& form,
                                      bool adding) {
   FieldData* target = e_.findField(field, form, 0);
   if (!target) return;  // only the fields a form has are written
   const bool number = isNumericType(target->fieldType);
-  if (isAmountType(target->fieldType) ? !takes(*target, value) : number && !beginsWithNumber(value)) return;
+  // A date part given no number is nothing to write; any other value meets
+  // the field's rule.
+  if (number && !isAmountType(target->fieldType) && trimBlanks(given).empty()) return;
+  std::string value = given;
+  if (!takes(*target, value)) return;
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
   if (listed >= 0 && t.formList.getFormType(listed) != "D" && !t.formList.getFormUsed(listed)) {
@@ -513,6 +518,7 @@ void TaxDataImport::setTDDFieldValue(const std::string& value, const std::string
   } else if (!adding && field.size() > 11 && startsWith(field, "programCode") && !trimBlanks(value).empty()) {
     const auto phone = programTelephone.find(value);
     if (phone != programTelephone.end()) text = value + " (" + phone->second + ")";
+    if (!takes(*target, text)) return;
   }
   e_.setFieldValue(text, field, form, 0);
 
@@ -546,8 +552,9 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
       const std::string number = field.substr(3);
       if (e_.getText(row->numField, slip, copy) != number) e_.setFieldValue(number, row->numField, slip, copy);
       if (row->text) {
-        e_.setFieldValue(adding ? e_.getText(row->valueField, slip, copy) + value : value, row->valueField, slip,
-                         copy);
+        std::string text = adding ? e_.getText(row->valueField, slip, copy) + value : value;
+        if (FieldData* target = e_.findField(row->valueField, slip, copy); target && takes(*target, text))
+          e_.setFieldValue(text, row->valueField, slip, copy);
         return;
       }
       setTDDFieldSlipValue(value, row->valueField, slip, copy, adding);
@@ -556,22 +563,17 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
   FieldData* target = e_.findField(field, slip, copy);
   if (!target) return;
   const bool number = isNumericType(target->fieldType);
-  if (isAmountType(target->fieldType) ? !takes(*target, value) : number && !beginsWithNumber(value)) return;
-  const std::string text =
-      adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : value;
-  if (text != value && !takes(*target, text)) return;
+  if (number && !isAmountType(target->fieldType) && trimBlanks(value).empty()) return;
+  std::string judged = value;
+  if (!takes(*target, judged)) return;
+  std::string text =
+      adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : judged;
+  if (text != judged && !takes(*target, text)) return;
   e_.setFieldValue(text, field, slip, copy);
   for (const std::string& note : slipNotes(slip, field, value)) appendAFRMsg(note, slip, copy);
 }
 
-bool TaxDataImport::takes(FieldData& field, const std::string& text) {
-  if (outsideAmountRefusal(e_, field, text).empty()) return true;
-  std::string place = fieldPlace(field);
-  // A box refused once is named once, however many entries it had.
-  if (std::find(refusedAmounts.begin(), refusedAmounts.end(), place) == refusedAmounts.end())
-    refusedAmounts.push_back(std::move(place));
-  return false;
-}
+bool TaxDataImport::takes(FieldData& field, std::string& text) { return leftOut.take(e_, field, text); }
 
 void TaxDataImport::appendAFRMsg(std::string_view note, const std::string& form, int copy) {
   if (!e_.findField("AFRMsg", form, copy)) return;

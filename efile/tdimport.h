@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "efile/taxdata.h"
+#include "engine/leftempty.h"
 
 namespace qbl {
 
@@ -82,9 +83,10 @@ class TaxDataImport {
   double currSlipRate = 0;
   // "FORM#N" of each slip copy the last walk created, in order.
   std::vector<std::string> createdSlips;
-  // Where each amount the editor's rules refused was meant to go ("T4 (1)
-  // box14"), in page order: the last walk left them empty.
-  std::vector<std::string> refusedAmounts;
+  // Where each value the editor's rules refused was meant to go ("T4 (1)
+  // box14"), in page order (the last walk left them empty), the texts it cut
+  // and the slips past their form's copy limit: named when the walk ends.
+  OutsideValues leftOut{"the CRA data"};
 
   // The Import button: true when a group was ticked (the window closes);
   // otherwise false after the alert, the window stays open.
@@ -106,9 +108,9 @@ class TaxDataImport {
 
  private:
   void applyTitle(const std::string& title);
-  // The editor takes the text into the field; else it is named among the
-  // amounts left empty.
-  bool takes(FieldData& field, const std::string& text);
+  // The editor takes the text into the field (a text too long is cut and
+  // named); else it is named among the values left empty.
+  bool takes(FieldData& field, std::string& text);
   // False when the slip is declined (the item is skipped).
   bool startSlip(const PageNode& parent, const PageNode& item);
   Engine& e_;

@@ -1,9 +1,14 @@
 #include "engine/leftempty.h"
 
+#include <algorithm>
+
+#include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/fieldstore.h"
 #include "engine/taxpayer.h"
+#include "engine/validate.h"
 
 namespace qbl {
 
@@ -30,6 +35,110 @@ std::string leftEmptyText(const std::vector<std::string>& places, std::string_vi
   for (std::size_t i = 0; i < places.size() && i < kNamed; ++i) text += "\n" + places[i];
   if (places.size() > kNamed) text += "\nand " + std::to_string(places.size() - kNamed) + " more.";
   return text;
+}
+
+std::string copiesLeftOutText(const std::map<std::string, int>& leftOut, std::string_view verb,
+                              std::string_view source) {
+  std::string text;
+  for (const auto& [form, count] : leftOut) {
+    if (!text.empty()) text += "\n";
+    text += "Only the first " + std::to_string(kMaxMultiCopies) + " copies of " + form + " were ";
+    text += verb;
+    text += ": " + std::to_string(count) + " more in ";
+    text += source;
+    text += count == 1 ? " was left out." : " were left out.";
+  }
+  return text;
+}
+
+namespace {
+void noteOnce(std::vector<std::string>& places, const std::string& place) {
+  // A field refused on several entries is named once.
+  if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+}
+bool isAmount(const FieldData& f) {
+  return f.fieldType == FT_MONEY || f.fieldType == FT_NUMBER || f.fieldType == FT_PERCENT;
+}
+}  // namespace
+
+bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text) {
+  return take(e, field, text, fieldPlace(field));
+}
+
+bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text, const std::string& place) {
+  if (!outsideRefusal(e, field, text).empty()) {
+    refuse(field, place);
+    return false;
+  }
+  if (cutToFieldLimit(text)) noteOnce(cut, place);
+  return true;
+}
+
+namespace {
+struct BirthDate {
+  const char* form;
+  const char* parts[3];
+};
+constexpr BirthDate kBirthDates[] = {
+    {"ID", {"DOB_year", "DOB_month", "DOB_day"}},
+    {"ID", {"spouse_DOB_year", "spouse_DOB_month", "spouse_DOB_day"}},
+    {"S5A", {"chart2_year", "chart2_month", "chart2_day"}},
+};
+const BirthDate* birthDateOf(const FieldData& f) {
+  if (!f.parent) return nullptr;
+  for (const BirthDate& d : kBirthDates)
+    if (f.parent->formName() == d.form)
+      for (const char* part : d.parts)
+        if (f.fieldName == part) return &d;
+  return nullptr;
+}
+}  // namespace
+
+void OutsideValues::refuse(const FieldData& field, const std::string& place) {
+  noteOnce(isAmount(field) ? amounts : values, place);
+  if (birthDateOf(field)) refusedDateParts_.push_back(&field);
+}
+
+void OutsideValues::emptyWholeDates() {
+  for (const FieldData* refused : refusedDateParts_) {
+    const BirthDate* d = birthDateOf(*refused);
+    for (const char* part : d->parts) {
+      FieldData* f = refused->parent->field(part);
+      if (!f || f == refused) continue;
+      if (!f->value.empty()) {
+        Taxpayer& t = f->parent->taxpayer();
+        TaxpayerGuard shown(t.engine->currTaxpayer, t.index);
+        f->setFieldValue("");
+      }
+      noteOnce(values, fieldPlace(*f));
+    }
+  }
+  refusedDateParts_.clear();
+}
+
+void OutsideValues::clear() {
+  amounts.clear();
+  values.clear();
+  cut.clear();
+  copiesLeftOut.clear();
+  refusedDateParts_.clear();
+}
+
+std::string OutsideValues::text(std::string_view verb) const {
+  const std::string in = " in " + source_ + " ";
+  std::vector<std::string> parts;
+  parts.push_back(copiesLeftOutText(copiesLeftOut, verb, source_));
+  parts.push_back(leftEmptyText(amounts, "An amount" + in + "could not be read and was left empty:",
+                                "Amounts" + in + "could not be read and were left empty:"));
+  parts.push_back(leftEmptyText(values, "A value" + in + "could not be read and was left empty:",
+                                "Values" + in + "could not be read and were left empty:"));
+  const std::string limit = std::to_string(kMaxFieldText);
+  parts.push_back(leftEmptyText(cut, "A text" + in + "was longer than " + limit + " bytes and was cut:",
+                                "Texts" + in + "were longer than " + limit + " bytes and were cut:"));
+  std::string out;
+  for (const std::string& p : parts)
+    if (!p.empty()) out += (out.empty() ? "" : "\n") + p;
+  return out;
 }
 
 }  // namespace qbl

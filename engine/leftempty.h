@@ -3,13 +3,31 @@
 // each was meant to go, and the alert's list of them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qbl {
 
+class Engine;
 class FieldData;
+class Taxpayer;
+
+// The editor's rules for a value from outside it into a field of any type:
+// an amount as outsideAmountRefusal judges it, a date part or a code (SIN,
+// telephone, PIN, partnership, business or tax-shelter number) by its type
+// rule. A text's characters are not judged: cutToFieldLimit bounds it. ""
+// when the editor's type rule takes the text, else its message; no alert.
+std::string outsideRefusal(const Engine& e, const FieldData& field, std::string_view text);
+// Cuts a text longer than the editor takes (kMaxFieldText bytes) between two
+// characters; true when it was cut.
+bool cutToFieldLimit(std::string& text);
+
+// A form of many copies in use that holds as many as a form may
+// (kMaxMultiCopies): a road that would add one names it instead, and
+// Taxpayer::addForm adds none.
+bool atCopyLimit(const Taxpayer& t, std::string_view form);
 
 // "T4 (1) box14": the form, the copy's number for a form of several copies,
 // the field; " of the spouse's return" for the second person's.
@@ -20,5 +38,50 @@ std::string fieldPlace(std::string_view form, int copy, std::string_view field, 
 // The alert's list: `one` or `several` as the heading, then the first ten
 // places a line each and "and N more.". Empty when there are none.
 std::string leftEmptyText(const std::vector<std::string>& places, std::string_view one, std::string_view several);
+
+// "Only the first 1000 copies of T4 were made: 5 more in the CRA data were
+// left out." for each form; `verb` is what the road does with a copy.
+std::string copiesLeftOutText(const std::map<std::string, int>& leftOut, std::string_view verb,
+                              std::string_view source);
+
+// What one road from outside (a return file, last year's return, the CRA's
+// data, a dependant's return) could not take as it was, judged field by
+// field with the editor's rule of each, and the road's alert naming it.
+class OutsideValues {
+ public:
+  // `source` completes the alert: "the file", "last year's return".
+  explicit OutsideValues(std::string source) : source_(std::move(source)) {}
+
+  // The editor's rule of `field` on `text` (read as the rules read it: "."
+  // decimals, no grouping). False when refused: the caller leaves the field
+  // as it is, and `place` (the field's own by default) is named. A text
+  // longer than a field takes is cut and named, and taken.
+  bool take(const Engine& e, const FieldData& field, std::string& text);
+  bool take(const Engine& e, const FieldData& field, std::string& text, const std::string& place);
+  // A value refused before any rule (an amount that does not fit its file's
+  // separators): named like a refused one.
+  void refuse(const FieldData& field, const std::string& place);
+  // A date of birth with a part refused is left empty whole, its other parts
+  // named too: a date missing its year would go out without a date of birth,
+  // where none at all is asked for before the review. Run after the road
+  // stored its values.
+  void emptyWholeDates();
+  // A copy past its form's limit that was not made.
+  void leaveOutCopy(const std::string& form) { ++copiesLeftOut[form]; }
+
+  bool empty() const { return amounts.empty() && values.empty() && cut.empty() && copiesLeftOut.empty(); }
+  void clear();
+  // The alert's text, "" when there is nothing to say; `verb` as above.
+  std::string text(std::string_view verb) const;
+
+  std::vector<std::string> amounts;  // amounts refused, left empty
+  std::vector<std::string> values;   // dates and codes refused, left empty
+  std::vector<std::string> cut;      // texts cut to the field's limit
+  std::map<std::string, int> copiesLeftOut;
+
+ private:
+  std::string source_;
+  std::vector<const FieldData*> refusedDateParts_;
+};
 
 }  // namespace qbl

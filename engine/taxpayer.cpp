@@ -1,13 +1,20 @@
 #include "engine/taxpayer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/formregistry.h"
+#include "engine/leftempty.h"
 
 namespace qbl {
 
@@ -89,10 +96,20 @@ bool Taxpayer::isFiled() const {
   return refile && !refile->value.empty();
 }
 
+bool atCopyLimit(const Taxpayer& t, std::string_view name) {
+  const int i = t.formList.find(name);
+  const FormBase* f = t.form(name);
+  if (i < 0 || !f || !f->formMultiFormData) return false;
+  const bool inUse = t.formList.getFormType(i) == "D" || t.formList.getFormUsed(i);
+  return inUse && f->copyCount() >= kMaxMultiCopies;
+}
+
 void Taxpayer::addForm(std::string_view name) {
   Engine& e = *engine;
   const int i = formList.find(name);
   if (i < 0) return;
+  // No road makes a form grow past what a file keeps of it.
+  if (atCopyLimit(*this, name)) return;
   FormBase* f = form(name);
   const int other = 1 - index;
   auto marks = [&](FormData* c) {
@@ -232,6 +249,39 @@ std::string stampOf(std::filesystem::file_time_type t) {
 }
 }  // namespace
 
+namespace {
+// An attachment is the client's like the return it belongs to: its copy is
+// the owner's alone (0600) whatever the source's mode, from its first byte.
+// Never over an entry that is there, a link included.
+bool copyOwnerOnly(const std::string& from, const std::filesystem::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::vector<char> buffer(1 << 16);
+  bool ok = true;
+  while (ok && in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const char* p = buffer.data();
+    auto left = static_cast<std::size_t>(in.gcount());
+    while (left > 0) {
+      const ssize_t n = ::write(fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = false;
+        break;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (in.bad()) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+}  // namespace
+
 void Taxpayer::add_attachment(const std::string& path, const std::string& attachmentFolder) {
   namespace fs = std::filesystem;
   const auto slash = path.rfind('/');
@@ -259,7 +309,7 @@ void Taxpayer::add_attachment(const std::string& path, const std::string& attach
   }
   std::error_code ec;
   const fs::path target = fs::path(attachmentFolder) / name;
-  fs::copy_file(path, target, fs::copy_options::none, ec);
+  copyOwnerOnly(path, target);
   AttachmentAttr a;
   a.fileName = name;
   if (auto t = fs::last_write_time(target, ec); !ec) a.modified = stampOf(t);

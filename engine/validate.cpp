@@ -11,6 +11,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/leftempty.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 
@@ -224,37 +225,33 @@ bool shareLimitValid(Engine& e, const FieldData& field, std::string_view text) {
 
 // ---- date parts
 
-bool datePartRule(Engine& e, std::string_view text, int low, int high, const char* notNumber,
-                  const char* outOfRange) {
-  if (!isNumeric(text)) {
-    e.setMsgBox(notNumber);
-    return false;
-  }
-  int v = leadingInt(text);
-  if (v < low || v > high) {
-    e.setMsgBox(outOfRange);
-    return false;
-  }
-  return true;
+// The rules below give their refusal, "" when they take the text: the editor
+// shows it, a road from outside names the field instead.
+std::string datePartRefusal(std::string_view text, int low, int high, const char* notNumber,
+                            const char* outOfRange) {
+  if (!isNumeric(text)) return notNumber;
+  const int v = leadingInt(text);
+  if (v < low || v > high) return outOfRange;
+  return {};
 }
 
 // ---- identification numbers: 'N' a digit, 'A' a letter of either case.
 
-bool patternRule(Engine& e, std::string_view text, std::string_view pattern, const char* lengthMsg,
-                 const char* patternMsg) {
-  if (utf16Length(text) != pattern.size()) {
-    e.setMsgBox(lengthMsg);
-    return false;
-  }
+std::string patternRefusal(std::string_view text, std::string_view pattern, const char* lengthMsg,
+                           const char* patternMsg) {
+  if (utf16Length(text) != pattern.size()) return lengthMsg;
   std::vector<char32_t> cps = codePoints(text);
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     bool ok = i < cps.size() && (pattern[i] == 'N' ? isDigit(cps[i]) : isAsciiLetter(cps[i]));
-    if (!ok) {
-      e.setMsgBox(patternMsg);
-      return false;
-    }
+    if (!ok) return patternMsg;
   }
-  return true;
+  return {};
+}
+
+bool said(Engine& e, const std::string& refusal) {
+  if (refusal.empty()) return true;
+  e.setMsgBox(refusal);
+  return false;
 }
 
 // "%@%i%@%i%@"
@@ -491,100 +488,98 @@ bool percentValid(Engine& e, std::string_view text, int subType, int sourceCount
 
 // ---------------------------------------------------------------- numbers
 
-bool SINValid(Engine& e, std::string_view text) {
+namespace {
+
+std::string SINRefusal(std::string_view text) {
   std::string copy = removeAll(text, "-");
-  if (!isNumeric(copy)) {
-    e.setMsgBox("SIN must be a number.");
-    return false;
-  }
+  if (!isNumeric(copy)) return "SIN must be a number.";
   // Nine digits: a shorter number is no SIN, even when its check digit fits.
-  if (copy.size() != 9 || copy.find_first_not_of("0123456789") != std::string::npos) {
-    e.setMsgBox("SIN must be 9 digits long.");
-    return false;
-  }
+  if (copy.size() != 9 || copy.find_first_not_of("0123456789") != std::string::npos)
+    return "SIN must be 9 digits long.";
   int check = mod10(copy);
   int entered = lastDigit(copy);
-  if (check != entered) {
-    e.setMsgBox(mod10Message("SIN failed mod 10 test:", check, entered));
-    return false;
-  }
-  return true;
+  if (check != entered) return mod10Message("SIN failed mod 10 test:", check, entered);
+  return {};
 }
 
-bool NISAPINValid(Engine& e, std::string_view text) {
-  if (!isNumeric(text)) {
-    e.setMsgBox("AgriStability and AgriInvest Programs PIN must be a number.");
-    return false;
-  }
-  if (utf16Length(text) != 8) {
-    e.setMsgBox("AgriStability and AgriInvest Programs PIN must be 8 digits long.");
-    return false;
-  }
+std::string NISAPINRefusal(std::string_view text) {
+  if (!isNumeric(text)) return "AgriStability and AgriInvest Programs PIN must be a number.";
+  if (utf16Length(text) != 8) return "AgriStability and AgriInvest Programs PIN must be 8 digits long.";
   int check = mod10_1(text);
   int entered = lastDigit(text);
-  if (check != entered) {
-    e.setMsgBox(mod10Message("AgriStability and AgriInvest Programs PIN failed mod 10 test:", check, entered));
-    return false;
-  }
-  if (leadingNumber(text) > 30000000.0) {
-    e.setMsgBox("AgriStability and AgriInvest Programs PIN can't be greater than 30000000.");
-    return false;
-  }
-  return true;
+  if (check != entered)
+    return mod10Message("AgriStability and AgriInvest Programs PIN failed mod 10 test:", check, entered);
+  if (leadingNumber(text) > 30000000.0) return "AgriStability and AgriInvest Programs PIN can't be greater than 30000000.";
+  return {};
 }
 
-bool phoneNumberValid(Engine& e, std::string_view text) {
+std::string phoneNumberRefusal(std::string_view text) {
   std::string copy;
   copy.reserve(text.size());
   for (char c : text)
     if (c != '(' && c != ')' && c != ' ' && c != '-') copy += c;
-  if (!isNumeric(copy)) {
-    e.setMsgBox("Telephone number must be a number.");
-    return false;
+  if (!isNumeric(copy)) return "Telephone number must be a number.";
+  if (utf16Length(copy) < 10) return "Telephone number must be 10 digits.";
+  if (leadingInt(std::string_view(copy).substr(0, 3)) < 100) return "Area code of telephone number is not valid.";
+  return {};
+}
+
+std::string yearRefusal(std::string_view text) {
+  return datePartRefusal(text, 1000, 9999, "Year must be a number.", "Not a valid year.");
+}
+std::string year2dRefusal(std::string_view text) {
+  return datePartRefusal(text, 0, 99, "Year must be a number.", "Not a valid year (last 2 digits).");
+}
+std::string monthRefusal(std::string_view text) {
+  return datePartRefusal(text, 1, 12, "Month must be a number.", "Not a valid month.");
+}
+std::string dayRefusal(std::string_view text) {
+  return datePartRefusal(text, 1, 31, "Day must be a number.", "Not a valid day.");
+}
+std::string partnerNumRefusal(std::string_view text) {
+  return patternRefusal(text, "NNNNNNNNN", "Partnership Number must be nine digits.",
+                        "The format of Partnership Number must be NNNNNNNNN.");
+}
+std::string businessNumRefusal(std::string_view text) {
+  return patternRefusal(text, "NNNNNNNNNAANNNN", "Account Number must be fifteen digits.",
+                        "The format of Account Number must be NNNNNNNNNAANNNN (9Ns-2As-4Ns).");
+}
+std::string taxShelterNumRefusal(std::string_view text) {
+  return patternRefusal(text, "AANNNNNN", "Tax Shelter Number must be eight digits.",
+                        "The format of Tax Shelter Number must be AANNNNNN (2As-6Ns).");
+}
+
+// The rule of a field that holds a date part or a code; "" for the other types.
+std::string codeRefusal(int fieldType, std::string_view text) {
+  switch (fieldType) {
+    case FT_SIN: return SINRefusal(text);
+    case FT_YEAR: return yearRefusal(text);
+    case FT_YEAR2: return year2dRefusal(text);
+    case FT_MONTH: return monthRefusal(text);
+    case FT_DAY: return dayRefusal(text);
+    case FT_PHONE: return phoneNumberRefusal(text);
+    case FT_PIN: return NISAPINRefusal(text);
+    case FT_PARTNERSHIP:
+    case FT_PARTNERSHIP_DUAL: return partnerNumRefusal(text);
+    case FT_BUSINESS_NUMBER: return businessNumRefusal(text);
+    case FT_TAX_SHELTER: return taxShelterNumRefusal(text);
+    default: return {};
   }
-  if (utf16Length(copy) < 10) {
-    e.setMsgBox("Telephone number must be 10 digits.");
-    return false;
-  }
-  if (leadingInt(std::string_view(copy).substr(0, 3)) < 100) {
-    e.setMsgBox("Area code of telephone number is not valid.");
-    return false;
-  }
-  return true;
 }
 
-bool yearValid(Engine& e, std::string_view text) {
-  return datePartRule(e, text, 1000, 9999, "Year must be a number.", "Not a valid year.");
-}
+}  // namespace
 
-bool year2dValid(Engine& e, std::string_view text) {
-  return datePartRule(e, text, 0, 99, "Year must be a number.", "Not a valid year (last 2 digits).");
-}
-
-bool monthValid(Engine& e, std::string_view text) {
-  return datePartRule(e, text, 1, 12, "Month must be a number.", "Not a valid month.");
-}
-
-bool dayValid(Engine& e, std::string_view text) {
-  return datePartRule(e, text, 1, 31, "Day must be a number.", "Not a valid day.");
-}
-
-bool PartnerNumValid(Engine& e, std::string_view text) {
-  return patternRule(e, text, "NNNNNNNNN", "Partnership Number must be nine digits.",
-                     "The format of Partnership Number must be NNNNNNNNN.");
-}
-
+bool SINValid(Engine& e, std::string_view text) { return said(e, SINRefusal(text)); }
+bool NISAPINValid(Engine& e, std::string_view text) { return said(e, NISAPINRefusal(text)); }
+bool phoneNumberValid(Engine& e, std::string_view text) { return said(e, phoneNumberRefusal(text)); }
+bool yearValid(Engine& e, std::string_view text) { return said(e, yearRefusal(text)); }
+bool year2dValid(Engine& e, std::string_view text) { return said(e, year2dRefusal(text)); }
+bool monthValid(Engine& e, std::string_view text) { return said(e, monthRefusal(text)); }
+bool dayValid(Engine& e, std::string_view text) { return said(e, dayRefusal(text)); }
+bool PartnerNumValid(Engine& e, std::string_view text) { return said(e, partnerNumRefusal(text)); }
 bool PartnerNumDualValid(Engine& e, std::string_view text) { return PartnerNumValid(e, text); }
-
-bool BusinessNumValid(Engine& e, std::string_view text) {
-  return patternRule(e, text, "NNNNNNNNNAANNNN", "Account Number must be fifteen digits.",
-                     "The format of Account Number must be NNNNNNNNNAANNNN (9Ns-2As-4Ns).");
-}
-
-bool TaxShelterNumValid(Engine& e, std::string_view text) {
-  return patternRule(e, text, "AANNNNNN", "Tax Shelter Number must be eight digits.",
-                     "The format of Tax Shelter Number must be AANNNNNN (2As-6Ns).");
-}
+bool BusinessNumValid(Engine& e, std::string_view text) { return said(e, businessNumRefusal(text)); }
+bool TaxShelterNumValid(Engine& e, std::string_view text) { return said(e, taxShelterNumRefusal(text)); }
 
 // ---------------------------------------------------------------- check digits
 
@@ -616,6 +611,9 @@ bool isNumeric(std::string_view text) {
   T += t;
   while (!T.empty() && T.back() == '.') T.pop_back();
   if (T.empty()) return true;
+  // "-0" reads as zero, which "%f" writes without its sign: the sign is the
+  // text's own when a digit follows it.
+  if (T.size() >= 2 && T[0] == '-' && T[1] >= '0' && T[1] <= '9' && r.front() != '-') r.insert(0, "-");
   return r.starts_with(T) || T.starts_with(r);
 }
 
@@ -650,6 +648,22 @@ std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::s
   const char* refusal = amountRefusal(e, text, percent, negativeOk, m);
   if (!refusal) refusal = shareLimitRefusal(e, field, text);
   return refusal ? refusal : std::string();
+}
+
+std::string outsideRefusal(const Engine& e, const FieldData& field, std::string_view text) {
+  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER || field.fieldType == FT_PERCENT)
+    return outsideAmountRefusal(e, field, text);
+  // A blank value is stored as the editor stores a blank input: unchecked.
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+  return codeRefusal(field.fieldType, text);
+}
+
+bool cutToFieldLimit(std::string& text) {
+  if (text.size() <= kMaxFieldText) return false;
+  std::size_t cut = kMaxFieldText;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return true;
 }
 
 // ---------------------------------------------------------------- ID, commit

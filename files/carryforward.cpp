@@ -139,7 +139,7 @@ struct Carry {
 
   // A prior value of copy 1 of return n.
   std::string value(std::string_view field, std::string_view form) const { return v.value(field, form, 1, n); }
-  // A prior amount, judged by this year's field `now` of `nowForm` (the same
+  // A prior value, judged by this year's field `now` of `nowForm` (the same
   // field when not named): "" when the editor would refuse it there.
   std::string amountText(std::string_view field, std::string_view form, std::string_view now = {},
                          std::string_view nowForm = {}) const {
@@ -169,7 +169,7 @@ struct Carry {
       cf.unplaced_.push_back(std::string(form) + " " + std::string(field) + ": " + e.fmt.format(amount, 2));
   }
   void copy(std::string_view form, std::initializer_list<const char*> fields) const {
-    for (const char* f : fields) set(value(f, form), f, form);
+    for (const char* f : fields) set(amountText(f, form), f, form);
   }
   void formChange(std::string_view form, std::string_view field) const {
     const FormBase* f = e.tp(cur).form(form);
@@ -196,6 +196,10 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
     t.addForm(targetForm);  // switched on: its first copy is new to the user
     c = f->copy(0);
   } else if (t.formList.getMulti(i) == "Y") {
+    if (f->copyCount() >= kMaxMultiCopies) {
+      outside_.leaveOutCopy(std::string(targetForm));
+      return nullptr;
+    }
     t.addForm(targetForm);
     c = f->copy(f->copyCount() - 1);
   }
@@ -203,10 +207,10 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
   return c;
 }
 
-std::string CarryForward::judged(const std::string& text, FieldData* judge, std::string place) {
-  if (!judge || outsideAmountRefusal(e_, *judge, e_.normalizeEntered(*judge, text)).empty()) return text;
-  if (std::find(refused_.begin(), refused_.end(), place) == refused_.end()) refused_.push_back(std::move(place));
-  return {};
+std::string CarryForward::judged(const std::string& text, FieldData* judge, const std::string& place) {
+  if (!judge) return text;
+  std::string out = text;
+  return takeShownValue(e_, outside_, *judge, out, place) ? out : std::string();
 }
 
 void CarryForward::openCarryForward(ReturnFolders& folders, ReturnList& priorList) {
@@ -279,6 +283,9 @@ bool CarryForward::openCarryForward1(int n) {
     }
   }
 
+  unplaced_.clear();
+  outside_.clear();
+
   // Identification.
   c.copy("ID",
          {"first_name", "last_name", "street", "PO_box", "city", "prov", "postal_code", "SIN", "DOB_year", "DOB_month",
@@ -307,8 +314,6 @@ bool CarryForward::openCarryForward1(int n) {
     if ((name == "CARRY" || name == "LOSS" || name == "DONATION" || name == "SUM") && !t.formList.getFormUsed(i))
       t.addForm(name);
   }
-  unplaced_.clear();
-  refused_.clear();
   c.place(priorProvince, "dec31_province_prior", "CARRY");
 
   // The amounts.
@@ -326,13 +331,14 @@ bool CarryForward::openCarryForward1(int n) {
            "for them.";
     for (const std::string& item : unplaced_) lost += "\n    " + item;
   }
-  const std::string refused = leftEmptyText(refused_,
-                                            "An amount in last year's return could not be read and was left empty:",
-                                            "Amounts in last year's return could not be read and were left empty:");
+  outside_.emptyWholeDates();
+  const std::string refused = outside_.text("made");
   if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
+  const std::size_t named = outside_.amounts.size() + outside_.values.size() + outside_.cut.size();
   if (!lost.empty())
-    e.MsgBox(lost + (unplaced_.empty() && refused_.size() == 1 ? "\nPlease enter it yourself where it applies."
-                                                              : "\nPlease enter them yourself where they apply."));
+    e.MsgBox(lost + (unplaced_.empty() && named == 0 ? ""
+                     : unplaced_.empty() && named == 1 ? "\nPlease enter it yourself where it applies."
+                                                       : "\nPlease enter them yourself where they apply."));
 
   // The return now holds unsaved changes; a filed return counts as amended today.
   e.platform().restoreValue();
@@ -400,8 +406,11 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
     if (!target) continue;
     const int b = target->copyIndex();
     for (const char* f : {"chart2_last_name", "chart2_first_name", "chart2_SIN", "chart2_address1", "chart2_address2",
-                          "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"})
-      c.set(offeredWord(e.findField(f, "S5A", b, c.cur), c.v.value(f, "S5A", i, n, "S5A")), f, "S5A", b);
+                          "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"}) {
+      FieldData* now = e.findField(f, "S5A", b, c.cur);
+      const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
+      c.set(cf.judged(text, now, fieldPlace("S5A", i - 1, f, n == 2)), f, "S5A", b);
+    }
   }
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/leftempty.h"
+
 namespace qbl {
 
 class Engine;
@@ -98,11 +100,14 @@ class CarryForward {
   std::array<CarriedCopies, 2> carried_;
   // The balances of the carry-forward under way that found no field this year.
   std::vector<std::string> unplaced_;
-  // Last year's amounts the editor's rules refuse, left empty: where they were.
-  std::vector<std::string> refused_;
+  // Last year's values the editor's rules refuse, left empty, texts cut and
+  // copies past a form's limit: named in one alert.
+  OutsideValues outside_{"last year's return"};
   // A value of last year's file for this year's field `judge`: the text as
-  // stored, or "" when the editor would refuse it there (named as `place`).
-  std::string judged(const std::string& text, FieldData* judge, std::string place);
+  // stored (a text cut to the field's limit), or "" when the editor would
+  // refuse it there, or when an amount does not fit the separators (named as
+  // `place`).
+  std::string judged(const std::string& text, FieldData* judge, const std::string& place);
 };
 
 // The parts of a carry-forward, each on the open file and return n.

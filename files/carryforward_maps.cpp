@@ -336,7 +336,8 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
           if (held) held = judged(field, *held);
           carryHeld(e, held, field, m.target, b, cur);
         } else if (code == "1") {
-          const int year = leadingInt(v.value(field, m.prior, j, n, m.target));
+          // Last year's year, judged before it is counted on.
+          const long long year = leadingInt(judged(field, v.value(field, m.prior, j, n, m.target)));
           if (year != 0) e.setFieldValue(std::to_string(year + 1), field, m.target, b, cur);
         } else if (code == "2" && cols.size() >= 3) {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target, cols[2]);

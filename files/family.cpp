@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/engine.h"
+#include "engine/leftempty.h"
 
 namespace qbl {
 
@@ -41,8 +42,31 @@ constexpr RefreshedField kRefreshed[] = {
 
 }  // namespace
 
+namespace {
+
+// A value of a dependant's own return into copy `copy` of S5A, judged by the
+// editor's rule of its field there: a refused one leaves the field empty.
+// True when the field changed.
+bool putJudged(Engine& e, OutsideValues& named, std::string text, const char* field, int copy, int ret) {
+  FieldData* target = e.findField(field, "S5A", copy, ret);
+  if (!target) return false;
+  if (!takeShownValue(e, named, *target, text, fieldPlace(*target))) text.clear();
+  if (e.getDisp(field, "S5A", copy, ret) == text) return false;
+  e.setFieldValue(text, field, "S5A", copy, ret);
+  return true;
+}
+
+void sayNamed(Engine& e, OutsideValues& named) {
+  named.emptyWholeDates();
+  if (named.empty()) return;
+  e.MsgBox(named.text("made") + "\nPlease enter the value yourself where it applies.");
+}
+
+}  // namespace
+
 bool refreshDependants(Engine& e, const std::vector<ReturnAttr>& list) {
   bool changed = false;
+  OutsideValues named("a dependant's return");
   for (int ret = 0; ret < (e.taxpayerNumber == 2 ? 2 : 1); ++ret) {
     const FormBase* s5a = e.tp(ret).form("S5A");
     if (!s5a) continue;
@@ -58,12 +82,12 @@ bool refreshDependants(Engine& e, const std::vector<ReturnAttr>& list) {
           const std::string shown = e.getDisp(rf.field, "S5A", j, ret);
           const bool same = rf.compare == Compare::NoCase ? upper(shown) == upper(text) : shown == text;
           if (same) continue;
-          e.setFieldValue(text, rf.field, "S5A", j, ret);
-          changed = true;
+          changed = putJudged(e, named, text, rf.field, j, ret) || changed;
         }
       }
     }
   }
+  sayNamed(e, named);
   return changed;
 }
 
@@ -127,6 +151,8 @@ std::string addDependant(Engine& e, const ReturnAttr& row, int& copy) {
   if (!dependentMark(e, row).empty())
     return "The selected SIN " + row.SIN + " has been added as depenent of current tax return.";
   Taxpayer& t = e.current();
+  if (atCopyLimit(t, "S5A"))
+    return "S5A can't have more than " + std::to_string(kMaxMultiCopies) + " copies.";
   t.addForm("S5A");
   const FormBase* s5a = t.form("S5A");
   if (!s5a || s5a->copyCount() == 0) return "";
@@ -145,7 +171,9 @@ std::string addDependant(Engine& e, const ReturnAttr& row, int& copy) {
       {"chart2_month", &row.DOB_month},
       {"chart2_day", &row.DOB_day},
   };
-  for (const auto& [field, value] : values) e.setFieldValue(*value, field, "S5A", copy, e.currTaxpayer);
+  OutsideValues named("the dependant's return");
+  for (const auto& [field, value] : values) putJudged(e, named, *value, field, copy, e.currTaxpayer);
+  sayNamed(e, named);
   e.saved = false;
   return "";
 }

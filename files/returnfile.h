@@ -43,8 +43,12 @@ struct ReadResult {
   // return" for the second return. The return is then not the whole file
   // either.
   std::vector<std::string> unreadAmounts;
+  // Dates and codes the editor would refuse ("nan" as a year), left empty.
+  std::vector<std::string> unreadValues;
+  // Texts longer than a field takes, cut to the limit.
+  std::vector<std::string> cutTexts;
   // Whether the returns hold all the file holds.
-  bool whole() const { return copiesLeftOut.empty() && unreadAmounts.empty(); }
+  bool whole() const { return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty(); }
 };
 
 // loadXML: reads the file into both returns (emptied by the caller) and

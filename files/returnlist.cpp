@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
+#include "engine/leftempty.h"
 #include "files/returnwriter.h"
 #include "files/xmlutil.h"
 
@@ -155,6 +156,40 @@ bool looksLikeAmount(std::string_view s, std::string_view decimalSep, std::strin
   if (lead == 0 && decimals == 0) return false;
   if (i < s.size() && s[i] == '%') ++i;
   return i == s.size();
+}
+
+bool fitsSeparators(std::string_view s, std::string_view decimalSep, std::string_view groupSep) {
+  bool afterDecimal = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::string_view rest = s.substr(i);
+    if (!decimalSep.empty() && rest.starts_with(decimalSep)) {
+      if (afterDecimal) return false;
+      afterDecimal = true;
+      i += decimalSep.size();
+    } else if (!groupSep.empty() && rest.starts_with(groupSep)) {
+      if (afterDecimal || i == 0 || s[i - 1] < '0' || s[i - 1] > '9') return false;
+      i += groupSep.size();
+      std::size_t digits = 0;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+      if (digits != 3) return false;
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& field, std::string& text,
+                    const std::string& place) {
+  const bool amount = field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER || field.fieldType == FT_PERCENT;
+  if (!amount) return named.take(e, field, text, place);
+  const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (!blank && (text.size() > kMaxFieldText || !fitsSeparators(text, e.decimalSep(), e.groupSep()))) {
+    named.refuse(field, place);
+    return false;
+  }
+  std::string rulesText = e.normalizeEntered(field, text);
+  return named.take(e, field, rulesText, place);
 }
 
 std::string ReturnFileValues::localAmount(std::string_view text) const {

@@ -14,6 +14,8 @@
 namespace qbl {
 
 class Engine;
+class FieldData;
+class OutsideValues;
 
 // One person's return in one file: a row of the return list and of its cache.
 struct ReturnAttr {
@@ -52,6 +54,18 @@ std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::strin
 // sign and "$", digits (grouped by three, or not at all), optional decimals,
 // an optional "%". "1.111,11" is one with decimal "," and group ".".
 bool looksLikeAmount(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
+
+// Whether the separators of an amount sit where its file's separators go:
+// one decimal mark at most, no group mark after it, and three digits after
+// each group mark. "52,000.00" does not fit a file whose decimal mark is ",".
+bool fitsSeparators(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
+
+// A value of another return file as this system shows it, for `field`: the
+// editor's rule of the field judges it (an amount that does not fit this
+// system's separators was written against others and is refused too). False
+// when refused and named in `named`; a text too long is cut and named.
+bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& field, std::string& text,
+                    const std::string& place);
 
 // The values of an open return file as this system shows them: amounts
 // written with the file's separators are converted to this system's.

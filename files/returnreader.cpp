@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
+#include "files/returnlist.h"
 #include "files/xmlutil.h"
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
@@ -92,8 +93,8 @@ class Reader {
   int maritalStatus = 0;
   // Copies past a form's limit, by form name: they were not read.
   std::map<std::string, int> copiesLeftOut;
-  // Amounts the editor's rule refuses, left empty: where they were.
-  std::vector<std::string> unreadAmounts;
+  // Values the editor's rules refuse, left empty, and texts cut: where they were.
+  OutsideValues outside{"the file"};
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -113,6 +114,7 @@ class Reader {
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
     e_.flushDeferred();
     restoreTypedOver();
+    outside.emptyWholeDates();
     if (options_.carryForward)
       for (int r = 0; r < 2; ++r) options_.carryForward->carried(r).fromText(e_, r, carriedText(r));
     if (options_.progress) options_.progress(total_, total_);
@@ -411,7 +413,7 @@ class Reader {
     if (target->isComputed() && !target->spouse_field) {
       // An amount typed over a computed one goes back once its sources are in.
       if (target->enterable) {
-        std::string text = localText(*target, nodeText(fieldEl));
+        std::string text = nodeText(fieldEl);
         if (!readable(*target, text)) return;
         typedOver_.emplace_back(target, std::move(text));
         return;
@@ -428,27 +430,42 @@ class Reader {
         return;
       if (!target) return;
     }
-    const std::string text = localText(*target, nodeText(fieldEl));
+    std::string text = nodeText(fieldEl);
     if (!readable(*target, text)) return;
     target->setFieldValue(text);
     ++done_;
     if (options_.progress) options_.progress(done_, total_);
   }
 
-  // What the editor takes, the file gives back; an amount it would refuse
-  // (no number, a negative one where it takes none, one no field holds:
-  // 1e400, 5,000 digits) is left empty and named, so that it can't become
-  // the largest double or infinity.
-  bool readable(const FieldData& f, const std::string& text) {
-    if (outsideAmountRefusal(e_, f, text).empty()) return true;
-    unreadAmounts.push_back(fieldPlace(f));
-    return false;
+  // What the editor takes, the file gives back, in the store's form; a value
+  // it would refuse (an amount that is no number or that no field holds:
+  // 1e400, 5,000 digits; a year "nan") is left empty and named, so that it
+  // can't become the largest double, infinity or year 0. A text longer than
+  // the editor takes is cut and named.
+  bool readable(const FieldData& f, std::string& text) {
+    if (isAmount(f) && !fitsSeparators(text)) {
+      outside.refuse(f, fieldPlace(f));
+      return false;
+    }
+    text = localText(f, text);
+    return outside.take(e_, f, text);
+  }
+
+  static bool isAmount(const FieldData& f) {
+    return f.fieldType == FT_MONEY || f.fieldType == FT_NUMBER || f.fieldType == FT_PERCENT;
+  }
+
+  // An amount is written as displayed with the separators its file declares:
+  // one that does not fit them ("52,000.00" where "," is the decimal mark)
+  // would read as another amount.
+  bool fitsSeparators(const std::string& text) const {
+    return qbl::fitsSeparators(text, fileDecimalSep_, fileGroupSep_);
   }
 
   // Amounts are stored as displayed with the writer's separators; the store
   // reads them with "." as the decimal point and no grouping.
   std::string localText(const FieldData& f, const std::string& text) const {
-    if (f.fieldType != FT_MONEY && f.fieldType != FT_NUMBER && f.fieldType != FT_PERCENT) return text;
+    if (!isAmount(f)) return text;
     std::string out = removeAll(text, fileGroupSep_);
     if (!fileDecimalSep_.empty() && fileDecimalSep_ != ".") out = replaceAll(out, fileDecimalSep_, ".");
     return out;
@@ -556,10 +573,12 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
     text += std::to_string(count);
     text += count == 1 ? " more in the file was left out." : " more in the file were left out.";
   }
-  const std::string amounts = leftEmptyText(result.unreadAmounts,
-                                            "An amount in the file could not be read and was left empty:",
-                                            "Amounts in the file could not be read and were left empty:");
-  if (!amounts.empty()) text += (text.empty() ? "" : "\n") + amounts;
+  OutsideValues values("the file");
+  values.amounts = result.unreadAmounts;
+  values.values = result.unreadValues;
+  values.cut = result.cutTexts;
+  const std::string named = values.text("opened");
+  if (!named.empty()) text += (text.empty() ? "" : "\n") + named;
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
@@ -617,7 +636,9 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   runOnBigStack([&] { reader.read(root); });
   result.maritalStatus = reader.maritalStatus;
   result.copiesLeftOut = reader.copiesLeftOut;
-  result.unreadAmounts = std::move(reader.unreadAmounts);
+  result.unreadAmounts = std::move(reader.outside.amounts);
+  result.unreadValues = std::move(reader.outside.values);
+  result.cutTexts = std::move(reader.outside.cut);
   settle(e, result);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

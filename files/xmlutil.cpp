@@ -221,15 +221,15 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
 }
 
 namespace {
-// Values short enough for a form field; the replies and ReFILE notes are
-// bounded by the file's size alone.
+// Attributes short enough for a form field; the replies and ReFILE notes are
+// bounded by the file's size alone. A longer field text is the reader's to
+// cut and name, as every road from outside does.
 bool withinTextLimits(const xmlNode* root) {
   std::vector<const xmlNode*> todo{root};
   while (!todo.empty()) {
     const xmlNode* n = todo.back();
     todo.pop_back();
     if (n->type != XML_ELEMENT_NODE) continue;
-    if (named(n, "field") && nodeText(n).size() > kMaxFieldText) return false;
     for (const xmlAttr* a = n->properties; a; a = a->next) {
       const bool notes = a->name && std::strstr(C(a->name), "4ReFile");
       if (!notes && nodeText(reinterpret_cast<const xmlNode*>(a)).size() > kMaxFieldText) return false;

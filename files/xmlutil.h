@@ -57,7 +57,8 @@ ParseFailure checkSafely(std::string_view bytes);
 
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
-// and no field or attribute text is longer than kMaxFieldText.
+// and no attribute text is longer than kMaxFieldText (a field's is cut by
+// the reader).
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
 
 // createXMLDocumentFromFile: parses and validates a return file against the

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "efile/taxdata.h"
 #include "efile/tdimport.h"
 #include "files/files_fixture.h"
+#include "files/workbook.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "platform/headless.h"
@@ -346,6 +348,43 @@ TEST_F(ImportTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
     EXPECT_EQ(filestest::differences(expected, filestest::picture(*e)), "");
     EXPECT_EQ(e->recalculateAll(), 0);
   }
+}
+
+// 1,005 T4 slips in the CRA data: 1,000 copies are made, the 5 past the limit
+// are named when the import ends (none is written into another copy), and
+// what was made saves and opens as it is: 1,000 slips of 1,500.00.
+TEST_F(ImportTest, NoSlipPastTheCopyLimit) {
+  std::string slips;
+  for (int i = 1; i <= 1005; ++i)
+    slips += group(true, slip("T4", box("box14=1500.00|box22=" + std::to_string(i) + ".00")));
+  ASSERT_TRUE(run(page("", slips)));
+  EXPECT_EQ(copies("T4"), kMaxMultiCopies);
+  EXPECT_EQ(import->createdSlips.size(), 1000u);
+  EXPECT_EQ(platform.alerts,
+            std::vector<std::string>{"Only the first 1000 copies of T4 were made: 5 more in the CRA data were left out."});
+  EXPECT_EQ(e->getDisp("line101", "T1"), "1,500,000.00");
+  // Boxes 22 of slips 1 to 1,000: the last slip made is the thousandth.
+  EXPECT_EQ(e->getDisp("box22", "T4", 999), "1,000.00");
+  EXPECT_EQ(e->getDisp("line437", "T1"), "500,500.00");
+
+  const filestest::ScratchDir dir;
+  files::WorkBook book(*e);
+  const std::string path = dir.file("Slips.X17");
+  ASSERT_TRUE(book.saveTaxFileLocal(path));
+  filestest::Program reopened;
+  ASSERT_TRUE(files::openReturnFile(*reopened, path).ok);
+  EXPECT_TRUE(reopened.platform.alerts.empty()) << reopened.platform.alerts[0];
+  EXPECT_EQ(reopened.disp("T1", "line101"), "1,500,000.00");
+  // The slips as made. (This test's engine leaves the province's forms off
+  // until an open switches them on: they are left out here.)
+  const auto slipsOf = [](const Engine& eng) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : filestest::picture(eng))
+      if (key.find("/T4#") != std::string::npos) out.emplace(key, value);
+    return out;
+  };
+  EXPECT_EQ(slipsOf(*reopened).size(), slipsOf(*e).size());
+  EXPECT_EQ(filestest::differences(slipsOf(*e), slipsOf(*reopened)), "");
 }
 
 }  // namespace

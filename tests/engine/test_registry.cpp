@@ -1,6 +1,7 @@
 // Returns: adding forms, the ReFILE marks of added copies, the interview flag
 // search and attachments.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,21 @@ TEST_F(RegistryAttachments, ADanglingLinkInTheFolderTakesItsName) {
   EXPECT_EQ(names(r.e.tp(0)), std::vector<std::string>{"a-1.pdf"});
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_EQ(read(fs::path(folder) / "a-1.pdf"), "receipt");
+}
+
+// The copy is the client's like the return: the owner's alone (0600) under
+// the usual umask, whatever the source's mode.
+TEST_F(RegistryAttachments, TheCopyIsTheOwnersAloneWhateverTheSourcesMode) {
+  const mode_t old = ::umask(022);
+  const std::string pdf = source("a.pdf", "receipt");
+  fs::permissions(pdf, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);  // 0644
+  r.e.tp(0).add_attachment(pdf, folder);
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat((fs::path(folder) / "a.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(read(fs::path(folder) / "a.pdf"), "receipt");
 }
 
 TEST_F(RegistryAttachments, AnUnreadableSourceIsRecordedWithoutAFile) {

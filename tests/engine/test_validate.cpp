@@ -16,6 +16,7 @@
 #include "engine/formdata.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
+#include "engine/leftempty.h"
 #include "platform/headless.h"
 
 namespace qbl {
@@ -84,6 +85,9 @@ TEST(ValidateNumeric, Table) {
       {"1e3", false},      {"-.5", false},       {" 5", false},         {"abc", false},
       {"-", false},        {"12.3456789", false}, {"5a", false},        {"$5", false},
       {"12 5", false},     {"1234567890123456789", false},
+      // A minus zero is a number however written; a sign needs a digit after it.
+      {"-0", true},        {"-0.00", true},      {"-0.", true},
+      {"-.0", false},      {"-.", false},        {"-0e1", false},
   };
   for (const N& c : cases) EXPECT_EQ(isNumeric(c.text), c.numeric) << '"' << c.text << '"';
 }
@@ -397,6 +401,58 @@ TEST_F(FieldValidateTest, OutsideAmountsMeetTheTypeRuleQuietly) {
   EXPECT_TRUE(platform.alerts.empty());
   EXPECT_EQ(e.validValue, "kept");
   EXPECT_TRUE(e.lastRefusal.empty());
+}
+
+// Every type has its own rule from outside, the editor's type rule without
+// its alert: date parts and codes by theirs; a text only by its length, which
+// the road cuts.
+TEST_F(FieldValidateTest, OutsideValuesMeetTheirFieldsOwnRule) {
+  struct T {
+    int type;
+    std::string text;
+    const char* message;
+  };
+  const std::vector<T> cases = {
+      {FT_YEAR, "1980", ""},
+      {FT_YEAR, "1980.5", ""},  // decimals are dropped, as the editor drops them
+      {FT_YEAR, "nan", "Year must be a number."},
+      {FT_YEAR, "inf", "Year must be a number."},
+      {FT_YEAR, "fifty", "Year must be a number."},
+      {FT_YEAR, "1e400", "Year must be a number."},
+      {FT_YEAR, "-5", "Not a valid year."},
+      {FT_YEAR, "99999", "Not a valid year."},
+      {FT_MONTH, "13", "Not a valid month."},
+      {FT_MONTH, "12.9", ""},
+      {FT_DAY, "0", "Not a valid day."},
+      {FT_YEAR2, "100", "Not a valid year (last 2 digits)."},
+      {FT_SIN, "046 454 286", "SIN must be a number."},
+      {FT_SIN, "046-454-286", ""},
+      {FT_PHONE, "(055) 555-0199", "Area code of telephone number is not valid."},
+      {FT_BUSINESS_NUMBER, "123456789RP0001", ""},
+      {FT_BUSINESS_NUMBER, "123456789", "Account Number must be fifteen digits."},
+      {FT_TAX_SHELTER, "TS123456", ""},
+      {FT_MONEY, "-0", ""},
+      {FT_MONEY, "-0.00", ""},
+      {FT_YEAR, "", ""},
+      {FT_TEXT, std::string(kMaxFieldText + 1, 'a'), ""},
+      {FT_TEXT, "C/O Pat", ""},
+  };
+  for (const T& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.text.substr(0, 20));
+    FieldData f(nullptr, "f", c.type, 0);
+    f.pageNum = 1;
+    EXPECT_EQ(outsideRefusal(e, f, c.text), c.message);
+    // The editor's type rule says the same, with its alert.
+    if (c.type != FT_TEXT && !c.text.empty()) {
+      e.validValue = c.text;
+      EXPECT_EQ(enterValid(e, f), std::string(c.message).empty());
+    }
+  }
+  std::string text(kMaxFieldText + 3, 'a');
+  text.replace(kMaxFieldText - 1, 2, "\xC3\xA9");  // a character across the limit
+  EXPECT_TRUE(cutToFieldLimit(text));
+  EXPECT_EQ(text.size(), kMaxFieldText - 1);
+  EXPECT_FALSE(cutToFieldLimit(text));
 }
 
 // A slip's share is a percentage of the amounts: 100 at most, so that 97060

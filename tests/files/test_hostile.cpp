@@ -115,10 +115,13 @@ const Hostile kHostile[] = {
      },
      "Failed to parse "},
     {"deep nesting", [](const std::string&, const std::string&) { return nested(3000); }, "Failed to parse "},
-    {"huge text",
+    // A field's text that long is cut and named (the outside rules' test);
+    // an attribute's is refused with the file.
+    {"huge attribute",
      [](const std::string&, const std::string&) {
        std::string body = kBody;
-       body.replace(body.find("&x;"), 3, std::string(11'000'000, '7'));
+       body.replace(body.find("&x;"), 3, "7");
+       body.replace(body.find("index=\"1\""), 9, "index=\"" + std::string(11'000'000, '7') + "\"");
        return withRoot(body);
      },
      "Failed to validate "},

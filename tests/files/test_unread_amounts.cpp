@@ -219,7 +219,8 @@ TEST(UnreadAmounts, WhatAnAllocationFeedsIsComputedOnOpen) {
     const char* text;
     bool read;
   };
-  const Case cases[] = {{".", true}, {"0", true}, {"abc", false}, {"NaN", false}, {"-0", false}};
+  // A minus zero is a number, as the editor takes it.
+  const Case cases[] = {{".", true}, {"0", true}, {"abc", false}, {"NaN", false}, {"-0", true}, {"-0.00", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string text = saved;
