@@ -628,22 +628,29 @@ function splitSheet(sheet, a, room) {
   return articles;
 }
 
-// The page numbers count sheets: each sheet added after a form page moves
-// the numbers after it on by one, and adds one to the count.
-function numberSheets(added) {
-  if (added === 0) return;
-  var before = 0;
+// The page numbers count sheets: each numbered sheet added after a form
+// page moves the numbers after it on by one, and adds one to the count.
+// A page the form leaves unnumbered stays so on every sheet.
+var kPageNumber = /Page (\d+)\/(\d+)/;
+
+function numberSheets() {
+  var feet = [];
   list(document, 'section').forEach(function (sec) {
     var a = sec.firstElementChild;
     if (!a) return;
     Array.prototype.forEach.call(a.children, function (c) {
-      if (c.tagName.toLowerCase() !== 'div') return;
-      if (c.hasAttribute('data-part')) before++;
       var inner = c.firstElementChild;
-      if (!inner) return;
-      inner.innerHTML = inner.innerHTML.replace(/Page (\d+)\/(\d+)/, function (m, p, t) {
-        return 'Page ' + (parseInt(p, 10) + before) + '/' + (parseInt(t, 10) + added);
-      });
+      if (c.tagName.toLowerCase() === 'div' && inner && kPageNumber.test(inner.innerHTML)) feet.push(c);
+    });
+  });
+  var added = feet.filter(function (c) { return c.hasAttribute('data-part'); }).length;
+  if (added === 0) return;
+  var before = 0;
+  feet.forEach(function (c) {
+    if (c.hasAttribute('data-part')) before++;
+    var inner = c.firstElementChild;
+    inner.innerHTML = inner.innerHTML.replace(kPageNumber, function (m, p, t) {
+      return 'Page ' + (parseInt(p, 10) + before) + '/' + (parseInt(t, 10) + added);
     });
   });
 }
@@ -678,12 +685,8 @@ Q.fitSheets = function (areaW, areaH) {
     var a = sheet.firstElementChild;
     return !sheet.hasAttribute('data-fitted') && a && a.tagName.toLowerCase() === 'article';
   });
-  var fitted = 0, added = 0;
-  sheets.forEach(function (sheet) {
-    var parts = fitSheet(sheet, areaW, areaH);
-    fitted += parts.length;
-    added += Math.max(0, parts.length - 1);
-  });
-  numberSheets(added);
+  var fitted = 0;
+  sheets.forEach(function (sheet) { fitted += fitSheet(sheet, areaW, areaH).length; });
+  numberSheets();
   return fitted;
 };
