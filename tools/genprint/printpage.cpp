@@ -454,6 +454,16 @@ std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
   return s + "</table></td></tr>\n";
 }
 
+// The words of `label` after those it shares, from the start, with `row`.
+std::string ownWords(std::string_view label, std::string_view row) {
+  std::size_t at = 0, shared = 0;
+  while (at < label.size() && at < row.size() && label[at] == row[at]) {
+    ++at;
+    if (label[at - 1] == ' ') shared = at;
+  }
+  return std::string(shared < label.size() ? label.substr(shared) : label);
+}
+
 std::string rowsHtml(const std::vector<Block>& blocks) {
   std::string s;
   std::vector<std::string> seen;
@@ -471,9 +481,10 @@ std::string rowsHtml(const std::vector<Block>& blocks) {
     std::string cell;
     for (const PageField* f : r.fields) {
       if (!cell.empty()) cell += " ";
-      // A further box of the row prints its own label, whole, beside it.
+      // A further box of the row prints its own label beside it, less the
+      // words it opens with that the row's label already says ("...: No").
       if (f != &first && !f->label.empty() && f->label != first.label)
-        cell += "<span class=\"sub\">" + escapeHtml(f->label) + "</span>";
+        cell += "<span class=\"sub\">" + escapeHtml(ownWords(f->label, first.label)) + "</span>";
       cell += valueHtml(*f);
     }
     const std::string label = escapeHtml(first.label.empty() ? first.name : first.label);

@@ -367,15 +367,19 @@ function ownText(el) {
 
 // Every text of the element raised to `least` pixels where it is smaller;
 // all read before any is written, so the page's style is worked out once.
-function raiseText(root, least) {
+// Each raised element goes into `undo` with the size it had.
+function raiseText(root, least, undo) {
   if (!root) return;
   var all = root.getElementsByTagName('*'), low = [];
   for (var i = 0; i < all.length; i++)
     if (ownText(all[i]) && px(computed(all[i], 'font-size')) < least) low.push(all[i]);
-  low.forEach(function (el) { el.style.fontSize = least + 'px'; });
+  low.forEach(function (el) {
+    if (undo) undo.push([el, el.style.fontSize]);
+    el.style.fontSize = least + 'px';
+  });
 }
 
-// ---- each form page scaled into the printable area: one sheet each
+// ---- each form page scaled into the printable area
 
 // Each frame as tall as its whole document, whatever its rows came to.
 function growFrames(a) {
@@ -409,41 +413,280 @@ function sheetScale(a, areaW, areaH) {
   return { s: Math.min(1, (areaW - 4) / w, (areaH - 4) / h), w: w, h: h };
 }
 
-Q.fitSheets = function (areaW, areaH) {
-  var fitted = 0;
-  list(document, 'section').forEach(function (sheet) {
-    var a = sheet.firstElementChild;
-    if (!a || a.tagName.toLowerCase() !== 'article') return;
-    var docs = frameDocsIn(a);
-    // Text the shrink would take below 6 points is raised first; what that
-    // adds may take a little more shrink, so the raise keeps a margin and
-    // is done again until the shrink it asks for holds.
-    var least = 0, fit = null;
-    for (var pass = 0; pass < 8; pass++) {
-      growFrames(a);
-      fit = sheetScale(a, areaW, areaH);
-      if (!fit) return;
-      var need = kLeastPx / fit.s;
-      if (need <= least + 0.001) break;
-      least = need * 1.02;
-      raiseText(a, least);
-      docs.forEach(function (d) {
-        raiseText(d.body, least);
-        fitDocument(d, least);
-      });
-    }
+// Below this shrink a page goes onto several sheets: its text raised to
+// 6 points would take more room than the shrink gives, and each raise
+// would ask for a smaller shrink still.
+var kLeastSheetScale = 0.6;
+
+function raiseAll(a, docs, least, undo) {
+  raiseText(a, least, undo);
+  docs.forEach(function (d) {
+    raiseText(d.body, least, undo);
+    fitDocument(d, least);
+  });
+}
+
+// Text the shrink would take below 6 points is raised first; what that adds
+// may take a little more shrink, so the raise keeps a margin and is done
+// again until the shrink it asks for holds. Null when it does not hold
+// (the raised text is put back).
+function fitOnOneSheet(a, docs, areaW, areaH) {
+  var least = 0, fit = null, undo = [];
+  for (var pass = 0; pass <= 8; pass++) {
     growFrames(a);
     fit = sheetScale(a, areaW, areaH);
-    if (!fit) return;
-    var s = fit.s;
-    a.style.width = fit.w + 'px';
-    a.style.transformOrigin = '0 0';
-    a.style.transform = 'scale(' + s + ')';
-    sheet.style.width = Math.floor(fit.w * s) + 'px';
-    sheet.style.height = Math.floor(fit.h * s) + 'px';
-    sheet.style.overflow = 'hidden';
-    sheet.style.margin = '0 auto';
-    fitted++;
+    if (!fit) return null;
+    if (fit.s < kLeastSheetScale) break;
+    var need = kLeastPx / fit.s;
+    if (need <= least + 0.001) return fit;
+    if (pass === 8) break;
+    least = need * 1.02;
+    raiseAll(a, docs, least, undo);
+  }
+  for (var i = undo.length - 1; i >= 0; i--) undo[i][0].style.fontSize = undo[i][1];
+  return null;
+}
+
+// The footer's text whole within the page's width: the runs of no-break
+// spaces between its pieces give up room first, then it takes lines.
+function fitFooter(foot, width) {
+  var inner = foot.firstElementChild;
+  if (!inner) return;
+  foot.style.width = width + 'px';
+  var over = function () { return inner.scrollWidth > foot.clientWidth + 0.5 || foot.scrollWidth > foot.clientWidth + 0.5; };
+  if (!over()) return;
+  var doc = foot.ownerDocument, runs = [];
+  var walker = doc.createTreeWalker(inner, NodeFilter.SHOW_TEXT, null, false);
+  var texts = [];
+  for (var n = walker.nextNode(); n; n = walker.nextNode()) texts.push(n);
+  texts.forEach(function (t) {
+    var parts = t.nodeValue.split(/(\u00a0{2,})/);
+    if (parts.length < 2) return;
+    var frag = doc.createDocumentFragment();
+    parts.forEach(function (p) {
+      if (p === '') return;
+      if (/^\u00a0+$/.test(p) && p.length > 1) {
+        var span = doc.createElement('span');
+        span.className = 'gap';
+        span.textContent = p;
+        runs.push(span);
+        frag.appendChild(span);
+      } else {
+        frag.appendChild(doc.createTextNode(p));
+      }
+    });
+    t.parentNode.replaceChild(frag, t);
   });
+  var blanks = 0, room = 0;
+  runs.forEach(function (r) {
+    blanks += r.textContent.length;
+    room += r.getBoundingClientRect().width;
+  });
+  var excess = Math.max(inner.scrollWidth, foot.scrollWidth) - foot.clientWidth + 2;
+  if (blanks > 0 && room > 0) {
+    // Each blank keeps a tenth of its width at least.
+    var cut = Math.min(excess, room * 0.9) / blanks;
+    runs.forEach(function (r) { r.style.wordSpacing = (-cut) + 'px'; r.style.letterSpacing = '0px'; });
+  }
+  if (!over()) return;
+  // Still too wide: the runs become plain blanks the line may break at.
+  runs.forEach(function (r) { r.textContent = ' '; r.style.wordSpacing = ''; });
+  foot.style.whiteSpace = 'normal';
+  foot.style.height = 'auto';
+  foot.style.overflow = 'visible';
+}
+
+// The article scaled by `s` (less where it would not fit down) into its
+// sheet, its footer whole across.
+function place(sheet, a, w, s, areaH) {
+  a.style.width = w + 'px';
+  Array.prototype.forEach.call(a.children, function (d) {
+    if (d.tagName.toLowerCase() === 'div' && /(^|\s)foot(\s|$)/.test(d.className)) fitFooter(d, w);
+  });
+  var h = a.offsetHeight;
+  s = Math.min(s, (areaH - 4) / h);
+  a.style.transformOrigin = '0 0';
+  a.style.transform = 'scale(' + s + ')';
+  sheet.style.width = Math.floor(w * s) + 'px';
+  sheet.style.height = Math.floor(h * s) + 'px';
+  sheet.style.overflow = 'hidden';
+  sheet.style.margin = '0 auto';
+  sheet.setAttribute('data-fitted', '1');
+}
+
+// ---- a page too tall for one sheet, cut between its rows
+
+// Rows holding no rows: the lines a sheet may end after.
+function leafRows(doc) {
+  return list(doc, 'tr').filter(function (tr) { return tr.getElementsByTagName('tr').length === 0; });
+}
+
+// The frame's document written out whole to stand alone: its style sheets
+// in the page, no scripts (what they drew is in the markup), its address
+// kept for what it links.
+function standAlone(doc) {
+  var css = '';
+  Array.prototype.forEach.call(doc.styleSheets, function (sh) {
+    var rules = null;
+    try { rules = sh.cssRules; } catch (e) { rules = null; }
+    if (rules) Array.prototype.forEach.call(rules, function (r) { css += r.cssText + '\n'; });
+  });
+  var clone = doc.documentElement.cloneNode(true);
+  Array.prototype.slice.call(clone.querySelectorAll('script, link, style, base')).forEach(function (n) {
+    n.parentNode.removeChild(n);
+  });
+  var head = clone.querySelector('head');
+  var body = clone.querySelector('body');
+  return '<html><head><base href="' + doc.URL.replace(/"/g, '%22') + '"><style>' + css.replace(/<\//g, '<\\/') +
+         '</style>' + (head ? head.innerHTML : '') + '</head>' + (body ? body.outerHTML : '<body></body>') + '</html>';
+}
+
+// Leaves in the document the rows of one sheet: the leaf rows whose index
+// `keep` takes, and what holds them; the header and watermarks stay.
+function keepRows(doc, keep) {
+  var holders = list(doc, 'tr').filter(function (tr) { return tr.getElementsByTagName('tr').length > 0; });
+  leafRows(doc).forEach(function (tr, i) { if (!keep(i)) tr.parentNode.removeChild(tr); });
+  for (var i = holders.length - 1; i >= 0; i--)
+    if (holders[i].getElementsByTagName('tr').length === 0 && holders[i].parentNode)
+      holders[i].parentNode.removeChild(holders[i]);
+  list(doc, 'table').forEach(function (t) {
+    if (t.getElementsByTagName('tr').length === 0 && t.parentNode) t.parentNode.removeChild(t);
+  });
+}
+
+// The frame as tall as what its document holds: made low first, as a
+// document is never lower than its frame.
+function fitFrameHeight(frame, doc) {
+  frame.style.height = '1px';
+  frame.style.height = Math.max(doc.documentElement.scrollHeight, doc.body ? doc.body.scrollHeight : 0) + 'px';
+}
+
+// Cuts the article's frame into parts of at most `room` pixels, each with
+// the frame's header and the page's footer: the first stays in the sheet,
+// the others follow it in sheets of their own. Returns the articles.
+function splitSheet(sheet, a, room) {
+  var frames = a.getElementsByTagName('iframe');
+  if (frames.length !== 1) return [a];
+  var frame = frames[0], doc = null;
+  try { doc = frame.contentDocument; } catch (e) { doc = null; }
+  if (!doc || !doc.body) return [a];
+  var foot = null;
+  Array.prototype.forEach.call(a.children, function (c) { if (c.tagName.toLowerCase() === 'div') foot = c; });
+  var header = doc.getElementById('header');
+  var headH = header && header.parentNode === doc.body ? header.getBoundingClientRect().bottom : 0;
+  // A few pixels for the margins between tables.
+  var avail = room - (foot ? foot.offsetHeight : 0) - headH - 12;
+  var rows = leafRows(doc).map(function (tr) {
+    var r = tr.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom };
+  });
+  if (rows.length === 0 || avail <= 0) return [a];
+  // Greedy: a sheet takes rows while the last one ends within its room.
+  var starts = [0];
+  var from = Math.min(headH, rows[0].top);
+  for (var i = 1; i < rows.length; i++) {
+    if (rows[i].bottom - from > avail && rows[i].top > from + 0.5) {
+      starts.push(i);
+      from = rows[i].top;
+    }
+  }
+  if (starts.length === 1) return [a];
+  var html = standAlone(doc);
+  var articles = [a], after = sheet;
+  for (var k = 1; k < starts.length; k++) {
+    var first = starts[k], end = k + 1 < starts.length ? starts[k + 1] : rows.length;
+    var sec = document.createElement('section');
+    sec.className = sheet.className;
+    var art = document.createElement('article');
+    art.className = a.className;
+    sec.appendChild(art);
+    after.parentNode.insertBefore(sec, after.nextSibling);
+    after = sec;
+    var f = document.createElement('iframe');
+    ['class', 'width', 'frameborder', 'scrolling'].forEach(function (n) {
+      if (frame.hasAttribute(n)) f.setAttribute(n, frame.getAttribute(n));
+    });
+    f.setAttribute('data-part', String(k));
+    f.style.display = 'block';
+    art.appendChild(f);
+    if (foot) {
+      var copy = foot.cloneNode(true);
+      copy.removeAttribute('id');
+      copy.setAttribute('data-part', String(k));
+      art.appendChild(copy);
+    }
+    var d = f.contentDocument;
+    d.open();
+    d.write(html);
+    d.close();
+    keepRows(d, (function (lo, hi) { return function (i) { return i >= lo && i < hi; }; })(first, end));
+    fitFrameHeight(f, d);
+    articles.push(art);
+  }
+  keepRows(doc, function (i) { return i < starts[1]; });
+  fitFrameHeight(frame, doc);
+  return articles;
+}
+
+// The page numbers count sheets: each numbered sheet added after a form
+// page moves the numbers after it on by one, and adds one to the count.
+// A page the form leaves unnumbered stays so on every sheet.
+var kPageNumber = /Page (\d+)\/(\d+)/;
+
+function numberSheets() {
+  var feet = [];
+  list(document, 'section').forEach(function (sec) {
+    var a = sec.firstElementChild;
+    if (!a) return;
+    Array.prototype.forEach.call(a.children, function (c) {
+      var inner = c.firstElementChild;
+      if (c.tagName.toLowerCase() === 'div' && inner && kPageNumber.test(inner.innerHTML)) feet.push(c);
+    });
+  });
+  var added = feet.filter(function (c) { return c.hasAttribute('data-part'); }).length;
+  if (added === 0) return;
+  var before = 0;
+  feet.forEach(function (c) {
+    if (c.hasAttribute('data-part')) before++;
+    var inner = c.firstElementChild;
+    inner.innerHTML = inner.innerHTML.replace(kPageNumber, function (m, p, t) {
+      return 'Page ' + (parseInt(p, 10) + before) + '/' + (parseInt(t, 10) + added);
+    });
+  });
+}
+
+// One form page: on one sheet when its text holds 6 points there; else as
+// wide as the sheet and cut down over as many sheets as it takes.
+function fitSheet(sheet, areaW, areaH) {
+  var a = sheet.firstElementChild;
+  var docs = frameDocsIn(a);
+  var fit = fitOnOneSheet(a, docs, areaW, areaH);
+  if (fit) {
+    growFrames(a);
+    fit = sheetScale(a, areaW, areaH);
+    place(sheet, a, fit.w, fit.s, areaH);
+    return [a];
+  }
+  growFrames(a);
+  fit = sheetScale(a, areaW, areaH);
+  if (!fit) return [];
+  var s = Math.min(1, (areaW - 4) / fit.w);
+  raiseAll(a, docs, kLeastPx / s * 1.02, null);
+  growFrames(a);
+  fit = sheetScale(a, areaW, areaH);
+  s = Math.min(1, (areaW - 4) / fit.w);
+  var parts = splitSheet(sheet, a, (areaH - 4) / s);
+  parts.forEach(function (art) { place(art.parentElement, art, fit.w, s, areaH); });
+  return parts;
+}
+
+Q.fitSheets = function (areaW, areaH) {
+  var sheets = list(document, 'section').filter(function (sheet) {
+    var a = sheet.firstElementChild;
+    return !sheet.hasAttribute('data-fitted') && a && a.tagName.toLowerCase() === 'article';
+  });
+  var fitted = 0;
+  sheets.forEach(function (sheet) { fitted += fitSheet(sheet, areaW, areaH).length; });
+  numberSheets();
   return fitted;
 };

@@ -402,8 +402,8 @@ TEST(PrintPageWriter, TextsAreEscapedAndLineCellsUnique) {
   EXPECT_NE(top.find("<title>A&amp;B</title>"), std::string::npos);
 }
 
-// The boxes of one choice print on one row, each beside its own whole
-// label ("Business income" and "Professional income" of the T2125).
+// The boxes of one choice print on one row, each beside its own label
+// whole ("Business income" and "Professional income" of the T2125).
 TEST(PrintPageWriter, EveryBoxOfAChoicePrintsItsWholeLabel) {
   auto mark = [](std::string name, std::string label) {
     qbl::pages::PageField f;
@@ -421,6 +421,10 @@ TEST(PrintPageWriter, EveryBoxOfAChoicePrintsItsWholeLabel) {
   EXPECT_NE(html.find(">Professional income</span><select name=\"part2\""), std::string::npos) << html;
   EXPECT_NE(html.find(">Commission income from sales</span><select name=\"part3\""), std::string::npos) << html;
   EXPECT_NE(html.find("Business income <select name=\"part1\""), std::string::npos) << html;
+  // What the row's label already says is not said again.
+  f.rows = {mark("same_yes", "Home address same as mailing address: Yes"),
+            mark("same_no", "Home address same as mailing address: No")};
+  EXPECT_NE(qbl::printpages::frameHtml(f).find(">No</span><select name=\"same_no\""), std::string::npos);
 }
 
 TEST(PrintPageWriter, ALongPageTakesOneFrameTallEnoughForItsRows) {
