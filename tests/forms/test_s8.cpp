@@ -292,9 +292,10 @@ TEST_F(S8Test, CppOnSelfEmploymentAndOtherEarnings) {
       {"with 40,000 of employment and the employee contribution",
        {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1806.75"}},
        30000, 26500, 1311.75, 1514.70, 757.35},
-      {"an employee overpayment of 100 takes off 200",
+      // The 100 over-deducted is refunded on line 448: nothing comes off here.
+      {"an employee overpayment of 100 is not netted",
        {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1906.75"}},
-       30000, 26500, 1311.75, 1314.70, 657.35},
+       30000, 26500, 1311.75, 1514.70, 757.35},
       {"a business loss", {{"T2125 line135", "-5000"}}, -5000, 0, 0, 0, 0},
       // Eight months: the exemption is 2,333.33, the earnings are not prorated.
       {"died in August",
