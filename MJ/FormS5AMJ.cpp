@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/numtext.h"
+#include "engine/provincecode.h"
 #include "engine/taxpayer.h"
 #include "forms/federal/dependantcharts.h"
 #include "forms/formkit.h"
@@ -96,7 +97,7 @@ constexpr FieldDef kOnNoPage[] = {
 // "S5A".
 constexpr FieldDef kJurisdictionRows[] = {
     onlyIn("PE", headed("Jurisdiction", mark("dependent_not_PE", "The dependant did not live in Prince Edward Island"))),
-    {"part3_province", FT_TEXT, "Province or territory (two-letter code)", "", 1},
+    {"part3_province", FT_TEXT, "Province or territory (two-letter code)", "", 1, ST_PROVINCE_CODE},
 };
 
 // The dependant's rows as this form lays them out: the mirrored amount 5838

@@ -6,6 +6,7 @@
 
 #include "engine/numtext.h"
 #include "engine/jurisdiction.h"
+#include "engine/provincecode.h"
 #include "forms/formkit.h"
 #include "forms/provincial/formS11.h"
 
@@ -20,7 +21,8 @@ constexpr FieldDef kFields[] = {
     {"directDeposit", FT_TEXT, "Direct deposit", "", 1},
     {"foreignProperty", FT_TEXT, "Foreign property", "", 1},
     {"returnedMail", FT_TEXT, "Returned mail", "", 1},
-    {"dec31_province_prior", FT_TEXT, "Province or territory of residence on December 31 of last year", "", 1},
+    {"dec31_province_prior", FT_TEXT, "Province or territory of residence on December 31 of last year", "", 1,
+     ST_PROVINCE_CODE},
 
     headed("RRSP and PRPP",
            innerColumn({"RRSP1", FT_MONEY, "Unused RRSP/PRPP contributions from earlier years", "", 1})),

@@ -190,6 +190,7 @@ enum class Op {
   Covered,  // a x 100 / k: the earnings contributions at k per cent covered
   Overpaid, // when a (the overpayment) is above 0: b - c, not below 0; else 0
   Twice,    // when a is above 0: a x 2; else 0
+  Refunded, // 0: the overpayment a is refunded on the return, not netted here
   Monthly,  // a / 12 x b: a yearly amount for b months
   AllSlips, // a summed over every copy of its form
   SelfEmployed,  // with earnings outside employment: a - b, not below 0; else 0
@@ -240,6 +241,8 @@ void computeRow(const FormData& copy, const Line& l) {
       return a > 0 ? copy.result(std::max(0.0, b - c)) : copy.resultText("0");
     case Op::Twice:
       return a > 0 ? copy.result(a * 2) : copy.resultText("0");
+    case Op::Refunded:
+      return copy.resultText("0");
     case Op::Monthly:
       return copy.result(a / kMonths * b);
     case Op::AllSlips: {
@@ -337,7 +340,8 @@ constexpr Line kLines[] = {
     {"part3_line28", Op::Copy, "part3_line28_1"},
     {"part3_line29", Op::Floor, "part3_line23", "part3_line28"},
     {"part3_line30", Op::Times, "part3_line29", nullptr, nullptr, kCppSelfEmployedRate},
-    {"part3_line31", Op::Twice, "part1_line34"},
+    // Outside Quebec line 448 refunds the overpayment in full.
+    {"part3_line31", Op::Refunded, "part1_line34"},
     {"part3_line32", Op::SelfEmployed, "part3_line30", "part3_line31"},
     {"part3_line33", Op::Times, "part3_line32", nullptr, nullptr, 0.5},
     // ---- part 4

@@ -404,14 +404,17 @@ void FormS1::line305_cal() {
 }
 
 void FormS1::line308_cal() {
-  const double selfEmployed = termsTotal(*this, kSelfEmploymentTotal);
+  // Only the required contributions are a credit; an overpayment goes to line
+  // 448. A self-employed Quebec resident nets the overpayment against the
+  // self-employed contributions instead, so the whole deduction counts there.
+  const bool nettedInQuebec = quebec() && termsTotal(*this, kSelfEmploymentTotal) != 0;
   if (fv("RC381", "S8") == 1) {
     const double part1 = fv("part1_line30", "RC381");
-    result(selfEmployed != 0 ? part1 : std::min(part1, fv("part1_line33", "RC381")));
+    result(nettedInQuebec ? part1 : std::min(part1, fv("part1_line33", "RC381")));
     return;
   }
   const double deducted = quebec() ? fv("line5033", "S8") : fv("line5034", "S8");
-  if (selfEmployed != 0) return result(deducted);
+  if (nettedInQuebec) return result(deducted);
   result(std::min(deducted, quebec() ? fv("QCpart2_line7", "S8") : fv("part3_line7", "S8")));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/provincecode.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -40,7 +41,7 @@ constexpr FieldDef kFields[] = {
 
     headed("Qualified farm property and qualified fishing property",
            {"second_farm_address", FT_TEXT, "Address or legal description", "", 1}),
-    {"prov", FT_TEXT, "Province", "", 1},
+    {"prov", FT_TEXT, "Province", "", 1, ST_PROVINCE_CODE},
     {"second_farm_year", FT_YEAR, "Year of acquisition", "", 1},
     QBL_S3_AMOUNTS("second_farm"),
     innerColumn({"line109", FT_MONEY, "Total proceeds", "109", 1, 0, kWhole}),
@@ -48,7 +49,7 @@ constexpr FieldDef kFields[] = {
 
     headed("Mortgage foreclosures and conditional sales repossessions of qualified farm or fishing property",
            {"second_mortgage_address", FT_TEXT, "Address or legal description", "", 1}),
-    {"prov1", FT_TEXT, "Province", "", 1},
+    {"prov1", FT_TEXT, "Province", "", 1, ST_PROVINCE_CODE},
     {"second_mortgage_year", FT_YEAR, "Year of acquisition", "", 1},
     QBL_S3_AMOUNTS("second_mortgage"),
     innerColumn({"line123", FT_MONEY, "Total proceeds", "123", 1, 0, kWhole}),
@@ -64,7 +65,7 @@ constexpr FieldDef kFields[] = {
 
     headed("Real estate, depreciable property and other properties",
            {"forth_address", FT_TEXT, "Address or legal description", "", 1}),
-    {"prov4", FT_TEXT, "Province", "", 1},
+    {"prov4", FT_TEXT, "Province", "", 1, ST_PROVINCE_CODE},
     {"forth_year", FT_YEAR, "Year of acquisition", "", 1},
     QBL_S3_AMOUNTS("forth"),
     innerColumn({"line136", FT_MONEY, "Total proceeds", "136", 1, 0, kWhole}),
@@ -82,7 +83,7 @@ constexpr FieldDef kFields[] = {
 
     headed("Other mortgage foreclosures and conditional sales repossessions",
            {"sixth_address", FT_TEXT, "Address or legal description", "", 1}),
-    {"prov6", FT_TEXT, "Province", "", 1},
+    {"prov6", FT_TEXT, "Province", "", 1, ST_PROVINCE_CODE},
     {"sixth_year", FT_YEAR, "Year of acquisition", "", 1},
     QBL_S3_AMOUNTS("sixth"),
     innerColumn({"line154", FT_MONEY, "Total proceeds", "154", 1, 0, kWhole}),

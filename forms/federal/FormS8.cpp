@@ -228,7 +228,6 @@ constexpr Rule kRules[] = {
     {"part5_line19_1", RuleOp::Net, {"part5_line17", "part5_line18"}},
     {"part5_line19", RuleOp::Sum, {"part5_line19_1"}},
     {"part5_line21", RuleOp::Sum, {"part5_line20"}, kCppSelfRate},
-    {"part5_line22", RuleOp::Sum, {"part3_line8"}, 2},
     {"part5_line24", RuleOp::Sum, {"part5_line23"}, 0.5},
     // The business lines of a Quebec resident, and the work chart.
     {"sl_line12", RuleOp::Sum, {"T1+line162"}},
@@ -470,6 +469,9 @@ class FormS8 : public FormData {
   void part5_line20_cal() {
     result(std::min(std::max(0.0, fv("part5_line16") - fv("part5_line19")), roomForTheMonths()));
   }
+  // The employee overpayment is refunded on line 448, so nothing of it comes
+  // off the self-employed contributions.
+  void part5_line22_cal() { result(0.0); }
   void part5_line23_cal() {
     result(selfEmployed() ? std::max(0.0, fv("part5_line21") - fv("part5_line22")) : 0.0);
   }
@@ -591,7 +593,8 @@ const CalcTable& FormS8::calcTable() const {
       CALC(FormS8, part3_line5), CALC(FormS8, line5034), CALC(FormS8, part3_line7), CALC(FormS8, QCpart2_line3),
       CALC(FormS8, QCpart2_line5), CALC(FormS8, line5033), CALC(FormS8, QCpart2_line7), CALC(FormS8, part5_line1),
       CALC(FormS8, line399), CALC(FormS8, part5_line4), CALC(FormS8, part5_line12), CALC(FormS8, part5_line16),
-      CALC(FormS8, part5_line17), CALC(FormS8, part5_line20), CALC(FormS8, part5_line23), CALC(FormS8, part4_line3),
+      CALC(FormS8, part5_line17), CALC(FormS8, part5_line20), CALC(FormS8, part5_line22), CALC(FormS8, part5_line23),
+      CALC(FormS8, part4_line3),
       CALC(FormS8, sl_line27), CALC(FormS8, wc445_line4), CALC(FormS8, wc445_line6), CALC(FormS8, wc445_line15),
       CALC(FormS8, QCpart3_line3), CALC(FormS8, QCpart4_line3), CALC(FormS8, QCpart4_line15),
       CALC(FormS8, QCpart4_line19), CALC(FormS8, QCpart4_line22));
@@ -662,6 +665,7 @@ void FormS8s::add_cal_srcs() {
   links("part5_line16", {"part5_line4", "part5_line15"});
   links("part5_line17", {"part3_line4", "prorate_selfEmploy", "line5549", kProvince});
   links("part5_line20", {"CPPStartRate", "part5_line16", "part5_line19", "CPPContributionLimit", "prorate"});
+  links("part5_line22", {"part3_line8"});
   links("part5_line23", {"part5_line21", "part5_line22"});
   for (const char* key : kSelfEmployment) links("part5_line23", {key});
   links("part4_line3", {"part4_line1", "line373", "CPPContributionLimit", "prorate"});

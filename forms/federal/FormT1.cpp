@@ -656,14 +656,16 @@ class FormT1 : public FormData {
     else
       resultText("0");
   }
+  // Outside Quebec what employers withheld beyond the required contributions
+  // is refunded here, self-employed or not: the contributions on self-employment
+  // are charged on the earnings left after those required contributions.
+  // Quebec's self-employed calculation still nets the overpayment itself.
   void line448_cal() {
-    const double selfEmployed = total(kSelfEmploymentTotal);
     double v = 0;
-    if (selfEmployed == 0) {
-      if (fv("RC381", "S8") == 1)
-        v = fv("part1_line34", "RC381");
-      else if (!quebec())
-        v = fv("part3_line8", "S8");
+    if (fv("RC381", "S8") == 1) {
+      if (!quebec() || total(kSelfEmploymentTotal) == 0) v = fv("part1_line34", "RC381");
+    } else if (!quebec()) {
+      v = fv("part3_line8", "S8");
     }
     if (preBankrupt()) v = 0;
     storeOrZero(v);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/preparer.h"
+#include "engine/provincecode.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -31,7 +32,7 @@ constexpr FieldDef kFields[] = {
     text("PO_box", "PO Box"),
     text("RR", "Rural route"),
     text("city", "City"),
-    text("province", "Province or territory"),
+    text("province", "Province or territory", ST_PROVINCE_CODE),
     text("postal_code", "Postal code"),
     text("state", "Country"),
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/numtext.h"
+#include "engine/provincecode.h"
 #include "forms/federal/foreignproperty.h"
 #include "forms/formkit.h"
 
@@ -102,7 +103,7 @@ std::vector<FieldDef> buildFields() {
   f.push_back(inner({"street_number", FT_TEXT, "Street number", "", 1, ST_STREET}));
   f.push_back(inner({"street", FT_TEXT, "Street name", "", 1, ST_STREET}));
   f.push_back(inner({"city", FT_TEXT, "City", "", 1, ST_CITY}));
-  f.push_back(inner({"province_CAN", FT_TEXT, "Province or territory (Canada)", "", 1}));
+  f.push_back(inner({"province_CAN", FT_TEXT, "Province or territory (Canada)", "", 1, ST_PROVINCE_CODE}));
   f.push_back(inner({"province_USA", FT_TEXT, "State (United States)", "", 1}));
   f.push_back(inner({"province_OTH", FT_TEXT, "Province or state (other country)", "", 1}));
   f.push_back(inner(noRow({"province_prt", FT_TEXT, "Province or state", "", 1})));

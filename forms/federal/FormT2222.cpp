@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/provincecode.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -62,7 +63,7 @@ const std::vector<FieldDef>& fields() {
         {"to_day1", FT_DAY, "First place, to: day", "", 1},
         {"to_day2", FT_DAY, "Second place, to: day", "", 1},
         headed("Zone A", {"place1", FT_TEXT, "Place of residence in zone A", "", 1}),
-        {"province1", FT_TEXT, "Its province or territory", "", 1},
+        {"province1", FT_TEXT, "Its province or territory", "", 1, ST_PROVINCE_CODE},
         innerColumn({"line1_1", FT_NUMBER, "Days of residence in zone A (first period)", "1", 1}),
         innerColumn({"line1", FT_MONEY, "First period: days times $11", "1", 1}),
         innerColumn({"line2_1", FT_NUMBER, "Days of residence in zone A (second period)", "2", 1}),
@@ -74,7 +75,7 @@ const std::vector<FieldDef>& fields() {
         innerColumn({"line5_1", FT_MONEY, "Line 6749 minus line 6757 (if negative, enter 0)", "5", 1}),
         outerColumn({"line5", FT_MONEY, "Zone A net residency amount", "5", 1}),
         headed("Zone B", {"place2", FT_TEXT, "Place of residence in zone B", "", 1}),
-        {"province2", FT_TEXT, "Its province or territory", "", 1},
+        {"province2", FT_TEXT, "Its province or territory", "", 1, ST_PROVINCE_CODE},
         innerColumn({"line6_1", FT_NUMBER, "Days of residence in zone B (first period)", "6", 1}),
         innerColumn({"line6", FT_MONEY, "First period: days times $5.50", "6", 1}),
         innerColumn({"line7_1", FT_NUMBER, "Days of residence in zone B (second period)", "7", 1}),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/provincecode.h"
 #include "forms/formkit.h"
 #include "forms/statements/slipkit.h"
 
@@ -80,7 +81,7 @@ constexpr FieldDef kSlip[] = {
     {"CPP_exempt", FT_TEXT, "Exempt: CPP/QPP", "28", 1, ST_MARK},
     {"EI_exempt", FT_TEXT, "Exempt: EI", "28", 1, ST_MARK},
     {"PPIP_exempt", FT_TEXT, "Exempt: PPIP", "28", 1, ST_MARK},
-    {"province", FT_TEXT, "Province of employment", "10", 1},
+    {"province", FT_TEXT, "Province of employment", "10", 1, ST_PROVINCE_CODE},
     {"employment_code", FT_TEXT, "Employment code", "29", 1},
     {"employee_last_name", FT_TEXT, "Employee's last name", "", 1},
     {"employee_first_name", FT_TEXT, "Employee's first name", "", 1},

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/numtext.h"
+#include "engine/provincecode.h"
 #include "engine/taxpayer.h"
 #include "forms/statements/statementbase.h"
 
@@ -172,7 +173,8 @@ std::vector<FieldDef> buildTable(bool b) {
   add(money("T1139_lineL", "", "", 0, kOut, "0"));
   add(money("line5495", "", "5495", 0, kOut));
   add(headed("Identification",
-             text("province_of_main_farmstead", "Province or territory of the main farmstead", b ? 0 : 1, kOut)));
+             text("province_of_main_farmstead", "Province or territory of the main farmstead", b ? 0 : 1, kOut,
+                  ST_PROVINCE_CODE)));
   add(text("communalOrg", "Income of a communal organization", 1, kOut, ST_MARK));
   add(offering("P N F", text("farm_loss_type",
                              "Farm loss: P restricted (farming is not your chief source of income), N not allowed, "
@@ -215,7 +217,7 @@ std::vector<FieldDef> buildTable(bool b) {
     add(noRow(text("contact_address1", "", 1, kIn, ST_STREET)));
     add(noRow(text("contact_address2", "", 1, kIn, ST_STREET)));
     add(text("contact_city", "Contact's city", 1, kIn, ST_CITY));
-    add(text("contact_province", "Contact's province or territory", 1));
+    add(text("contact_province", "Contact's province or territory", 1, kIn, ST_PROVINCE_CODE));
     add(text("contact_postal_code", "Contact's postal code", 1, kIn, ST_POSTAL_CODE));
     add(typed("contact_telephone_day", FT_PHONE, "Contact's telephone", 1));
     add(typed("contact_fax", FT_PHONE, "Contact's fax", 1));

@@ -160,14 +160,15 @@ TEST_F(RC381Test, SelfEmploymentParts) {
   };
   // A full year, 30,000 of CPP earnings (1,311.75 payable) and no QPP.
   const Row rows[] = {
-      // 1,411.75 deducted: 100 overpaid comes off, 200 off the self-employed charge.
-      {"an overpayment of 100", "1411.75", "10000", "10000", 100, 1311.75, 26500, 10000, 10000, 200, 790, 395,
+      // 1,411.75 deducted: the 100 overpaid is refunded on line 448, so page 3
+      // charges the full 9.9 %; page 4 (Quebec) still takes 200 off.
+      {"an overpayment of 100", "1411.75", "10000", "10000", 100, 1311.75, 26500, 10000, 10000, 0, 990, 495,
        1311.75, 10000, 1080, 880},
       // Nothing overpaid: all deducted counts on page 3, none on page 4.
       {"nothing overpaid", "1311.75", "10000", "10000", 0, 1311.75, 26500, 10000, 10000, 0, 990, 495, 0, 10000,
        1080, 1080},
       // No self-employment or CPT20 amounts: no contributions at all.
-      {"no self-employment", "1411.75", "", "10000", 100, 1311.75, 26500, 0, 0, 200, 0, 0, 1311.75, 10000, 1080, 0},
+      {"no self-employment", "1411.75", "", "10000", 100, 1311.75, 26500, 0, 0, 0, 0, 0, 1311.75, 10000, 1080, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -189,9 +189,11 @@ TEST_F(S1Credits, CppContributionsThroughEmployment) {
     const char* province;
     double line308;
   } cases[] = {
-      {"1", "100", "ON", 2000},     {"1", "", "ON", 1500},        {"1", "", "QC", 1500},
-      {"", "100", "ON", 2564.10},   {"", "100", "QC", 2797.20},   {"", "", "ON", 2000},
-      {"", "", "QC", 2500},         {"0", "-100", "AB", 2564.10},
+      // Outside Quebec only the required contributions, business or not; a
+      // self-employed Quebec resident nets the overpayment on Schedule 8.
+      {"1", "100", "ON", 1500},     {"1", "", "ON", 1500},        {"1", "", "QC", 1500},
+      {"1", "100", "QC", 2000},     {"", "100", "ON", 2000},      {"", "100", "QC", 2797.20},
+      {"", "", "ON", 2000},         {"", "", "QC", 2500},         {"0", "-100", "AB", 2000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rc381) + "/" + c.selfEmployed + "/" + c.province);

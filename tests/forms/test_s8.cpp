@@ -292,9 +292,10 @@ TEST_F(S8Test, CppOnSelfEmploymentAndOtherEarnings) {
       {"with 40,000 of employment and the employee contribution",
        {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1806.75"}},
        30000, 26500, 1311.75, 1514.70, 757.35},
-      {"an employee overpayment of 100 takes off 200",
+      // The 100 over-deducted is refunded on line 448: nothing comes off here.
+      {"an employee overpayment of 100 is not netted",
        {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1906.75"}},
-       30000, 26500, 1311.75, 1314.70, 657.35},
+       30000, 26500, 1311.75, 1514.70, 757.35},
       {"a business loss", {{"T2125 line135", "-5000"}}, -5000, 0, 0, 0, 0},
       // Eight months: the exemption is 2,333.33, the earnings are not prorated.
       {"died in August",
@@ -445,12 +446,26 @@ TEST_F(S8Test, ReturnLinesTakeTheSchedule) {
       {"employee at the rate", "ON", {{"T4 box14", "40000"}, {"T4 box16", "1806.75"}}, 1806.75, 0, 0, 0, 0},
       {"employee over-deducted", "ON", {{"T4 box14", "40000"}, {"T4 box16", "1906.75"}}, 1806.75, 0, 0, 0, 100},
       {"self-employed", "ON", {{"T2125 line135", "30000"}}, 0, 1311.75, 1311.75, 2623.50, 0},
-      {"employee and self-employed", "ON",
-       {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1906.75"}}, 1906.75, 657.35, 657.35,
-       1314.70, 0},
+      // The 100 over-deducted is refunded; the 1,806.75 required covers 36,500
+      // of the 51,800 room, and the business pays 9.9 % on the 15,300 left.
+      {"employee over-deducted and self-employed", "ON",
+       {{"T2125 line135", "30000"}, {"T4 box14", "40000"}, {"T4 box16", "1906.75"}}, 1806.75, 757.35, 757.35,
+       1514.70, 100},
+      // (20,000 - 3,500) x 4.95 % = 816.75 required, 383.25 refunded; the
+      // business is within the room left: 10,000 x 9.9 %.
+      {"small job under-used and self-employed", "ON",
+       {{"T2125 line135", "10000"}, {"T4 box14", "20000"}, {"T4 box16", "1200"}, {"T4 box26", "20000"}}, 816.75,
+       495, 495, 990, 383.25},
+      // The maximum reached through employment: only the excess comes back.
+      {"employee over the maximum and self-employed", "ON",
+       {{"T2125 line135", "25000"}, {"T4 box14", "70000"}, {"T4 box16", "2786.85"}}, 2564.10, 0, 0, 0, 222.75},
       {"Quebec employee over-deducted", "QC",
        {{"T4 province", "QC"}, {"T4 box14", "40000"}, {"T4 box17", "2071"}}, 1971, 0, 0, 0, 0},
       {"Quebec self-employed", "QC", {{"T2125 line135", "30000"}}, 0, 1431, 1431, 0, 0},
+      // Quebec nets the QPP overpayment against the self-employed contributions.
+      {"Quebec employee over-deducted and self-employed", "QC",
+       {{"T4 province", "QC"}, {"T4 box14", "40000"}, {"T4 box17", "2071"}, {"T2125 line135", "30000"}}, 2071,
+       726.20, 726.20, 0, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -466,14 +481,19 @@ TEST_F(S8Test, ReturnLinesTakeTheSchedule) {
   }
 }
 
-// A QPP slip outside Quebec hands the lines to RC381, whatever Schedule 8 holds.
+// A QPP slip outside Quebec hands the lines to RC381, whatever Schedule 8
+// holds; business income changes neither the credit nor the refund.
 TEST_F(S8Test, ReturnLinesTakeRC381WhenItApplies) {
-  province("ON");
-  typeAll({{"ID DOB_year", "1977"}, {"T4 box14", "40000"}, {"T4 box17", "2071"}, {"RC381 part1_line30", "2071"},
-           {"RC381 part1_line33", "1806.75"}, {"RC381 part1_line34", "264.25"}});
-  EXPECT_DOUBLE_EQ(s8("RC381"), 1);
-  EXPECT_DOUBLE_EQ(e->getNum("line308", "S1"), 1806.75);
-  EXPECT_DOUBLE_EQ(t1("line448"), 264.25);
+  for (const char* business : {"", "30000"}) {
+    SCOPED_TRACE(std::string("business ") + business);
+    fresh();
+    province("ON");
+    typeAll({{"ID DOB_year", "1977"}, {"T4 box14", "40000"}, {"T4 box17", "2071"}, {"T2125 line135", business},
+             {"RC381 part1_line30", "2071"}, {"RC381 part1_line33", "1806.75"}, {"RC381 part1_line34", "264.25"}});
+    EXPECT_DOUBLE_EQ(s8("RC381"), 1);
+    EXPECT_DOUBLE_EQ(e->getNum("line308", "S1"), 1806.75);
+    EXPECT_DOUBLE_EQ(t1("line448"), 264.25);
+  }
 }
 
 // Each return's schedule works from its own person.

@@ -485,9 +485,11 @@ TEST_F(T1LinesTest, CanadaPensionPlanOverpayment) {
     double line448;
   };
   const Row rows[] = {
-      {"ON", "", "", "", 100},    {"QC", "", "", "", 0},      {"ON", "", "", "1", 700},
-      {"QC", "", "", "1", 700},   {"ON", "5000", "", "", 0},  {"ON", "", "300", "", 0},
-      {"ON", "5000", "", "1", 0},
+      // Outside Quebec the overpayment is refunded whatever the business or
+      // elected earnings; a self-employed Quebec resident nets it instead.
+      {"ON", "", "", "", 100},    {"QC", "", "", "", 0},        {"ON", "", "", "1", 700},
+      {"QC", "", "", "1", 700},   {"ON", "5000", "", "", 100},  {"ON", "", "300", "", 100},
+      {"ON", "5000", "", "1", 700}, {"QC", "5000", "", "1", 0}, {"QC", "5000", "", "", 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.province) + " business " + r.business + " elected " + r.elected + " rc381 " + r.rc381);
