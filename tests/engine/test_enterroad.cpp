@@ -76,6 +76,7 @@ TEST(EnterRoad, APresetFieldAndAResultAreClassedAlikeOnEveryRoad) {
     if (c.preset) f.valueType = 2;
     f.enterable = c.enterable;
     ASSERT_GE(f.pageNum, 1);
+    fx->tp(0).EFileXML = "<reply/>";
     fx->setFieldValue("2018-03-01", "returnNetfiled", "ID");
     fx->saved = true;
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "efile/actions.h"
+#include "efile/reply.h"
 #include "efile/sending.h"
 #include "efile/settings.h"
 #include "efile/transport.h"
@@ -173,11 +174,11 @@ TEST(NoKeyring, APasswordTypedInTheSettingsFilesInTheSameSession) {
     ASSERT_NE(f, nullptr) << field;
     ASSERT_TRUE(e.enterValue(*f, text).accepted) << field;
   };
-  for (const auto& [field, text] :
-       {std::pair{"dec31_province", "ON"}, {"first_name", "Anne"}, {"last_name", "Tremblay"}, {"SIN", "046454286"},
-        {"single", "X"}, {"DOB_year", "1980"}, {"DOB_month", "1"}, {"DOB_day", "1"}, {"street", "12 Elm St"},
-        {"city", "Ottawa"}, {"prov", "ON"}, {"postal_code", "K1A0B1"}})
-    enter("ID", field, text);
+  const std::pair<const char*, const char*> identification[] = {
+      {"dec31_province", "ON"}, {"first_name", "Anne"}, {"last_name", "Tremblay"}, {"SIN", "046454286"},
+      {"single", "X"},          {"DOB_year", "1980"},   {"DOB_month", "1"},       {"DOB_day", "1"},
+      {"street", "12 Elm St"},  {"city", "Ottawa"},     {"prov", "ON"},           {"postal_code", "K1A0B1"}};
+  for (const auto& [field, text] : identification) enter("ID", field, text);
   e.current().addForm("T4");
   enter("T4", "province", "ON");
   enter("T4", "box14", "52000");
@@ -186,6 +187,7 @@ TEST(NoKeyring, APasswordTypedInTheSettingsFilesInTheSameSession) {
 
   // Typed into the e-filer's settings and OK pressed.
   EfilerDialog settings(p);
+  settings.show();
   QTest::keyClicks(settings.field(QStringLiteral("efilerNum")), QStringLiteral("A1B2C"));
   QTest::keyClicks(settings.field(QStringLiteral("password")), QString::fromStdString(password));
   QTest::mouseClick(settings.okButton(), Qt::LeftButton);
