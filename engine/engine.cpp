@@ -963,9 +963,15 @@ std::string Engine::normalizeEntered(const FieldData& field, std::string_view te
     return std::string(text);
   std::string out = removeAll(text, groupSep());
   if (!decimalSep().empty() && decimalSep() != ".") out = replaceAll(out, decimalSep(), ".");
+  return out;
+}
+
+std::string Engine::asShown(const FieldData& field, std::string_view entered) const {
+  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
+    return std::string(entered);
   // Amounts show two decimals but in a box of their own decimals.
   const bool ownDecimals = field.fieldType != FT_MONEY || field.fieldSubType == ST_OWN_DECIMALS;
-  return toShownDecimals(out, ownDecimals ? field.fieldDec : 2);
+  return toShownDecimals(std::string(entered), ownDecimals ? field.fieldDec : 2);
 }
 
 namespace {
@@ -1026,7 +1032,8 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
       return {false, lastRefusal};
     }
     ValueGuard<const FieldData*> typed(typedField, &field);
-    field.setFieldValue(normalizeEntered(field, t));
+    // Judged as typed, stored as shown.
+    field.setFieldValue(asShown(field, normalizeEntered(field, t)));
     noteTypedOver(field, false);
   }
   validationError = false;
