@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -951,10 +950,8 @@ std::string toShownDecimals(const std::string& text, int decimals) {
   const std::size_t point = i++;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
   if (i != text.size() || static_cast<int>(text.size() - point - 1) <= decimals) return text;
-  char buf[64];
-  // + 0.0: -0.4 rounds to 0, never "-0".
-  std::snprintf(buf, sizeof buf, "%.*f", std::max(decimals, 0), roundTextHalfAway(text, decimals) + 0.0);
-  return buf;
+  // Locale-free, and -0.4 rounds to "0", never "-0".
+  return formatFixed(noNegZero(roundTextHalfAway(text, decimals)), std::max(decimals, 0));
 }
 }  // namespace
 
@@ -963,9 +960,15 @@ std::string Engine::normalizeEntered(const FieldData& field, std::string_view te
     return std::string(text);
   std::string out = removeAll(text, groupSep());
   if (!decimalSep().empty() && decimalSep() != ".") out = replaceAll(out, decimalSep(), ".");
+  return out;
+}
+
+std::string Engine::asShown(const FieldData& field, std::string_view entered) const {
+  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
+    return std::string(entered);
   // Amounts show two decimals but in a box of their own decimals.
   const bool ownDecimals = field.fieldType != FT_MONEY || field.fieldSubType == ST_OWN_DECIMALS;
-  return toShownDecimals(out, ownDecimals ? field.fieldDec : 2);
+  return toShownDecimals(std::string(entered), ownDecimals ? field.fieldDec : 2);
 }
 
 namespace {
@@ -1021,7 +1024,8 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
       return {false, lastRefusal};
     }
     ValueGuard<const FieldData*> typed(typedField, &field);
-    field.setFieldValue(normalizeEntered(field, t));
+    // Judged as typed, stored as shown.
+    field.setFieldValue(asShown(field, normalizeEntered(field, t)));
     noteTypedOver(field, false);
   }
   validationError = false;

@@ -91,6 +91,7 @@ class Reader {
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
 
   int maritalStatus = 0;
+  std::vector<std::pair<int, std::string>> switchedByHand;
   // Copies past a form's limit, by form name: they were not read.
   std::map<std::string, int> copiesLeftOut;
   // Values the editor's rules refuse, left empty, and texts cut: where they were.
@@ -266,6 +267,9 @@ class Reader {
     if (keepEmpty && inUse && *inUse == "Y") switchOn(t, name);
     // Kept for its entries while not in use: built, left switched off.
     const bool aside = !keepEmpty && inUse && *inUse == "N";
+    // Another jurisdiction's form switched on by hand: on again once the
+    // province has switched the returns' forms.
+    if (inUse && *inUse == "Y" && f->residentProvincial()) switchedByHand.emplace_back(t.index, name);
     const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
     std::vector<xmlNode*> copies;
     for (xmlNode* copyEl : elementChildren(el))
@@ -582,7 +586,7 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
-void settle(Engine& e, ReadResult& result) {
+void settle(Engine& e, ReadResult& result, const std::vector<std::pair<int, std::string>>& switchedByHand) {
   // The computed province accepts jurisdiction codes only. It is the file's
   // before the spouse's fields are computed: they skip other provinces' forms.
   e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
@@ -600,6 +604,15 @@ void settle(Engine& e, ReadResult& result) {
   for (int r = 0; r < e.taxpayerNumber; ++r) {
     switchProvincialForms(e, r);
     switchProvinceOptionalForms(e, r);
+  }
+  for (const auto& [r, name] : switchedByHand) {
+    if (r >= e.taxpayerNumber) continue;
+    formlist& list = e.tp(r).formList;
+    if (const int i = list.find(name); i >= 0 && !list.getFormUsed(i)) {
+      TaxpayerGuard shown(e.currTaxpayer, r);
+      list.setFormUsed(i, true);
+      e.computeWhole(e.tp(r), name);
+    }
   }
   for (int r = 0; r < e.taxpayerNumber; ++r) e.settleAside(e.tp(r));
   // With every line in, the limits skipped while reading hold once.
@@ -639,7 +652,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.unreadAmounts = std::move(reader.outside.amounts);
   result.unreadValues = std::move(reader.outside.values);
   result.cutTexts = std::move(reader.outside.cut);
-  settle(e, result);
+  settle(e, result, reader.switchedByHand);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;
   return result;

@@ -207,7 +207,10 @@ class Writer {
     if (!inUse && !writtenAnyway && !aside) return;
     // Written in use or not: the file says which, or an open could not tell
     // a form switched on from one holding values for next year.
-    if (writtenAnyway || aside) setAttribute(formElement(), "inUse", inUse ? "Y" : "N");
+    // So is a resident form of a jurisdiction the return is not filed in,
+    // switched on by hand: the open would follow the province and leave it off.
+    const bool byHand = inUse && f.residentProvincial() && e_.inAnotherProvince(f);
+    if (writtenAnyway || aside || byHand) setAttribute(formElement(), "inUse", inUse ? "Y" : "N");
 
     for (int j = 0; j < f.copyCount(); ++j) {
       const FormData& c = *f.copy(j);

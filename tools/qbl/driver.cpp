@@ -387,12 +387,6 @@ bool Driver::runSet(Args& a) {
   // lost at the next recalculation and never saved.
   if (t.field->readOnlyOnPage(e_.taxpayerNumber == 2))
     return fail("refused: " + t.field->fieldName + (t.field->isComputed() ? " is computed" : " is read-only"));
-  // The window offers no form of a province the return is not filed in: what
-  // it would take is lost at the next open.
-  if (const FormBase* f = e_.current().form(t.form); f && e_.inAnotherProvince(*f)) {
-    out_ << "refused: " << t.form << " is another province's form\n";
-    return true;
-  }
   // Only a form in use is shown: opening one that is not switches it on
   // first, as the window does, so that the file keeps what is entered.
   const formlist& list = e_.current().formList;
@@ -893,10 +887,6 @@ bool Driver::add(const std::string& name) {
   if (i < 0 || !f) return fail("unknown form: " + name + " (not in the form list)");
   if (list.getFormType(i) == "C")
     return fail(name + " is a child form: its parent form's box adds it");
-  if (e_.inAnotherProvince(*f)) {
-    out_ << "refused: " << name << " is another province's form\n";
-    return true;
-  }
   switch (addFormCopy(e_, name)) {
     case FormAdded::SwitchedOn:
       // Switching on: the copy there is copy 0, computed from its outside sources.
