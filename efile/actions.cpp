@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "efile/settings.h"
 #include "efile/soap.h"
 #include "engine/engine.h"
+#include "engine/fielddata.h"
 #include "engine/formbase.h"
+#include "engine/formdata.h"
 #include "engine/taxpayer.h"
 #include "platform/platform.h"
 #include "review/reviewbook.h"
@@ -198,13 +202,38 @@ void EfileActions::showFileMessage(int code, const std::string& path) {
   if (showNetfileMsg) showNetfileMsg(m);
 }
 
+namespace {
+
+constexpr std::string_view kMissing = "Mandatory field is missing: ";
+
+// A date kept in year, month and day boxes is missing when any box is empty:
+// its row leads to the first empty box, not to a year already typed.
+std::string missingPart(const FormData* copy, const std::string& field) {
+  constexpr std::string_view kYear = "_year";
+  if (!copy || !field.ends_with(kYear)) return field;
+  const std::string stem = field.substr(0, field.size() - kYear.size());
+  const FieldData* parts[] = {copy->field(stem + "_year"), copy->field(stem + "_month"), copy->field(stem + "_day")};
+  for (const FieldData* f : parts)
+    if (!f) return field;  // not a date of three boxes
+  for (const FieldData* f : parts)
+    if (f->fieldDispValue().empty()) return f->fieldName;
+  return field;
+}
+
+}  // namespace
+
 void exportInReview(review::ReviewBook& book, EfileActions& actions, int method) {
   Engine& e = book.engine();
   const bool wasReview = actions.inReview, wasT1013 = actions.inT1013Review;
   auto wasFinding = std::move(actions.finding);
   actions.inReview = true;
   actions.inT1013Review = book.inT1013Review;
-  actions.finding = [&](const Finding& f) {
+  actions.finding = [&](const Finding& found) {
+    Finding f = found;
+    if (f.message.starts_with(kMissing)) {
+      const FormBase* type = f.copy || f.form.empty() ? nullptr : e.current().form(f.form);
+      f.field = missingPart(f.copy ? f.copy : type ? type->copy(0) : nullptr, f.field);
+    }
     if (f.copy) {
       book.add_review_list2(f.message, true, f.field, *f.copy);
       return;

@@ -284,7 +284,9 @@ void InterviewPanel::loadPage(const std::string& name) {
 void InterviewPanel::loadPage1(const std::string& name) { loadUrl(interviewPageUrl(q(name))); }
 
 void InterviewPanel::loadUrl(const QUrl& url) {
+  ++loadsAsked_;
   reloads_ = 0;
+  keepScroll_.reset();
   bridge_->setAccepting(false);
   page_->load(url);
 }
@@ -304,7 +306,21 @@ void InterviewPanel::loadLink(const std::string& link) {
 }
 
 void InterviewPanel::refresh() {
-  if (shownUrl_.isValid()) loadUrl(shownUrl_);
+  if (!shownUrl_.isValid()) return;
+  // The page is drawn again for the answer just given: the next click must
+  // find its line where it was. The rows scroll inside the page's area.
+  const QUrl url = shownUrl_;
+  const int asked = ++loadsAsked_;
+  const QString read = QStringLiteral(
+      "(function(){var a=document.querySelector('div.page');"
+      "return [a?a.scrollTop:0,window.scrollX,window.scrollY];})()");
+  page_->runJavaScript(read, [this, url, asked, guard = QPointer<InterviewPanel>(this)](const QVariant& r) {
+    // Another page asked for meanwhile goes first.
+    if (!guard || asked != loadsAsked_) return;
+    const QVariantList at = r.toList();
+    loadUrl(url);
+    keepScroll_ = Scroll{url, at.value(0).toDouble(), at.value(1).toDouble(), at.value(2).toDouble()};
+  });
 }
 
 void InterviewPanel::callScript(const std::string& function) { runScript(pageCall(q(function))); }
@@ -339,6 +355,12 @@ void InterviewPanel::filled(int serial, const QString& page, bool hadBody) {
     return;
   }
   reloads_ = 0;
+  if (const std::optional<Scroll> keep = std::exchange(keepScroll_, std::nullopt); keep && keep->url == shownUrl_)
+    runScript(QStringLiteral("(function(){var a=document.querySelector('div.page');if(a)a.scrollTop=%1;"
+                             "window.scrollTo(%2,%3);})()")
+                  .arg(keep->area)
+                  .arg(keep->x)
+                  .arg(keep->y));
   // The page the editor showed, for a page opened from a "go" link that names no form.
   const QString editorFile = QFileInfo(window_.pageFile()).fileName();
   const std::string editorPage =

@@ -4,6 +4,8 @@
 // window, the menu actions and the quick-jump drawer all go through it.
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 
@@ -116,6 +118,13 @@ class InterviewPanel : public QWidget, public InterviewHost {
   QUrl shownUrl_;  // the last page that finished loading
   int serial_ = 0;
   int reloads_ = 0;
+  // A page loaded again to show new answers opens where the user was.
+  struct Scroll {
+    QUrl url;
+    double area = 0, x = 0, y = 0;
+  };
+  std::optional<Scroll> keepScroll_;
+  int loadsAsked_ = 0;
 };
 
 }  // namespace qbl

@@ -557,7 +557,10 @@ void MainWindow::info(const QString& text) {
 
 void MainWindow::loadForm(const std::string& form, int copyIndex, int page) {
   if (keepShownPage_ && showsPage(form, copyIndex, page == 0 ? 1 : page)) {
-    restoreValue();
+    if (const QString path = pagePath(form, copyIndex, page); path != pageFile_ && !sameFileContent(path, pageFile_))
+      reloadInPlace(path);
+    else
+      restoreValue();
     return;
   }
   info(QStringLiteral("Loading form..."));
@@ -600,6 +603,57 @@ bool MainWindow::keepShownPage() {
   engine_.currFormIndex = shown_.copyIndex;
   engine_.currPageIndex = shown_.page;
   return true;
+}
+
+// The file a page of a copy is shown from now: a new province of residence
+// gives form "ID" the page of its own questions.
+QString MainWindow::pagePath(const std::string& form, int copyIndex, int page) const {
+  PageNameState state = pageNameState(engine_);
+  state.copyIndex = copyIndex;
+  return formDir() + q(idFormName(form, page <= 1 ? 0 : page, state)) + QStringLiteral(".htm");
+}
+
+// Two page files laid out alike (a province whose ID page asks nothing of
+// its own): the page shown stays, with no load to lose the keys typed on.
+bool MainWindow::sameFileContent(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+  return fa.readAll() == fb.readAll();
+}
+
+void MainWindow::reloadInPlace(const QString& path) {
+  const int serial = loadSerial_;
+  const Shown asked = shown_;
+  const QString read = QStringLiteral(
+      "(function(){var a=document.activeElement;var n=a&&a.name?String(a.name):'';"
+      "return [n,n&&a.type!=='checkbox'?String(a.value):'',window.scrollX,window.scrollY];})()");
+  page_->runJavaScript(read, [this, serial, asked, path, guard = QPointer<MainWindow>(this)](const QVariant& r) {
+    // Another page asked for meanwhile goes first.
+    if (!guard || serial != loadSerial_ || loading_ || !(shown_ == asked) || engine_.currForm != asked.form ||
+        engine_.currFormIndex != asked.copyIndex || engine_.currPageIndex != asked.page)
+      return;
+    const QVariantList at = r.toList();
+    place_ = Place{asked, at.value(0).toString(), at.value(1).toString(), at.value(2).toDouble(),
+                   at.value(3).toDouble()};
+    startLoad(path);
+  });
+}
+
+void MainWindow::restorePlace(const Place& place) {
+  // Scrolled as it was; the input the focus was in is brought into sight only
+  // when the new rows pushed it out.
+  QString code = QStringLiteral("window.scrollTo(%1,%2);").arg(place.x).arg(place.y);
+  if (!place.focus.isEmpty()) {
+    code += pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{place.focus});
+    // What was being typed there goes on being typed, the caret at its end.
+    const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{place.focus, place.typed}).toJson(QJsonDocument::Compact));
+    code += QStringLiteral(
+                ";(function(n,v){var e=document.getElementsByName(n)[0];"
+                "if(!e||e.type==='checkbox'||e.value===v)return;e.value=v;"
+                "if(e.setSelectionRange)e.setSelectionRange(v.length,v.length);})(%1)")
+                .arg(args.mid(1).chopped(1));
+  }
+  runScript(code);
 }
 
 bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {
@@ -719,6 +773,8 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   runPendingJumps();
   // The page of a new copy does not keep the scroll of the page before it.
   if (std::exchange(freshCopy_, std::nullopt) == shown_) focusFirstEntry();
+  if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)
+    restorePlace(*place);
   emit pageShown();
 }
 

@@ -288,6 +288,18 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // instead of loading it again.
   bool keepShownPage_ = false;
   bool showsPage(const std::string& form, int copyIndex, int page) const;
+  QString pagePath(const std::string& form, int copyIndex, int page) const;
+  // The page shown, in the layout its file now has, loaded where the user
+  // was: scrolled as it was, the focus on the same input.
+  void reloadInPlace(const QString& path);
+  static bool sameFileContent(const QString& a, const QString& b);
+  struct Place {
+    Shown page;
+    QString focus, typed;  // the input with the focus, and its text
+    double x = 0, y = 0;
+  };
+  std::optional<Place> place_;
+  void restorePlace(const Place& place);
 
   // Zoom table.
   struct ZoomLine {

@@ -444,8 +444,11 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "entry_day" && leadingInt(f.value) != 0)
     e.MsgBox("Make sure to enter different types of income at section Newcomers to Canada on form APPENDIX.");
 
-  if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1)
+  if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1) {
     field("email_address")->setFieldValue("");
+    // The address typed goes away: the preparer is told why.
+    e.platform().status("The e-mail address was removed: the online mail terms were not accepted.");
+  }
 }
 
 // A new province of residence: its forms on, every other jurisdiction's off.

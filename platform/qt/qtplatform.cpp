@@ -24,12 +24,19 @@
 #include <qt6keychain/keychain.h>
 
 #include "files/ownermode.h"
+#include "platform/qt/questionbox.h"
 
 namespace qbl {
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Keys typed into a message were entered nowhere: the status line says so
+// after the message has closed.
+void sayNotEntered(const std::function<void(const QString&)>& onStatus, const QString& typed) {
+  if (!typed.isEmpty() && onStatus) onStatus(notEnteredLine(typed));
+}
 
 const char* const kKeyringRefused =
     "The system keyring is not available; the password was not saved. It is kept for this session only: enter it "
@@ -197,7 +204,7 @@ int QtPlatform::alert(AlertButtons buttons, const std::string& text, bool /*isRe
       box.setEscapeButton(QMessageBox::Cancel);
       break;
   }
-  box.exec();
+  sayNotEntered(onStatus, execAnswered(box));
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
     case QMessageBox::Yes:
@@ -223,7 +230,7 @@ int QtPlatform::choose(const std::string& text, const std::string& first, const 
   QPushButton* two = box.addButton(q(second), QMessageBox::RejectRole);
   box.setDefaultButton(one);
   box.setEscapeButton(two);
-  box.exec();
+  sayNotEntered(onStatus, execAnswered(box));
   return box.clickedButton() == one ? 1 : 0;
 }
 

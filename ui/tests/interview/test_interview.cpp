@@ -343,6 +343,56 @@ TEST_F(Interview, NoRowOfAPageRunsUnderTheArrows) {
   }
 }
 
+// A tick on a topic page draws the page again for the new answer, where it
+// was: with the boxes below the fold, the next click still lands on the line
+// the preparer aims at.
+TEST_F(Interview, TickingATopicKeepsThePageWhereItWas) {
+  auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
+  ASSERT_NE(split, nullptr);
+  QList<int> sizes = split->sizes();
+  int total = 0;
+  for (int size : sizes) total += size;
+  const int index = split->indexOf(panel());
+  for (int i = 0; i < sizes.size(); ++i) sizes[i] = i == index ? 240 : (total - 240) / int(sizes.size() - 1);
+  split->setSizes(sizes);
+  ASSERT_TRUE(open("I3mn001"));
+  ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.innerHeight")).toInt() < 260; }));
+  const QString areaTop = QStringLiteral("Math.round(document.querySelector('div.page').scrollTop)");
+  // The last two boxes of the page the preparer can tick, from the bottom of its rows.
+  const QStringList boxes =
+      js(QStringLiteral("Array.from(document.querySelectorAll('div.page input[type=checkbox]'))"
+                        ".filter(function(e){return e.offsetParent&&!e.disabled;}).slice(-2)"
+                        ".map(function(e){return e.id;})"))
+          .toStringList();
+  ASSERT_EQ(boxes.size(), 2);
+  const QString first = QLatin1Char('#') + boxes[0], second = QLatin1Char('#') + boxes[1];
+  js(QStringLiteral("document.querySelector('div.page').scrollTop=1e6"));
+  const int before = js(areaTop).toInt();
+  ASSERT_GT(before, 0) << "the topic page must scroll in this panel";
+
+  // Where the second box is drawn before the first tick.
+  const QVariantList r = js(QStringLiteral("(function(){var b=document.querySelector('%1').getBoundingClientRect();"
+                                           "return [b.left+b.width/2,b.top+b.height/2];})()")
+                                .arg(second))
+                             .toList();
+  ASSERT_EQ(r.size(), 2);
+  const double zoom = panel()->view()->zoomFactor();
+  const QPoint secondAt(int(r[0].toDouble() * zoom), int(r[1].toDouble() * zoom));
+
+  ASSERT_TRUE(reaching("I3mn001", [&] { realClick(first); }));
+  EXPECT_TRUE(e().getFlag(boxes[0].toStdString()));
+  EXPECT_TRUE(js(QStringLiteral("document.querySelector('%1').checked").arg(first)).toBool());
+  EXPECT_EQ(js(areaTop).toInt(), before) << "the tick scrolled the page";
+
+  // The next click, where the next box was, ticks that box.
+  ASSERT_TRUE(reaching("I3mn001", [&] {
+    panel()->view()->setFocus();
+    QTest::mouseClick(panel()->view()->focusProxy(), Qt::LeftButton, {}, secondAt);
+  }));
+  EXPECT_TRUE(e().getFlag(boxes[1].toStdString()));
+  EXPECT_EQ(js(areaTop).toInt(), before);
+}
+
 TEST_F(Interview, AStageTabOnlyTellsHowToMove) {
   Alerts alerts;
   emit panel()->stageTabs()->tabBarClicked(3);

@@ -1,0 +1,176 @@
+// Form ID under the preparer's keys: the province typed as the December 31
+// province brings that province's own ID page at once, where the user was;
+// and a question that opens on leaving a field is answered only on purpose,
+// never by the letters typed ahead into it. Real keys on the real page.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "editor/harness.h"
+
+namespace qbl {
+namespace {
+
+using uitest::waitUntil;
+using uitest::Window;
+
+struct ProvincePage : ::testing::Test {
+  std::unique_ptr<Window> t;
+  void SetUp() override {
+    t = std::make_unique<Window>();
+    // Short enough that form ID scrolls.
+    t->w().resize(1100, 560);
+    ASSERT_TRUE(t->start());
+  }
+  QString pageName() { return t->w().pageFile().section(QLatin1Char('/'), -1).chopped(4); }
+  int scrollY() { return t->js(QStringLiteral("Math.round(window.scrollY)")).toInt(); }
+  bool onPage(const QString& name) {
+    return t->js(QStringLiteral("document.getElementsByName('%1').length").arg(name)).toInt() > 0;
+  }
+  QString pageText() { return t->js(QStringLiteral("document.body.innerText")).toString(); }
+  // Scrolls so the input sits a few rows above the bottom of the view.
+  void scrollNearBottom(const QString& name) {
+    t->js(QStringLiteral("(function(){var e=document.getElementsByName('%1')[0];var b=e.getBoundingClientRect();"
+                         "window.scrollTo(0,window.scrollY+b.bottom-window.innerHeight+3*b.height);})()")
+              .arg(name));
+  }
+};
+
+TEST_F(ProvincePage, TypingTheProvinceShowsItsOwnIdPageAtOnce) {
+  struct Case {
+    const char* province;
+    const char* question;  // an input only that province's page has
+    const char* wording;   // words of its question
+  } const cases[] = {
+      {"NT", "NT_first_nation_yes", "Resided in a Tłı̨chǫ community or on Tłı̨chǫ lands"},
+      {"BC", "BC_Nisgaa_land_yes", "Resided on Nisga'a Lands"},
+      {"YT", "YT_first_nation_yes", "Yukon First Nations"},
+      {"NL", "NL_Inuit_land_yes", "Resided on Labrador Inuit Lands"},
+  };
+  const QString province = QStringLiteral("dec31_province");
+  ASSERT_EQ(pageName(), QStringLiteral("ID"));
+  // Where Tab goes from the province: learnt with nothing typed.
+  ASSERT_TRUE(t->focus(province));
+  QTest::keyClick(t->keys(), Qt::Key_Tab);
+  ASSERT_TRUE(waitUntil([&] { return !t->focusedName().isEmpty() && t->focusedName() != province; }));
+  const QString next = t->focusedName();
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.province);
+    const QString code = QString::fromLatin1(c.province);
+    scrollNearBottom(province);
+    const int before = scrollY();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(t->focus(province));
+    QTest::keyClick(t->keys(), Qt::Key_A, Qt::ControlModifier);
+    QSignalSpy shown(&t->w(), &MainWindow::pageShown);
+    t->type(code);
+    ASSERT_TRUE(t->tabOut(province));
+    ASSERT_EQ(t->e().currProvince, c.province);
+    // No other step: the province's page comes with the Tab.
+    ASSERT_TRUE(waitUntil([&] { return pageName() == QStringLiteral("ID-") + code && t->w().pageReady(); }, 20000))
+        << pageName().toStdString();
+    ASSERT_TRUE(!shown.isEmpty() || shown.wait(20000));
+    EXPECT_TRUE(onPage(QString::fromLatin1(c.question)));
+    EXPECT_TRUE(pageText().contains(QString::fromUtf8(c.wording))) << c.wording;
+    for (const Case& other : cases)
+      if (&other != &c) EXPECT_FALSE(onPage(QString::fromLatin1(other.question))) << other.question;
+    // Where the user was: the province typed, the focus where Tab put it, the page scrolled as it was.
+    EXPECT_EQ(t->inputValue(province), code);
+    EXPECT_TRUE(waitUntil([&] { return t->focusedName() == next; })) << t->focusedName().toStdString();
+    EXPECT_EQ(scrollY(), before);
+    EXPECT_EQ(t->e().currForm, "ID");
+  }
+}
+
+// Runs `onOpen` with the first message box that opens while `action` runs,
+// from the event loop the box runs itself (the box is modal: the test acts as
+// the preparer does, while it is open). True when a box opened and closed.
+bool whileBoxOpen(const std::function<void()>& action, const std::function<void(QMessageBox&)>& onOpen) {
+  bool opened = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || opened) return;
+    opened = true;
+    poll.stop();
+    onOpen(*box);
+  });
+  poll.start();
+  action();
+  return waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 20000);
+}
+
+// The "Go green" question opens as the address is left; the preparer is still
+// typing. The letters land in the question, answer nothing and are shown as
+// not entered; the address stays until a button or Enter or Escape answers.
+TEST_F(ProvincePage, LettersTypedAheadIntoTheOnlineMailQuestionAnswerNothing) {
+  const QString email = QStringLiteral("email_address");
+  const QString address = QStringLiteral("john.smith@example.com");
+  ASSERT_TRUE(t->focus(email));
+  t->type(address);
+  QString text, shown;
+  QStringList buttons;
+  bool answeredByKeys = true, defaultIsYes = false;
+  std::string whileOpen;
+  ASSERT_TRUE(whileBoxOpen([&] { QTest::keyClick(t->keys(), Qt::Key_Tab); },
+                           [&](QMessageBox& box) {
+                             text = box.text();
+                             for (QAbstractButton* b : box.buttons()) buttons << b->text();
+                             // The keys go where the focus of the active window is: the
+                             // question's default button. "n" was its No; Space presses a button.
+                             QWidget* target = box.focusWidget() ? box.focusWidget() : &box;
+                             QTest::keyClicks(target, QStringLiteral("john smith"));
+                             QTest::keyClick(target, Qt::Key_N);
+                             QTest::keyClick(target, Qt::Key_Y);
+                             answeredByKeys = !box.isVisible();
+                             whileOpen = t->e().getText("email_address", "ID");
+                             shown = box.informativeText();
+                             defaultIsYes = box.defaultButton() == box.button(QMessageBox::Yes);
+                             // Enter answers with the default the box shows: I agree.
+                             QTimer::singleShot(0, [target] { QTest::keyClick(target, Qt::Key_Return); });
+                           }));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Go green by going online!"))) << text.toStdString();
+  for (const QString& b : buttons) EXPECT_FALSE(b.contains(QLatin1Char('&'))) << b.toStdString();
+  EXPECT_FALSE(answeredByKeys) << "a typed key answered the question";
+  EXPECT_EQ(whileOpen, address.toStdString());
+  EXPECT_TRUE(shown.contains(QStringLiteral("\u201cjohn smithny\u201d"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Enter for \u201cYes\u201d"))) << shown.toStdString();
+  EXPECT_TRUE(defaultIsYes);
+
+  EXPECT_EQ(t->e().getText("email_address", "ID"), address.toStdString());
+  EXPECT_TRUE(waitUntil([&] { return t->inputValue(email) == address; }));
+  EXPECT_TRUE(waitUntil([&] { return !t->focusedName().isEmpty() && t->focusedName() != email; }))
+      << "the focus went where Tab sent it";
+}
+
+// Escape on the question is "I don't agree": the address goes, and the
+// status line says why.
+TEST_F(ProvincePage, EscapeRefusesTheOnlineMailTermsAndSaysTheAddressWasRemoved) {
+  const QString email = QStringLiteral("email_address");
+  ASSERT_TRUE(t->focus(email));
+  t->type(QStringLiteral("john.smith@example.com"));
+  QSignalSpy status(t->w().statusBar(), &QStatusBar::messageChanged);
+  ASSERT_TRUE(whileBoxOpen([&] { QTest::keyClick(t->keys(), Qt::Key_Tab); },
+                           [](QMessageBox& box) {
+                             QWidget* target = box.focusWidget() ? box.focusWidget() : &box;
+                             QTimer::singleShot(0, [target] { QTest::keyClick(target, Qt::Key_Escape); });
+                           }));
+  ASSERT_TRUE(waitUntil([&] { return t->e().getText("email_address", "ID").empty(); }));
+  EXPECT_TRUE(waitUntil([&] { return t->inputValue(email).isEmpty(); }));
+  QStringList said;
+  for (const auto& args : status) said << args.value(0).toString();
+  EXPECT_TRUE(said.contains(QStringLiteral("The e-mail address was removed: the online mail terms were not accepted.")))
+      << said.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
+}  // namespace qbl
