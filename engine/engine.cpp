@@ -951,7 +951,7 @@ std::string toShownDecimals(const std::string& text, int decimals) {
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
   if (i != text.size() || static_cast<int>(text.size() - point - 1) <= decimals) return text;
   // Locale-free, and -0.4 rounds to "0", never "-0".
-  return formatFixed(noNegZero(roundTextHalfAway(text, decimals)), std::max(decimals, 0));
+  return formatFixed(roundTextHalfAway(text, decimals) + 0.0, std::max(decimals, 0));
 }
 }  // namespace
 
