@@ -142,9 +142,10 @@ class Writer {
 
   // A typed 0 shows blank, yet it is the preparer's entry: over a result the
   // open must not give the rule's amount back, and in a slip's box it counts
-  // as the box filled (a T3's box 21 of 0 is filed as such).
+  // as the box filled (a T3's box 21 of 0 is filed as such). Only amounts:
+  // a date part the program sets to 0 is no entry.
   static bool typedZero(const FieldData& f) {
-    if (f.value.empty() || f.spouse_field) return false;
+    if (f.value.empty() || f.spouse_field || !keepsResultMillionths(f.fieldType)) return false;
     return f.isComputed() ? f.typedOver : f.valueType != 2;
   }
 
