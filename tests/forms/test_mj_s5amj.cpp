@@ -2,6 +2,7 @@
 // return. Everything is typed as a preparer types it: the dependant on "S5A",
 // then the names and the jurisdiction on an "S5AMJ" copy; the figures are the
 // 2017 charts, checkable by hand.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST_F(S5AMJTest, DisabilityAmountByJurisdiction) {
       {"NB", 8011, 4673, 12684},   {"NL", 6058, 2851, 8909},   {"NS", 7341, 3449, 10790},
       {"NT", 11579, 4733, 16312},  {"NU", 13128, 4733, 17861}, {"ON", 8217, 4793, 13010},
       {"PE", 6890, 4019, 10909},   {"SK", 9464, 9464, 18928},  {"YT", 0, 0, 0},
-      {"QC", 0, 0, 0},             {"on", 0, 0, 0},
+      {"QC", 0, 0, 0},             {"on", 8217, 4793, 13010},  // a code typed lower case is stored upper case
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.code);
@@ -98,7 +99,9 @@ TEST_F(S5AMJTest, DisabilityAmountByJurisdiction) {
               {"S5AMJ", "chart5848_line7_2", r.amount}});
     EXPECT_EQ(e->getText("chart2_claim318", "S5AMJ"), "X");
     EXPECT_EQ(e->getText("chart2_relationship", "S5AMJ"), "child");
-    expectOnly("%@_chart5848_line7_2", r.code, r.amount);
+    std::string stored = r.code;
+    for (char& ch : stored) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    expectOnly("%@_chart5848_line7_2", stored, r.amount);
   }
 }
 

@@ -306,7 +306,7 @@ TEST_F(AgriTest, ProvinceReminderStoresEveryEntry) {
     const char* province;
     bool reminds;
   };
-  for (const Case& c : {Case{"ON", false}, Case{"on", true}, Case{"SK", false}, Case{"BC", true}}) {
+  for (const Case& c : {Case{"ON", false}, Case{"on", false}, Case{"SK", false}, Case{"BC", true}}) {
     SCOPED_TRACE(c.province);
     a("province_of_main_farmstead", c.province);
     const std::size_t before = platform.alerts.size();

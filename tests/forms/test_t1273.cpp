@@ -139,7 +139,7 @@ TEST_F(T1273Test, ProgramCodeRules) {
       {"", "section8_code2", kManitobaCode, inventory.c_str(), true},  // mask 0
       {"", "farm_name", "Prairie Acres", "", true},
       {"", "province_of_main_farmstead", "ON", "", false},
-      {"mb", "section8_code1", "4000", "", true},  // compared as exact text
+      {"mb", "section8_code1", "4000", "", false},  // the province is stored upper case
       {"MB", "section7_code1", kManitobaCode, "", false},
       {"MB", "section7_code12", kBritishColumbiaCode, inventory.c_str(), false},
       {"BC", "section7_code40", kBritishColumbiaCode, "", false},

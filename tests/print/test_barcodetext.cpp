@@ -384,7 +384,7 @@ TEST(BarcodeText, LongReturnPrintsTwoSymbolsReadBackInOrder) {
             {"T2125", "line_A", "30000"}, {"DONATION", "+", ""}, {"DONATION", "chart01_organization2", "Food bank"},
             {"DONATION", "chart01_amount2", "12000"}, {"MEDICAL", "+", ""}, {"MEDICAL", "amount1", "13000"},
             {"T4RSP", "+", ""}, {"T4RSP", "box22", "8000"}, {"T4RSP", "box30", "1600"}, {"T4RSP", "box16", "3000"}, {"RRSP(R)", "+", ""}, {"RRSP(R)", "curr_year_amount", "14000"}, {"S3", "+", ""},
-            {"S3", "first_ACB", "40000"}, {"S3", "first_proceeds", "52000"}});
+            {"S3", "first_ACB", "40000"}, {"S3", "first_proceeds", "52000"}, {"T1", "line232", "500"}});
   joinSpouseReturn(r.e(), maritalStatusCode(r.e()));
   r.e().currTaxpayer = 1;
   enterAll({{"ID", "first_name", "Marc"}, {"ID", "SIN", "130692544"}, {"T4", "+", ""}, {"T4", "box14", "24000"}});
