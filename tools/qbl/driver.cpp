@@ -383,10 +383,6 @@ void Driver::print(const Target& t) {
 bool Driver::runSet(Args& a) {
   Target t;
   if (!copyOf(a, t) || !fieldOf(a, t)) return false;
-  // The page gives no input for a computed field: what it would take is
-  // lost at the next recalculation and never saved.
-  if (t.field->readOnlyOnPage(e_.taxpayerNumber == 2))
-    return fail("refused: " + t.field->fieldName + (t.field->isComputed() ? " is computed" : " is read-only"));
   // Only a form in use is shown: opening one that is not switches it on
   // first, as the window does, so that the file keeps what is entered.
   const formlist& list = e_.current().formList;
@@ -397,6 +393,11 @@ bool Driver::runSet(Args& a) {
       e_.platform().formListChanged();
     }
   }
+  // The page gives no input for a computed field: what it would take is
+  // lost at the next recalculation and never saved. Asked of the form as
+  // shown: a form switched on builds the links that make a field computed.
+  if (t.field->readOnlyOnPage(e_.taxpayerNumber == 2))
+    return fail("refused: " + t.field->fieldName + (t.field->isComputed() ? " is computed" : " is read-only"));
   // The text is the rest of the line, after the blanks that separate it,
   // entered as the form page's input reports it when it loses the focus.
   e_.currForm = t.form;

@@ -30,6 +30,14 @@ constexpr std::array<std::string_view, 6> kMaritalBoxes = {"married",  "common_l
                                                           "divorced", "separated",  "single"};
 constexpr std::array<std::string_view, 12> kAmounts = {"0",     "125.50", "347.25", "980",   "2500",  "7800",
                                                        "15000", "31000",  "52000",  "75000", "100000", "1200"};
+// A field a page of a form not yet in use will show read-only: its links
+// are built when the form is switched on, its rule is there already.
+bool computedOnceShown(const FieldData& f) {
+  if (f.isComputed()) return !f.enterable;
+  const std::string rule = f.inChart ? chartRowOf(f.fieldName).first : f.fieldName;
+  return f.parent->calcTable().find(rule + "_cal") && !f.enterable;
+}
+
 constexpr std::array<std::string_view, 6> kNames = {"Marie", "Jean-Luc", "Tremblay", "O'Neil", "Smith & Sons",
                                                     "Côté"};
 
@@ -88,7 +96,7 @@ bool RandomEdits::takesEntry(const FieldData& f) const {
   // What the page shows an input for: a printed row of the province's variant.
   const FieldDef* d = f.def;
   if (!d || d->page <= 0 || d->row == FR_NONE) return false;
-  if (f.readOnlyOnPage(e_.taxpayerNumber == 2)) return false;
+  if (f.readOnlyOnPage(e_.taxpayerNumber == 2) || computedOnceShown(f)) return false;
   const std::string& prov = e_.currProvince;
   if (d->row == FR_QUEBEC && prov != "QC") return false;
   if (d->only && !listed(d->only, prov)) return false;
@@ -524,7 +532,7 @@ std::vector<std::string> RandomEdits::otherProvinceForm() {
     const FormData* c = type->copy(0);
     if (!c) continue;
     for (const FieldData* f : c->fieldDatas)
-      if (f->def && f->def->page > 0 && !f->isComputed() && f->fieldType == FT_MONEY && f->valueType != 2)
+      if (f->def && f->def->page > 0 && !computedOnceShown(*f) && f->fieldType == FT_MONEY && f->valueType != 2)
         picks.push_back({name, 0, f});
   }
   if (picks.empty()) return {};
