@@ -610,10 +610,24 @@ void Engine::catchUpActivated() {
     if (now == was) continue;
     activeJurisdictions_[static_cast<std::size_t>(r)] = now;
     switchCreditsForms(r);
+    Taxpayer& t = tp(r);
+    // A jurisdiction no longer allocated to: its forms that no longer compute
+    // keep what was entered and start over, as the return file brings them
+    // back and as a province left does.
+    if (const std::uint32_t gone = was & ~now) {
+      TaxpayerGuard shown(currTaxpayer, r);
+      ValueGuard<bool> quiet(waking_, true);
+      for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
+        if (!(gone & (1u << i))) continue;
+        for (const auto& f : t.allForms)
+          if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code) && !formVisible(*f) &&
+              !computedAside(*f))
+            for (FormData* c : f->formDatas) c->startOver();
+      }
+    }
     const std::uint32_t back = now & ~was;
     if (!back) continue;
     // What changed while its forms stood aside did not reach them.
-    Taxpayer& t = tp(r);
     for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
       if (!(back & (1u << i))) continue;
       for (const auto& f : t.allForms)

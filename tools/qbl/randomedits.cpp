@@ -532,7 +532,8 @@ std::vector<std::string> RandomEdits::otherProvinceForm() {
     const FormData* c = type->copy(0);
     if (!c) continue;
     for (const FieldData* f : c->fieldDatas)
-      if (f->def && f->def->page > 0 && !computedOnceShown(*f) && f->fieldType == FT_MONEY && f->valueType != 2)
+      if (f->def && f->def->page > 0 && f->def->row != FR_NONE && !computedOnceShown(*f) && f->fieldType == FT_MONEY &&
+          f->valueType != 2)
         picks.push_back({name, 0, f});
   }
   if (picks.empty()) return {};
