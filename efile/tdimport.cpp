@@ -125,7 +125,16 @@ PageNode fromXml(xmlNode* x) {
         if (k == "value") n.value = v;
       }
     }
-    for (xmlNode* c = x->children; c; c = c->next) n.children.push_back(fromXml(c));
+    std::size_t count = 0;
+    for (xmlNode* c = x->children; c; c = c->next) ++count;
+    n.children.reserve(count);
+    // Each part of the library's tree goes once it is read: a long page is
+    // never held twice whole.
+    while (xmlNode* c = x->children) {
+      n.children.push_back(fromXml(c));
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    }
   } else if (x->type == XML_TEXT_NODE || x->type == XML_CDATA_SECTION_NODE) {
     n.kind = PageNode::Kind::Text;
     n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
