@@ -28,14 +28,17 @@ struct Shape {
   const char* close;
 };
 
-// 0 to 6; "unknown" is about 2.8 million elements the page never shows.
+// 0 to 6: "unknown" is about 2.8 million elements the page never shows,
+// "inside" as many inside one box; "carry", "slips" and "boxes" make a page
+// of a million rows.
 constexpr Shape kShapes[] = {
     {"unknown", "<Extra>", "<x>1</x><y/>", "</Extra>"},
     {"carry", "<CarryForward>", "<CNIL>1</CNIL>", "</CarryForward>"},
     {"slips", "<Slips>", "<Slip type=\"T4\"><Issuer>A</Issuer><Box code=\"14\">1</Box><Box code=\"22\">1</Box></Slip>",
      "</Slips>"},
     {"boxes", "<Slips><Slip type=\"T4\"><Issuer>A</Issuer>", "<Box code=\"14\">1</Box>", "</Slip></Slips>"},
-    {"others", "<Slips><Slip type=\"T4A\"><Issuer>A</Issuer>", "<Other code=\"28\">1</Other>", "</Slip></Slips>"},
+    {"inside", "<Slips><Slip type=\"T4\"><Issuer>A</Issuer><Box code=\"14\">", "<x>1</x><y a=\"b\"/>",
+     "</Box></Slip></Slips>"},
     {"crlf", "<Slips><Slip type=\"T4\"><Issuer>", "\r\n", "</Issuer></Slip></Slips>"},
     {"cr", "<Slips><Slip type=\"T4\"><Issuer>", "\r", "</Issuer></Slip></Slips>"},
 };
