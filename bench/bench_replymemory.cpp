@@ -51,7 +51,8 @@ std::string reply(const Shape& s) {
       "<SINDigest>1A4E63FBC8540EE9262BF417B94652D50FCA5B6233177B3773DAEDCAF0C3EDE2</SINDigest></Individual>"
       "</Header>" +
       std::string(s.open);
-  const std::string tail = std::string(s.close) + "</TaxData></TaxDataDeliveryResponse></soapenv:Body></soapenv:Envelope>\n";
+  const std::string tail =
+      std::string(s.close) + "</TaxData></TaxDataDeliveryResponse></soapenv:Body></soapenv:Envelope>\n";
   const std::string_view unit = s.unit;
   std::string out = head;
   out.reserve(16u << 20);

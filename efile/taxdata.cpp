@@ -233,8 +233,9 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   }
   xml.reset();
   // The page reads a part of the reply: the transform's tree holds that part.
-  const std::optional<std::string> html = transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
-                                                    [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });
+  const std::optional<std::string> html =
+      transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
+                [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });
   if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
     e.MsgBox("Failed to produce the CRA data page.");
     return -1;

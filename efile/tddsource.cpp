@@ -180,8 +180,10 @@ Mode childMode(Mode parent, int elementIndex, const xmlChar* prefix, const xmlCh
     case Mode::Slips:
       return plain(prefix, uri, local, "Slip") ? Mode::Slip : Mode::Drop;
     case Mode::Slip:
-      return plain(prefix, uri, local, "Issuer") || plain(prefix, uri, local, "Box") || plain(prefix, uri, local, "Other") ? Mode::Text
-                                                                                                   : Mode::Drop;
+      return plain(prefix, uri, local, "Issuer") || plain(prefix, uri, local, "Box") ||
+                     plain(prefix, uri, local, "Other")
+                 ? Mode::Text
+                 : Mode::Drop;
     default:
       return Mode::Drop;
   }
@@ -192,8 +194,7 @@ bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r") == std::s
 class PageSource final : public files::SaxFilter {
  public:
   void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
-                    const xmlChar**,
-                    int attributes, int defaulted, const xmlChar** attributeList) override {
+                    const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
     if (textDepth_ > 0) {
       endRun();
       ++textDepth_;

@@ -329,10 +329,22 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
       "\n<Slips>\n  <Slip type=\"T4\" kind=\"x\"><Issuer>Maple &amp; Sons</Issuer><Box code=\"14\">52000.00</Box>"
       "<Other code=\"40\">10.00</Other><Box code=\"22\">8100.00</Box><Other code=\"42\"> 5.00 </Other></Slip>\n"
       "</Slips>\n";
+  // Every amount the style sheet's carry-forward rows name, read from the sheet.
+  std::string carried;
+  const std::string shippedSheet = readText(folders.helpDir + "/cratdd/tdd.xsl");
+  for (std::size_t at = shippedSheet.find("self::"); at != std::string::npos;
+       at = shippedSheet.find("self::", at + 1)) {
+    const std::size_t from = at + 6;
+    const std::string name = shippedSheet.substr(from, shippedSheet.find_first_of("\" ]", from) - from);
+    carried += "<" + name + ">1" + name + "</" + name + ">";
+  }
+  ASSERT_GE(carried.size(), 10u * 7);
   const struct Case {
     const char* what;
     std::string reply;
   } cases[] = {
+      {"every carry-forward amount the style sheet names",
+       reply(year, sinDigest, "<CarryForward>" + carried + "</CarryForward>")},
       {"the import fixture", readText(fs::path(QBL_SOURCE_DATA_DIR) / "../tests/tools/tdd_import.xml")},
       {"unknown elements all around",
        "<?xml version=\"1.0\"?><!--before--><?pi x?><Envelope a=\"1\"><Body><Response><Status/><TaxData>"
@@ -379,7 +391,8 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Envelope><Body><Response><Status/><TaxData><Header>" + year +
            "<Individual>" + sinDigest + "</Individual></Header><Slips><Slip type=\"T4\"><Issuer>Caf\xE9</Issuer>"
            "</Slip></Slips></TaxData></Response></Body></Envelope>"},
-      {"the SIN split by a comment", reply(year, "<SINDigest>" + d.substr(0, 10) + "<!--x-->" + d.substr(10) + "</SINDigest>", slips)},
+      {"the SIN split by a comment",
+       reply(year, "<SINDigest>" + d.substr(0, 10) + "<!--x-->" + d.substr(10) + "</SINDigest>", slips)},
       {"the SIN as CDATA", reply(year, "<SINDigest><![CDATA[" + d + "]]></SINDigest>", slips)},
       {"the SIN node a text", reply(year, d, slips)},
       {"the SIN node a comment", reply(year, "<!--" + d + "-->", slips)},
