@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "efile/actions.h"  // writePrivateFile
+#include "efile/tddsource.h"
 #include "engine/engine.h"
 #include "files/ownermode.h"
 #include "files/xmlutil.h"
@@ -129,10 +130,12 @@ Doc parseChecked(Engine& e, const std::string& reply) {
   return doc;
 }
 
-// Applies the style sheet to the XML file: no parameters, no file writes or
-// network from the sheet, the result serialised by the sheet's output settings.
-std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath) {
-  const std::optional<std::string> bytes = readWhole(xmlPath);
+// Applies the style sheet to the XML file, read into a tree by `read`: no
+// parameters, no file writes or network from the sheet, the result serialised
+// by the sheet's output settings.
+std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath,
+                                     Doc (*read)(std::string_view)) {
+  std::optional<std::string> bytes = readWhole(xmlPath);
   if (!bytes) return std::nullopt;
   Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
   if (!sheetDoc) return std::nullopt;
@@ -147,7 +150,8 @@ std::optional<std::string> transform(const std::string& sheetPath, const std::st
   if (!sheet) return std::nullopt;
   sheetDoc.release();  // the style sheet owns it now
 
-  Doc source = parseReply(*bytes, nullptr);
+  Doc source = read(*bytes);
+  bytes.reset();
   if (!source) return std::nullopt;
   source->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(xmlPath.c_str()));
   std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
@@ -160,6 +164,9 @@ std::optional<std::string> transform(const std::string& sheetPath, const std::st
   xsltSetTransformErrorFunc(tctxt.get(), nullptr, silent);
   Doc result(xsltApplyStylesheetUser(sheet.get(), source.get(), nullptr, nullptr, nullptr, tctxt.get()));
   if (!result || tctxt->state != XSLT_STATE_OK) return std::nullopt;
+  // The page alone from here on.
+  tctxt.reset();
+  source.reset();
   xmlChar* out = nullptr;
   int len = 0;
   if (xsltSaveResultToString(&out, &len, result.get(), sheet.get()) != 0) return std::nullopt;
@@ -189,21 +196,46 @@ std::string userFile(const TaxDataFolders& folders, std::string_view name) {
 
 int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   const files::QuietXmlErrors quiet;
-  Doc doc = parseChecked(e, e.current().AFRXML);
-  if (!doc) return -1;
-  xmlNode* pi = xmlNewDocPI(doc.get(), reinterpret_cast<const xmlChar*>("xml-stylesheet"),
-                            reinterpret_cast<const xmlChar*>("type=\"text/xsl\" href=\"tdd.xsl\""));
-  xmlAddPrevSibling(xmlDocGetRootElement(doc.get()), pi);
+  const std::string& reply = e.current().AFRXML;
+  constexpr std::string_view kInstruction = "<?xml-stylesheet type=\"text/xsl\" href=\"tdd.xsl\"?>";
+  // A UTF-8 reply is checked in a pass that builds no tree and written as it
+  // came; another one goes through its tree.
+  files::ParseFailure why = files::ParseFailure::None;
+  const std::optional<ReplyScan> scan = reply.empty() ? std::nullopt : scanReply(reply, &why);
+  if (!scan) {
+    e.MsgBox(why == files::ParseFailure::Unreadable ? "Failed to allocate parser context\n"
+                                                    : "Failed to parse CRA data\n");
+    return -1;
+  }
+  std::optional<std::string> xml;
+  if (scan->utf8) {
+    if (!scan->sinFound) {
+      e.MsgBox("Failed to parse CRA data\n");
+      return -1;
+    }
+    if (scan->sinText != sinDigest(e.getText("SIN", "ID"))) {
+      e.MsgBox("Different SIN found in CRA data. You cannot improt it.\n");
+      return -1;
+    }
+    xml = replyFileText(reply, *scan, kInstruction);
+  } else {
+    Doc doc = parseChecked(e, reply);
+    if (!doc) return -1;
+    xmlNode* pi = xmlNewDocPI(doc.get(), reinterpret_cast<const xmlChar*>("xml-stylesheet"),
+                              reinterpret_cast<const xmlChar*>("type=\"text/xsl\" href=\"tdd.xsl\""));
+    xmlAddPrevSibling(xmlDocGetRootElement(doc.get()), pi);
+    xml = dumpUtf8(doc.get());
+  }
   const std::string xmlPath = userFile(folders, kTDDXmlFile);
-  std::optional<std::string> xml = dumpUtf8(doc.get());
   if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
     e.MsgBox("Failed to save TDD XML file.");
     return -1;
   }
-  // The transform reads the file into a tree of its own: one tree at a time.
-  doc.reset();
   xml.reset();
-  const std::optional<std::string> html = transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath);
+  // The page reads a part of the reply: the transform's tree holds that part.
+  const std::optional<std::string> html =
+      transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
+                [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });
   if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
     e.MsgBox("Failed to produce the CRA data page.");
     return -1;
@@ -243,7 +275,8 @@ int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
   }
   doc.reset();
   xml.reset();
-  const std::optional<std::string> html = transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath);
+  const std::optional<std::string> html = transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath,
+                                                    [](std::string_view bytes) { return parseReply(bytes, nullptr); });
   if (!html || !writePrivate(userFile(folders, kNOAHtmlFile), *html)) {
     e.MsgBox("Failed to produce the notice page.");
     return -1;

@@ -1,6 +1,8 @@
 #include "efile/tdimport.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>  // htmlIsBooleanAttr
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -107,17 +109,39 @@ void outerHtml(std::string& out, const PageNode& n) {
   }
 }
 
-PageNode fromXml(xmlNode* x) {
-  PageNode n;
-  if (x->type == XML_ELEMENT_NODE) {
+// The page built from the HTML parser's events as libxml2's own tree builder
+// builds its tree (the same nodes, texts joined the same way), without that
+// tree: a long page is held once.
+class PageBuilder {
+ public:
+  PageNode page;
+
+  static void install(htmlSAXHandler& sax) {
+    sax.startElement = onStart;
+    sax.endElement = onEnd;
+    sax.characters = onCharacters;
+    sax.cdataBlock = onCdata;
+    sax.comment = onComment;
+    sax.processingInstruction = onInstruction;
+    // White space the parser finds ignorable is dropped by the tree too.
+    if (sax.ignorableWhitespace != xmlSAX2IgnorableWhitespace) sax.ignorableWhitespace = onCharacters;
+  }
+
+ private:
+  static PageBuilder& of(void* ctx) { return *static_cast<PageBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+  static const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+  static void onStart(void* ctx, const xmlChar* name, const xmlChar** atts) {
+    PageBuilder& b = of(ctx);
+    PageNode n;
     n.kind = PageNode::Kind::Element;
-    n.name = reinterpret_cast<const char*>(x->name);
+    n.name = C(name);
     std::transform(n.name.begin(), n.name.end(), n.name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (xmlAttr* a = x->properties; a; a = a->next) {
-      xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
-      n.attributes.emplace_back(reinterpret_cast<const char*>(a->name), v ? reinterpret_cast<const char*>(v) : "");
-      xmlFree(v);
+    for (const xmlChar** a = atts; a && *a; a += 2) {
+      // A boolean attribute without a value holds its name, as in the tree.
+      const xmlChar* value = a[1] ? a[1] : htmlIsBooleanAttr(a[0]) ? a[0] : nullptr;
+      n.attributes.emplace_back(C(a[0]), value ? C(value) : "");
     }
     if (n.name == "input") {
       for (const auto& [k, v] : n.attributes) {
@@ -125,15 +149,49 @@ PageNode fromXml(xmlNode* x) {
         if (k == "value") n.value = v;
       }
     }
-    for (xmlNode* c = x->children; c; c = c->next) n.children.push_back(fromXml(c));
-  } else if (x->type == XML_TEXT_NODE || x->type == XML_CDATA_SECTION_NODE) {
-    n.kind = PageNode::Kind::Text;
-    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
-  } else if (x->type == XML_COMMENT_NODE) {
-    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
+    PageNode& parent = b.open_.empty() ? b.page : *b.open_.back();
+    parent.children.push_back(std::move(n));
+    b.open_.push_back(&parent.children.back());
+    b.lastText_ = nullptr;
   }
-  return n;
-}
+  static void onEnd(void* ctx, const xmlChar*) {
+    PageBuilder& b = of(ctx);
+    if (b.open_.empty()) return;
+    b.open_.back()->children.shrink_to_fit();
+    b.open_.pop_back();
+    b.lastText_ = nullptr;
+  }
+  // A run of text, or of CDATA, is one node.
+  void text(const xmlChar* chars, int length, bool cdata) {
+    if (open_.empty()) return;
+    PageNode& parent = *open_.back();
+    if (lastText_ && !parent.children.empty() && lastText_ == &parent.children.back() && lastCdata_ == cdata) {
+      lastText_->text.append(C(chars), static_cast<std::size_t>(length));
+      return;
+    }
+    PageNode n;
+    n.kind = PageNode::Kind::Text;
+    n.text.assign(C(chars), static_cast<std::size_t>(length));
+    parent.children.push_back(std::move(n));
+    lastText_ = &parent.children.back();
+    lastCdata_ = cdata;
+  }
+  static void onCharacters(void* ctx, const xmlChar* chars, int length) { of(ctx).text(chars, length, false); }
+  static void onCdata(void* ctx, const xmlChar* chars, int length) { of(ctx).text(chars, length, true); }
+  void other(const xmlChar* text) {
+    lastText_ = nullptr;
+    if (open_.empty()) return;
+    PageNode n;
+    if (text) n.text = C(text);
+    open_.back()->children.push_back(std::move(n));
+  }
+  static void onComment(void* ctx, const xmlChar* text) { of(ctx).other(text); }
+  static void onInstruction(void* ctx, const xmlChar*, const xmlChar*) { of(ctx).other(nullptr); }
+
+  std::vector<PageNode*> open_;  // each in its parent's children, which grow no more while it is open
+  PageNode* lastText_ = nullptr;
+  bool lastCdata_ = false;
+};
 
 const PageNode* firstBody(const PageNode& n) {
   if (n.isElement("body")) return &n;
@@ -290,15 +348,18 @@ std::optional<PageNode> parseTaxDataPage(std::string_view html) {
   if (html.size() > std::numeric_limits<int>::max()) return std::nullopt;
   const files::QuietXmlErrors quiet;
   const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE;
+  std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> ctxt(htmlNewParserCtxt(), htmlFreeParserCtxt);
+  if (!ctxt || !ctxt->sax) return std::nullopt;
+  PageBuilder builder;
+  PageBuilder::install(*ctxt->sax);
+  ctxt->_private = &builder;
   std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-      htmlReadMemory(html.data(), static_cast<int>(html.size()), "fileTDD.html", "UTF-8", options), xmlFreeDoc);
+      htmlCtxtReadMemory(ctxt.get(), html.data(), static_cast<int>(html.size()), "fileTDD.html", "UTF-8", options),
+      xmlFreeDoc);
   if (!doc) return std::nullopt;
-  PageNode page;
-  page.kind = PageNode::Kind::Element;
-  page.name = "#document";
-  for (xmlNode* c = doc->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) page.children.push_back(fromXml(c));
-  return page;
+  builder.page.kind = PageNode::Kind::Element;
+  builder.page.name = "#document";
+  return std::move(builder.page);
 }
 
 void tickAllGroups(PageNode& page) {

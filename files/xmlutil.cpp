@@ -43,6 +43,7 @@ struct Guard {
   bool external = false;
   bool entity = false;
   bool deep = false;
+  SaxFilter* filter = nullptr;
 };
 
 // Past this nesting the parse stops: the library's own limit, which lifting
@@ -81,7 +82,23 @@ void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix
     xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
     return;
   }
-  xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
+  if (SaxFilter* f = guardOf(ctx).filter)
+    f->startElement(static_cast<xmlParserCtxtPtr>(ctx), localname, prefix, uri, namespaces, namespaceList, attributes,
+                    defaulted, attributeList);
+  else
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
+}
+
+// The events a filter sees (startElement above).
+xmlParserCtxtPtr P(void* ctx) { return static_cast<xmlParserCtxtPtr>(ctx); }
+void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+  guardOf(ctx).filter->endElement(P(ctx), localname, prefix, uri);
+}
+void onCharacters(void* ctx, const xmlChar* text, int length) { guardOf(ctx).filter->characters(P(ctx), text, length); }
+void onCdata(void* ctx, const xmlChar* text, int length) { guardOf(ctx).filter->cdata(P(ctx), text, length); }
+void onComment(void* ctx, const xmlChar* text) { guardOf(ctx).filter->comment(P(ctx), text); }
+void onProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+  guardOf(ctx).filter->processingInstruction(P(ctx), target, data);
 }
 
 xmlParserInputPtr onResolveEntity(void* ctx, const xmlChar*, const xmlChar*) {
@@ -143,8 +160,9 @@ void onStartElementNsChecked(void* ctx, const xmlChar*, const xmlChar*, const xm
   }
 }
 
-// Parses with the guards; the document when `build`, else none.
-XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why) {
+// Parses with the guards; the document when `build`, else none. A filter
+// sees the events the tree is built from.
+XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why, SaxFilter* filter = nullptr) {
   initLibrary();
   auto fail = [&](ParseFailure f) {
     if (why) *why = f;
@@ -154,6 +172,7 @@ XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why) {
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) return fail(ParseFailure::Unreadable);
   Guard guard;
+  guard.filter = build ? filter : nullptr;
   ctxt->_private = &guard;
   // No network, no external subset, no entity substitution. The input is
   // bounded by kMaxFileBytes and declares no entity, so a text as long as the
@@ -167,6 +186,14 @@ XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why) {
   ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
   ctxt->sax->resolveEntity = onResolveEntity;
   ctxt->sax->startElementNs = onStartElementNs;
+  if (guard.filter) {
+    ctxt->sax->endElementNs = onEndElementNs;
+    ctxt->sax->characters = onCharacters;
+    ctxt->sax->ignorableWhitespace = onCharacters;
+    ctxt->sax->cdataBlock = onCdata;
+    ctxt->sax->comment = onComment;
+    ctxt->sax->processingInstruction = onProcessingInstruction;
+  }
   if (!build) {
     // Nothing of the document is kept: no tree, no subset.
     ctxt->sax->internalSubset = [](void* c, const xmlChar*, const xmlChar* externalId, const xmlChar* systemId) {
@@ -204,6 +231,31 @@ XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why) {
 }  // namespace
 
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why) { return parseGuarded(bytes, true, why); }
+
+XmlDocPtr parseSafely(std::string_view bytes, SaxFilter& filter, ParseFailure* why) {
+  return parseGuarded(bytes, true, why, &filter);
+}
+
+void SaxFilter::startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix,
+                             const xmlChar* uri, int namespaces, const xmlChar** namespaceList, int attributes,
+                             int defaulted, const xmlChar** attributeList) {
+  xmlSAX2StartElementNs(ctxt, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
+                        attributeList);
+}
+void SaxFilter::endElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix,
+                           const xmlChar* uri) {
+  xmlSAX2EndElementNs(ctxt, localname, prefix, uri);
+}
+void SaxFilter::characters(xmlParserCtxtPtr ctxt, const xmlChar* text, int length) {
+  xmlSAX2Characters(ctxt, text, length);
+}
+void SaxFilter::cdata(xmlParserCtxtPtr ctxt, const xmlChar* text, int length) {
+  xmlSAX2CDataBlock(ctxt, text, length);
+}
+void SaxFilter::comment(xmlParserCtxtPtr ctxt, const xmlChar* text) { xmlSAX2Comment(ctxt, text); }
+void SaxFilter::processingInstruction(xmlParserCtxtPtr ctxt, const xmlChar* target, const xmlChar* data) {
+  xmlSAX2ProcessingInstruction(ctxt, target, data);
+}
 
 ParseFailure checkSafely(std::string_view bytes) {
   ParseFailure why = ParseFailure::None;

@@ -55,6 +55,26 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
 // at the cost of reading the bytes alone.
 ParseFailure checkSafely(std::string_view bytes);
 
+// Sees the events of a safe parse before libxml2's tree builder does: each
+// one is passed on (to the xmlSAX2 function of the same name) or dropped, so
+// a document is built of the parts a reader needs. The defaults pass all on.
+class SaxFilter {
+ public:
+  virtual ~SaxFilter() = default;
+  virtual void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix,
+                            const xmlChar* uri, int namespaces, const xmlChar** namespaceList, int attributes,
+                            int defaulted, const xmlChar** attributeList);
+  virtual void endElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix,
+                          const xmlChar* uri);
+  // Text, white space included.
+  virtual void characters(xmlParserCtxtPtr ctxt, const xmlChar* text, int length);
+  virtual void cdata(xmlParserCtxtPtr ctxt, const xmlChar* text, int length);
+  virtual void comment(xmlParserCtxtPtr ctxt, const xmlChar* text);
+  virtual void processingInstruction(xmlParserCtxtPtr ctxt, const xmlChar* target, const xmlChar* data);
+};
+// The safe parse with its events through the filter.
+XmlDocPtr parseSafely(std::string_view bytes, SaxFilter& filter, ParseFailure* why = nullptr);
+
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
 // and no attribute text is longer than kMaxFieldText (a field's is cut by

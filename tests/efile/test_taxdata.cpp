@@ -3,6 +3,10 @@
 // shipped style sheets; nothing is written for another SIN, into the install
 // folder, or by a style sheet.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -255,6 +259,181 @@ TEST_F(TaxDataTest, ATextPastTenMillionCharactersReachesThePageWhole) {
   };
   walk(*page);
   EXPECT_GE(longest, bytes);
+}
+
+// What the page would be made of the reply's whole tree, read as the
+// return file is (no entities, no network): the refusal's alert, or the XML
+// file's root element and the page.
+struct WholeTree {
+  std::string alert;
+  std::string root;
+  std::string page;
+};
+
+std::string dumpRoot(xmlDoc* doc) {
+  xmlBuffer* b = xmlBufferCreate();
+  xmlNodeDump(b, doc, xmlDocGetRootElement(doc), 0, 0);
+  std::string s(reinterpret_cast<const char*>(xmlBufferContent(b)), static_cast<std::size_t>(xmlBufferLength(b)));
+  xmlBufferFree(b);
+  return s;
+}
+
+xmlNode* nthChild(xmlNode* n, int index) {
+  xmlNode* c = n ? n->children : nullptr;
+  for (int i = 1; c && i < index; ++i) c = c->next;
+  return c;
+}
+
+WholeTree wholeTreePage(const std::string& reply, const std::string& digest, const std::string& sheet) {
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+      xmlReadMemory(reply.data(), static_cast<int>(reply.size()), "afr.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!doc) return {"Failed to parse CRA data\n", {}, {}};
+  xmlNode* sin = nthChild(nthChild(nthChild(
+                              nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2), 1), 3), 1);
+  if (!sin) return {"Failed to parse CRA data\n", {}, {}};
+  xmlChar* content = xmlNodeGetContent(sin);
+  const bool same = content && digest == reinterpret_cast<const char*>(content);
+  xmlFree(content);
+  if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
+  WholeTree out;
+  out.root = dumpRoot(doc.get());
+  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
+  xmlDoc* result = xsltApplyStylesheet(style, doc.get(), nullptr);
+  xmlChar* html = nullptr;
+  int length = 0;
+  xsltSaveResultToString(&html, &length, result, style);
+  out.page.assign(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
+  xmlFree(html);
+  xmlFreeDoc(result);
+  xsltFreeStylesheet(style);
+  return out;
+}
+
+// The page is made of the part of the reply the style sheet reads: for
+// replies of every shape around that part (unknown elements, names in a
+// namespace, white space, comments and CDATA inside the texts, the reply
+// node named as a slip, the SIN node of any kind, another encoding) the
+// alert, the XML file and the page are those the whole tree gives.
+TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
+  const std::string d = kOwnDigest;
+  auto reply = [&](const std::string& beforeSin, const std::string& sin, const std::string& rest) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered</Status>"
+           "<TaxData><Header>" + beforeSin + "<Individual>" + sin + "</Individual></Header>" + rest +
+           "</TaxData></Response></Body></Envelope>\n";
+  };
+  const std::string year = "<TaxYear>2017</TaxYear><Language>E</Language>";
+  const std::string sinDigest = "<SINDigest>" + d + "</SINDigest>";
+  const std::string slips =
+      "\n<Slips>\n  <Slip type=\"T4\" kind=\"x\"><Issuer>Maple &amp; Sons</Issuer><Box code=\"14\">52000.00</Box>"
+      "<Other code=\"40\">10.00</Other><Box code=\"22\">8100.00</Box><Other code=\"42\"> 5.00 </Other></Slip>\n"
+      "</Slips>\n";
+  // Every amount the style sheet's carry-forward rows name, read from the sheet.
+  std::string carried;
+  const std::string shippedSheet = readText(folders.helpDir + "/cratdd/tdd.xsl");
+  for (std::size_t at = shippedSheet.find("self::"); at != std::string::npos;
+       at = shippedSheet.find("self::", at + 1)) {
+    const std::size_t from = at + 6;
+    const std::string name = shippedSheet.substr(from, shippedSheet.find_first_of("\" ]", from) - from);
+    carried += "<" + name + ">1" + name + "</" + name + ">";
+  }
+  ASSERT_GE(carried.size(), 10u * 7);
+  const struct Case {
+    const char* what;
+    std::string reply;
+  } cases[] = {
+      {"every carry-forward amount the style sheet names",
+       reply(year, sinDigest, "<CarryForward>" + carried + "</CarryForward>")},
+      {"the import fixture", readText(fs::path(QBL_SOURCE_DATA_DIR) / "../tests/tools/tdd_import.xml")},
+      {"unknown elements all around",
+       "<?xml version=\"1.0\"?><!--before--><?pi x?><Envelope a=\"1\"><Body><Response><Status/><TaxData>"
+       "<Header><TaxYear>2017</TaxYear><Language>E</Language><Individual>" + sinDigest +
+       "</Individual><More>1</More></Header><Unknown><Slip type=\"T4\"><Box code=\"1\">9</Box></Slip></Unknown>"
+       "<CarryForward><CNIL>100.00</CNIL><Unknown>5</Unknown><HBPBalance>7</HBPBalance></CarryForward>" + slips +
+       "<Slips><Note>n</Note><Slip type=\"T5\"><Issuer>B</Issuer><Extra><Box code=\"9\">9</Box></Extra>"
+       "<Box code=\"13\">12.00</Box></Slip></Slips><Tail/></TaxData><After>x</After></Response>"
+       "<Second><Slips/></Second></Body><Trailer/></Envelope><!--after-->"},
+      {"texts with white space, comments and CDATA",
+       reply(year, sinDigest,
+             "<CarryForward>\n  <CNIL> 1<!--c-->  <x> </x>2<![CDATA[ ]]>3<y>4</y>\n</CNIL>\n  "
+             "<FederalTuition><![CDATA[  ]]></FederalTuition><ProvincialTuition>  </ProvincialTuition>"
+             "</CarryForward><Slips><Slip type=\"T4\"><Issuer xml:space=\"preserve\"> <b> </b>A<!--x--> "
+             "<![CDATA[B ]]><i>C</i>\r\n</Issuer><Issuer>second</Issuer><Box code=\"14\">5<![CDATA[2]]><!--c-->000"
+             "<?p q?>.00</Box><Box code=\"16\"></Box><Box>3</Box></Slip></Slips>")},
+      {"names and attributes in namespaces",
+       reply(year, sinDigest,
+             "<Slips xmlns:t=\"urn:t\"><t:Slip type=\"T4\"><Issuer>ns</Issuer></t:Slip><Slip t:type=\"T5\" "
+             "type=\"T4\"><Issuer>plain</Issuer><Box t:code=\"1\" code=\"14\">1.00</Box><t:Box code=\"2\">2</t:Box>"
+             "<Box xmlns=\"urn:d\" code=\"3\">3</Box></Slip></Slips><CarryForward xmlns=\"urn:d\"><CNIL>1</CNIL>"
+             "</CarryForward><t:CarryForward><CNIL>2</CNIL></t:CarryForward>")},
+      {"the path in a namespace",
+       "<s:Envelope xmlns:s=\"urn:s\"><s:Body><s:Response><s:Status/><s:TaxData><Header>" + year + "<Individual>" +
+           sinDigest + "</Individual></Header><Slips><Slip type=\"T4\"><Issuer>in s</Issuer></Slip></Slips>"
+           "</s:TaxData></s:Response></s:Body></s:Envelope>"},
+      {"the reply node a slip",
+       "<Envelope><Body><Response><Status/><Slip type=\"T4A\"><Header><TaxYear>1</TaxYear><x/><Individual>" +
+           sinDigest + "</Individual></Header><Issuer>Self</Issuer><Other code=\"28\">1</Other></Slip></Response>"
+           "</Body></Envelope>"},
+      {"the reply node carry-forward amounts",
+       "<Envelope><Body><Response><Status/><CarryForward><Header><TaxYear>1</TaxYear><x/><Individual>" + sinDigest +
+           "</Individual></Header><CNIL>12.00</CNIL><LLPBalance>3</LLPBalance></CarryForward></Response>"
+           "</Body></Envelope>"},
+      {"the reply node a box",
+       "<Envelope><Body><Response><Status/><Box code=\"7\"><Header><TaxYear>1</TaxYear><x/><Individual>" + sinDigest +
+           "</Individual></Header>7.00</Box></Response></Body></Envelope>"},
+      {"a document type with an attribute default",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE Envelope [<!ATTLIST Slip type CDATA \"T5\">"
+       "<!-- ] > -->]><Envelope><Body><Response><Status/><TaxData><Header>" + year + "<Individual>" + sinDigest +
+           "</Individual></Header><Slips><Slip><Issuer>default</Issuer></Slip></Slips></TaxData></Response></Body>"
+           "</Envelope>"},
+      {"another encoding",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Envelope><Body><Response><Status/><TaxData><Header>" + year +
+           "<Individual>" + sinDigest + "</Individual></Header><Slips><Slip type=\"T4\"><Issuer>Caf\xE9</Issuer>"
+           "</Slip></Slips></TaxData></Response></Body></Envelope>"},
+      {"the SIN split by a comment",
+       reply(year, "<SINDigest>" + d.substr(0, 10) + "<!--x-->" + d.substr(10) + "</SINDigest>", slips)},
+      {"the SIN as CDATA", reply(year, "<SINDigest><![CDATA[" + d + "]]></SINDigest>", slips)},
+      {"the SIN node a text", reply(year, d, slips)},
+      {"the SIN node a comment", reply(year, "<!--" + d + "-->", slips)},
+      {"the SIN node a text and CDATA", reply(year, d.substr(0, 5) + "<![CDATA[" + d.substr(5) + "]]>", slips)},
+      {"the SIN inside an element of it", reply(year, "<SINDigest><a>" + d + "</a></SINDigest>", slips)},
+      {"the SIN at another place", reply("<TaxYear>2017</TaxYear>", sinDigest, slips)},
+      {"white space before the header", [&] {
+         std::string r = reply(year, sinDigest, slips);
+         return r.insert(r.find("<Header>"), "\n");
+       }()},
+      {"white space at the top", "<Envelope>\n<Body><Response><Status/><TaxData><Header>" + year + "<Individual>" +
+                                     sinDigest + "</Individual></Header></TaxData></Response></Body></Envelope>"},
+      {"another SIN", reply(year, "<SINDigest>" + efile::sinDigest("123456782") + "</SINDigest>", slips)},
+  };
+  const std::string sheet = folders.helpDir + "/cratdd/tdd.xsl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WholeTree expected = wholeTreePage(c.reply, d, sheet);
+    fs::remove_all(user / "cratdd");
+    platform.alerts.clear();
+    e->current().AFRXML = c.reply;
+    const int result = readXMLTDDFile(*e, folders);
+    if (!expected.alert.empty()) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(platform.alerts, std::vector<std::string>{expected.alert});
+      EXPECT_TRUE(nothingWritten());
+      continue;
+    }
+    ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
+    EXPECT_EQ(readText(user / "cratdd/fileTDD.html"), expected.page);
+    const std::string xml = readText(user / "cratdd/fileTDD.xml");
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> written(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fileTDD.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeDoc);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(dumpRoot(written.get()), expected.root);
+    xmlNode* pi = xmlDocGetRootElement(written.get())->prev;
+    ASSERT_TRUE(pi && pi->type == XML_PI_NODE);
+    EXPECT_STREQ(reinterpret_cast<const char*>(pi->content), "type=\"text/xsl\" href=\"tdd.xsl\"");
+  }
 }
 
 TEST_F(TaxDataTest, StyleSheetCannotWriteFiles) {

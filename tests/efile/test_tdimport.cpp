@@ -2,6 +2,7 @@
 // writes them, walked with their tick boxes as given, written into fields of
 // any form and into new slip copies with their notes.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 
 #include <chrono>
 #include <filesystem>
@@ -385,6 +386,92 @@ TEST_F(ImportTest, NoSlipPastTheCopyLimit) {
   };
   EXPECT_EQ(slipsOf(*reopened).size(), slipsOf(*e).size());
   EXPECT_EQ(filestest::differences(slipsOf(*e), slipsOf(*reopened)), "");
+}
+
+// The page as libxml2's own HTML tree holds it, node for node.
+PageNode fromTree(xmlNode* x) {
+  PageNode n;
+  if (x->type == XML_ELEMENT_NODE) {
+    n.kind = PageNode::Kind::Element;
+    n.name = reinterpret_cast<const char*>(x->name);
+    for (xmlAttr* a = x->properties; a; a = a->next) {
+      xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+      n.attributes.emplace_back(reinterpret_cast<const char*>(a->name), v ? reinterpret_cast<const char*>(v) : "");
+      xmlFree(v);
+      if (n.name == "input" && n.attributes.back().first == "checked") n.checked = true;
+      if (n.name == "input" && n.attributes.back().first == "value") n.value = n.attributes.back().second;
+    }
+    for (xmlNode* c = x->children; c; c = c->next) n.children.push_back(fromTree(c));
+  } else if (x->type == XML_TEXT_NODE || x->type == XML_CDATA_SECTION_NODE) {
+    n.kind = PageNode::Kind::Text;
+    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
+  } else if (x->type == XML_COMMENT_NODE) {
+    n.text = x->content ? reinterpret_cast<const char*>(x->content) : "";
+  }
+  return n;
+}
+
+void expectSame(const PageNode& a, const PageNode& b, const std::string& at) {
+  SCOPED_TRACE(at);
+  EXPECT_EQ(a.kind, b.kind);
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.text, b.text);
+  EXPECT_EQ(a.attributes, b.attributes);
+  EXPECT_EQ(a.checked, b.checked);
+  EXPECT_EQ(a.value, b.value);
+  ASSERT_EQ(a.children.size(), b.children.size());
+  for (std::size_t i = 0; i < a.children.size(); ++i)
+    expectSame(a.children[i], b.children[i], at + "/" + std::to_string(i) + a.children[i].name);
+}
+
+// The import reads the page without the library's tree: what it reads is
+// that tree, for the pages the style sheet makes and for pages a browser
+// would mend (implied and unclosed elements, bare attributes, comments and
+// CDATA between texts, scripts, references).
+TEST(TaxDataPage, IsReadAsTheLibrarysTreeHoldsIt) {
+  const std::string shipped = [] {
+    std::ifstream in(fs::path(QBL_SOURCE_DATA_DIR) / "../tests/tools/tdd_import.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  HeadlessPlatform platform;
+  Engine e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
+  e.startUp();
+  e.initDone = true;
+  e.setFieldValue("046454286", "SIN", "ID");
+  e.current().AFRXML = shipped;
+  const fs::path user = fs::temp_directory_path() / ("tdd-page-" + std::to_string(::getpid()));
+  fs::remove_all(user);
+  ASSERT_EQ(readXMLTDDFile(e, {std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles", user.string()}), 0);
+  const std::string made = [&] {
+    std::ifstream in(user / "cratdd/fileTDD.html", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  fs::remove_all(user);
+  const std::string pages[] = {
+      made,
+      "<!DOCTYPE html><!--top--> <html><head><title>t</title><style>a{b:c}</style><script>if (1 < 2) x();</script>"
+      "</head><body> lead <ul><li><input type=checkbox checked>Group<li title=\"A.b=1 &amp; 2\">x<!--c-->y"
+      "<![CDATA[z]]>w &lt;v&gt; &#233;</ul><p>one<p>two<br>three<input value='7' disabled foo><table><tr><td>1"
+      "<td>2</table><?pi x?><div>\n  <span> </span>\n</div></body></html>\n<!--end-->",
+      "plain text only",
+      "<li>no html around<ol><li>nested",
+  };
+  for (const std::string& html : pages) {
+    SCOPED_TRACE(html.substr(0, 60));
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> tree(
+        htmlReadMemory(html.data(), static_cast<int>(html.size()), "fileTDD.html", "UTF-8",
+                       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE),
+        xmlFreeDoc);
+    ASSERT_TRUE(tree);
+    PageNode expected;
+    expected.kind = PageNode::Kind::Element;
+    expected.name = "#document";
+    for (xmlNode* c = tree->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) expected.children.push_back(fromTree(c));
+    const std::optional<PageNode> read = parseTaxDataPage(html);
+    ASSERT_TRUE(read.has_value());
+    expectSame(*read, expected, "");
+  }
 }
 
 }  // namespace

@@ -1197,9 +1197,12 @@ bool Driver::runTdd(Args& a) {
   const efile::TaxDataFolders folders{e_.dataDir() + "/config/HelpFiles", userDataDir()};
   const std::optional<std::string> pagePath = efile::openTDDFile(e_, folders);
   if (!pagePath) return true;
-  std::ifstream pageIn(*pagePath, std::ios::binary);
-  const std::string html((std::istreambuf_iterator<char>(pageIn)), std::istreambuf_iterator<char>());
-  std::optional<efile::PageNode> page = efile::parseTaxDataPage(html);
+  // The page's text goes once it is read.
+  std::optional<efile::PageNode> page = [&] {
+    std::ifstream pageIn(*pagePath, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(pageIn)), std::istreambuf_iterator<char>());
+    return efile::parseTaxDataPage(html);
+  }();
   if (!page) return fail("cannot read the tax-data page");
   efile::tickAllGroups(*page);
   efile::TaxDataImport import(e_);

@@ -1,0 +1,332 @@
+#include "efile/tddsource.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/dict.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace qbl::efile {
+namespace {
+
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+bool is(const xmlChar* name, const char* wanted) { return name && std::strcmp(C(name), wanted) == 0; }
+
+// What the tree makes of a run of character events: one text node, or one
+// CDATA section (adjacent sections are one node).
+enum class Run { None, Element, Text, Cdata, Other };
+
+// ---------------------------------------------------------------- the scan
+
+// The SIN node's place below the root: child 1, 1, 2 (the reply node), 1, 3, 1.
+constexpr std::array<int, 6> kSinPath{1, 1, 2, 1, 3, 1};
+
+class Scan final : public files::SaxFilter {
+ public:
+  explicit Scan(std::string_view bytes) : bytes_(bytes) {}
+  ReplyScan result;
+
+  void startElement(xmlParserCtxtPtr ctxt, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                    int, const xmlChar**) override {
+    if (frames_.empty()) {
+      // The start tag was just read: it begins at the last "<" before here
+      // ("<" stands in no attribute value).
+      const long consumed = xmlByteConsumed(ctxt);
+      if (consumed > 0 && static_cast<std::size_t>(consumed) <= bytes_.size()) {
+        const std::size_t at = bytes_.rfind('<', static_cast<std::size_t>(consumed) - 1);
+        if (at != std::string_view::npos) {
+          result.rootStart = at;
+          result.utf8 = ctxt->input && ctxt->input->buf && !ctxt->input->buf->encoder;
+        }
+      }
+      frames_.push_back({true, 0, Run::None});
+      return;
+    }
+    if (inSin_ > 0) {
+      ++inSin_;
+      frames_.push_back({false, 0, Run::None});
+      return;
+    }
+    const bool atPlace = newChild(Run::Element);
+    const bool sin = atPlace && frames_.size() == kSinPath.size();
+    if (sin) {
+      result.sinFound = true;
+      inSin_ = 1;
+    }
+    frames_.push_back({atPlace && !sin, 0, Run::None});
+  }
+  void endElement(xmlParserCtxtPtr, const xmlChar*, const xmlChar*, const xmlChar*) override {
+    if (inSin_ > 0) --inSin_;
+    frames_.pop_back();
+    if (!frames_.empty()) frames_.back().last = Run::Element;
+  }
+  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override { run(Run::Text, text, length); }
+  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override { run(Run::Cdata, text, length); }
+  void comment(xmlParserCtxtPtr, const xmlChar* text) override { single(text); }
+  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar* data) override { single(data); }
+
+ private:
+  struct Frame {
+    bool onPath;  // an element of the SIN node's path: its children are counted
+    int children;
+    Run last;
+  };
+
+  // A child node of the innermost element begins (nothing counted off the
+  // path): whether it stands at the path's next place.
+  bool newChild(Run kind) {
+    Frame& f = frames_.back();
+    if (!f.onPath) return false;
+    ++f.children;
+    f.last = kind;
+    return f.children == kSinPath[frames_.size() - 1];
+  }
+  // The SIN node's place is below the innermost element.
+  bool sinLevel() const { return frames_.size() == kSinPath.size(); }
+
+  void run(Run kind, const xmlChar* text, int length) {
+    if (inSin_ > 0) {
+      result.sinText.append(C(text), static_cast<std::size_t>(length));
+      return;
+    }
+    if (frames_.empty() || !frames_.back().onPath) return;
+    if (frames_.back().last != kind) {
+      sinRun_ = newChild(kind) && sinLevel();
+      if (sinRun_) result.sinFound = true;
+    }
+    if (sinRun_) result.sinText.append(C(text), static_cast<std::size_t>(length));
+  }
+  void single(const xmlChar* text) {
+    if (inSin_ > 0 || frames_.empty() || !frames_.back().onPath) return;
+    sinRun_ = false;
+    if (newChild(Run::Other) && sinLevel()) {
+      result.sinFound = true;
+      if (text) result.sinText = C(text);
+    }
+  }
+
+  std::string_view bytes_;
+  std::vector<Frame> frames_;
+  int inSin_ = 0;        // depth inside the SIN node when it is an element
+  bool sinRun_ = false;  // the text or CDATA under way is the SIN node
+};
+
+// ---------------------------------------------------------------- the page's tree
+
+// The carry-forward amounts the style sheet names (its "carry" rows).
+constexpr const char* kCarryNames[] = {"PriorProvince", "UnusedRRSPContributions", "HBPRepayment", "HBPBalance",
+                                       "LLPRepayment",  "LLPBalance",              "FederalTuition",
+                                       "ProvincialTuition", "CNIL", "NetCapitalLoss"};
+
+enum class Mode {
+  Root,         // the document element
+  First,        // its first element, then that one's first
+  Parent,       // the reply node's parent: its first two elements
+  Placeholder,  // the element before the reply node: kept empty
+  TaxData,      // the reply node
+  Header,
+  Carry,
+  Slips,
+  Slip,
+  Text,  // an element whose text alone is read
+  Drop,  // nothing read below
+};
+
+// A name the style sheet names: no namespace, no prefix (an undeclared
+// prefix stays part of the name).
+bool plain(const xmlChar* prefix, const xmlChar* uri, const xmlChar* local, const char* name) {
+  return !prefix && !uri && is(local, name);
+}
+
+bool carryName(const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+  if (prefix || uri) return false;
+  for (const char* n : kCarryNames)
+    if (is(local, n)) return true;
+  return false;
+}
+
+// How the style sheet reads an element met where the reply node stands: by
+// the template its name selects.
+Mode replyMode(const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+  if (plain(prefix, uri, local, "CarryForward")) return Mode::Carry;
+  if (plain(prefix, uri, local, "Slip")) return Mode::Slip;
+  if (plain(prefix, uri, local, "Box") || plain(prefix, uri, local, "Other")) return Mode::Text;
+  return Mode::TaxData;
+}
+
+Mode childMode(Mode parent, int elementIndex, const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+  switch (parent) {
+    case Mode::Root:
+      return elementIndex == 1 ? Mode::First : Mode::Drop;
+    case Mode::First:
+      return elementIndex == 1 ? Mode::Parent : Mode::Drop;
+    case Mode::Parent:
+      return elementIndex == 1   ? Mode::Placeholder
+             : elementIndex == 2 ? replyMode(prefix, uri, local)
+                                 : Mode::Drop;
+    case Mode::TaxData:
+      if (plain(prefix, uri, local, "Header")) return Mode::Header;
+      if (plain(prefix, uri, local, "CarryForward")) return Mode::Carry;
+      if (plain(prefix, uri, local, "Slips")) return Mode::Slips;
+      return Mode::Drop;
+    case Mode::Header:
+      return plain(prefix, uri, local, "TaxYear") ? Mode::Text : Mode::Drop;
+    case Mode::Carry:
+      return carryName(prefix, uri, local) ? Mode::Text : Mode::Drop;
+    case Mode::Slips:
+      return plain(prefix, uri, local, "Slip") ? Mode::Slip : Mode::Drop;
+    case Mode::Slip:
+      return plain(prefix, uri, local, "Issuer") || plain(prefix, uri, local, "Box") ||
+                     plain(prefix, uri, local, "Other")
+                 ? Mode::Text
+                 : Mode::Drop;
+    default:
+      return Mode::Drop;
+  }
+}
+
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r") == std::string_view::npos; }
+
+class PageSource final : public files::SaxFilter {
+ public:
+  void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
+                    const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
+    if (textDepth_ > 0) {
+      endRun();
+      ++textDepth_;
+      return;
+    }
+    Mode mode = Mode::Root;
+    if (!frames_.empty()) {
+      Frame& parent = frames_.back();
+      mode = parent.mode == Mode::Drop || parent.mode == Mode::Placeholder
+                 ? Mode::Drop
+                 : childMode(parent.mode, ++parent.elements, prefix, uri, localname);
+    }
+    frames_.push_back({mode, 0});
+    if (mode == Mode::Drop) return;
+    // The path's elements stand in under plain names: the style sheet reads
+    // them by place alone, and no namespace of the reply comes along.
+    const xmlChar* name = localname;
+    if (mode == Mode::Root || mode == Mode::First || mode == Mode::Parent || mode == Mode::Placeholder)
+      name = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>("e"), -1);
+    else if (mode == Mode::TaxData)
+      name = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>("TaxData"), -1);
+    // The attributes read: a slip's type, a box's code.
+    const char* wanted = mode == Mode::Slip ? "type" : mode == Mode::Text ? "code" : nullptr;
+    std::array<const xmlChar*, 5> kept{};
+    int keptCount = 0;
+    // Defaulted attributes come last; the tree leaves them out too.
+    const int given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+    for (int i = 0; wanted && i < given && keptCount == 0; ++i) {
+      const xmlChar** a = attributeList + 5 * i;
+      if (!a[1] && !a[2] && is(a[0], wanted)) {
+        std::copy(a, a + 5, kept.begin());
+        keptCount = 1;
+      }
+    }
+    xmlSAX2StartElementNs(ctxt, name, nullptr, nullptr, 0, nullptr, keptCount, 0, kept.data());
+    if (mode == Mode::Text) {
+      textDepth_ = 1;
+      text_.clear();
+      run_ = Run::None;
+    }
+  }
+
+  void endElement(xmlParserCtxtPtr ctxt, const xmlChar*, const xmlChar*, const xmlChar*) override {
+    if (textDepth_ > 1) {
+      endRun();
+      --textDepth_;
+      return;
+    }
+    if (textDepth_ == 1) {
+      endRun();
+      textDepth_ = 0;
+      // White space alone came from CDATA: it stays CDATA, which the style
+      // sheet keeps.
+      const auto* text = reinterpret_cast<const xmlChar*>(text_.data());
+      if (blank(text_) && !text_.empty())
+        xmlSAX2CDataBlock(ctxt, text, static_cast<int>(text_.size()));
+      else if (!text_.empty())
+        xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
+      std::string().swap(text_);
+    }
+    const Mode mode = frames_.back().mode;
+    frames_.pop_back();
+    if (mode != Mode::Drop) xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
+  }
+
+  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Text, text, length); }
+  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Cdata, text, length); }
+  void comment(xmlParserCtxtPtr, const xmlChar*) override { endRun(); }
+  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar*) override { endRun(); }
+
+ private:
+  struct Frame {
+    Mode mode;
+    int elements;
+  };
+
+  // The style sheet drops every text node of white space alone (CDATA
+  // sections stay): a run is one node, its end decides.
+  void add(Run kind, const xmlChar* text, int length) {
+    if (textDepth_ == 0) return;
+    if (run_ != kind) endRun();
+    run_ = kind;
+    runText_.append(C(text), static_cast<std::size_t>(length));
+  }
+  void endRun() {
+    if (run_ == Run::Cdata || (run_ == Run::Text && !blank(runText_))) text_ += runText_;
+    runText_.clear();
+    run_ = Run::None;
+  }
+
+  std::vector<Frame> frames_;
+  int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
+  std::string text_;
+  std::string runText_;
+  Run run_ = Run::None;
+};
+
+}  // namespace
+
+std::optional<ReplyScan> scanReply(std::string_view reply, files::ParseFailure* why) {
+  Scan scan(reply);
+  files::XmlDocPtr doc = files::parseSafely(reply, scan, why);
+  if (!doc) return std::nullopt;
+  scan.result.doctype = doc->intSubset != nullptr;
+  return scan.result;
+}
+
+std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::string_view instruction) {
+  std::size_t from = 0;
+  if (reply.substr(0, 3) == "\xEF\xBB\xBF") from = 3;
+  if (reply.substr(from, 5) == "<?xml" && reply.size() > from + 5 &&
+      std::strchr(" \t\r\n", reply[from + 5]) != nullptr) {
+    const std::size_t end = reply.find("?>", from);
+    if (end != std::string_view::npos && end < scan.rootStart) from = end + 2;
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string_view root = reply.substr(scan.rootStart);
+  out.reserve(out.size() + scan.rootStart + instruction.size() + 1 + root.size());
+  if (!scan.doctype && from < scan.rootStart) {
+    std::string_view prolog = reply.substr(from, scan.rootStart - from);
+    while (!prolog.empty() && std::strchr(" \t\r\n", prolog.front())) prolog.remove_prefix(1);
+    out += prolog;
+  }
+  out += instruction;
+  out += '\n';
+  out += root;
+  return out;
+}
+
+files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why) {
+  PageSource source;
+  return files::parseSafely(bytes, source, why);
+}
+
+}  // namespace qbl::efile

@@ -1,0 +1,45 @@
+// A tax-data reply read for its page without its whole tree: a reply of
+// small elements makes a tree many times its size, and the page reads a
+// small part of it. One streamed pass checks the SIN and finds where the
+// root element starts; another builds the tree the style sheet "tdd.xsl"
+// reads, nothing else of the reply.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/xmlutil.h"
+
+namespace qbl::efile {
+
+// What the first pass found.
+struct ReplyScan {
+  // The SIN node (child 1 of child 3 of child 1 of the reply node, every
+  // child node counted) and its text content, as the tree would give them.
+  bool sinFound = false;
+  std::string sinText;
+  // The reply's bytes are its UTF-8 text as they stand (no conversion).
+  bool utf8 = false;
+  bool doctype = false;
+  std::size_t rootStart = 0;  // where the root element's start tag begins
+};
+
+// The pass without a tree. Nothing when the reply is not read safely (why
+// says how).
+std::optional<ReplyScan> scanReply(std::string_view reply, files::ParseFailure* why);
+
+// The XML file of a UTF-8 reply: the reply from its root element on, after
+// an XML declaration, what stands before the root (none when the reply
+// declares a document type) and the style-sheet instruction. Read again it is
+// the document the tree would have written.
+std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::string_view instruction);
+
+// The tree the page is made of: the path the style sheet starts from, and
+// below the reply node the header's tax year, the carry-forward amounts it
+// names and the slips with their issuers and boxes, each of these holding
+// its text as the style sheet reads it (white-space-only text dropped).
+files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why);
+
+}  // namespace qbl::efile
