@@ -118,9 +118,9 @@ class TaxDataImport {
   // amounts): named when the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
-  bool slipMade_ = false;                          // the slip under way is a copy this walk made
-  std::map<std::string, int> slipsPastLimit_;     // form -> slips the page left out
-  std::vector<std::string> rowsLeftOut_;          // the alert's lines for boxes and amounts
+  bool slipMade_ = false;                       // the slip under way is a copy this walk made
+  std::map<std::string, int> slipsPastLimit_;  // form -> slips the page left out
+  std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
 };
 
 }  // namespace efile
