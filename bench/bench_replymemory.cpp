@@ -24,13 +24,17 @@ namespace fs = std::filesystem;
 struct Shape {
   const char* name;
   const char* open;
-  const char* unit;  // repeated until the reply is 16 MB
+  const char* unit;  // repeated until the reply is 16 MB: "#" its number, "{}" `count` times `inner`
   const char* close;
+  const char* inner = "";
+  int count = 0;
 };
 
 // 0 to 6: "unknown" is about 2.8 million elements the page never shows,
 // "inside" as many inside one box; "carry", "slips" and "boxes" make a page
-// of a million rows.
+// of a million rows. 7 to 9: the page's limits met many times over: slips of
+// 2,000 other-information pairs each, a thousand different slips of 700
+// boxes, slips each of its own type.
 constexpr Shape kShapes[] = {
     {"unknown", "<Extra>", "<x>1</x><y/>", "</Extra>"},
     {"carry", "<CarryForward>", "<CNIL>1</CNIL>", "</CarryForward>"},
@@ -41,7 +45,31 @@ constexpr Shape kShapes[] = {
      "</Box></Slip></Slips>"},
     {"crlf", "<Slips><Slip type=\"T4\"><Issuer>", "\r\n", "</Issuer></Slip></Slips>"},
     {"cr", "<Slips><Slip type=\"T4\"><Issuer>", "\r", "</Issuer></Slip></Slips>"},
+    {"others", "<Slips>", "<Slip type=\"T4\"><Issuer>A#</Issuer>{}</Slip>", "</Slips>",
+     "<Other code=\"40\">1</Other>", 2000},
+    {"slipboxes", "<Slips>", "<Slip type=\"T4\"><Issuer>A</Issuer>{}</Slip>", "</Slips>",
+     "<Box code=\"14\">#</Box>", 700},
+    {"types", "<Slips>", "<Slip type=\"X#\"><Issuer>A</Issuer><Box code=\"14\">1</Box></Slip>", "</Slips>"},
 };
+
+// The unit's text for its n-th time.
+std::string unitText(const Shape& s, int n) {
+  std::string inner;
+  for (int i = 0; i < s.count; ++i) inner += s.inner;
+  std::string out;
+  for (const char* c = s.unit; *c; ++c) {
+    if (*c == '{' && c[1] == '}') {
+      out += inner;
+      ++c;
+    } else {
+      out += *c;
+    }
+  }
+  const std::string number = std::to_string(n);
+  for (std::size_t at = out.find('#'); at != std::string::npos; at = out.find('#', at + number.size()))
+    out.replace(at, 1, number);
+  return out;
+}
 
 std::string reply(const Shape& s) {
   const std::string head =
@@ -53,10 +81,13 @@ std::string reply(const Shape& s) {
       std::string(s.open);
   const std::string tail =
       std::string(s.close) + "</TaxData></TaxDataDeliveryResponse></soapenv:Body></soapenv:Envelope>\n";
-  const std::string_view unit = s.unit;
   std::string out = head;
   out.reserve(16u << 20);
-  while (out.size() + unit.size() + tail.size() <= (16u << 20)) out += unit;
+  for (int n = 1;; ++n) {
+    const std::string unit = unitText(s, n);
+    if (out.size() + unit.size() + tail.size() > (16u << 20)) break;
+    out += unit;
+  }
   return out + tail;
 }
 
@@ -115,7 +146,7 @@ void BM_ImportSixteenMegabyteReply(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportSixteenMegabyteReply)
-    ->DenseRange(0, 6)
+    ->DenseRange(0, 9)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <vector>
+
+#include "engine/formbase.h"
 
 namespace qbl::efile {
 namespace {
@@ -191,6 +194,19 @@ Mode childMode(Mode parent, int elementIndex, const xmlChar* prefix, const xmlCh
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r") == std::string_view::npos; }
 
+// The attribute of that name the tree keeps (none in a namespace; defaulted
+// ones only when the parser completes them): its five SAX2 pointers.
+const xmlChar** keptAttribute(xmlParserCtxtPtr ctxt, const char* wanted, int attributes, int defaulted,
+                              const xmlChar** attributeList) {
+  // Defaulted attributes come last; the tree leaves them out too.
+  const int given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+  for (int i = 0; wanted && i < given; ++i) {
+    const xmlChar** a = attributeList + 5 * i;
+    if (!a[1] && !a[2] && is(a[0], wanted)) return a;
+  }
+  return nullptr;
+}
+
 class PageSource final : public files::SaxFilter {
  public:
   void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
@@ -206,6 +222,7 @@ class PageSource final : public files::SaxFilter {
       mode = parent.mode == Mode::Drop || parent.mode == Mode::Placeholder
                  ? Mode::Drop
                  : childMode(parent.mode, ++parent.elements, prefix, uri, localname);
+      if (mode != Mode::Drop) mode = bounded(ctxt, parent, mode, localname, attributes, defaulted, attributeList);
     }
     frames_.push_back({mode, 0});
     if (mode == Mode::Drop) return;
@@ -220,14 +237,9 @@ class PageSource final : public files::SaxFilter {
     const char* wanted = mode == Mode::Slip ? "type" : mode == Mode::Text ? "code" : nullptr;
     std::array<const xmlChar*, 5> kept{};
     int keptCount = 0;
-    // Defaulted attributes come last; the tree leaves them out too.
-    const int given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
-    for (int i = 0; wanted && i < given && keptCount == 0; ++i) {
-      const xmlChar** a = attributeList + 5 * i;
-      if (!a[1] && !a[2] && is(a[0], wanted)) {
-        std::copy(a, a + 5, kept.begin());
-        keptCount = 1;
-      }
+    if (const xmlChar** a = keptAttribute(ctxt, wanted, attributes, defaulted, attributeList)) {
+      std::copy(a, a + 5, kept.begin());
+      keptCount = 1;
     }
     xmlSAX2StartElementNs(ctxt, name, nullptr, nullptr, 0, nullptr, keptCount, 0, kept.data());
     if (mode == Mode::Text) {
@@ -255,9 +267,16 @@ class PageSource final : public files::SaxFilter {
         xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
       std::string().swap(text_);
     }
-    const Mode mode = frames_.back().mode;
+    const Frame frame = frames_.back();
     frames_.pop_back();
-    if (mode != Mode::Drop) xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
+    if (frame.mode == Mode::Drop) return;
+    if (frame.mode == Mode::Slips) {
+      for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type);
+      slipsLeftOut_.clear();
+    } else if (frame.leftOut > 0) {
+      leftOut(ctxt, frame.leftOut, nullptr);
+    }
+    xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
   }
 
   void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Text, text, length); }
@@ -269,7 +288,66 @@ class PageSource final : public files::SaxFilter {
   struct Frame {
     Mode mode;
     int elements;
+    int rows = 0;        // a slip's boxes, or carry-forward amounts, kept
+    int leftOut = 0;     // and those past the limit
+    bool issuer = false;  // a slip's issuer kept: the style sheet reads the first
   };
+
+  // What of the page's rows is kept: the first tax year and a slip's first
+  // issuer (the only ones the style sheet reads), the slips of one type a
+  // return can hold, the first boxes of a slip and carry-forward amounts.
+  Mode bounded(xmlParserCtxtPtr ctxt, Frame& parent, Mode mode, const xmlChar* localname, int attributes,
+               int defaulted, const xmlChar** attributeList) {
+    switch (parent.mode) {
+      case Mode::Header:
+        if (taxYear_) return Mode::Drop;
+        taxYear_ = true;
+        return mode;
+      case Mode::Slips: {
+        const xmlChar** a = keptAttribute(ctxt, "type", attributes, defaulted, attributeList);
+        const std::string type = a ? std::string(C(a[3]), static_cast<std::size_t>(a[4] - a[3])) : std::string();
+        if (slipsOfType_[type] >= kMaxMultiCopies) {
+          ++slipsLeftOut_[type];
+          return Mode::Drop;
+        }
+        ++slipsOfType_[type];
+        return mode;
+      }
+      case Mode::Slip:
+        if (is(localname, "Issuer")) {
+          if (parent.issuer) return Mode::Drop;
+          parent.issuer = true;
+          return mode;
+        }
+        if (parent.rows >= kMaxSlipBoxes) {
+          ++parent.leftOut;
+          return Mode::Drop;
+        }
+        ++parent.rows;
+        return mode;
+      case Mode::Carry:
+        if (carryRows_ >= kMaxCarryRows) {
+          ++parent.leftOut;
+          return Mode::Drop;
+        }
+        ++carryRows_;
+        return mode;
+      default:
+        return mode;
+    }
+  }
+
+  // The count of what the element ending here left out, as its last child.
+  static void leftOut(xmlParserCtxtPtr ctxt, int count, const std::string* type) {
+    if (!ctxt->node) return;
+    xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
+    if (!n) return;
+    xmlSetNs(n, xmlNewNs(n, reinterpret_cast<const xmlChar*>(kLeftOutNs), reinterpret_cast<const xmlChar*>("q")));
+    if (type) xmlNewProp(n, reinterpret_cast<const xmlChar*>("type"), reinterpret_cast<const xmlChar*>(type->c_str()));
+    xmlNewProp(n, reinterpret_cast<const xmlChar*>("count"),
+               reinterpret_cast<const xmlChar*>(std::to_string(count).c_str()));
+    xmlAddChild(ctxt->node, n);
+  }
 
   // The style sheet drops every text node of white space alone (CDATA
   // sections stay): a run is one node, its end decides.
@@ -286,6 +364,10 @@ class PageSource final : public files::SaxFilter {
   }
 
   std::vector<Frame> frames_;
+  bool taxYear_ = false;
+  std::map<std::string, int> slipsOfType_;
+  std::map<std::string, int> slipsLeftOut_;  // in the Slips element open
+  int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
   std::string text_;
   std::string runText_;

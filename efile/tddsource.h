@@ -36,10 +36,24 @@ std::optional<ReplyScan> scanReply(std::string_view reply, files::ParseFailure* 
 // the document the tree would have written.
 std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::string_view instruction);
 
+// The most boxes (and other-information pairs) of one slip, and carry-forward
+// amounts of one reply, the page shows. The slip's key the import keeps
+// (its boxes' HTML, cut to a field's limit) is whole within the boxes shown.
+inline constexpr int kMaxSlipBoxes = 2000;
+inline constexpr int kMaxCarryRows = 1000;
+// The namespace of the counts of what the page leaves out, which no reply
+// element brings along.
+inline constexpr const char* kLeftOutNs = "urn:quellbridgelite:left-out";
+
 // The tree the page is made of: the path the style sheet starts from, and
-// below the reply node the header's tax year, the carry-forward amounts it
-// names and the slips with their issuers and boxes, each of these holding
-// its text as the style sheet reads it (white-space-only text dropped).
+// below the reply node the header's first tax year, the carry-forward amounts
+// it names and the slips with their first issuers and boxes, each of these
+// holding its text as the style sheet reads it (white-space-only text
+// dropped). Past the copies a return holds of one slip type
+// (kMaxMultiCopies), past kMaxSlipBoxes in a slip or kMaxCarryRows amounts,
+// the rest is left out and counted: a "LeftOut" element in kLeftOutNs, its
+// "count" (and the slips' "type") at the end of the Slips, Slip or
+// CarryForward element that held them.
 files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why);
 
 }  // namespace qbl::efile

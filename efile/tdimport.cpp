@@ -1,4 +1,5 @@
 #include "efile/tdimport.h"
+#include "efile/tddsource.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>  // htmlIsBooleanAttr
@@ -432,9 +433,17 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   currSlipRate = 0;
   createdSlips.clear();
   leftOut.clear();
+  slipMade_ = false;
+  slipsPastLimit_.clear();
+  rowsLeftOut_.clear();
   if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
   leftOut.emptyWholeDates();
-  const std::string refused = leftOut.text("made");
+  // Slips the page left out could not have been made: named with those the
+  // walk left out, when anything was imported.
+  if (TDDChecked)
+    for (const auto& [form, count] : slipsPastLimit_) leftOut.copiesLeftOut[form] += count;
+  std::string refused = leftOut.text("made");
+  for (const std::string& line : rowsLeftOut_) refused += (refused.empty() ? "" : "\n") + line;
   const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size();
   if (!refused.empty())
     e_.MsgBox(refused + (named == 0   ? ""
@@ -457,6 +466,10 @@ void TaxDataImport::loadHTMLTDD1(const PageNode& parent) {
       continue;
     }
     if (c.kind != PageNode::Kind::Element) continue;
+    if (!c.attribute("data-left-out").empty()) {
+      pageLeftOut(c);
+      continue;
+    }
     if (c.name == "ol" || c.name == "ul") {
       if (c.children.empty()) continue;
       const PageNode* box = tickBox(c);
@@ -517,6 +530,7 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
   if (!endsWith(word, "Slip")) return true;
   const std::string form = slipFormName(std::string_view(word).substr(0, word.size() - 4));
   currSlipName = form;
+  slipMade_ = false;
   currSlipRate = 0;
   std::string key = slipHtmlKey(item);
   // Kept as a field keeps a text, so that a slip saved and opened again is
@@ -551,9 +565,29 @@ bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
   t.addForm(form);
   if (!wasUsed) e_.calExternal(form, 0);
   currSlipIndex = f->copyCount() - 1;
+  slipMade_ = true;
   e_.setFieldValue(key, "CRATDDHTML", form, currSlipIndex);
   createdSlips.push_back(form + "#" + std::to_string(currSlipIndex));
   return true;
+}
+
+void TaxDataImport::pageLeftOut(const PageNode& item) {
+  const int count = leadingInt(item.attribute("data-left-out"));
+  if (count <= 0) return;
+  const std::string what = item.attribute("data-what");
+  const std::string more = std::to_string(count) + (count == 1 ? " more in the CRA data was left out."
+                                                               : " more in the CRA data were left out.");
+  if (what == "slips") {
+    slipsPastLimit_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "boxes" && slipMade_) {
+    const std::string place = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
+                              (e_.current().index == 1 ? " of the spouse's return" : "");
+    rowsLeftOut_.push_back("Only the first " + std::to_string(kMaxSlipBoxes) + " boxes of " + place +
+                           " were read: " + more);
+  } else if (what == "carry") {
+    rowsLeftOut_.push_back("Only the first " + std::to_string(kMaxCarryRows) +
+                           " carry-forward amounts were read: " + more);
+  }
 }
 
 void TaxDataImport::setTDDFieldValue(const std::string& given, const std::string& field, const std::string& form,

@@ -113,7 +113,14 @@ class TaxDataImport {
   bool takes(FieldData& field, std::string& text);
   // False when the slip is declined (the item is skipped).
   bool startSlip(const PageNode& parent, const PageNode& item);
+  // An item naming what the page left out of the reply (slips of a type past
+  // the copies a return holds, boxes of the slip under way, carry-forward
+  // amounts): named when the walk ends.
+  void pageLeftOut(const PageNode& item);
   Engine& e_;
+  bool slipMade_ = false;                       // the slip under way is a copy this walk made
+  std::map<std::string, int> slipsPastLimit_;  // form -> slips the page left out
+  std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
 };
 
 }  // namespace efile

@@ -21,8 +21,10 @@
 
 #include "efile/soap.h"
 #include "efile/taxdata.h"
+#include "efile/tddsource.h"
 #include "efile/tdimport.h"
 #include "engine/engine.h"
+#include "engine/formbase.h"
 #include "engine/taxpayer.h"
 #include "platform/headless.h"
 
@@ -405,6 +407,10 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
        }()},
       {"white space at the top", "<Envelope>\n<Body><Response><Status/><TaxData><Header>" + year + "<Individual>" +
                                      sinDigest + "</Individual></Header></TaxData></Response></Body></Envelope>"},
+      {"tax years and issuers given again",
+       reply("<TaxYear> </TaxYear><TaxYear>2017</TaxYear>", sinDigest,
+             "<Header><TaxYear>2016</TaxYear></Header><Slips><Slip type=\"T4\"><Issuer><!--x--></Issuer>"
+             "<Issuer>Second</Issuer><Box code=\"14\">1.00</Box><Issuer>Third</Issuer></Slip></Slips>")},
       {"another SIN", reply(year, "<SINDigest>" + efile::sinDigest("123456782") + "</SINDigest>", slips)},
   };
   const std::string sheet = folders.helpDir + "/cratdd/tdd.xsl";
@@ -433,6 +439,125 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
     xmlNode* pi = xmlDocGetRootElement(written.get())->prev;
     ASSERT_TRUE(pi && pi->type == XML_PI_NODE);
     EXPECT_STREQ(reinterpret_cast<const char*>(pi->content), "type=\"text/xsl\" href=\"tdd.xsl\"");
+  }
+}
+
+// What an import of a page makes: the alerts and the figures a long reply
+// moves. Each page is imported into a return of its own.
+struct Imported {
+  std::vector<std::string> alerts;
+  int t4 = 0;  // T4 slips made
+  std::string line101, box14, key, cnil, t5;
+  bool operator==(const Imported&) const = default;
+};
+
+Imported importPage(const std::string& html) {
+  HeadlessPlatform platform;
+  Engine e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
+  e.startUp();
+  e.initDone = true;
+  e.setFieldValue("046454286", "SIN", "ID");
+  const std::optional<PageNode> page = parseTaxDataPage(html);
+  EXPECT_TRUE(page.has_value());
+  Imported out;
+  if (!page) return out;
+  TaxDataImport import(e);
+  import.importPressed(*page);
+  out.alerts = platform.alerts;
+  out.t4 = static_cast<int>(std::count_if(import.createdSlips.begin(), import.createdSlips.end(),
+                                          [](const std::string& s) { return s.starts_with("T4#"); }));
+  out.line101 = e.getDisp("line101", "T1");
+  const int last = std::max(out.t4, 1) - 1;
+  out.box14 = e.getDisp("box14", "T4", last);
+  out.key = e.getText("CRATDDHTML", "T4", last);
+  out.cnil = e.getDisp("CNIL1", "CARRY");
+  out.t5 = e.getDisp("box13", "T5");
+  return out;
+}
+
+// A long reply's page holds what an import can take: up to the copies a
+// return holds of one slip type, the boxes of a slip and the carry-forward
+// amounts up to the page's rows. At each limit the page is the one the whole
+// tree gives; one past it, the import makes the same slips and names what
+// the page left out.
+TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
+  const std::string d = kOwnDigest;
+  auto reply = [&](const std::string& rest) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered</Status>"
+           "<TaxData><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual><SINDigest>" + d + "</SINDigest></Individual>"
+           "</Header>" + rest + "</TaxData></Response></Body></Envelope>\n";
+  };
+  // T4 slips of $1,500.00 each, tax deducted $1.00, $2.00 ..., then a T5
+  // of $12.00 interest.
+  auto slips = [](int t4) {
+    std::string out = "<Slips>";
+    for (int i = 1; i <= t4; ++i)
+      out += "<Slip type=\"T4\"><Issuer>Maple</Issuer><Box code=\"14\">1500.00</Box><Box code=\"22\">" +
+             std::to_string(i) + ".00</Box></Slip>";
+    return out + "<Slip type=\"T5\"><Issuer>Bank</Issuer><Box code=\"13\">12.00</Box></Slip></Slips>";
+  };
+  // One T4 whose box 14 is given again and again, $13.00, $14.00 ..., after
+  // twelve other-information pairs.
+  auto boxes = [](int count) {
+    std::string out = "<Slips><Slip type=\"T4\"><Issuer>Maple</Issuer>";
+    for (int i = 1; i <= count; ++i)
+      out += i <= 12 ? "<Other code=\"40\">" + std::to_string(i) + ".00</Other>"
+                     : "<Box code=\"14\">" + std::to_string(i) + ".00</Box>";
+    return out + "</Slip></Slips>";
+  };
+  // Carry-forward amounts: CNIL of $1.00, $2.00 ...
+  auto carry = [](int count) {
+    std::string out = "<CarryForward>";
+    for (int i = 1; i <= count; ++i) out += "<CNIL>" + std::to_string(i) + ".00</CNIL>";
+    return out + "</CarryForward>";
+  };
+  const std::string copies = std::to_string(kMaxMultiCopies);
+  const std::vector<std::string> none;
+  const struct Case {
+    const char* what;
+    std::string reply;
+    bool whole;                      // the page is the whole tree's
+    std::vector<std::string> alerts;  // the import's
+    int t4;
+    std::string line101, box14, t5, cnil;
+  } cases[] = {
+      {"slips at the limit", reply(slips(kMaxMultiCopies)), true, none, kMaxMultiCopies, "1,500,000.00",
+       "1,500.00", "12.00", ""},
+      {"one slip past it", reply(slips(kMaxMultiCopies + 1)), false,
+       {"Only the first " + copies + " copies of T4 were made: 1 more in the CRA data was left out."},
+       kMaxMultiCopies, "1,500,000.00", "1,500.00", "12.00", ""},
+      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, none, 1, "2,000.00", "2,000.00", "", ""},
+      {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
+       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out."}, 1, "2,000.00",
+       "2,000.00", "", ""},
+      {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
+      {"two past it", reply(carry(kMaxCarryRows + 2)), false,
+       {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
+       "", "1,000.00"},
+  };
+  const std::string sheet = folders.helpDir + "/cratdd/tdd.xsl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WholeTree whole = wholeTreePage(c.reply, d, sheet);
+    fs::remove_all(user / "cratdd");
+    platform.alerts.clear();
+    e->current().AFRXML = c.reply;
+    ASSERT_EQ(readXMLTDDFile(*e, folders), 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
+    const std::string page = readText(user / "cratdd/fileTDD.html");
+    EXPECT_EQ(page == whole.page, c.whole);
+    const Imported got = importPage(page);
+    EXPECT_EQ(got.alerts, c.alerts);
+    EXPECT_EQ(got.t4, c.t4);
+    EXPECT_EQ(got.line101, c.line101);
+    EXPECT_EQ(got.box14, c.box14);
+    EXPECT_EQ(got.t5, c.t5);
+    EXPECT_EQ(got.cnil, c.cnil);
+    if (c.whole) continue;
+    const Imported fromWhole = importPage(whole.page);
+    // The slip's key is the whole page's: a slip imported again is recognised.
+    EXPECT_EQ(got.key, fromWhole.key);
+    // Slips past the limit: the whole page's import, named the same.
+    if (c.t5 != "") EXPECT_EQ(got, fromWhole);
   }
 }
 

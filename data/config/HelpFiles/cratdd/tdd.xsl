@@ -9,10 +9,14 @@
     "KINDSlip " first starts a slip of that kind; its fourth child holds the
     slip's data, which recognises a slip already imported; its third child
     is a span whose input takes the exchange rate of a foreign slip.
+  What the program left out of a long reply (slips past the copies a return
+  holds, boxes and carry-forward amounts past the page's rows) stands in a
+  "leftout" item whose "data-left-out" attribute holds the count.
   The page is written without white space between elements, so a browser and
   the headless reader count the same children.
 -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:q="urn:quellbridgelite:left-out" exclude-result-prefixes="q">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
   <xsl:strip-space elements="*"/>
 
@@ -28,6 +32,7 @@
     <xsl:apply-templates select="CarryForward"/>
     <h2>Slips</h2>
     <xsl:apply-templates select="Slips/Slip"/>
+    <xsl:apply-templates select="Slips/q:LeftOut"/>
     <h2>Summary</h2>
     <p><xsl:value-of select="count(Slips/Slip)"/> slips</p>
     </body></html>
@@ -36,7 +41,8 @@
   <!-- Carry-forward amounts: one group, one row per known amount. -->
   <xsl:template match="CarryForward">
     <ul class="group"><li class="head"><input type="checkbox" checked="checked"/>Carry-forward amounts</li>
-    <xsl:apply-templates select="*" mode="carry"/></ul>
+    <xsl:apply-templates select="*" mode="carry"/>
+    <xsl:for-each select="q:LeftOut"><li class="leftout" data-left-out="{@count}" data-what="carry"><xsl:value-of select="@count"/> more carry-forward amounts in the CRA data are not shown.</li></xsl:for-each></ul>
   </xsl:template>
 
   <xsl:template match="*" mode="carry">
@@ -62,7 +68,12 @@
   <!-- A slip: a group of its own holding the slip item. -->
   <xsl:template match="Slip">
     <ul class="group"><li class="head"><input type="checkbox" checked="checked"/><xsl:value-of select="@type"/> slip <xsl:value-of select="position()"/></li>
-    <li><ol class="slip"><li><span class="word"><xsl:value-of select="@type"/>Slip </span><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="translate(normalize-space(Issuer), '|=', '/-')"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div></li></ol></li></ul>
+    <li><ol class="slip"><li><span class="word"><xsl:value-of select="@type"/>Slip </span><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="translate(normalize-space(Issuer), '|=', '/-')"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div><xsl:for-each select="q:LeftOut"><p class="leftout" data-left-out="{@count}" data-what="boxes"><xsl:value-of select="@count"/> more boxes of this slip in the CRA data are not shown.</p></xsl:for-each></li></ol></li></ul>
+  </xsl:template>
+
+  <!-- Slips of one type past the copies a return holds. -->
+  <xsl:template match="q:LeftOut">
+    <p class="leftout" data-left-out="{@count}" data-what="slips" data-type="{@type}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: a return holds no more copies of a slip.</p>
   </xsl:template>
 
   <xsl:template match="Box">
