@@ -94,7 +94,8 @@ std::map<std::string, std::string> PrintedReturn::shownValues(const std::string&
     const std::string name = line.substr(space + 1, tab1 - space - 1);
     const std::string display = line.substr(line.rfind('\t') + 1);
     const FieldData* f = copy->fieldDatas.find(name);
-    if (!names.count(name) || !f || display.empty() || f->fieldSubType == ST_MARK ||
+    // A box of blanks alone shows nothing.
+    if (!names.count(name) || !f || display.find_first_not_of(' ') == std::string::npos || f->fieldSubType == ST_MARK ||
         f->fieldSubType == ST_POSTAL_CODE || name.find("province") != std::string::npos)
       continue;
     values[name] = display;
