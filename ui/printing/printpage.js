@@ -561,9 +561,40 @@ function fitFrameHeight(frame, doc) {
   frame.style.height = Math.max(doc.documentElement.scrollHeight, doc.body ? doc.body.scrollHeight : 0) + 'px';
 }
 
+// The leaf rows a sheet that starts at leaf row `first` repeats from
+// before it, as printed forms carry them onto a continued sheet: the
+// form's title band, and for each table the row stands in (a chart inside
+// a section) its column captions and the heading of its section.
+function repeatedRows(leaves, first) {
+  var index = new Map();
+  leaves.forEach(function (tr, i) { index.set(tr, i); });
+  var out = [];
+  var add = function (tr) {
+    var i = index.get(tr);
+    if (i !== undefined && i < first && out.indexOf(i) < 0) out.push(i);
+  };
+  leaves.forEach(function (tr, i) {
+    if (i < first && tr.closest('table.formhead')) add(tr);
+  });
+  for (var row = leaves[first]; row; ) {
+    var table = row.closest('table');
+    if (!table) break;
+    var own = Array.prototype.filter.call(table.rows, function (tr) { return tr.closest('table') === table; });
+    var at = own.indexOf(row), heading = null;
+    for (var k = 0; k < at; k++) {
+      if (/(^|\s)(gridhead|sidehead)(\s|$)/.test(own[k].className)) add(own[k]);
+      if (/(^|\s)heading(\s|$)/.test(own[k].className)) heading = own[k];
+    }
+    if (heading && !/(^|\s)heading(\s|$)/.test(row.className)) add(heading);
+    row = table.parentElement ? table.parentElement.closest('tr') : null;
+  }
+  return out.sort(function (x, y) { return x - y; });
+}
+
 // Cuts the article's frame into parts of at most `room` pixels, each with
 // the frame's header and the page's footer: the first stays in the sheet,
-// the others follow it in sheets of their own. Returns the articles.
+// the others follow it in sheets of their own, each with the rows it
+// repeats. Returns the articles.
 function splitSheet(sheet, a, room) {
   var frames = a.getElementsByTagName('iframe');
   if (frames.length !== 1) return [a];
@@ -576,18 +607,31 @@ function splitSheet(sheet, a, room) {
   var headH = header && header.parentNode === doc.body ? header.getBoundingClientRect().bottom : 0;
   // A few pixels for the margins between tables.
   var avail = room - (foot ? foot.offsetHeight : 0) - headH - 12;
-  var rows = leafRows(doc).map(function (tr) {
+  var leaves = leafRows(doc);
+  var rows = leaves.map(function (tr) {
     var r = tr.getBoundingClientRect();
     return { top: r.top, bottom: r.bottom };
   });
   if (rows.length === 0 || avail <= 0) return [a];
+  // What a sheet starting at row i repeats takes room of its own; a few
+  // pixels for each repeated table's margins.
+  var repeatH = function (i) {
+    var h = 0, tables = [];
+    repeatedRows(leaves, i).forEach(function (j) {
+      h += rows[j].bottom - rows[j].top;
+      var t = leaves[j].closest('table');
+      if (tables.indexOf(t) < 0) tables.push(t);
+    });
+    return h + 4 * tables.length;
+  };
   // Greedy: a sheet takes rows while the last one ends within its room.
   var starts = [0];
-  var from = Math.min(headH, rows[0].top);
+  var from = Math.min(headH, rows[0].top), extra = 0;
   for (var i = 1; i < rows.length; i++) {
-    if (rows[i].bottom - from > avail && rows[i].top > from + 0.5) {
+    if (rows[i].bottom - from + extra > avail && rows[i].top > from + 0.5) {
       starts.push(i);
       from = rows[i].top;
+      extra = repeatH(i);
     }
   }
   if (starts.length === 1) return [a];
@@ -619,7 +663,9 @@ function splitSheet(sheet, a, room) {
     d.open();
     d.write(html);
     d.close();
-    keepRows(d, (function (lo, hi) { return function (i) { return i >= lo && i < hi; }; })(first, end));
+    keepRows(d, (function (lo, hi, again) {
+      return function (i) { return (i >= lo && i < hi) || again.indexOf(i) >= 0; };
+    })(first, end, repeatedRows(leaves, first)));
     fitFrameHeight(f, d);
     articles.push(art);
   }

@@ -1,0 +1,185 @@
+// Print All of a couple whose returns switch on every form that has a print
+// page, each of its boxes typed: every sheet of both runs is paper a
+// preparer can file, and every value the return shows for a page's fields
+// prints whole on that page's sheets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/formbase.h"
+#include "engine/taxpayer.h"
+#include "print/printcommands.h"
+#include "print/printlists.h"
+#include "printedreturn.h"
+#include "printedsheets.h"
+
+namespace qbl::printqt {
+namespace {
+
+using namespace printtest;
+namespace fs = std::filesystem;
+
+class CouplePrintAll : public PrintedReturn {
+ protected:
+  // The forms of the return shown that Print All can print from a page of
+  // their own: the provincial ones of its province.
+  std::vector<std::string> printableForms() {
+    std::vector<std::string> forms;
+    for (const auto& type : engine_->current().allForms) {
+      const std::string& name = type->formName;
+      if (name == "ID" || name == "BLANK" || name == "Field" || name == "Sfield" || name == "Condense") continue;
+      if (type->isKind("P") && !name.starts_with(engine_->currProvince)) continue;
+      if (fs::exists(shippedPrintDir() / (pageOf(name) + ".htm"))) forms.push_back(name);
+    }
+    return forms;
+  }
+
+  // Every printable form of the return shown switched on and its boxes
+  // typed; the T1135 with a property in its chart.
+  void everyForm() {
+    for (const std::string& form : printableForms()) {
+      const std::string added = tryLine("add " + form);
+      static const std::regex kCopy(".*#([0-9]+)\\s*");
+      std::smatch m;
+      const int copy = std::regex_match(added, m, kCopy) ? std::stoi(m[1].str()) : 0;
+      if (engine_->current().form(form) && engine_->current().form(form)->copy(copy)) fillForm(form, copy);
+    }
+    for (const char* line : {"set T1135 partA X", "set T1135 individual X", "set T1135 chart2_name Acme",
+                                    "set T1135 chart2_country_code USA", "set T1135 chart2_income 12345",
+                                    "set T1 foreign_property_yes X"})
+      tryLine(line);
+  }
+
+  // The sheets from `at` on that print the copy, held to paper: each
+  // sheet, and every value its page shows printed whole on them.
+  // `single`: printed by File > Print.
+  void checkCopy(const std::vector<Sheet>& sheets, std::size_t& at, const std::string& form, int copy,
+                 const std::string& page, bool single) {
+    SCOPED_TRACE(form + "#" + std::to_string(copy) + " (" + page + ")");
+    // The first and last pages of these forms print unnumbered, without
+    // header or footer text.
+    const bool blankEnds = form == "T1273" || form == "T1274";
+    std::vector<Sheet> own;
+    std::vector<bool> numbered;
+    auto take = [&](bool number) {
+      if (at >= sheets.size()) return false;
+      own.push_back(sheets[at++]);
+      numbered.push_back(number);
+      return true;
+    };
+    // Each of those may take several sheets; those of the last page carry
+    // the form's title.
+    auto unnumbered = [&](bool ofForm) {
+      return at < sheets.size() && pageNumbers(sheets[at]) == 0 && (!ofForm || holds(sheets[at].words, form));
+    };
+    if (blankEnds) {
+      EXPECT_TRUE(take(false));
+      while (unnumbered(false)) take(false);
+    }
+    if (form == "T1013") {
+      // Its footer carries the form number alone.
+      for (int i = 0; i < framesOf(page); ++i) EXPECT_TRUE(take(false));
+    } else {
+      // Its sheets are numbered from 1 to their count, one number each.
+      int count = 1;
+      for (int k = 1; k <= count; ++k) {
+        if (!take(true)) break;
+        const std::vector<std::string> numbers = pageNumbersOf(own.back());
+        if (numbers.size() != 1) {
+          ADD_FAILURE() << "sheet " << at << ": " << numbers.size() << " page numbers";
+          break;
+        }
+        const auto slash = numbers[0].find('/');
+        if (k == 1) count = std::stoi(numbers[0].substr(slash + 1));
+        EXPECT_EQ(numbers[0], std::to_string(k) + "/" + std::to_string(count)) << "sheet " << at;
+      }
+    }
+    if (blankEnds) {
+      EXPECT_TRUE(take(false));
+      while (unnumbered(true)) take(false);
+    }
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      std::vector<std::string> faults = faultsOf(own[i], numbered[i]);
+      // The voucher prints by itself onto the CRA's own form, at the
+      // places the preparer set up, with the sheet's edges for margins.
+      if (form == "T7DR(A)" && single) std::erase(faults, std::string("ink in the border"));
+      EXPECT_EQ(joined(faults), "") << "sheet " << at - own.size() + i + 1;
+    }
+    for (const auto& [field, value] : shownValues(form, copy)) {
+      // Known gap, apart from the sheets: the T1273's inventory charts
+      // print their first twenty rows only.
+      std::smatch row;
+      if (form == "T1273" && std::regex_match(field, row, std::regex("section[78]_[a-z_]+([0-9]+)")) &&
+          std::stoi(row[1].str()) > 20)
+        continue;
+      EXPECT_TRUE(printedWhole(own, value)) << field << " " << value;
+    }
+  }
+
+  // Print All of the return shown, then File > Print of each copy with a
+  // page that Print All leaves out (the copies with nothing of their own
+  // to file: slips, worksheets). Every sheet of each is checked: the forms
+  // printed.
+  std::set<std::string> printEveryPage(const std::string& name) {
+    const std::string out = script({"answer yes", "print all " + pdf(name)});
+    EXPECT_NE(out.find("print: " + pdf(name)), std::string::npos) << out;
+    const std::vector<Sheet> sheets = readSheets(pdf(name));
+    std::set<std::string> printed;
+    std::set<std::pair<std::string, int>> listed;
+    std::size_t at = 0;
+    for (const print::PrintCopy& entry : print::printListForAll(*engine_)) {
+      printed.insert(entry.form);
+      listed.insert({entry.form, entry.copyIndex});
+      checkCopy(sheets, at, entry.form, entry.copyIndex, entry.layoutName, false);
+    }
+    EXPECT_EQ(at, sheets.size()) << "sheets left over";
+    for (const std::string& form : printableForms()) {
+      const FormBase* type = engine_->current().form(form);
+      for (int copy = 0; type && copy < type->copyCount(); ++copy) {
+        // The T1013 prints only once its own review passes, which boxes
+        // typed at random do not.
+        if (listed.count({form, copy}) || form == "T1013") continue;
+        const std::string target = form + "#" + std::to_string(copy);
+        const std::string shown = pdf(name + "-" + target);
+        tryLine("show " + target);
+        tryLine("answer yes");
+        const std::string printedShown = tryLine("print shown " + shown);
+        if (printedShown.find("print: " + shown) == std::string::npos) {
+          ADD_FAILURE() << target << ": " << printedShown << err_.str();
+          continue;
+        }
+        printed.insert(form);
+        const std::vector<Sheet> own = readSheets(shown);
+        std::size_t from = 0;
+        checkCopy(own, from, form, copy, print::printLayoutName(*engine_, form, copy), true);
+        EXPECT_EQ(from, own.size()) << target << ": sheets left over";
+      }
+    }
+    return printed;
+  }
+};
+
+TEST_F(CouplePrintAll, EverySheetOfBothReturnsIsPaperAPreparerCanFile) {
+  script({"set ID first_name Anne-Marie", "set ID last_name O'Neil", "set ID SIN 046454286", "set ID married X",
+          "set ID dec31_province ON", "joint", "person 1", "set ID first_name Bob", "set ID last_name O'Neil",
+          "set ID SIN 130692544", "set ID married X", "set ID dec31_province ON"});
+  for (const char* person : {"0", "1"}) {
+    SCOPED_TRACE(std::string("person ") + person);
+    script({std::string("person ") + person});
+    everyForm();
+    const std::set<std::string> printed = printEveryPage(std::string("all") + person);
+    // The tall pages among them.
+    for (const char* form : {"T1135", "T1135A", "TL2", "T1163", "T1164", "T1273", "T1274", "CLIENT", "APPENDIX",
+                             "T5013", "T4A"})
+      EXPECT_TRUE(printed.count(form)) << form;
+    EXPECT_GE(printed.size(), 100U);
+  }
+}
+
+}  // namespace
+}  // namespace qbl::printqt
