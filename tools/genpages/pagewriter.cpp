@@ -376,6 +376,45 @@ std::string inputClass(int type, int subType) {
   return "text";
 }
 
+namespace {
+// Places the cells of one grid, fields [begin, end), counting rows from
+// `first`; answers how many columns the grid has then.
+std::size_t placeGrid(std::vector<PageField>& fields, std::size_t begin, std::size_t end, int first) {
+  int row = first;
+  std::vector<std::string> columns;  // of the row being placed
+  std::vector<std::string> all;
+  for (std::size_t i = begin; i < end; ++i) {
+    PageField& f = fields[i];
+    std::string column = gridColumnOf(f.name, row);
+    // A name ending in the next row's number starts that row, whatever
+    // number its middle holds ("chart1_col1A_line2", "col1_trip2").
+    if (endsInRow(f.name, row + 1) && !endsInRow(f.name, row)) column.clear();
+    if (column.empty() || std::find(columns.begin(), columns.end(), column) != columns.end()) {
+      column = gridColumnOf(f.name, row + 1);
+      if (column.empty()) {
+        f.gridRow = 0;  // not a cell of the count: a row of its own
+        continue;
+      }
+      ++row;
+      columns.clear();
+    }
+    columns.push_back(column);
+    if (std::find(all.begin(), all.end(), column) == all.end()) all.push_back(column);
+    f.gridColumn = column;
+    f.gridRow = row;
+  }
+  return all.size();
+}
+
+// The number a name ends in, 0 for none.
+int trailingNumber(std::string_view name) {
+  std::size_t at = name.size();
+  while (at > 0 && std::isdigit(static_cast<unsigned char>(name[at - 1]))) --at;
+  if (at == name.size() || name.size() - at > 4) return 0;
+  return std::stoi(std::string(name.substr(at)));
+}
+}  // namespace
+
 void placeGridCells(std::vector<PageField>& fields) {
   for (std::size_t i = 0; i < fields.size();) {
     const std::string grid = fields[i].grid;
@@ -383,27 +422,21 @@ void placeGridCells(std::vector<PageField>& fields) {
       ++i;
       continue;
     }
-    int row = 1;
-    std::vector<std::string> columns;  // of the row being placed
-    for (; i < fields.size() && fields[i].grid == grid; ++i) {
-      PageField& f = fields[i];
-      std::string column = gridColumnOf(f.name, row);
-      // A name ending in the next row's number starts that row, whatever
-      // number its middle holds ("chart1_col1A_line2", "col1_trip2").
-      if (endsInRow(f.name, row + 1) && !endsInRow(f.name, row)) column.clear();
-      if (column.empty() || std::find(columns.begin(), columns.end(), column) != columns.end()) {
-        column = gridColumnOf(f.name, row + 1);
-        if (column.empty()) {
-          f.gridRow = 0;  // not a cell of the count: a row of its own
-          continue;
-        }
-        ++row;
-        columns.clear();
-      }
-      columns.push_back(column);
-      f.gridColumn = column;
-      f.gridRow = row;
+    std::size_t end = i;
+    while (end < fields.size() && fields[end].grid == grid) ++end;
+    // A chart continued from an earlier page starts at its own row (line 21
+    // of a chart of 40): counted from 1 its names would read as other
+    // columns. The count that gives the fewer columns is the grid's.
+    const int first = trailingNumber(fields[i].name);
+    if (first > 1 && endsInRow(fields[i].name, first)) {
+      std::vector<PageField> trial(fields.begin() + static_cast<std::ptrdiff_t>(i),
+                                   fields.begin() + static_cast<std::ptrdiff_t>(end));
+      const std::size_t fromFirst = placeGrid(trial, 0, trial.size(), first);
+      if (fromFirst < placeGrid(fields, i, end, 1)) placeGrid(fields, i, end, first);
+    } else {
+      placeGrid(fields, i, end, 1);
     }
+    i = end;
   }
 }
 

@@ -712,5 +712,35 @@ TEST(PageLayout, BusinessStatementShowsItsRowFamiliesAsGrids) {
   EXPECT_EQ(amountColumns(file(5))["total_CCA"], "outer");
 }
 
+
+// A chart continued from an earlier page (T1273's inventory and production
+// lines 16 to 50) is one grid of its own columns, each row numbered as the
+// form numbers it: counted from 1, "section7_code21" read as a column
+// "section7_code2" and the chart ran four times too wide to show its values.
+TEST(PageLayout, AChartContinuedFromAnEarlierPageKeepsItsColumnsAndRowNumbers) {
+  auto file = [](int page) { return QString::fromStdString(pageNameVariants("T1273", page).front() + ".htm"); };
+  const struct {
+    int page;
+    const char* first;
+    std::vector<const char*> columns;
+  } cases[] = {
+      {6, "section7_code16", {"section7_code", "section7_description", "section7_ending_inventory",
+                              "section7_endofyear_price"}},
+      {7, "section8_code16", {"section8_code", "section8_crop", "section8_unit", "section8_acres",
+                              "section8_unseedable_acres", "section8_quantity_produced", "section8_ending_inventory",
+                              "section8_endofyear_price"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<QStringList> want;
+    for (int r = 16; r <= 50; ++r) {
+      QStringList row;
+      for (const char* col : c.columns) row << QString("%1%2").arg(col).arg(r);
+      want.push_back(row);
+    }
+    EXPECT_EQ(gridRows(file(c.page), c.first), want);
+  }
+}
+
 }  // namespace
 }  // namespace qbl::pagetests

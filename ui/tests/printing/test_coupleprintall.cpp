@@ -111,12 +111,6 @@ class CouplePrintAll : public PrintedReturn {
       EXPECT_EQ(joined(faults), "") << "sheet " << at - own.size() + i + 1;
     }
     for (const auto& [field, value] : shownValues(form, copy)) {
-      // Known gap, apart from the sheets: the T1273's inventory charts
-      // print their first twenty rows only.
-      std::smatch row;
-      if (form == "T1273" && std::regex_match(field, row, std::regex("section[78]_[a-z_]+([0-9]+)")) &&
-          std::stoi(row[1].str()) > 20)
-        continue;
       EXPECT_TRUE(printedWhole(own, value)) << field << " " << value;
     }
   }

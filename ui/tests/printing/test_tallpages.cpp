@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,12 +78,6 @@ TEST_F(TallPages, EachTallPagePrintsWholeOnSheetsOfItsOwn) {
     const std::map<std::string, std::string> values = shownValues(form);
     EXPECT_FALSE(values.empty());
     for (const auto& [name, value] : values) {
-      // Known gap, apart from the sheets: the T1273's inventory charts
-      // print their first twenty rows only.
-      std::smatch row;
-      if (form == "T1273" && std::regex_match(name, row, std::regex("section[78]_[a-z_]+([0-9]+)")) &&
-          std::stoi(row[1].str()) > 20)
-        continue;
       EXPECT_TRUE(printedWhole(sheets, value)) << name << " " << value;
     }
   }
