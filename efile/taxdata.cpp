@@ -109,24 +109,33 @@ Doc parseReply(std::string_view bytes, files::ParseFailure* why) {
   return doc;
 }
 
-// Steps 1 to 3 of both pages: the reply parsed and its SIN checked. Nothing
-// when refused (after the alert).
+// Steps 1 to 3's verdict, however the reply was read: whether it was read
+// (`why` when not), and the text of its SIN node (none when it has none).
+// False after the alert.
+bool replyTaken(Engine& e, bool read, files::ParseFailure why, const std::string* sinText) {
+  if (!read && why == files::ParseFailure::Unreadable) {
+    e.MsgBox("Failed to allocate parser context\n");
+    return false;
+  }
+  if (!read || !sinText) {
+    e.MsgBox("Failed to parse CRA data\n");
+    return false;
+  }
+  if (*sinText != sinDigest(e.getText("SIN", "ID"))) {
+    e.MsgBox("Different SIN found in CRA data. You cannot improt it.\n");
+    return false;
+  }
+  return true;
+}
+
+// Steps 1 to 3 of both pages through the reply's tree: the reply parsed and
+// its SIN checked. Nothing when refused (after the alert).
 Doc parseChecked(Engine& e, const std::string& reply) {
   files::ParseFailure why = files::ParseFailure::None;
   Doc doc = reply.empty() ? nullptr : parseReply(reply, &why);
-  if (!doc && why == files::ParseFailure::Unreadable) {
-    e.MsgBox("Failed to allocate parser context\n");
-    return nullptr;
-  }
   xmlNode* sinNode = doc ? child(child(child(replyNode(doc.get()), 1), 3), 1) : nullptr;
-  if (!doc || !sinNode) {
-    e.MsgBox("Failed to parse CRA data\n");
-    return nullptr;
-  }
-  if (textOf(sinNode) != sinDigest(e.getText("SIN", "ID"))) {
-    e.MsgBox("Different SIN found in CRA data. You cannot improt it.\n");
-    return nullptr;
-  }
+  const std::string sinText = sinNode ? textOf(sinNode) : std::string();
+  if (!replyTaken(e, doc != nullptr, why, sinNode ? &sinText : nullptr)) return nullptr;
   return doc;
 }
 
@@ -202,21 +211,9 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   // came; another one goes through its tree.
   files::ParseFailure why = files::ParseFailure::None;
   const std::optional<ReplyScan> scan = reply.empty() ? std::nullopt : scanReply(reply, &why);
-  if (!scan) {
-    e.MsgBox(why == files::ParseFailure::Unreadable ? "Failed to allocate parser context\n"
-                                                    : "Failed to parse CRA data\n");
-    return -1;
-  }
   std::optional<std::string> xml;
-  if (scan->utf8) {
-    if (!scan->sinFound) {
-      e.MsgBox("Failed to parse CRA data\n");
-      return -1;
-    }
-    if (scan->sinText != sinDigest(e.getText("SIN", "ID"))) {
-      e.MsgBox("Different SIN found in CRA data. You cannot improt it.\n");
-      return -1;
-    }
+  if (!scan || scan->utf8) {
+    if (!replyTaken(e, scan.has_value(), why, scan && scan->sinFound ? &scan->sinText : nullptr)) return -1;
     xml = replyFileText(reply, *scan, kInstruction);
   } else {
     Doc doc = parseChecked(e, reply);
