@@ -64,6 +64,20 @@ struct Interview : ::testing::Test {
   Engine& e() { return t->e(); }
   InterviewPanel* panel() { return t->w().interview(); }
 
+  // Gives the panel `height` pixels of its splitter, the rest to the others.
+  bool shortenPanel(int height) {
+    auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
+    if (!split) return false;
+    QList<int> sizes = split->sizes();
+    int total = 0;
+    for (int size : sizes) total += size;
+    const int index = split->indexOf(panel());
+    for (int i = 0; i < sizes.size(); ++i)
+      sizes[i] = i == index ? height : (total - height) / int(sizes.size() - 1);
+    split->setSizes(sizes);
+    return true;
+  }
+
   QVariant js(const QString& code) {
     QVariant result;
     bool done = false;
@@ -315,14 +329,7 @@ TEST_F(Interview, TheArrowsStandAtTheBottomAndEachPageSaysWhatToDo) {
 // In a short panel every row of a page can be scrolled into sight above the
 // arrows, and there it is what a click hits, not the arrow bar.
 TEST_F(Interview, NoRowOfAPageRunsUnderTheArrows) {
-  auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
-  ASSERT_NE(split, nullptr);
-  QList<int> sizes = split->sizes();
-  int total = 0;
-  for (int size : sizes) total += size;
-  const int index = split->indexOf(panel());
-  for (int i = 0; i < sizes.size(); ++i) sizes[i] = i == index ? 240 : (total - 240) / int(sizes.size() - 1);
-  split->setSizes(sizes);
+  ASSERT_TRUE(shortenPanel(240));
   for (const char* page : {"I3mn003", "I3mn001"}) {
     SCOPED_TRACE(page);
     ASSERT_TRUE(open(page));
@@ -347,14 +354,7 @@ TEST_F(Interview, NoRowOfAPageRunsUnderTheArrows) {
 // was: with the boxes below the fold, the next click still lands on the line
 // the preparer aims at.
 TEST_F(Interview, TickingATopicKeepsThePageWhereItWas) {
-  auto* split = qobject_cast<QSplitter*>(panel()->parentWidget());
-  ASSERT_NE(split, nullptr);
-  QList<int> sizes = split->sizes();
-  int total = 0;
-  for (int size : sizes) total += size;
-  const int index = split->indexOf(panel());
-  for (int i = 0; i < sizes.size(); ++i) sizes[i] = i == index ? 240 : (total - 240) / int(sizes.size() - 1);
-  split->setSizes(sizes);
+  ASSERT_TRUE(shortenPanel(240));
   ASSERT_TRUE(open("I3mn001"));
   ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.innerHeight")).toInt() < 260; }));
   const QString areaTop = QStringLiteral("Math.round(document.querySelector('div.page').scrollTop)");

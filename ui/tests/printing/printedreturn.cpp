@@ -19,15 +19,8 @@ namespace qbl::printqt::printtest {
 
 namespace fs = std::filesystem;
 
-void PrintedReturn::SetUp() {
-  if (!fs::exists(shippedPrintDir() / "print.stamp")) GTEST_SKIP() << "no shipped print pages in this build";
+void DrivenReturn::SetUp() {
   ASSERT_TRUE(dir_.isValid());
-  // To look at the PDFs after a failure.
-  if (qEnvironmentVariableIsSet("QBL_KEEP_PRINTS")) {
-    dir_.setAutoRemove(false);
-    std::cerr << "prints kept in " << dir_.path().toStdString() << "\n";
-  }
-  qputenv("QBL_PRINT_DIR", QByteArray(dir_.path().toUtf8() + "/user"));
   EngineConfig config;
   config.dataDir = QBL_BUILD_DATA_DIR;
   config.platform = &platform_;
@@ -41,13 +34,24 @@ void PrintedReturn::SetUp() {
   driver_->setClock(clock);
 }
 
-void PrintedReturn::TearDown() { qunsetenv("QBL_PRINT_DIR"); }
-
-std::string PrintedReturn::script(const std::vector<std::string>& lines) {
+std::string DrivenReturn::script(const std::vector<std::string>& lines) {
   out_.str({});
   for (const std::string& l : lines) EXPECT_TRUE(driver_->runLine(l)) << l << ": " << err_.str();
   return out_.str();
 }
+
+void PrintedReturn::SetUp() {
+  if (!fs::exists(shippedPrintDir() / "print.stamp")) GTEST_SKIP() << "no shipped print pages in this build";
+  // To look at the PDFs after a failure.
+  if (qEnvironmentVariableIsSet("QBL_KEEP_PRINTS")) {
+    dir_.setAutoRemove(false);
+    std::cerr << "prints kept in " << dir_.path().toStdString() << "\n";
+  }
+  qputenv("QBL_PRINT_DIR", QByteArray(dir_.path().toUtf8() + "/user"));
+  DrivenReturn::SetUp();
+}
+
+void PrintedReturn::TearDown() { qunsetenv("QBL_PRINT_DIR"); }
 
 std::string PrintedReturn::tryLine(const std::string& line) {
   out_.str({});

@@ -19,13 +19,27 @@
 
 namespace qbl::printqt::printtest {
 
-class PrintedReturn : public ::testing::Test {
+// An engine on the build's data at the print runs' clock, and the driver
+// over it, with a folder of the test's own.
+class DrivenReturn : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Lines that must all be taken: what they printed.
+  std::string script(const std::vector<std::string>& lines);
+
+  QTemporaryDir dir_;
+  HeadlessPlatform platform_;
+  std::unique_ptr<Engine> engine_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<Driver> driver_;
+};
+
+class PrintedReturn : public DrivenReturn {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Lines that must all be taken: what they printed.
-  std::string script(const std::vector<std::string>& lines);
   // A preparer's line, refused or not: what it printed.
   std::string tryLine(const std::string& line);
 
@@ -41,12 +55,6 @@ class PrintedReturn : public ::testing::Test {
 
   // The Print All page of the copy.
   std::string pageOf(const std::string& form, int copy = 0);
-
-  QTemporaryDir dir_;
-  HeadlessPlatform platform_;
-  std::unique_ptr<Engine> engine_;
-  std::ostringstream out_, err_;
-  std::unique_ptr<Driver> driver_;
 };
 
 }  // namespace qbl::printqt::printtest

@@ -27,6 +27,7 @@
 #include "print/print_clock.h"
 #include "print/printcommands.h"
 #include "print/printlists.h"
+#include "printedreturn.h"
 #include "tools/qbl/driver.h"
 #include "ui/printing/printrun.h"
 
@@ -96,31 +97,9 @@ Outcome waitForEnd(PrintRun& r) {
   return o;
 }
 
-class PrintRunTest : public ::testing::Test {
+class PrintRunTest : public printtest::DrivenReturn {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    EngineConfig config;
-    config.dataDir = QBL_BUILD_DATA_DIR;
-    config.platform = &platform_;
-    auto clock = std::make_shared<ScriptClock>();
-    clock->fixed = print::march20();
-    config.clock = [clock] { return clock->now(); };
-    engine_ = std::make_unique<Engine>(std::move(config));
-    engine_->startUp();
-    engine_->initDone = true;
-    driver_ = std::make_unique<Driver>(*engine_, platform_, out_, err_);
-    driver_->setClock(clock);
-  }
-
   Engine& e() { return *engine_; }
-
-  // Runs driver lines; returns what they printed.
-  std::string script(const std::vector<std::string>& lines) {
-    out_.str({});
-    for (const std::string& l : lines) EXPECT_TRUE(driver_->runLine(l)) << l << ": " << err_.str();
-    return out_.str();
-  }
 
   void ontarioT4() {
     script({"clock 2018-03-20 10:00", "set ID dec31_province ON", "set ID first_name Anne-Marie",
@@ -166,11 +145,6 @@ class PrintRunTest : public ::testing::Test {
 
   std::string target() const { return (fs::path(dir_.path().toStdString()) / "out.pdf").string(); }
 
-  QTemporaryDir dir_;
-  HeadlessPlatform platform_;
-  std::unique_ptr<Engine> engine_;
-  std::ostringstream out_, err_;
-  std::unique_ptr<Driver> driver_;
   print::PrintState state_;
   std::unique_ptr<PrintRun> run_;
 };
