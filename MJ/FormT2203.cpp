@@ -21,6 +21,7 @@
 #include "engine/taxpayer.h"
 #include "forms/formkit.h"
 #include "forms/provincial/rates428.h"
+#include "forms/provincial/t1feeds.h"
 
 namespace qbl {
 namespace {
@@ -417,6 +418,7 @@ class FormT2203 : public FormData {
 
   void setMJForms(std::string_view code);
   void switchOff(Taxpayer& t, int item);
+  void switch479(std::string_view code, bool on);
 };
 
 // ---------------------------------------------------------------- the switch
@@ -439,8 +441,26 @@ void FormT2203::setMJForms(std::string_view code) {
       switchOff(t, i);
     }
   }
-  // The credits form ("ON479") follows the allocation by the engine's rule.
+  // The jurisdiction's credits form follows column 2 alone.
+  switch479(code, entered);
   e.platform().formListChanged();
+}
+
+// On or off with the column-2 entry, in another jurisdiction than the
+// residence's (which keeps its own whatever the allocation).
+void FormT2203::switch479(std::string_view code, bool on) {
+  Engine& e = eng();
+  const std::string_view name = allocatedCreditsForm(code);
+  if (name.empty() || code == e.currProvince) return;
+  Taxpayer& t = taxpayer();
+  const int i = t.formList.find(name);
+  if (i < 0 || t.formList.getFormUsed(i) == on) return;
+  if (on) {
+    t.addForm(name);
+    e.calExternalIn(t, name, 0);
+  } else {
+    t.formList.setFormUsed(i, false);
+  }
 }
 
 // Off, with the ReFILE notes of a filed return: the form as filed, unless it

@@ -16,6 +16,8 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/numtext.h"
+#include "engine/preparer.h"
+#include "engine/startstate.h"
 #include "engine/typedover.h"
 #include "engine/validate.h"
 #include "engine/severaljurisdictions.h"
@@ -106,6 +108,7 @@ void Engine::startUp() {
     currTaxpayer = 0;
   });
   twinsFromEmptyReturns();
+  startState_ = std::make_unique<StartState>(*this);
 }
 
 // ---- alerts and status
@@ -589,18 +592,6 @@ bool Engine::computesJurisdiction(int ret, std::string_view code, std::string_vi
   return code == province || (several && allocationEntered(*this, ret, code));
 }
 
-void Engine::switchCreditsForms(int ret) {
-  const std::uint32_t bits = activeJurisdictions(ret);
-  formlist& list = tp(ret).formList;
-  for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
-    const std::string name = std::string(kJurisdictionIds[i].code) + "479";
-    if (!isAllocatedCreditsForm(name)) continue;
-    const int at = list.find(name);
-    const bool wanted = (bits & (1u << i)) != 0;
-    if (at >= 0 && list.getFormUsed(at) != wanted) list.setFormUsed(at, wanted);
-  }
-}
-
 void Engine::catchUpActivated() {
   if (!calculation_inited || clearing) return;
   if (!passedAside_.empty()) catchUpPassed();
@@ -609,7 +600,6 @@ void Engine::catchUpActivated() {
     const std::uint32_t was = activeJurisdictions_[static_cast<std::size_t>(r)];
     if (now == was) continue;
     activeJurisdictions_[static_cast<std::size_t>(r)] = now;
-    switchCreditsForms(r);
     Taxpayer& t = tp(r);
     // A jurisdiction no longer allocated to: its forms that no longer compute
     // keep what was entered and start over, as the return file brings them
@@ -1067,9 +1057,32 @@ void Engine::addSpouseReturn() {
   platform_->formListChanged();
 }
 
+void Engine::startAfresh() {
+  if (!startState_ || !startState_->restoreReturns()) {
+    clearForms();
+    return;
+  }
+  // Start-up's starting values, but for what the preparer saved since.
+  {
+    BatchGuard batch(inBatch, true);
+    for (int r = 0; r < 2; ++r)
+      for (std::string_view name : efile::kFormsStartingFromSettings) {
+        FormBase* f = tp(r).form(name);
+        if (!f || f->internalField || !f->copy(0)) continue;
+        TaxpayerGuard shown(currTaxpayer, r);
+        f->copy(0)->giveStartingValues();
+      }
+    currTaxpayer = 0;
+  }
+  platform_->restoreValue();
+  platform_->chartChanged();
+  info("");
+}
+
 void Engine::newReturn() {
-  clearForms();
+  startAfresh();
   taxpayerNumber = 1;
+  maritalStatus = 0;
   tp(0).reset_efileResults();
   tp(1).reset_efileResults();
   tp(0).attachments.clear();

@@ -24,7 +24,7 @@
 
 namespace qbl {
 
-
+class StartState;
 
 // What entering a text into a field did.
 struct EntryResult {
@@ -300,7 +300,13 @@ class Engine {
   std::string asShown(const FieldData& field, std::string_view entered) const;
   // Adds the spouse's return as the navigation pane does.
   void addSpouseReturn();
-  // Clears both returns as New does.
+  // Both returns as a program just started holds them, for the next client
+  // (New, Open): every form, copy, field and link as start-up left them, forms
+  // built on first use unbuilt again, the starting values the preparer's
+  // settings give now. Where start-up's returns cannot come back (the
+  // clearing freed a copy they held) the forms are cleared instead.
+  void startAfresh();
+  // A new empty single return, as New starts it.
   void newReturn();
 
  private:
@@ -308,6 +314,7 @@ class Engine {
   friend class StartState;
   EngineConfig config_;
   std::unique_ptr<Platform> nullPlatform_;
+  std::unique_ptr<StartState> startState_;  // the returns as start-up left them
   Platform* platform_ = nullptr;
   bool propagationStopped_ = false;
   // The fields being stored, outermost first; the loop is read from it when
@@ -352,9 +359,6 @@ class Engine {
   // The rule behind both: the return's province, and under "MJ" (`several`)
   // each jurisdiction T2203 allocates to.
   bool computesJurisdiction(int ret, std::string_view code, std::string_view province, bool several) const;
-  // The credits forms an allocation switches on ("ON479") are in use exactly
-  // for those jurisdictions, whichever road changed the entries.
-  void switchCreditsForms(int ret);
 
  private:
   // The change of a source skipped the field of an idle twin.

@@ -8,6 +8,7 @@
 #include "engine/jurisdiction.h"
 #include "engine/jurisdictionfacts.h"
 #include "engine/pairsums.h"
+#include "engine/severaljurisdictions.h"
 #include "engine/taxpayer.h"
 #include "engine/valueguard.h"
 
@@ -140,8 +141,20 @@ void FormData::emptyComputed() {
 }
 
 void FormData::startOver() {
-  emptyComputed();
+  // What the preparer entered stays, over what the starting values give
+  // again: the return file brings the copy back so. Results go.
+  const bool single = eng().taxpayerNumber == 1;
+  std::vector<std::pair<FieldData*, std::string>> entered;
+  for (std::size_t k = 0; k < fieldDatas.size(); ++k) {
+    FieldData* fd = fieldDatas.at(k);
+    if (!fd->isComputed() || fd->typedOver || (fd->spouse_field && single))
+      entered.emplace_back(fd, fd->value.str());
+    else if (!fd->dispValue.empty())
+      fd->setFieldValue("");
+  }
   giveStartingValues();
+  for (const auto& [fd, text] : entered)
+    if (fd->value != text) fd->setFieldValue(text);
 }
 
 void FormData::giveStartingValues() {
@@ -404,6 +417,16 @@ void FormData::adjustSheets(std::string_view province) {
     list.setFormUsed(i, true);
     e.calExternalIn(t, list.getForm(i), 0);
   };
+  auto switchOff = [&](int i) {
+    const bool wasUsed = list.getFormUsed(i);
+    list.setFormUsed(i, false);
+    // Its figures no longer count: it keeps what was entered and starts
+    // over, as the return file brings it back. One of a jurisdiction
+    // income is allocated to still computes aside.
+    if (FormBase* f = wasUsed ? t.form(list.getForm(i)) : nullptr; f && !e.computedAside(*f))
+      for (FormData* c : f->formDatas) c->startOver();
+  };
+  const bool several = filesInSeveralJurisdictions(e, t.index);
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string_view x = std::string_view(name).substr(0, 2);
@@ -414,21 +437,14 @@ void FormData::adjustSheets(std::string_view province) {
         switchOn(i);
       else
         list.setFormUsed(i, false);
-    } else if (isAllocatedCreditsForm(name)) {
-      continue;  // the engine's rule, below
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
+    } else if (several && isAllocatedCreditsForm(name) && allocationEntered(e, t.index, x)) {
+      continue;  // the credits form of a jurisdiction income is allocated to stays as it is
     } else if (jurisdictionId(x) && !endsMJ && !exempt) {
-      const bool wasUsed = list.getFormUsed(i);
-      list.setFormUsed(i, false);
-      // Its figures no longer count: it keeps what was entered and starts
-      // over, as the return file would bring it back. One of a jurisdiction
-      // income is allocated to still computes aside.
-      if (FormBase* f = wasUsed ? t.form(name) : nullptr; f && !e.computedAside(*f))
-        for (FormData* c : f->formDatas) c->startOver();
+      switchOff(i);
     }
   }
-  e.switchCreditsForms(t.index);
 }
 
 }  // namespace qbl

@@ -17,6 +17,10 @@ class Engine;
 class Platform;
 namespace efile {
 
+// The forms whose starting values come from these settings (T1's preparer
+// block among them): a client started afresh takes them as saved now.
+inline constexpr std::string_view kFormsStartingFromSettings[] = {"T1", "T183", "T1013", "T1132", "RC71"};
+
 // User-defaults keys of the two dictionaries.
 inline constexpr const char* kEfilerInfoKey = "EfilerInfo";
 inline constexpr const char* kDiscounterInfoKey = "DiscounterInfo";

@@ -19,18 +19,25 @@
 
 namespace qbl {
 
-// Every member of the engine a change, an open or a calculation may leave
-// otherwise than start-up did. The build switches, the separators and the
-// hooks are the program's, not the returns'.
-#define QBL_ENGINE_RUN_STATE(X)                                                                                  \
-  X(taxpayerNumber) X(currTaxpayer) X(initDone) X(initAllForm) X(calculation_inited) X(calculationFormIndex)    \
-  X(inBatch) X(clearing) X(currInitForm) X(localTaxpayer) X(importing) X(importField) X(closeByUpdate)           \
-  X(version) X(subVersion) X(miniVersion) X(currForm) X(currFormIndex) X(currPageIndex) X(currPrintForm)        \
-  X(validValue) X(validationError) X(lastRefusal) X(typedField) X(currProvince) X(currCalculationField)          \
-  X(counter) X(calcCount) X(changeCount) X(visitedProvince) X(saved) X(maritalStatus) X(nonDeleteForms)         \
-  X(ExternalIP) X(twinsForced) X(propagationStopped_) X(storePath_) X(pendingOrder_) X(pendingSet_)             \
-  X(loopField_) X(unsettledAtStart_) X(quietStop_) X(stale_) X(waking_) X(activeJurisdictions_) X(passedAside_) \
-  X(queued_) X(running_) X(deferring_) X(deferred_) X(holds_) X(waitingCaps_) X(capsPass_)
+// Every member of the engine the returns' work leaves otherwise than start-up
+// did: a change, an open or a calculation. New and Open bring these back.
+#define QBL_ENGINE_RETURNS_STATE(X)                                                                               \
+  X(taxpayerNumber) X(currTaxpayer) X(calculationFormIndex) X(currInitForm) X(localTaxpayer) X(currForm)          \
+  X(currFormIndex) X(currPageIndex) X(currPrintForm) X(validValue) X(validationError) X(lastRefusal) X(typedField) \
+  X(currProvince) X(currCalculationField) X(visitedProvince) X(saved) X(maritalStatus) X(propagationStopped_)     \
+  X(storePath_) X(pendingOrder_) X(pendingSet_) X(loopField_) X(unsettledAtStart_) X(quietStop_) X(stale_)        \
+  X(waking_) X(activeJurisdictions_) X(passedAside_) X(queued_) X(running_) X(deferring_) X(deferred_) X(holds_)  \
+  X(waitingCaps_) X(capsPass_)
+
+// The program's own: the run's flags and counters, the delete command's list,
+// what the network found, the tests' switch. The build switches, the
+// separators and the hooks are not kept at all.
+#define QBL_ENGINE_PROGRAM_STATE(X)                                                                          \
+  X(initDone) X(initAllForm) X(calculation_inited) X(inBatch) X(clearing) X(importing) X(importField)        \
+  X(closeByUpdate) X(version) X(subVersion) X(miniVersion) X(counter) X(calcCount) X(changeCount)            \
+  X(nonDeleteForms) X(ExternalIP) X(twinsForced)
+
+#define QBL_ENGINE_RUN_STATE(X) QBL_ENGINE_RETURNS_STATE(X) QBL_ENGINE_PROGRAM_STATE(X)
 
 // A field's every member but what declares it (name, type, definition,
 // parent): its values, links and the engine's notes on it.
@@ -174,6 +181,17 @@ StartState::StartState(Engine& e) : e_(e), kept_(std::make_unique<Kept>()) {
     eachPage(t.interviewPages, seen, [&](InterviewPages& p) { ret.pages.emplace_back(&p, p); });
     k.returns.push_back(std::move(ret));
   }
+  // Room for all at once: a field kept is moved no more.
+  std::size_t forms = 0, copies = 0, fields = 0;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& owner : e.tp(r).allForms.asIs()) {
+      ++forms;
+      copies += owner->owned_.size();
+      for (const auto& c : owner->owned_) fields += c->fieldDatas.owned_.size();
+    }
+  k.forms.reserve(forms);
+  k.copies.reserve(copies);
+  k.fields.reserve(fields);
   for (int r = 0; r < 2; ++r) {
     // Read as they stand: keeping brings no twin up to date.
     for (const auto& owner : e.tp(r).allForms.asIs()) {
@@ -220,7 +238,11 @@ StartState::StartState(Engine& e) : e_(e), kept_(std::make_unique<Kept>()) {
 
 StartState::~StartState() = default;
 
-bool StartState::restore() {
+bool StartState::restore() { return bringBack(true); }
+
+bool StartState::restoreReturns() { return bringBack(false); }
+
+bool StartState::bringBack(bool programToo) {
   Kept& k = *kept_;
   // Every copy kept must still be alive, in its place among those its form owns.
   for (const Kept::Form& form : k.forms) {
@@ -303,10 +325,11 @@ bool StartState::restore() {
     });
     for (const auto& [page, kept] : ret.pages) *page = kept;
   }
-  {
-    auto& live = e_;
-    const auto& kept = k.engine;
-    QBL_ENGINE_RUN_STATE(QBL_PUT_BACK)
+  auto& live = e_;
+  const auto& kept = k.engine;
+  QBL_ENGINE_RETURNS_STATE(QBL_PUT_BACK)
+  if (programToo) {
+    QBL_ENGINE_PROGRAM_STATE(QBL_PUT_BACK)
   }
   return true;
 }

@@ -2,8 +2,9 @@
 // without starting again (start-up makes every form, field and link, a
 // hundred times the work of going back). What was made since goes: copies,
 // inner fields built on first use, links; every field, link, copy, form in
-// use and interview page kept at start-up comes back as it was. The fuzz
-// targets read input after input this way.
+// use and interview page kept at start-up comes back as it was. The engine
+// keeps one for New and Open (a client starts from what a program just
+// started holds); the fuzz targets read input after input this way.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,12 @@ class StartState {
   // when it cannot: a copy kept at start-up was freed since (an open or New
   // frees a first copy that was deleted); start a new engine then.
   bool restore();
+  // The same for the returns alone (New and Open): the program's own state,
+  // its flags, counters and what it learned since, stays as it is.
+  bool restoreReturns();
 
  private:
+  bool bringBack(bool programToo);
   struct Kept;
   Engine& e_;
   std::unique_ptr<Kept> kept_;

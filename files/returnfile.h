@@ -16,6 +16,7 @@ namespace qbl {
 class CarryForward;
 class Engine;
 class FieldData;
+class FormBase;
 class FormData;
 }  // namespace qbl
 
@@ -57,6 +58,11 @@ ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& option
 // The same for a document already in memory; `name` stands for it in alerts.
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name,
                             const ReadOptions& options = {});
+
+// A credits form ("ON479") of another jurisdiction than the return's own,
+// one it allocates income to under "MJ": an open switches it on, unless the
+// file says whether it is in use.
+bool openSwitchesOn(const Engine& e, int ret, const FormBase& form);
 
 // ---- starting values
 

@@ -92,6 +92,8 @@ class Reader {
 
   int maritalStatus = 0;
   std::vector<std::pair<int, std::string>> switchedByHand;
+  // The forms the file says are in use or not: the open follows it.
+  std::set<std::pair<int, std::string>> flagged;
   // Copies past a form's limit, by form name: they were not read.
   std::map<std::string, int> copiesLeftOut;
   // Values the editor's rules refuse, left empty, and texts cut: where they were.
@@ -264,6 +266,7 @@ class Reader {
     }
     const bool keepEmpty = name == "CARRY" || name == "T1A";
     const std::optional<std::string> inUse = attribute(el, "inUse");
+    if (inUse) flagged.emplace(t.index, name);
     if (keepEmpty && inUse && *inUse == "Y") switchOn(t, name);
     // Kept for its entries while not in use: built, left switched off.
     const bool aside = !keepEmpty && inUse && *inUse == "N";
@@ -510,12 +513,22 @@ class Reader {
   }
 };
 
+}  // namespace
+
+bool openSwitchesOn(const Engine& e, int ret, const FormBase& form) {
+  if (!isAllocatedCreditsForm(form.formName) || !filesInSeveralJurisdictions(e, ret)) return false;
+  const std::string_view code = std::string_view(form.formName).substr(0, 2);
+  return code != e.getText("dec31_province_internal", "ID", 0, ret) && allocationEntered(e, ret, code);
+}
+
+namespace {
+
 // Switches on and recomputes the provincial and multiple-jurisdiction forms
-// of one return after its values are in.
-void switchProvincialForms(Engine& e, int r) {
+// of one return after its values are in; a credits form the file says is in
+// use or not stays as it says.
+void switchProvincialForms(Engine& e, int r, const std::set<std::pair<int, std::string>>& flagged) {
   e.currTaxpayer = r;
   formlist& list = e.tp(r).formList;
-  const bool mj = filesInSeveralJurisdictions(e, r);
   // Each return by its own province: the two of a couple may live apart.
   const std::string province = e.getText("dec31_province_internal", "ID", 0, r);
   auto on = [&](int i) {
@@ -531,7 +544,10 @@ void switchProvincialForms(Engine& e, int r) {
       on(i);
       continue;
     }
-    if (isAllocatedCreditsForm(name)) continue;  // below
+    if (isAllocatedCreditsForm(name)) {
+      if (const FormBase* f = e.tp(r).form(name); f && !flagged.count({r, name}) && openSwitchesOn(e, r, *f)) on(i);
+      continue;
+    }
     if (endsMJ && name != "S5AMJ") {
       const double amount = e.getNum("column2_" + p, "T2203", 0, r) + e.getNum("column3_" + p, "T2203", 0, r);
       if (amount != 0 || !e.getDisp("column2_" + p, "T2203", 0, r).empty()) {
@@ -546,7 +562,6 @@ void switchProvincialForms(Engine& e, int r) {
       if (f && f->copy(0) && f->copy(0)->spouseField) e.calExternal(name, 0);
     }
   }
-  e.switchCreditsForms(r);
 }
 
 // The forms a province switches on besides its own: Schedule 10 for a
@@ -586,7 +601,8 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
   return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
-void settle(Engine& e, ReadResult& result, const std::vector<std::pair<int, std::string>>& switchedByHand) {
+void settle(Engine& e, ReadResult& result, const Reader& reader) {
+  const std::vector<std::pair<int, std::string>>& switchedByHand = reader.switchedByHand;
   // The computed province accepts jurisdiction codes only. It is the file's
   // before the spouse's fields are computed: they skip other provinces' forms.
   e.currProvince = e.getText("dec31_province_internal", "ID", 0, 0);
@@ -602,7 +618,7 @@ void settle(Engine& e, ReadResult& result, const std::vector<std::pair<int, std:
   }
   if (!e.currProvince.empty()) e.visitedProvince.addProv(e.currProvince);
   for (int r = 0; r < e.taxpayerNumber; ++r) {
-    switchProvincialForms(e, r);
+    switchProvincialForms(e, r, reader.flagged);
     switchProvinceOptionalForms(e, r);
   }
   for (const auto& [r, name] : switchedByHand) {
@@ -647,12 +663,13 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   Reader reader(e, options);
   // Its many stores: one switch to the big stack for them all.
   runOnBigStack([&] { reader.read(root); });
-  result.maritalStatus = reader.maritalStatus;
+  // The couple's status is the file's, whatever the last client's was.
+  result.maritalStatus = e.maritalStatus = reader.maritalStatus;
   result.copiesLeftOut = reader.copiesLeftOut;
   result.unreadAmounts = std::move(reader.outside.amounts);
   result.unreadValues = std::move(reader.outside.values);
   result.cutTexts = std::move(reader.outside.cut);
-  settle(e, result, reader.switchedByHand);
+  settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;
   return result;

@@ -179,6 +179,15 @@ class Writer {
     }
   }
 
+  // Something the file keeps as entered: typed, a typed 0, an emptied or
+  // changed starting value.
+  bool holdsTypedEntry(const FormBase& f) const {
+    for (const FormData* c : f.formDatas)
+      for (const FieldData* fd : c->fieldDatas)
+        if (keptInFile(*fd) && std::string_view(storedType(e_, *fd, true)) == "0") return true;
+    return false;
+  }
+
   static bool holdsEntry(const FormBase& f) {
     for (const FormData* c : f.formDatas)
       for (const FieldData* fd : c->fieldDatas)
@@ -201,16 +210,20 @@ class Writer {
     if (isChildForm(f)) return;  // written inside their parent copies
     const bool writtenAnyway = f.formName == "CARRY" || f.formName == "T1A";
     const bool inUse = e_.formVisible(r, f.formName);
-    // A form computed while not in use (a jurisdiction's schedule its credits
-    // read under an allocation) is kept with what was typed in it: the
-    // figures that read it count its entries.
-    const bool aside = !inUse && !writtenAnyway && e_.computedAside(f) && holdsEntry(f);
+    // A form not in use is kept with what was typed in it, to reopen with it
+    // switched off: one opened by hand that the province or an allocation
+    // switched off, and one computed aside (a jurisdiction's schedule its
+    // credits read under an allocation), whose entries count in the figures.
+    // So is a credits form an open would switch on by the allocation alone.
+    const bool aside = !inUse && !writtenAnyway &&
+                       ((e_.computedAside(f) && holdsEntry(f)) || holdsTypedEntry(f) || openSwitchesOn(e_, r, f));
     if (!inUse && !writtenAnyway && !aside) return;
     // Written in use or not: the file says which, or an open could not tell
     // a form switched on from one holding values for next year.
-    // So is a resident form of a jurisdiction the return is not filed in,
-    // switched on by hand: the open would follow the province and leave it off.
-    const bool byHand = inUse && f.residentProvincial() && e_.inAnotherProvince(f);
+    // So is a resident form of another jurisdiction than the return's in use:
+    // the open would follow the province and leave it off.
+    const std::string province = e_.getText("dec31_province_internal", "ID", 0, r);
+    const bool byHand = inUse && f.residentProvincial() && (province.empty() || !f.formName.starts_with(province));
     if (writtenAnyway || aside || byHand) setAttribute(formElement(), "inUse", inUse ? "Y" : "N");
 
     for (int j = 0; j < f.copyCount(); ++j) {

@@ -47,7 +47,8 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions& options) {
-  e.clearForms();
+  // The file goes into returns as a program just started holds them.
+  e.startAfresh();
   ReadResult r = loadXML(e, path, options);
   // Until the preparer names a file, no save goes over one that did not come
   // whole into the returns.
@@ -118,7 +119,6 @@ bool WorkBook::newTaxFile(const std::string& parent1SIN, const std::string& pare
   e_.newReturn();
   changeFileName(defaultFileName());
   taxFileSaved = false;
-  e_.maritalStatus = 0;
   markOpeningPages(e_);
   e_.saved = true;
   if (!parent1SIN.empty() || !parent2SIN.empty()) {
@@ -217,10 +217,8 @@ bool WorkBook::openTaxFile(const std::string& path, bool refreshFamily) {
   if (!r.ok) {
     changeFileName(defaultFileName());
     taxFileSaved = false;
-    e_.maritalStatus = 0;
     return false;
   }
-  e_.maritalStatus = r.maritalStatus;
   changeFileName(path);
   taxFileSaved = true;
   e_.saved = r.whole();  // a return missing copies or values of its file is not the file

@@ -21,6 +21,8 @@ class HeadlessPlatform : public Platform {
   // question answers No (0), the choice that changes nothing.
   void answer(int value) { answers_.push_back(value); }
   std::size_t pendingAnswers() const { return answers_.size(); }
+  // The answers queued and not taken yet, in order.
+  const std::deque<int>& queuedAnswers() const { return answers_; }
 
   // Queues the result of the next open or save panel; nothing means cancelled.
   // With the queue empty a panel is cancelled.

@@ -3,6 +3,7 @@
 // built, the links between fields in their order, the twins left behind and
 // the interview trees; a client opened after it computes, files and saves as
 // in a program just started. The fuzz targets read input after input so.
+#include <regex>
 #include <sstream>
 
 #include "efile/reader.h"
@@ -104,6 +105,12 @@ std::map<std::string, std::string> wholeState(Engine& e) {
     }
   }
   return out;
+}
+
+// The return file without T183's number, drawn anew by each open.
+std::string fileWithoutDrawnNumbers(Engine& e) {
+  static const std::regex drawn("<field name=\"doc_control_num1?\" type=\"[0-9]\">[^<]*</field>");
+  return std::regex_replace(files::returnFileText(e).value_or(""), drawn, "");
 }
 
 std::string recordText(Engine& e) {
@@ -224,7 +231,7 @@ TEST(StartState, AClientOpenedAfterTheRestoreIsAsInANewProgram) {
     dropDrawnNumbers(got);
     EXPECT_EQ(differences(want, got), "") << client;
     EXPECT_EQ(recordText(*p), recordText(*fresh)) << client;
-    EXPECT_EQ(files::returnFileText(*p), files::returnFileText(*fresh)) << client;
+    EXPECT_EQ(fileWithoutDrawnNumbers(*p), fileWithoutDrawnNumbers(*fresh)) << client;
   }
 }
 
@@ -234,13 +241,25 @@ TEST(StartState, AFirstCopyFreedSinceCannotComeBack) {
   p.copies("T4", 2);
   p.type("T4", "box14", "1500.00", 1);
   p->deleForm("T4", 0);
-  // New frees the first copy the deletion kept for its links.
-  p->newReturn();
+  // Clearing the forms frees the first copy the deletion kept for its links.
+  p->clearForms();
   // The picture reads every form: the twins left behind come up to date first.
   (void)wholeState(*p);
   const std::map<std::string, std::string> before = wholeState(*p);
   EXPECT_FALSE(kept.restore());
   EXPECT_EQ(differences(before, wholeState(*p)), "") << "nothing changed";
+}
+
+// The preparer's settings saved since the program started reach the next
+// client's forms, as they reach a program started now.
+TEST(StartState, NewTakesThePreparersSettingsAsSavedNow) {
+  Program p;
+  p.type("T1", "line101", "50000");
+  p.platform.setDefaultDict("EfilerInfo", {{"firstName", "Ann"}, {"lastName", "Ross"}, {"efilerNum", "X1234"}});
+  p->newReturn();
+  EXPECT_EQ(p.disp("T1", "pro_name"), "Ann Ross");
+  EXPECT_EQ(p.disp("T1", "efile_number"), "X1234");
+  EXPECT_EQ(p.disp("T1", "line101"), "");
 }
 
 }  // namespace qbl::filestest
