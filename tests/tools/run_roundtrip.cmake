@@ -1,10 +1,13 @@
 # The round trip of a return file: for each seed of SEEDS, one build/qbl makes
 # COUNT random edits on a couple's returns, saves them to a file in WORKDIR,
-# dumps every field of the forms in use and recomputes both returns, which
-# must change nothing ("recalc: 0 changed"); a fresh build/qbl opens the file
-# and dumps them again. The two dumps must be equal, but for the values named
-# in kExceptions below. Every seed runs; the failing ones are listed at the
-# end, each with the command that replays its edits.
+# dumps every field of the forms in use and every entered field of the others
+# and recomputes both returns, which must change nothing ("recalc: 0
+# changed"); a fresh build/qbl opens the file and dumps them again. The two
+# dumps must be equal, but for the values named in kExceptions below. When the
+# edits went from client to client (new, open), the last client's edits
+# replayed alone in a fresh build/qbl must give the same dump too: nothing of
+# an earlier client may outlive it. Every seed runs; the failing ones are
+# listed at the end, each with the command that replays its edits.
 #   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
 # SEEDS may also be a range, FIRST..LAST. The dumps end with the EFILE record
 # and the barcode text of the first person's return, which must come back too.
@@ -18,6 +21,14 @@ set(kExceptions
   # file's values are put back, as a new filing takes a new number. (The
   # number it is made from, doc_control_num1, is kept as entered and compared.)
   "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
+)
+
+# Values a program draws anew each time, left out of the comparison of the
+# last client with the same edits in a program just started: T183's number is
+# made from a count of the filings the run has started, so another run gives
+# another (an open keeps the file's).
+set(kAloneExceptions
+  "[01] T183#[0-9]+ doc_control_num1\t[^\n]*"
 )
 
 # ROADS=roads takes the generator's further roads too; ROADS=clients those
@@ -80,13 +91,16 @@ foreach(seed ${SEEDS})
   file(REMOVE "${file}")
   # The return shown after an open is the first person's.
   # One clock for both, as the barcode text holds the day it was made.
-  set(dumps "clock 2018-03-01 10:00\ndump used\nefile-record\nbarcode-text\n")
+  set(dumps "clock 2018-03-01 10:00\ndump used\ndump entered\nefile-record\nbarcode-text\n")
+  set(last "${WORKDIR}/roundtrip_${seed}_last.qbl")
+  file(REMOVE "${last}")
   if(DEFINED SCRIPT)
     file(READ "${SCRIPT}" script)
     file(WRITE "${edits}" "${script}\nsave ${file}\nperson 0\n${dumps}recalc\n")
     run_qbl("${SCRIPT}" "the script" own)
   else()
-    file(WRITE "${edits}" "random-edits ${seed} ${COUNT} ${ROADS}\nsave ${file}\nperson 0\n${dumps}recalc\n")
+    file(WRITE "${edits}"
+         "random-edits ${seed} ${COUNT} ${ROADS} last ${last}\nsave ${file}\nperson 0\n${dumps}recalc\n")
   endif()
   file(WRITE "${reopen}" "open ${file}\n${dumps}")
   run_qbl("${edits}" "the edits" before)
@@ -126,6 +140,36 @@ foreach(seed ${SEEDS})
   comparable("${before}" before)
   comparable("${after}" after)
   if(before STREQUAL after)
+    if(EXISTS "${last}")
+      # The last client alone, in a program just started.
+      set(alone "${WORKDIR}/roundtrip_${seed}_alone.qbl")
+      file(READ "${last}" lastEdits)
+      file(WRITE "${alone}" "${lastEdits}save ${WORKDIR}/roundtrip_${seed}_alone.X17\nperson 0\n${dumps}")
+      run_qbl("${alone}" "the last client alone" fresh)
+      if(NOT DEFINED fresh)
+        list(APPEND failed "${seed}")
+        continue()
+      endif()
+      comparable("${fresh}" fresh)
+      set(kept "${before}")
+      foreach(pattern ${kAloneExceptions})
+        string(REGEX REPLACE "\n${pattern}" "" kept "${kept}")
+        string(REGEX REPLACE "\n${pattern}" "" fresh "${fresh}")
+      endforeach()
+      if(NOT kept STREQUAL fresh)
+        list(APPEND failed "${seed}")
+        file(WRITE "${WORKDIR}/roundtrip_${seed}.saved" "${kept}")
+        file(WRITE "${WORKDIR}/roundtrip_${seed}.alone" "${fresh}")
+        execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.saved" "${WORKDIR}/roundtrip_${seed}.alone"
+                        OUTPUT_VARIABLE difference)
+        message(NOTICE "seed ${seed}: the last client differs from the same edits in a program just started "
+                       "(< after the earlier clients, > alone):\n${difference}replay: ${alone}")
+        message(SEND_ERROR "seed ${seed}: the last client differs from the same edits alone")
+        continue()
+      endif()
+      string(REGEX REPLACE "\\.qbl$" ".X17" lastFile "${last}")
+      file(REMOVE "${last}" "${lastFile}" "${alone}" "${WORKDIR}/roundtrip_${seed}_alone.X17")
+    endif()
     file(REMOVE "${file}" "${edits}" "${reopen}")
     continue()
   endif()

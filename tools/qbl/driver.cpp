@@ -23,6 +23,7 @@
 
 #include "editor/editforward.h"
 #include "engine/engine.h"
+#include "engine/fieldstore.h"
 #include "engine/validate.h"
 #include "editor/navigation.h"
 #include "efile/actions.h"
@@ -112,10 +113,12 @@ std::span<const Driver::Command> Driver::commands() {
               "prints \"refused: MESSAGE\" when refused; a read-only field stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
-      Command{"dump", "dump FORM[#N]|all|used",
+      Command{"dump", "dump FORM[#N]|all|used|entered",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
-              "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone",
+              "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone; "
+              "entered: as all, the fields holding an entry (a value that is no result, an amount typed over one, a "
+              "starting value emptied or changed) of every form of the returns in use, in use or not",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -225,15 +228,20 @@ std::span<const Driver::Command> Driver::commands() {
               "refcode bits LIST ARRAY CODE MASK, refcode perishable LIST CODE; prints the arguments, a tab "
               "and the answer; \"\" stands for the empty code",
               &Driver::runRefcode},
-      Command{"random-edits", "random-edits SEED COUNT [roads|clients] [print]",
+      Command{"quiet", "quiet on|off", "the commands that follow print nothing (on), or print again (off)",
+              &Driver::runQuiet},
+      Command{"random-edits", "random-edits SEED COUNT [roads|clients] [print] [last PATH]",
               "COUNT edits chosen at random from SEED as a preparer makes them on a couple's returns (fields of "
               "the forms in use, slips and statements added, deleted and shared, province and marital status); "
               "roads: also provinces left and taken back or cleared, several jurisdictions on and off, T2203 "
               "columns, Schedule 5 dependants, planners applied and carry-forward; clients: the roads, and also "
               "minimum tax, results typed over (with 0 too) and emptied, forms holding such entries deleted, "
               "other provinces' forms, a business beside T4s that withheld too much (province codes now and "
-              "then in lower case), and other clients' returns saved, made new and opened in between; "
-              "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script)",
+              "then in lower case), other clients' returns saved, made new and opened in between, and forms of "
+              "other jurisdictions typed on, then the residence moved away and back or the T2203 columns switched; "
+              "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script); "
+              "last: the last client's edits since its new or open written to PATH, a script a fresh build/qbl "
+              "replays (the file it opened or carried forward copied beside it); no client begun, no PATH",
               &Driver::runRandomEdits},
       Command{"help", "help", "list these commands", &Driver::runHelp},
   };
@@ -302,6 +310,7 @@ Driver::Driver(Engine& engine, HeadlessPlatform& platform, std::ostream& out, st
 
 // The platform may outlive the driver: its interview goes with it.
 Driver::~Driver() {
+  if (quietShown_) out_.rdbuf(quietShown_);
   p_.onResidenceChanged = nullptr;
   print_.reset();
 }
@@ -419,6 +428,10 @@ bool Driver::runGet(Args& a) {
 bool Driver::runDump(Args& a) {
   if (trim(a.rest) == "all" || trim(a.rest) == "used") {
     dumpAll(trim(a.rest) == "used");
+    return true;
+  }
+  if (trim(a.rest) == "entered") {
+    dumpEntered();
     return true;
   }
   Target t;
@@ -922,7 +935,65 @@ namespace {
 struct NullBuffer : std::streambuf {
   int overflow(int c) override { return c; }
 };
+
+// The edits of the last client since its new or open, as a script a fresh
+// build/qbl replays: the answers still queued when it began, then its lines,
+// quietly. The file it opened or carried forward is copied beside the
+// script, as it was then (the edits later save over or remove theirs).
+class LastClient {
+ public:
+  explicit LastClient(std::string path) : path_(std::move(path)) {}
+  void note(const std::string& line, const std::deque<int>& queued) {
+    if (path_.empty()) return;
+    std::string_view rest = line;
+    const std::string_view command = word(rest);
+    const std::string file(trim(rest));
+    if (command == "new" || command == "open") {
+      began_ = true;
+      lines_.clear();
+      for (const int answer : queued)
+        lines_.push_back(answer == AnswerYes ? "answer yes" : answer == AnswerNo ? "answer no" : "answer cancel");
+    }
+    if ((command == "open" || command == "carryforward") && began_) {
+      const std::string copy = std::filesystem::path(path_).replace_extension(".X17").string();
+      std::error_code ec;
+      std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, ec);
+      lines_.push_back(std::string(command) + " " + copy);
+      return;
+    }
+    if (began_) lines_.push_back(line);
+  }
+  // No client begun: no script.
+  bool write() const {
+    if (path_.empty()) return true;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    if (!began_) return true;
+    std::string text = "quiet on\n";
+    for (const std::string& l : lines_) text += l + "\n";
+    text += "quiet off\n";
+    return files::writeFileAtomically(path_, text);
+  }
+
+ private:
+  std::string path_;
+  bool began_ = false;
+  std::vector<std::string> lines_;
+};
 }  // namespace
+
+bool Driver::runQuiet(Args& a) {
+  const std::string_view how = a.next();
+  if ((how != "on" && how != "off") || !done(a)) return fail("quiet takes on or off");
+  if (how == "on" && !quietShown_) {
+    if (!quietBuffer_) quietBuffer_ = std::make_unique<NullBuffer>();
+    quietShown_ = out_.rdbuf(quietBuffer_.get());
+  } else if (how == "off" && quietShown_) {
+    out_.rdbuf(quietShown_);
+    quietShown_ = nullptr;
+  }
+  return true;
+}
 
 bool Driver::runRandomEdits(Args& a) {
   const std::string_view seedText = a.next(), countText = a.next();
@@ -930,12 +1001,18 @@ bool Driver::runRandomEdits(Args& a) {
   const bool clients = mode == "clients";
   const bool roads = mode == "roads" || clients;
   if (roads) mode = a.next();
+  const bool printing = mode == "print";
+  if (printing) mode = a.next();
+  std::string lastPath;
+  if (mode == "last") {
+    if (!pathOf(a, lastPath)) return false;
+    a.rest = {};  // the path is the rest of the line
+  }
   const auto digits = [](std::string_view w) {
     return !w.empty() && w.size() <= 9 && w.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  if (!digits(seedText) || !digits(countText) || (!mode.empty() && mode != "print") || !done(a))
-    return fail("random-edits takes SEED COUNT [roads|clients] [print]");
-  const bool printing = mode == "print";
+  if (!digits(seedText) || !digits(countText) || (!mode.empty() && mode != "last") || !done(a))
+    return fail("random-edits takes SEED COUNT [roads|clients] [print] [last PATH]");
   // The carried-forward file lies apart from any a script names.
   const std::string workFile =
       (std::filesystem::temp_directory_path() /
@@ -951,6 +1028,7 @@ bool Driver::runRandomEdits(Args& a) {
     edits.takeClients(std::move(files));
   }
   edits.planApplies([this] { return plan_ && plan_->hasApply(); });
+  LastClient last(lastPath);
   NullBuffer quiet;
   std::streambuf* const shown = printing ? nullptr : out_.rdbuf(&quiet);
   bool ok = true;
@@ -958,6 +1036,7 @@ bool Driver::runRandomEdits(Args& a) {
   for (int i = 0; ok && i <= count; ++i)
     for (const std::string& line : i < count ? edits.next() : edits.finish()) {
       if (printing) out_ << "edit: " << line << "\n";
+      last.note(line, p_.queuedAnswers());
       if (!runLine(line)) {
         ok = false;
         err_ << "qbl: random-edits " << seedText << ": edit " << i + 1 << " failed: " << line << "\n";
@@ -965,6 +1044,7 @@ bool Driver::runRandomEdits(Args& a) {
       }
     }
   if (shown) out_.rdbuf(shown);
+  if (ok && !last.write()) return fail("could not write " + lastPath);
   return ok;
 }
 
@@ -1431,6 +1511,28 @@ bool Driver::runPlan(Args& a) {
   }
   printPlanTexts();
   return true;
+}
+
+void Driver::dumpEntered() {
+  const bool joint = e_.taxpayerNumber == 2;
+  for (int r = 0; r < e_.taxpayerNumber; ++r)
+    for (const auto& type : e_.tp(r).allForms)
+      for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
+        Target target{type->formName, static_cast<int>(c), type->formDatas[c], nullptr};
+        for (FieldData* f : target.data->fieldDatas) {
+          // What the return file keeps as entered: a value that is no
+          // result (a spouse's amount typed in a single return is one), an
+          // emptied starting value, not one the form declares as it stands.
+          if (f->isComputed() && !f->typedOver && !(f->spouse_field && !joint)) continue;
+          // Shown, or a 0 typed into an amount (blank, yet typed), or emptied.
+          const bool typedZero = !f->value.empty() && !f->spouse_field && keepsResultMillionths(f->fieldType);
+          if (f->dispValue.empty() && !typedZero && !f->hasStartingValue()) continue;
+          if (f->valueType == 2 && files::atStartingValue(e_, *f)) continue;
+          target.field = f;
+          out_ << r << " ";
+          print(target);
+        }
+      }
 }
 
 void Driver::dumpAll(bool usedOnly) {

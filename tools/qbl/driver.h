@@ -118,9 +118,12 @@ class Driver {
   bool runRefcode(Args& a);
   bool runPlan(Args& a);
   bool runRandomEdits(Args& a);
+  bool runQuiet(Args& a);
   // Every field of both returns and the state a planner must leave as found;
   // usedOnly: the fields of the forms in use alone.
   void dumpAll(bool usedOnly = false);
+  // The fields holding an entry, of every form of the returns in use.
+  void dumpEntered();
   void printPlanTexts();
 
   // The argument parsing the commands share; each reports its own failure.
@@ -179,6 +182,10 @@ class Driver {
   // at the first print.
   struct PrintSupport;
   std::unique_ptr<PrintSupport> print_;
+  // While quiet, what the commands print goes to quietBuffer_; quietShown_
+  // is where it went before.
+  std::unique_ptr<std::streambuf> quietBuffer_;
+  std::streambuf* quietShown_ = nullptr;
   // The planner sheet open, if any: other edits wait until it closes.
   std::unique_ptr<planner::Planner> plan_;
 };

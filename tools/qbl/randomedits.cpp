@@ -9,6 +9,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/jurisdictionfacts.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
 
@@ -77,6 +78,7 @@ RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed, std::function
       roads_(seed ^ 0x9e3779b97f4a7c15ULL),
       later_(seed ^ 0xc2b2ae3d27d4eb4fULL),
       clients_(seed ^ 0x165667b19e3779f9ULL),
+      byHand_(seed ^ 0x27d4eb2f165667c5ULL),
       planOpen_(std::move(planOpen)),
       workFile_(std::move(workFile)) {}
 
@@ -594,6 +596,49 @@ std::vector<std::string> RandomEdits::otherClient() {
   return lines;
 }
 
+std::vector<std::string> RandomEdits::handOpenedForm() {
+  const Taxpayer& t = e_.current();
+  const std::string home = e_.currProvince;
+  std::vector<Pick> picks, credits;
+  for (const auto& type : t.allForms) {
+    const std::string& name = type->formName;
+    if (!type->residentProvincial() || (!home.empty() && name.starts_with(home))) continue;
+    const FormData* c = type->copy(0);
+    if (!c) continue;
+    for (const FieldData* f : c->fieldDatas)
+      if (f->def && f->def->page > 0 && f->def->row != FR_NONE && !computedOnceShown(*f) && f->fieldType == FT_MONEY &&
+          f->valueType != 2)
+        (isAllocatedCreditsForm(name) ? credits : picks).push_back({name, 0, f});
+  }
+  // The credits forms an allocation switches, half the time.
+  const std::vector<Pick>& from = !credits.empty() && (picks.empty() || pick5(2) == 0) ? credits : picks;
+  if (from.empty()) return {};
+  const Pick& p = from[pick5(from.size())];
+  std::vector<std::string> lines = {setLine(p.form, 0, p.field->fieldName, kAmounts[1 + pick5(kAmounts.size() - 1)])};
+  // A couple's province stays as it is: a single person moves away and back.
+  if (e_.taxpayerNumber == 1 && !home.empty() && pick5(2) == 0) {
+    std::string_view away = kAwayProvinces[pick5(kAwayProvinces.size())];
+    if (away == home) away = home == "ON" ? "BC" : "ON";
+    lines.push_back(setLine("ID", 0, "dec31_province", away));
+    lines.push_back(setLine("ID", 0, "dec31_province", home));
+    return lines;
+  }
+  // Several jurisdictions, a column of the form's own or of another.
+  if (e_.getText("self_employ_province", "ID", 0) != "MJ") lines.push_back(setLine("ID", 0, "self_employ_province", "MJ"));
+  if (t.formList.find("T2203") >= 0 && !e_.formVisible(t.index, "T2203")) lines.push_back("add T2203");
+  const std::string own = p.form.substr(0, 2);
+  const bool allocated = std::find(kAllocated.begin(), kAllocated.end(), own) != kAllocated.end();
+  const std::string code = allocated && pick5(2) == 0 ? own : std::string(kAllocated[pick5(kAllocated.size())]);
+  const std::string column = (pick5(2) == 0 ? "column3_" : "column2_") + code;
+  std::string amount(kAmounts[1 + pick5(kAmounts.size() - 1)]);
+  const FormBase* t2203 = t.form("T2203");
+  const FieldData* field = t2203 && t2203->copy(0) ? t2203->copy(0)->field(column) : nullptr;
+  // Emptied only beside another entry, which keeps the copy.
+  if (field && !field->dispValue.empty() && pick5(2) == 0 && keepsAnotherEntry(*field->parent, *field)) amount.clear();
+  lines.push_back(setLine("T2203", 0, column, amount));
+  return lines;
+}
+
 std::vector<std::string> RandomEdits::next() {
   // An open planner's sheet is worked and applied before anything else.
   if (planOpen_ && planOpen_()) return workSheet();
@@ -608,6 +653,7 @@ std::vector<std::string> RandomEdits::next() {
   }
   std::vector<std::string> lines;
   if (!clientFiles_.empty() && n >= 3 && pick4(100) < 12) lines = clientRoad();
+  if (lines.empty() && !clientFiles_.empty() && n >= 3 && pick5(100) < 5) lines = handOpenedForm();
   if (lines.empty() && roadsOn_ && n >= 3 && pick3(100) < 4) lines = clearStartingValue();
   if (lines.empty() && roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
   for (int tries = 0; lines.empty() && tries < 8; ++tries) {

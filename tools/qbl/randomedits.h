@@ -91,6 +91,10 @@ class RandomEdits {
   std::vector<std::string> otherProvinceForm();
   std::vector<std::string> businessAndJob();
   std::vector<std::string> otherClient();
+  // The fifth stream's road: a form of another jurisdiction opened by hand
+  // and typed on, then the residence moved away and back or the T2203
+  // columns switched.
+  std::vector<std::string> handOpenedForm();
   // Forgets what was met in the returns: another client's are in them now.
   void startOver();
 
@@ -126,12 +130,15 @@ class RandomEdits {
   std::size_t pick3(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(later_() % n); }
   // The fourth stream, for the clients' roads: the other three draw as before.
   std::size_t pick4(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(clients_() % n); }
+  // The fifth, for the forms opened by hand: the other four draw as before.
+  std::size_t pick5(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(byHand_() % n); }
 
   const Engine& e_;
   std::mt19937_64 rng_;
   std::mt19937_64 roads_;
   std::mt19937_64 later_;
   std::mt19937_64 clients_;
+  std::mt19937_64 byHand_;
   bool roadsOn_ = false;
   std::vector<std::string> clientFiles_;
   int client_ = 0;                    // whose return is in the engine
