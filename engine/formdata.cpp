@@ -439,8 +439,13 @@ void FormData::adjustSheets(std::string_view province) {
         list.setFormUsed(i, false);
     } else if (x == province && !endsMJ && !exempt) {
       switchOn(i);
-    } else if (several && isAllocatedCreditsForm(name) && allocationEntered(e, t.index, x)) {
-      continue;  // the credits form of a jurisdiction income is allocated to stays as it is
+    } else if (several && isAllocatedCreditsForm(name)) {
+      // The credits form of a jurisdiction income is allocated to stays on.
+      if (x == e.currProvince) continue;
+      if (allocationEntered(e, t.index, x))
+        switchOn(i);
+      else
+        switchOff(i);
     } else if (jurisdictionId(x) && !endsMJ && !exempt) {
       switchOff(i);
     }

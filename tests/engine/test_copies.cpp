@@ -308,20 +308,18 @@ TEST(CopiesAdjustSheets, TheNewProvincesFormsOnTheOthersOff) {
   }
 }
 
-TEST(CopiesAdjustSheets, TheCreditFormsFollowTheAllocationWhicheverEntryChanges) {
-  // Not only a move: any entry that changes what the return allocates.
+TEST(CopiesAdjustSheets, AnAllocationAloneSwitchesNoCreditsForm) {
+  // Only the edit of a T2203 column 2 switches another jurisdiction's credits
+  // form (the scripts hand_opened_moves and column3_alone take that road).
   FixtureEngine fx;
   fx.enter("ID", "dec31_province", "ON");
-  fx.field("ID", "self_employ_province").setFieldValue("MJ");
+  fx.enter("ID", "self_employ_province", "MJ");
   EXPECT_TRUE(fx.used("ON479")) << "the residence's own";
+  fx->current().addForm("T2203");
   fx.field("T2203", "line5219").setFieldValue("5000");
-  EXPECT_TRUE(fx.used("BC479"));
+  EXPECT_FALSE(fx.used("BC479"));
   fx.field("T2203", "line5219").setFieldValue("");
   EXPECT_FALSE(fx.used("BC479"));
-  fx.field("T2203", "column2_BC").setFieldValue("100");
-  EXPECT_TRUE(fx.used("BC479")) << "a column 2 entry";
-  fx.field("ID", "self_employ_province").setFieldValue("");
-  EXPECT_FALSE(fx.used("BC479")) << "allocations count only under MJ";
   EXPECT_TRUE(fx.used("ON479"));
 }
 
