@@ -1059,6 +1059,8 @@ void Engine::addSpouseReturn() {
 
 void Engine::startAfresh() {
   if (!startState_ || !startState_->restoreReturns()) {
+    // Start-up's returns are gone for good: what was kept of them tells no more.
+    startState_.reset();
     clearForms();
     return;
   }
@@ -1077,6 +1079,10 @@ void Engine::startAfresh() {
   platform_->restoreValue();
   platform_->chartChanged();
   info("");
+}
+
+bool Engine::holdsStartUpValue(const FieldData& f) const {
+  return startState_ && startState_->holdsStartUpValue(f);
 }
 
 void Engine::newReturn() {

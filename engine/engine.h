@@ -306,6 +306,9 @@ class Engine {
   // settings give now. Where start-up's returns cannot come back (the
   // clearing freed a copy they held) the forms are cleared instead.
   void startAfresh();
+  // Whether a field holds what start-up left in it (false for one made since,
+  // or once start-up's returns could not come back).
+  bool holdsStartUpValue(const FieldData& f) const;
   // A new empty single return, as New starts it.
   void newReturn();
 

@@ -238,6 +238,17 @@ StartState::StartState(Engine& e) : e_(e), kept_(std::make_unique<Kept>()) {
 
 StartState::~StartState() = default;
 
+bool StartState::holdsStartUpValue(const FieldData& f) const {
+  const Kept& k = *kept_;
+  for (const Kept::Copy& copy : k.copies) {
+    if (copy.copy != f.parent) continue;
+    for (std::size_t i = copy.firstField; i < copy.endField; ++i)
+      if (k.fields[i].field == &f) return k.fields[i].run.value.str() == f.value.str();
+    return false;
+  }
+  return false;
+}
+
 bool StartState::restore() { return bringBack(true); }
 
 bool StartState::restoreReturns() { return bringBack(false); }

@@ -12,6 +12,7 @@
 namespace qbl {
 
 class Engine;
+class FieldData;
 
 class StartState {
  public:
@@ -28,6 +29,8 @@ class StartState {
   // The same for the returns alone (New and Open): the program's own state,
   // its flags, counters and what it learned since, stays as it is.
   bool restoreReturns();
+  // Whether the field is one start-up made and holds what it held then.
+  bool holdsStartUpValue(const FieldData& f) const;
 
  private:
   bool bringBack(bool programToo);

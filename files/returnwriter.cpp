@@ -180,11 +180,13 @@ class Writer {
   }
 
   // Something the file keeps as entered: typed, a typed 0, an emptied or
-  // changed starting value.
+  // changed starting value. What the form gave itself at start-up (a claim
+  // its starting values make) is no entry: an open gives it again.
   bool holdsTypedEntry(const FormBase& f) const {
     for (const FormData* c : f.formDatas)
       for (const FieldData* fd : c->fieldDatas)
-        if (keptInFile(*fd) && std::string_view(storedType(e_, *fd, true)) == "0") return true;
+        if (keptInFile(*fd) && std::string_view(storedType(e_, *fd, true)) == "0" && !e_.holdsStartUpValue(*fd))
+          return true;
     return false;
   }
 
