@@ -333,23 +333,25 @@ TEST_F(T2203Test, AnEntrySwitchesTheJurisdictionsFormsOnAndOff) {
   EXPECT_STREQ(forms("SK"), "off");
   enter(T, "column3_SK", "700");
   EXPECT_STREQ(forms("SK"), "on");
-  // Ontario's own forms and its refundable credits: on while income is
-  // allocated to it or column 2 holds an entry.
+  // Ontario's own forms: on while income is allocated to it or column 2
+  // holds an entry. Its refundable credits follow column 2 alone.
   province("SK");
   enter(T, "column2_ON", "100");
   enter(T, "column3_ON", "500");
   EXPECT_TRUE(used("ON479"));
   enter(T, "column2_ON", "");
   EXPECT_STREQ(forms("ON"), "on");
-  EXPECT_TRUE(used("ON479"));
+  EXPECT_FALSE(used("ON479"));
+  enter(T, "column3_ON", "700");
+  EXPECT_FALSE(used("ON479")) << "column 3 plays no part";
   enter(T, "column3_ON", "");
   EXPECT_STREQ(forms("ON"), "off");
   EXPECT_FALSE(used("ON479"));
   enter(T, "column2_ON", "0");
   EXPECT_TRUE(used("ON479"));
-  // Without "MJ" no allocation counts.
+  // Only a T2203 edit switches it: the self-employment province does not.
   put("ID", "self_employ_province", "");
-  EXPECT_FALSE(used("ON479"));
+  EXPECT_TRUE(used("ON479"));
   put("ID", "self_employ_province", "MJ");
   EXPECT_TRUE(used("ON479"));
   // The residence keeps its own; the Northwest Territories' is never switched.
