@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
+#include "engine/preparer.h"
 #include "files/carryforward.h"
 #include "files/incompletefile.h"
 #include "files/ownermode.h"
@@ -181,11 +183,15 @@ class Writer {
 
   // Something the file keeps as entered: typed, a typed 0, an emptied or
   // changed starting value. What the form gave itself at start-up (a claim
-  // its starting values make) is no entry: an open gives it again.
+  // its starting values make) is no entry: an open gives it again. Not so
+  // what the settings or the run gave (T183's number is drawn per run).
   bool holdsTypedEntry(const FormBase& f) const {
+    const bool fromSettings = std::ranges::find(efile::kFormsStartingFromSettings, std::string_view(f.formName)) !=
+                              std::end(efile::kFormsStartingFromSettings);
     for (const FormData* c : f.formDatas)
       for (const FieldData* fd : c->fieldDatas)
-        if (keptInFile(*fd) && std::string_view(storedType(e_, *fd, true)) == "0" && !e_.holdsStartUpValue(*fd))
+        if (keptInFile(*fd) && std::string_view(storedType(e_, *fd, true)) == "0" &&
+            (fromSettings || !e_.holdsStartUpValue(*fd)))
           return true;
     return false;
   }
@@ -217,8 +223,11 @@ class Writer {
     // switched off, and one computed aside (a jurisdiction's schedule its
     // credits read under an allocation), whose entries count in the figures.
     // So is a credits form an open would switch on by the allocation alone.
+    // One never built holds nothing typed.
+    const bool built = !f.internalField;
     const bool aside = !inUse && !writtenAnyway &&
-                       ((e_.computedAside(f) && holdsEntry(f)) || holdsTypedEntry(f) || openSwitchesOn(e_, r, f));
+                       ((built && ((e_.computedAside(f) && holdsEntry(f)) || holdsTypedEntry(f))) ||
+                        openSwitchesOn(e_, r, f));
     if (!inUse && !writtenAnyway && !aside) return;
     // Written in use or not: the file says which, or an open could not tell
     // a form switched on from one holding values for next year.
@@ -227,6 +236,9 @@ class Writer {
     const std::string province = e_.getText("dec31_province_internal", "ID", 0, r);
     const bool byHand = inUse && f.residentProvincial() && (province.empty() || !f.formName.starts_with(province));
     if (writtenAnyway || aside || byHand) setAttribute(formElement(), "inUse", inUse ? "Y" : "N");
+    // Out of use and never built: the flag alone, or the open would build it
+    // and give it starting values the running program never gave it.
+    if (aside && !built) return;
 
     for (int j = 0; j < f.copyCount(); ++j) {
       const FormData& c = *f.copy(j);
