@@ -630,6 +630,20 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
       e.computeWhole(e.tp(r), name);
     }
   }
+  // A provincial form the file keeps out of use for its entries counts for
+  // nothing, as when the province switched it off: what reading its entries
+  // computed in it starts over. One computed aside keeps computing.
+  for (const auto& [r, name] : reader.flagged) {
+    if (r >= e.taxpayerNumber) continue;
+    const formlist& list = e.tp(r).formList;
+    FormBase* f = e.tp(r).form(name);
+    const int i = list.find(name);
+    const bool switchedByProvince = jurisdictionId(std::string_view(name).substr(0, 2)) && !name.ends_with("MJ") &&
+                                    name != "ABIL" && name != "ON-WSA" && !isAllocatedCreditsForm(name);
+    if (!f || f->internalField || !switchedByProvince || i < 0 || list.getFormUsed(i) || e.computedAside(*f)) continue;
+    TaxpayerGuard shown(e.currTaxpayer, r);
+    for (FormData* c : f->formDatas) c->startOver();
+  }
   for (int r = 0; r < e.taxpayerNumber; ++r) e.settleAside(e.tp(r));
   // With every line in, the limits skipped while reading hold once.
   e.applyWaitingCaps();
