@@ -243,7 +243,8 @@ bool StartState::holdsStartUpValue(const FieldData& f) const {
   for (const Kept::Copy& copy : k.copies) {
     if (copy.copy != f.parent) continue;
     for (std::size_t i = copy.firstField; i < copy.endField; ++i)
-      if (k.fields[i].field == &f) return k.fields[i].run.value.str() == f.value.str();
+      if (k.fields[i].field == &f)  // an emptied starting value is no longer start-up's empty field
+        return k.fields[i].run.value.str() == f.value.str() && k.fields[i].run.startFilled == f.startFilled;
     return false;
   }
   return false;
