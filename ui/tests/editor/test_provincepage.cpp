@@ -4,6 +4,7 @@
 // never by the letters typed ahead into it. Real keys on the real page.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -168,8 +169,13 @@ TEST_F(ProvincePage, EscapeRefusesTheOnlineMailTermsAndSaysTheAddressWasRemoved)
   EXPECT_TRUE(waitUntil([&] { return t->inputValue(email).isEmpty(); }));
   QStringList said;
   for (const auto& args : status) said << args.value(0).toString();
-  EXPECT_TRUE(said.contains(QStringLiteral("The e-mail address was removed: the online mail terms were not accepted.")))
-      << said.join(QLatin1Char('|')).toStdString();
+  const QString reason = QStringLiteral("The e-mail address was removed: the online mail terms were not accepted.");
+  EXPECT_TRUE(said.contains(reason)) << said.join(QLatin1Char('|')).toStdString();
+  // Still there a second later, as the preparer looks up from the keys.
+  QEventLoop second;
+  QTimer::singleShot(1000, &second, &QEventLoop::quit);
+  second.exec();
+  EXPECT_EQ(t->w().statusBar()->currentMessage(), reason);
 }
 
 }  // namespace
