@@ -12,7 +12,9 @@
 
 namespace qbl {
 
-enum class AlertButtons { Ok, YesNo, YesNoCancel };
+// YesNoNoDefault: "Yes" and "No" with No the default, for a question whose
+// Yes loses something (Enter typed ahead must not answer it).
+enum class AlertButtons { Ok, YesNo, YesNoCancel, YesNoNoDefault };
 
 // What a button answers: Yes 1, No 0, Cancel -1; OK answers 1.
 enum AlertAnswer : int { AnswerCancel = -1, AnswerNo = 0, AnswerYes = 1 };
