@@ -90,6 +90,10 @@ class Platform {
   // refused (a platform may then keep the value for the run, in memory only).
   virtual std::optional<std::string> secret(const std::string& /*key*/) { return std::nullopt; }
   virtual bool setSecret(const std::string& /*key*/, const std::string& /*value*/) { return false; }
+  // True when the secret of `key` is, or set now would be, kept in memory
+  // until the program quits, in no file: the keyring refused it or is not
+  // there.
+  virtual bool secretForThisRunOnly(const std::string& /*key*/) const { return false; }
 };
 
 // Does nothing, answers No/OK, keeps no defaults: the stand-in until a real
