@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "efile/actions.h"  // writePrivateFile
+#include "efile/entrytext.h"
 #include "efile/tddsource.h"
 #include "engine/engine.h"
 #include "files/ownermode.h"
@@ -230,6 +231,7 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   }
   xml.reset();
   // The page reads a part of the reply: the transform's tree holds that part.
+  registerEntryTextFunction();
   const std::optional<std::string> html =
       transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
                 [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });

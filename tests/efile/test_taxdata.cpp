@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "efile/soap.h"
+#include "efile/entrytext.h"
 #include "efile/taxdata.h"
 #include "efile/tddsource.h"
 #include "efile/tdimport.h"
@@ -301,6 +302,7 @@ WholeTree wholeTreePage(const std::string& reply, const std::string& digest, con
   if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
   WholeTree out;
   out.root = dumpRoot(doc.get());
+  registerEntryTextFunction();
   xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
   xmlDoc* result = xsltApplyStylesheet(style, doc.get(), nullptr);
   xmlChar* html = nullptr;
@@ -513,6 +515,12 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
   };
   const std::string copies = std::to_string(kMaxMultiCopies);
   const std::vector<std::string> none;
+  // A T4 holds six other-information pairs: the other six are named.
+  std::string pastTheRows = "Entries in the CRA data that name nothing they may fill were left out:";
+  for (int i = 7; i <= 12; ++i)
+    pastTheRows += "\nT4 (1): add_box" + std::to_string(i) + "_num=40|add_box" + std::to_string(i) + "_amount=" +
+                   std::to_string(i) + ".00";
+  pastTheRows += "\nPlease enter them yourself where they apply.";
   const struct Case {
     const char* what;
     std::string reply;
@@ -526,10 +534,10 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
       {"one slip past it", reply(slips(kMaxMultiCopies + 1)), false,
        {"Only the first " + copies + " copies of T4 were made: 1 more in the CRA data was left out."},
        kMaxMultiCopies, "1,500,000.00", "1,500.00", "12.00", ""},
-      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, none, 1, "2,000.00", "2,000.00", "", ""},
+      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, {pastTheRows}, 1, "2,000.00", "2,000.00", "", ""},
       {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
-       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out."}, 1, "2,000.00",
-       "2,000.00", "", ""},
+       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + pastTheRows}, 1,
+       "2,000.00", "2,000.00", "", ""},
       {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
        {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
