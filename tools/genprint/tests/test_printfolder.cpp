@@ -85,31 +85,38 @@ class PrintFolder : public ::testing::Test {
     return codes;
   }
 
-  // Every page name the three page-name rules give, with the form printed.
-  static std::map<std::string, std::string> pageNames() {
+  // The page names the three page-name rules give for a resident of `prov`,
+  // with the form printed.
+  static std::map<std::string, std::string> pageNamesOf(const std::string& prov) {
     qbl::Engine& e = *engine_;
     std::map<std::string, std::string> names;
     const qbl::formlist& list = e.tp(0).formList;
     qbl::FieldData* reFile = e.findField("ReFile", "ID", 0);
-    for (const std::string& prov : provinces())
-      for (int refiled = 0; refiled < 2; ++refiled) {
-        e.currProvince = prov;
-        e.current().EFileXML = refiled ? "<reply/>" : "";
-        if (reFile) reFile->value = refiled ? "X" : "";
-        for (int i = 0; i < list.iFormcount(); ++i) {
-          const std::string form = list.getForm(i);
-          const std::string printed = form == "ID" ? "T1" : form;
-          for (int copy = 0; copy < 2; ++copy) {
-            names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
-            names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
-            for (int pageCount = 0; pageCount <= 3; ++pageCount)
-              names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
-          }
+    for (int refiled = 0; refiled < 2; ++refiled) {
+      e.currProvince = prov;
+      e.current().EFileXML = refiled ? "<reply/>" : "";
+      if (reFile) reFile->value = refiled ? "X" : "";
+      for (int i = 0; i < list.iFormcount(); ++i) {
+        const std::string form = list.getForm(i);
+        const std::string printed = form == "ID" ? "T1" : form;
+        for (int copy = 0; copy < 2; ++copy) {
+          names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
+          names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
+          for (int pageCount = 0; pageCount <= 3; ++pageCount)
+            names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
         }
       }
+    }
     e.currProvince.clear();
     e.current().EFileXML.clear();
     if (reFile) reFile->value.clear();
+    return names;
+  }
+
+  // Every page name the three page-name rules give, with the form printed.
+  static std::map<std::string, std::string> pageNames() {
+    std::map<std::string, std::string> names;
+    for (const std::string& prov : provinces()) names.merge(pageNamesOf(prov));
     return names;
   }
 
@@ -198,22 +205,11 @@ TEST_F(PrintFolder, EachFormPageIsOneFrameNumberedByItsFooterAlone) {
 // "T" number without the year the footer adds after it).
 TEST_F(PrintFolder, ATitleBandShowsTheNumberItsFooterPrints) {
   qbl::Engine& e = *engine_;
-  const qbl::formlist& list = e.tp(0).formList;
   const std::regex formId("<td class=\"formid\">([^<]*)</td>");
   std::set<std::string> shown;  // the numbers seen, for the cases below
   for (const std::string& prov : provinces()) {
+    const std::map<std::string, std::string> names = pageNamesOf(prov);
     e.currProvince = prov;
-    std::map<std::string, std::string> names;  // page name -> form printed
-    for (int i = 0; i < list.iFormcount(); ++i) {
-      const std::string form = list.getForm(i);
-      const std::string printed = form == "ID" ? "T1" : form;
-      for (int copy = 0; copy < 2; ++copy) {
-        names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
-        names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
-        for (int pageCount = 0; pageCount <= 3; ++pageCount)
-          names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
-      }
-    }
     for (const auto& [name, form] : names) {
       SCOPED_TRACE(prov + " " + name);
       const qbl::FormBase* type = e.tp(0).form(form);

@@ -120,11 +120,12 @@ class CouplePrintAll : public PrintedReturn {
     }
   }
 
-  // Print All of the return shown, then File > Print of each copy Print All
-  // leaves out (the copies with nothing of their own to file: slips,
-  // worksheets; other jurisdictions' forms) or prints from another page
-  // ("SUM" for "SUM-ON"). Every sheet of each is checked: the forms printed.
-  std::set<std::string> printEveryPage(const std::string& name, bool everyJurisdiction) {
+  // Print All of the return shown, then File > Print of each copy of
+  // `forms` that Print All leaves out (the copies with nothing of their own
+  // to file: slips, worksheets; other jurisdictions' forms) or prints from
+  // another page ("SUM" for "SUM-ON"). Every sheet of each is checked: the
+  // forms printed.
+  std::set<std::string> printEveryPage(const std::string& name, const std::vector<std::string>& forms) {
     const std::string out = script({"answer yes", "print all " + pdf(name)});
     EXPECT_NE(out.find("print: " + pdf(name)), std::string::npos) << out;
     const std::vector<Sheet> sheets = readSheets(pdf(name));
@@ -137,7 +138,7 @@ class CouplePrintAll : public PrintedReturn {
       checkCopy(sheets, at, entry.form, entry.copyIndex, entry.layoutName, false);
     }
     EXPECT_EQ(at, sheets.size()) << "sheets left over";
-    for (const std::string& form : printableForms(everyJurisdiction)) {
+    for (const std::string& form : forms) {
       const FormBase* type = engine_->current().form(form);
       for (int copy = 0; type && copy < type->copyCount(); ++copy) {
         // The T1013 prints only once its own review passes, which boxes
@@ -161,37 +162,6 @@ class CouplePrintAll : public PrintedReturn {
       }
     }
     return printed;
-  }
-
-  // Print All of the return shown, then File > Print of copy 0 of each of
-  // `forms` that it leaves out (nothing in it to file), every sheet held to
-  // paper.
-  void printAll(const std::string& name, const std::vector<std::string>& forms) {
-    const std::string out = script({"answer yes", "print all " + pdf(name)});
-    EXPECT_NE(out.find("print: " + pdf(name)), std::string::npos) << out;
-    const std::vector<Sheet> sheets = readSheets(pdf(name));
-    std::size_t at = 0;
-    std::set<std::string> listed;
-    for (const print::PrintCopy& entry : print::printListForAll(*engine_)) {
-      listed.insert(entry.form);
-      checkCopy(sheets, at, entry.form, entry.copyIndex, entry.layoutName, false);
-    }
-    EXPECT_EQ(at, sheets.size()) << "sheets left over";
-    for (const std::string& form : forms) {
-      if (listed.count(form)) continue;
-      const std::string shown = pdf(name + "-" + form);
-      tryLine("show " + form);
-      tryLine("answer yes");
-      const std::string said = tryLine("print shown " + shown);
-      if (said.find("print: " + shown) == std::string::npos) {
-        ADD_FAILURE() << form << ": " << said << err_.str();
-        continue;
-      }
-      const std::vector<Sheet> own = readSheets(shown);
-      std::size_t from = 0;
-      checkCopy(own, from, form, 0, print::printLayoutName(*engine_, form, 0), true);
-      EXPECT_EQ(from, own.size()) << form << ": sheets left over";
-    }
   }
 
   // The title bands seen that show a number, with the number: how many.
@@ -225,7 +195,7 @@ TEST_F(CouplePrintAll, QuebecAndBritishColumbiaTitleBandsShowTheirFootersNumber)
         fillForm(name);
         forms.push_back(name);
       }
-      printAll(prov + person, forms);
+      printEveryPage(prov + person, forms);
     }
     // Each number that differs by province, seen on both returns' sheets.
     const std::vector<std::string> differ =
@@ -246,7 +216,8 @@ TEST_F(CouplePrintAll, EverySheetOfBothReturnsIsPaperAPreparerCanFile) {
     // The first also prints every other jurisdiction's forms.
     const bool everyJurisdiction = person == std::string("0");
     everyForm(everyJurisdiction);
-    const std::set<std::string> printed = printEveryPage(std::string("all") + person, everyJurisdiction);
+    const std::set<std::string> printed =
+        printEveryPage(std::string("all") + person, printableForms(everyJurisdiction));
     // The tall pages among them.
     for (const char* form : {"T1135", "T1135A", "TL2", "T1163", "T1164", "T1273", "T1274", "CLIENT", "APPENDIX",
                              "T5013", "T4A"})
