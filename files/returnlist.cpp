@@ -189,7 +189,10 @@ bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& fiel
     return false;
   }
   std::string rulesText = e.normalizeEntered(field, text);
-  return named.take(e, field, rulesText, place);
+  if (!named.take(e, field, rulesText, place)) return false;
+  // Stored as the editor stores what is typed: "." decimals, no grouping.
+  text = std::move(rulesText);
+  return true;
 }
 
 std::string ReturnFileValues::localAmount(std::string_view text) const {

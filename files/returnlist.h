@@ -63,7 +63,9 @@ bool fitsSeparators(std::string_view text, std::string_view decimalSep, std::str
 // A value of another return file as this system shows it, for `field`: the
 // editor's rule of the field judges it (an amount that does not fit this
 // system's separators was written against others and is refused too). False
-// when refused and named in `named`; a text too long is cut and named.
+// when refused and named in `named`; taken, `text` becomes what the field
+// stores, as OutsideValues::take makes it (an amount as the rules read it:
+// "." decimals, no grouping).
 bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& field, std::string& text,
                     const std::string& place);
 
