@@ -32,6 +32,8 @@ std::string dataDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before anything is written: the owner's alone, whatever the umask.
+  qbl::files::keepWritesOwnerOnly();
   // The web engine cannot sandbox its renderer for root; it refuses to start
   // unless told to go without.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -49,6 +51,7 @@ int main(int argc, char* argv[]) {
   // The application data folder takes printed returns, tax data and request
   // copies: the user's alone, also when an earlier version made it open.
   qbl::files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  qbl::closeQtFilesToOthers();
 
   qbl::QtPlatform platform;
   const std::string data = dataDir();
