@@ -394,18 +394,16 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   Engine& e = cf.e_;
   const int count = c.v.formDataCount("S5A", n);
+  // The dependants the return holds, by SIN: one the user has already
+  // entered keeps the user's copy.
+  std::unordered_set<std::string> present;
+  if (const FormBase* f = e.tp(c.cur).form("S5A"); f && formInUse(e.tp(c.cur), "S5A"))
+    for (int j = 0; j < f->copyCount(); ++j) present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
   for (int i = 1; i <= count; ++i) {
     const std::string key = "S5A#" + std::to_string(i);
     const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
     FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");
-    if (!target && !sin.empty() && formInUse(e.tp(c.cur), "S5A")) {
-      // A dependant the user has already entered keeps the user's copy.
-      bool present = false;
-      const FormBase* f = e.tp(c.cur).form("S5A");
-      for (int j = 0; f && j < f->copyCount(); ++j)
-        present = present || bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)) == sin;
-      if (present) continue;
-    }
+    if (!target && !sin.empty() && present.count(sin)) continue;
     if (!target) target = cf.claimCopy(key, "S5A");
     if (!target) continue;
     const int b = target->copyIndex();
@@ -415,6 +413,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
       const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
       c.set(cf.judged(text, now, fieldPlace("S5A", i - 1, f, n == 2)), f, "S5A", b);
     }
+    present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
   }
 }
 

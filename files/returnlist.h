@@ -44,6 +44,11 @@ class ReturnFileQuery {
   virtual std::optional<std::string> attribute(const std::string& path, const std::string& name) = 0;
   // How many nodes the path selects.
   virtual int count(const std::string& path) = 0;
+  // The text of field `field` of copy `copy` of form `form` of return `ret`
+  // (copies and returns from 1), as the path of ReturnFileValues::fieldPath
+  // selects it; and the number of that form's copies in the return.
+  virtual std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret);
+  virtual int formDataCount(std::string_view form, int ret);
 };
 
 // Opens a return file for queries; none after the parser's alert (a file named
