@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,13 +19,13 @@
 #include <QFileDialog>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "engine/engine.h"
 #include "files/ownermode.h"
 #include "files/returnwriter.h"
 #include "platform/qt/qtplatform.h"
+#include "ui/appdelegate.h"
 #include "ui/interviewscheme.h"
 #include "ui/mainwindow.h"
 #include "ui/printing/printrun.h"
@@ -148,11 +147,7 @@ int main(int argc, char* argv[]) {
   int status = 1;
   {
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setOrganizationName(QStringLiteral("QuellbridgeLite"));
-    QApplication::setApplicationName(QStringLiteral("QuellbridgeLite 2017"));
-    qbl::files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
-    qbl::closeQtFilesToOthers();
+    qbl::settleApplication();
     ::testing::InitGoogleTest(&argc, argv);
     status = RUN_ALL_TESTS();
   }
