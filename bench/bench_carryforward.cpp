@@ -1,14 +1,11 @@
-// Carry-forward of last year's return with 1,000 dependants against the open
-// of the same file, each run by build/qbl in a child process: its time and
-// its peak resident memory (goals: the carry-forward a few times the open at
-// most, and 400 MB at most for either). The file is made here. To measure
-// another build in the same run beside this one: QBL_BENCH_BASE_QBL=/path/to
-// /its/qbl (its figures get the prefix "base_").
-#include <sys/resource.h>
-#include <sys/wait.h>
+// Carry-forward of last year's return with 1,050 and 2,000 dependants
+// against the open of the same file, each run by build/qbl in a child
+// process: its time and its peak resident memory (goals: the carry-forward
+// a few times the open at most, and 400 MB at most for either). The file is
+// made here. To measure another build in the same run beside this one:
+// QBL_BENCH_BASE_QBL=/path/to/its/qbl (its figures get the prefix "base_").
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include <string>
 
 #include "benchkit.h"
+#include "childrun.h"
 #include "engine/validate.h"
 
 namespace qbl::bench {
@@ -56,42 +54,13 @@ std::string returnFile(int dependants) {
   return out + "</form></return></file>\n";
 }
 
-std::string qblPath() { return (fs::read_symlink("/proc/self/exe").parent_path() / "qbl").string(); }
-
-struct Run {
-  bool ok = false;
-  double seconds = 0;
-  double peakMB = 0;
-};
-
-// One build/qbl over the script, its output dropped; the child's own peak.
-Run runQbl(const std::string& qbl, const fs::path& script) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("QBL_NO_NETWORK", "1", 1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
-      ::_exit(126);
-    ::execl(qbl.c_str(), qbl.c_str(), script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Run r;
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
-}
-
 // The carry-forward and the open of the same file by one build: the
 // figures as counters named with `prefix`; false when a run failed or, for
 // the build held to it (`held`), went past the memory limit.
 bool measure(benchmark::State& state, const std::string& qbl, const fs::path& dir, const std::string& prefix,
              bool held, double& carrySeconds) {
-  const Run carry = runQbl(qbl, dir / "carry.qbl");
-  const Run open = runQbl(qbl, dir / "open.qbl");
+  const ChildRun carry = runQbl(qbl, dir / "carry.qbl");
+  const ChildRun open = runQbl(qbl, dir / "open.qbl");
   carrySeconds = carry.seconds;
   state.counters[prefix + "carry_s"] = carry.seconds;
   state.counters[prefix + "carry_peak_MB"] = carry.peakMB;
@@ -122,12 +91,12 @@ void BM_CarryForwardAgainstOpen(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = 0;
     if (base && *base && !measure(state, base, dir, "base_", false, seconds)) break;
-    if (!measure(state, qblPath(), dir, "", true, seconds)) break;
+    if (!measure(state, besideQbl(), dir, "", true, seconds)) break;
     state.SetIterationTime(seconds);
   }
   fs::remove_all(dir);
 }
-BENCHMARK(BM_CarryForwardAgainstOpen)->Arg(1000)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_CarryForwardAgainstOpen)->Arg(1050)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace qbl::bench
