@@ -298,12 +298,6 @@ TEST(OutsideValueRules, AHandWrittenFileOpensWithTheFiguresTheEditorGives) {
   EXPECT_EQ(p.disp("T1", "line435"), "9,326.24");
 }
 
-}  // namespace
-}  // namespace qbl::filestest
-
-namespace qbl::filestest {
-namespace {
-
 // A value with more decimals than its field shows is stored as the editor
 // stores it typed: rounded half up to what the field shows, on every road.
 TEST(OutsideValueRules, AHalfCentIsRoundedAsTheEditorRoundsIt) {
