@@ -188,9 +188,12 @@ void bring(Road road, const Row& row, Program& p, const ScratchDir& dir) {
 }
 
 TEST(OutsideValueRules, EveryRoadJudgesAValueAsTheEditorDoes) {
-  const std::vector<Road> all = {Road::File, Road::TaxData};
-  const std::vector<Road> person = {Road::File, Road::CarryForward, Road::TaxData};
-  const std::vector<Road> dependant = {Road::File, Road::CarryForward, Road::TaxData, Road::Family};
+  // The CRA's data writes no form of the return's own (ID, T1, S5A): only
+  // its slips' boxes and the carry-forward forms.
+  const std::vector<Road> all = {Road::File};
+  const std::vector<Road> person = {Road::File, Road::CarryForward};
+  const std::vector<Road> dependant = {Road::File, Road::CarryForward, Road::Family};
+  const std::vector<Road> carried = {Road::File, Road::TaxData};
   const std::vector<Row> rows = {
       {"educator school supplies at the limit", "T1", {{"line468", "1000.00"}}, all},
       {"educator school supplies past the limit", "T1", {{"line468", "5000.00"}}, all},
@@ -221,6 +224,9 @@ TEST(OutsideValueRules, EveryRoadJudgesAValueAsTheEditorDoes) {
       {"a move a 31 June", "ID", {{"move_year", "2017"}, {"move_month", "06"}, {"move_day", "31"}}, all, {},
        {"ID move_day"}},
       {"a move of another year", "ID", {{"move_year", "2015"}}, all},
+      {"last year's province in lower case", "CARRY", {{"dec31_province_prior", "qc"}}, carried},
+      {"last year's tuition", "CARRY", {{"provincialTuition1", "1200.00"}}, carried},
+      {"last year's tuition past twelve digits", "CARRY", {{"provincialTuition1", "1234567890123"}}, carried},
   };
   ScratchDir dir;
   for (const Row& row : rows) {
@@ -401,13 +407,14 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
     {
       SCOPED_TRACE("tax data");
       Program p;
-      std::optional<efile::PageNode> page = efile::parseTaxDataPage(taxDataPage("ID", {{"first_name", "Anne"}}));
+      std::optional<efile::PageNode> page =
+          efile::parseTaxDataPage(taxDataPage("CARRY", {{"dec31_province_prior", "ON"}}));
       ASSERT_TRUE(page.has_value());
       // The title as the page's parser gave it, the name put in whole.
       std::function<bool(efile::PageNode&)> put = [&](efile::PageNode& n) {
         for (auto& [key, value] : n.attributes)
           if (key == "title") {
-            value = "ID.first_name=" + name;
+            value = "CARRY.dec31_province_prior=" + name;
             return true;
           }
         for (efile::PageNode& c : n.children)
@@ -416,8 +423,8 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       };
       ASSERT_TRUE(put(*page));
       ASSERT_TRUE(efile::TaxDataImport(*p).importPressed(*page));
-      EXPECT_EQ(p.disp("ID", "first_name"), "");
-      EXPECT_TRUE(named(p.platform.alerts, "ID first_name")) << joined(p.platform.alerts);
+      EXPECT_EQ(p.disp("CARRY", "dec31_province_prior"), "");
+      EXPECT_TRUE(named(p.platform.alerts, "CARRY dec31_province_prior")) << joined(p.platform.alerts);
     }
     {
       SCOPED_TRACE("dependant's return");
