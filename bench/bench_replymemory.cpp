@@ -3,11 +3,8 @@
 // and its peak resident memory (goal: seconds, under 300 MB for any shape).
 // The replies are made here, for the SIN 046454286. To measure another build:
 // QBL_BENCH_QBL=/path/to/its/qbl.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <string_view>
 
 #include "benchkit.h"
+#include "childrun.h"
 
 namespace qbl::bench {
 namespace {
@@ -93,34 +91,7 @@ std::string reply(const Shape& s) {
 
 std::string qblPath() {
   if (const char* other = std::getenv("QBL_BENCH_QBL"); other && *other) return other;
-  return (fs::read_symlink("/proc/self/exe").parent_path() / "qbl").string();
-}
-
-struct Run {
-  bool ok = false;
-  double seconds = 0;
-  double peakMB = 0;
-};
-
-// One build/qbl over the script, its output dropped; the child's own peak.
-Run runQbl(const std::string& qbl, const fs::path& script) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("QBL_NO_NETWORK", "1", 1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
-      ::_exit(126);
-    ::execl(qbl.c_str(), qbl.c_str(), script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Run r;
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
+  return besideQbl();
 }
 
 void BM_ImportSixteenMegabyteReply(benchmark::State& state) {
@@ -133,7 +104,7 @@ void BM_ImportSixteenMegabyteReply(benchmark::State& state) {
                                     << "\nsave " << (dir / "A.X17").string() << "\n";
   std::ofstream(dir / "open.qbl") << "open " << (dir / "A.X17").string() << "\nget ID SIN\n";
   const std::string qbl = qblPath();
-  Run import, reopen;
+  ChildRun import, reopen;
   for (auto _ : state) {
     import = runQbl(qbl, dir / "import.qbl");
     reopen = runQbl(qbl, dir / "open.qbl");

@@ -47,8 +47,14 @@ struct ReadResult {
   std::vector<std::string> unreadValues;
   // Texts longer than a field takes, cut to the limit.
   std::vector<std::string> cutTexts;
+  // Attachments left out: their names would lead out of the attachments
+  // folder ("../notes.pdf"), as the alert quotes them.
+  std::vector<std::string> droppedAttachments;
   // Whether the returns hold all the file holds.
-  bool whole() const { return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty(); }
+  bool whole() const {
+    return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
+           droppedAttachments.empty();
+  }
 };
 
 // loadXML: reads the file into both returns (emptied by the caller) and

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/bigstack.h"
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
@@ -86,6 +87,15 @@ bool safeAttachmentName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
+// An attachment left out, as the alert names it: its name quoted (a line
+// break in it shown as an escape, a long one cut), and whose return.
+std::string attachmentPlace(const std::string& name, int ret) {
+  constexpr std::size_t kShown = 80;
+  std::string shown = escapeControls(charCut(name, kShown));
+  if (charLength(name) > kShown) shown += "...";
+  return "\"" + shown + "\"" + (ret == 1 ? " of the spouse's return" : "");
+}
+
 class Reader {
  public:
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
@@ -96,6 +106,8 @@ class Reader {
   std::map<std::string, int> copiesLeftOut;
   // Values the editor's rules refuse, left empty, and texts cut: where they were.
   OutsideValues outside{"the file"};
+  // Attachments whose names would lead out of the attachments folder.
+  std::vector<std::string> droppedAttachments;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -211,11 +223,14 @@ class Reader {
         }
   }
 
-  static void readAttachments(const xmlNode* el, Taxpayer& t) {
+  void readAttachments(const xmlNode* el, Taxpayer& t) {
     for (const xmlNode* c : elementChildren(el)) {
       AttachmentAttr a;
       a.fileName = attributeOr(c, "fileName");
-      if (!safeAttachmentName(a.fileName)) continue;
+      if (!safeAttachmentName(a.fileName)) {
+        droppedAttachments.push_back(attachmentPlace(a.fileName, t.index));
+        continue;
+      }
       a.modified = attributeOr(c, "modified");
       a.origFileName = attributeOr(c, "origFileName");
       t.attachments.push_back(std::move(a));
@@ -467,10 +482,13 @@ class Reader {
   }
 
   // Amounts are stored as displayed with the writer's separators; the store
-  // reads them with "." as the decimal point and no grouping.
+  // reads them with "." as the decimal point and no grouping. A file that
+  // declares no group separator has this system's taken out, as the editor
+  // takes it out of a typed amount ("1,5" reads as 15).
   std::string localText(const FieldData& f, const std::string& text) const {
     if (!isAmount(f)) return text;
-    std::string out = removeAll(text, fileGroupSep_);
+    const std::string& group = fileGroupSep_.empty() && e_.groupSep() != fileDecimalSep_ ? e_.groupSep() : fileGroupSep_;
+    std::string out = removeAll(text, group);
     if (!fileDecimalSep_.empty() && fileDecimalSep_ != ".") out = replaceAll(out, fileDecimalSep_, ".");
     return out;
   }
@@ -586,6 +604,13 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
   values.cut = result.cutTexts;
   const std::string named = values.text("opened");
   if (!named.empty()) text += (text.empty() ? "" : "\n") + named;
+  const std::string dropped =
+      leftEmptyText(result.droppedAttachments,
+                    "An attachment in the file has a name that would lead out of the attachments folder and was "
+                    "left out:",
+                    "Attachments in the file have names that would lead out of the attachments folder and were "
+                    "left out:");
+  if (!dropped.empty()) text += (text.empty() ? "" : "\n") + dropped;
   return text;
 }
 
@@ -662,6 +687,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.unreadAmounts = std::move(reader.outside.amounts);
   result.unreadValues = std::move(reader.outside.values);
   result.cutTexts = std::move(reader.outside.cut);
+  result.droppedAttachments = std::move(reader.droppedAttachments);
   settle(e, result, reader.switchedByHand);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

@@ -645,6 +645,8 @@ std::optional<std::string> XPathFile::text(const std::string& expression) {
   return nodeText(n);
 }
 
+const xmlNode* XPathFile::root() const { return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr; }
+
 std::string XPathFile::rootAttribute(const char* name) const {
   return doc_ ? attributeOr(xmlDocGetRootElement(doc_.get()), name) : std::string();
 }

@@ -173,6 +173,8 @@ class XPathFile {
   int count(const std::string& expression);
   std::optional<std::string> text(const std::string& expression);
   std::string rootAttribute(const char* name) const;
+  // The document's root element; none while no document is open.
+  const xmlNode* root() const;
   bool isOpen() const { return doc_ != nullptr; }
 
  private:

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <qt6keychain/keychain.h>
@@ -162,6 +163,14 @@ bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate) {
     painter.restore();
   }
   return painter.end();
+}
+
+void closeQtFilesToOthers() {
+  // The file dialogs keep their history in the settings of "QtProject".
+  const QSettings dialogs(QSettings::UserScope, QStringLiteral("QtProject"));
+  files::makeOwnerOnlyFolder(QFileInfo(dialogs.fileName()).absolutePath().toStdString());
+  files::makeOwnFilePrivate(dialogs.fileName().toStdString());
+  files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString());
 }
 
 QtPlatform::QtPlatform(const QString& settingsFile)

@@ -31,6 +31,12 @@ bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate = 
 // kept (a page range is drawn, as for a printer).
 bool printOrSavePdf(const QString& pdfPath, QPrinter& printer, bool autoRotate = true);
 
+// The files Qt keeps for the program in the user's folders, which earlier
+// runs may have left open to others (made under a umask of 000): the file
+// dialogs' history (it names the last client folder) and the cache folder.
+// Closed to them; run once the application has its names.
+void closeQtFilesToOthers();
+
 class QtPlatform : public Platform {
  public:
   // Empty: the user's settings of "QuellbridgeLite 2017". Otherwise an INI

@@ -85,7 +85,7 @@ TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
   } cases[] = {
       {"= sets", "", "CARRY.RRSP1=1200.00", "RRSP1", "1200.00"},
       {"= wins over +", "", "CARRY.dec31_province_prior=O+N", "dec31_province_prior", "O+N"},
-      {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.000000"},
+      {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.00"},
       {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
       {"a money field refuses a non-number, left empty as the alert says", "250", "CARRY.RRSP1=abc", "RRSP1", ""},
       {"a field the form lacks is not made", "", "CARRY.noSuchField=5", "noSuchField", ""},
@@ -173,7 +173,7 @@ TEST_F(ImportTest, SlipHtmlIsTheSameWhateverTheSourceSpelling) {
 TEST_F(ImportTest, CurrencyRateConvertsMoneyOfItsSlipOnly) {
   ASSERT_TRUE(run(page("", group(true, slip("T4", box("box14=100|employer_name1=100"), "1.25")) +
                                group(true, slip("T4", box("box14=100"))))));
-  EXPECT_EQ(text("T4", "box14", 0), "125.000000");
+  EXPECT_EQ(text("T4", "box14", 0), "125.00");
   EXPECT_EQ(text("T4", "employer_name1", 0), "100") << "text fields are not converted";
   EXPECT_EQ(e->getNum("box14", "T4", 1), 100.0) << "the rate ends at the next slip";
 

@@ -135,7 +135,8 @@ std::span<const Driver::Command> Driver::commands() {
               "value it changed",
               &Driver::runRecalc},
       Command{"open", "open PATH",
-              "empty both returns and read the return file; a filing confirmed later saves to PATH",
+              "empty both returns and read the return file (a relative PATH the working folder lacks is looked "
+              "for beside the script); a filing confirmed later saves to PATH",
               &Driver::runOpen},
       Command{"save", "save PATH", "write both returns to the file; a filing confirmed later saves to PATH",
               &Driver::runSave},
@@ -526,6 +527,9 @@ bool Driver::runRecalc(Args& a) {
 bool Driver::runOpen(Args& a) {
   std::string path;
   if (!pathOf(a, path)) return false;
+  // A file written by hand beside the script, when the working folder has none of that name.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) path = besideScript(path);
   carry_.forgetCarriedCopies();
   files::ReadOptions options;
   options.carryForward = &carry_;
