@@ -482,13 +482,10 @@ class Reader {
   }
 
   // Amounts are stored as displayed with the writer's separators; the store
-  // reads them with "." as the decimal point and no grouping. A file that
-  // declares no group separator has this system's taken out, as the editor
-  // takes it out of a typed amount ("1,5" reads as 15).
+  // reads them with "." as the decimal point and no grouping.
   std::string localText(const FieldData& f, const std::string& text) const {
     if (!isAmount(f)) return text;
-    const std::string& group = fileGroupSep_.empty() && e_.groupSep() != fileDecimalSep_ ? e_.groupSep() : fileGroupSep_;
-    std::string out = removeAll(text, group);
+    std::string out = removeAll(text, fileGroupSep_);
     if (!fileDecimalSep_.empty() && fileDecimalSep_ != ".") out = replaceAll(out, fileDecimalSep_, ".");
     return out;
   }
