@@ -212,7 +212,7 @@ class PageSource final : public files::SaxFilter {
   void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
                     const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
     if (textDepth_ > 0) {
-      endRun();
+      text_.cut();
       ++textDepth_;
       return;
     }
@@ -245,27 +245,18 @@ class PageSource final : public files::SaxFilter {
     if (mode == Mode::Text) {
       textDepth_ = 1;
       text_.clear();
-      run_ = Run::None;
     }
   }
 
   void endElement(xmlParserCtxtPtr ctxt, const xmlChar*, const xmlChar*, const xmlChar*) override {
     if (textDepth_ > 1) {
-      endRun();
+      text_.cut();
       --textDepth_;
       return;
     }
     if (textDepth_ == 1) {
-      endRun();
       textDepth_ = 0;
-      // White space alone came from CDATA: it stays CDATA, which the style
-      // sheet keeps.
-      const auto* text = reinterpret_cast<const xmlChar*>(text_.data());
-      if (blank(text_) && !text_.empty())
-        xmlSAX2CDataBlock(ctxt, text, static_cast<int>(text_.size()));
-      else if (!text_.empty())
-        xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
-      std::string().swap(text_);
+      text_.addTo(ctxt);
     }
     const Frame frame = frames_.back();
     frames_.pop_back();
@@ -279,10 +270,14 @@ class PageSource final : public files::SaxFilter {
     xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
   }
 
-  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Text, text, length); }
-  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Cdata, text, length); }
-  void comment(xmlParserCtxtPtr, const xmlChar*) override { endRun(); }
-  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar*) override { endRun(); }
+  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override {
+    if (textDepth_ > 0) text_.text(text, length);
+  }
+  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override {
+    if (textDepth_ > 0) text_.cdata(text, length);
+  }
+  void comment(xmlParserCtxtPtr, const xmlChar*) override { text_.cut(); }
+  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar*) override { text_.cut(); }
 
  private:
   struct Frame {
@@ -349,32 +344,47 @@ class PageSource final : public files::SaxFilter {
     xmlAddChild(ctxt->node, n);
   }
 
-  // The style sheet drops every text node of white space alone (CDATA
-  // sections stay): a run is one node, its end decides.
-  void add(Run kind, const xmlChar* text, int length) {
-    if (textDepth_ == 0) return;
-    if (run_ != kind) endRun();
-    run_ = kind;
-    runText_.append(C(text), static_cast<std::size_t>(length));
-  }
-  void endRun() {
-    if (run_ == Run::Cdata || (run_ == Run::Text && !blank(runText_))) text_ += runText_;
-    runText_.clear();
-    run_ = Run::None;
-  }
-
   std::vector<Frame> frames_;
   bool taxYear_ = false;
   std::map<std::string, int> slipsOfType_;
   std::map<std::string, int> slipsLeftOut_;  // in the Slips element open
   int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
-  std::string text_;
-  std::string runText_;
-  Run run_ = Run::None;
+  SheetText text_;
 };
 
 }  // namespace
+
+// The style sheet drops every text node of white space alone (CDATA
+// sections stay): a run is one node, its end decides.
+void SheetText::add(Run kind, const xmlChar* chars, int length) {
+  if (kind_ != kind) cut();
+  kind_ = kind;
+  run_.append(C(chars), static_cast<std::size_t>(length));
+}
+
+void SheetText::cut() {
+  if (kind_ == Run::Cdata || (kind_ == Run::Text && !blank(run_))) text_ += run_;
+  run_.clear();
+  kind_ = Run::None;
+}
+
+void SheetText::addTo(xmlParserCtxtPtr ctxt) {
+  cut();
+  // White space alone came from CDATA: it stays CDATA.
+  const auto* text = reinterpret_cast<const xmlChar*>(text_.data());
+  if (blank(text_) && !text_.empty())
+    xmlSAX2CDataBlock(ctxt, text, static_cast<int>(text_.size()));
+  else if (!text_.empty())
+    xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
+  clear();
+}
+
+void SheetText::clear() {
+  std::string().swap(text_);
+  std::string().swap(run_);
+  kind_ = Run::None;
+}
 
 std::optional<ReplyScan> scanReply(std::string_view reply, files::ParseFailure* why) {
   Scan scan(reply);

@@ -45,6 +45,28 @@ inline constexpr int kMaxCarryRows = 1000;
 // element brings along.
 inline constexpr const char* kLeftOutNs = "urn:quellbridgelite:left-out";
 
+// The text of an element as the style sheets read it, fed from the parser's
+// events: each text node of white space alone is dropped (their
+// "strip-space"), CDATA sections stay, the rest is joined.
+class SheetText {
+ public:
+  void text(const xmlChar* chars, int length) { add(Run::Text, chars, length); }
+  void cdata(const xmlChar* chars, int length) { add(Run::Cdata, chars, length); }
+  // A comment, an instruction or an element ends the node under way.
+  void cut();
+  // The text as the last child of the element being built (white space
+  // alone as CDATA, which the style sheets keep); then empty again.
+  void addTo(xmlParserCtxtPtr ctxt);
+  void clear();
+
+ private:
+  enum class Run { None, Text, Cdata };
+  void add(Run kind, const xmlChar* chars, int length);
+  std::string text_;
+  std::string run_;
+  Run kind_ = Run::None;
+};
+
 // The tree the page is made of: the path the style sheet starts from, and
 // below the reply node the header's first tax year, the carry-forward amounts
 // it names and the slips with their first issuers and boxes, each of these

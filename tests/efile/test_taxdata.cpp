@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "efile/noticesource.h"
 #include "efile/soap.h"
 #include "efile/taxdata.h"
 #include "efile/tddsource.h"
@@ -604,6 +605,250 @@ TEST_F(TaxDataTest, NoticeNeedsTheSinAndTheSameSin) {
   EXPECT_EQ(platform.alerts[1], "Please first enter SIN on form ID.");
   EXPECT_TRUE(platform.openedUrls.empty());
   EXPECT_TRUE(nothingWritten());
+}
+
+// What Show NOA would make of the reply's whole tree, read as the return
+// file is: the alert, or the notice file read again (its root element) and
+// the page. The notice's children 13 to 15 take the name and the masked SIN.
+WholeTree wholeNoticePage(const std::string& reply, const std::string& digest, const std::string (&mask)[3],
+                          const std::string& sheet) {
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+      xmlReadMemory(reply.data(), static_cast<int>(reply.size()), "afr.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!doc) return {"Failed to parse CRA data\n", {}, {}};
+  if (xmlDtd* subset = doc->intSubset) {
+    xmlUnlinkNode(reinterpret_cast<xmlNode*>(subset));
+    xmlFreeDtd(subset);
+  }
+  xmlNode* replyNode = nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2);
+  xmlNode* sin = nthChild(nthChild(nthChild(replyNode, 1), 3), 1);
+  if (!sin) return {"Failed to parse CRA data\n", {}, {}};
+  xmlChar* content = xmlNodeGetContent(sin);
+  const bool same = content && digest == reinterpret_cast<const char*>(content);
+  xmlFree(content);
+  if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
+  xmlNode* notice = nthChild(nthChild(nthChild(replyNode, 2), 1), 1);
+  for (int i = 0; i < 3 && notice; ++i) {
+    notice = notice->next;
+    if (notice && notice->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(notice->name, reinterpret_cast<const xmlChar*>("T1Notice")) == 0)
+      break;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!nthChild(notice, 13 + i)) return {"Failed to parse CRA data\n", {}, {}};
+  for (int i = 0; i < 3; ++i) {
+    xmlNode* n = nthChild(notice, 13 + i);  // each found anew: an emptied text node may go
+    xmlNodeSetContent(n, nullptr);
+    xmlNodeAddContent(n, reinterpret_cast<const xmlChar*>(mask[i].c_str()));
+  }
+  xmlChar* dumped = nullptr;
+  int length = 0;
+  xmlDocDumpMemoryEnc(doc.get(), &dumped, &length, "UTF-8");
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> file(
+      xmlReadMemory(reinterpret_cast<const char*>(dumped), length, "fileNOA.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  xmlFree(dumped);
+  if (!file) return {"Failed to produce the notice page.", {}, {}};
+  WholeTree out;
+  out.root = dumpRoot(file.get());
+  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
+  xmlDoc* result = xsltApplyStylesheet(style, file.get(), nullptr);
+  xmlChar* html = nullptr;
+  xsltSaveResultToString(&html, &length, result, style);
+  out.page.assign(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
+  xmlFree(html);
+  xmlFreeDoc(result);
+  xsltFreeStylesheet(style);
+  return out;
+}
+
+// A notice around its items: "inside" in the T1Notice after the balance,
+// "outside" after the content; the start, another node, then the notice.
+std::string noticeAround(const std::string& inside, const std::string& outside = "",
+                         const std::string& masked = "<FirstName>JOHN</FirstName><LastName>OTHERNAME</LastName>"
+                                                     "<SIN>999 999 999</SIN>") {
+  std::string items;
+  for (int i = 1; i <= 12; ++i) items += "<Item" + std::to_string(i) + ">" + std::to_string(i) + ".00</Item" +
+                                         std::to_string(i) + ">";
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered"
+                     "</Status><Notice><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual><SINDigest>") +
+         kOwnDigest + "</SINDigest></Individual></Header><Content><Wrap><Start/><Other>x</Other><T1Notice>" +
+         items + masked + "<Balance>-412.50</Balance>" + inside + "</T1Notice></Wrap></Content>" + outside +
+         "</Notice></Response></Body></Envelope>\n";
+}
+
+// The notice page is made of the notices the style sheet shows, read as the
+// notice file is written, without the reply's whole tree: for notices of
+// every shape (unknown elements, namespaces, notices given again and nested,
+// white space, comments, CDATA and instructions in the items, the name and
+// SIN held by nodes of any kind, another encoding, a document type) the
+// alert, the notice file and the page are those the whole tree gives.
+TEST_F(TaxDataTest, TheNoticePageIsTheOneTheWholeNoticeGives) {
+  const std::string d = kOwnDigest;
+  // Twelve items, then the name and SIN held by `masked`, then the balance.
+  auto nodes = [&](const std::string& masked) { return noticeAround("", "", masked); };
+  const struct Case {
+    const char* what;
+    std::string reply;
+    std::string firstName = "Marie";
+  } cases[] = {
+      {"the usual notice", noticeReply(d)},
+      {"groups of items", noticeAround("<Refund><Amount>100.00</Amount><Method>DD</Method></Refund>"
+                                       "<Carry><RRSP><Limit>5000</Limit><Unused/></RRSP><Note>n</Note></Carry>")},
+      {"unknown elements all around",
+       noticeAround("", "<Extra><x>1</x><y a=\"b\"/><T1Notice><Item>not shown</Item></T1Notice></Extra>"
+                        "<More><T1Notice><Item>shown</Item></T1Notice><T1Notice>second</T1Notice></More>")},
+      {"notices given again, inside notices and as the root's",
+       noticeAround("<T1Notice><Inner>1</Inner><T1Notice><Deep>2</Deep></T1Notice></T1Notice>"
+                    "<Group><T1Notice>3</T1Notice><T1Notice>4</T1Notice></Group><T1Notice/>")},
+      {"names in namespaces and undeclared prefixes",
+       noticeAround("<a:Item xmlns:a=\"urn:a\">1</a:Item><b:Item>2</b:Item><Group xmlns=\"urn:d\"><Item>3</Item>"
+                    "<T1Notice><x>4</x></T1Notice></Group><a:T1Notice xmlns:a=\"urn:a\"><x>5</x></a:T1Notice>",
+                    "<n:T1Notice xmlns:n=\"urn:n\"><x>6</x></n:T1Notice>")},
+      {"white space, comments, CDATA and instructions in the items",
+       noticeAround("\n  <Memo> 1<!--c-->  <![CDATA[ ]]>2<?p q?>3 </Memo>\n  <Blank>  </Blank><Cdata><![CDATA[  ]]>"
+                    "</Cdata><Kept xml:space=\"preserve\"> </Kept><Lines>a\r\nb\rc</Lines><Group> <x> </x> "
+                    "<y><![CDATA[]]></y></Group>\n")},
+      {"characters to escape", noticeAround("<Memo a=\"&quot;x&#10;y&#9;\">&amp;&lt;&gt;&#13;\"'</Memo>"),
+       "Marie & <Jo> \"M\""},
+      {"the name and SIN in elements of no content",
+       nodes("<FirstName/><LastName></LastName><SIN a=\"1\"><x>999</x><!--c--></SIN>")},
+      {"the name and SIN as text, CDATA and a comment", [&] {
+         std::string r = nodes("<FirstName>JOHN</FirstName> other <![CDATA[999]]><![CDATA[ 999]]><!--999-->");
+         // Item 12 gone: the text after the first name is child 13.
+         return r.erase(r.find("<Item12>"), std::string("<Item12>12.00</Item12>").size());
+       }()},
+      {"the name as an instruction", [&] {
+         std::string r = nodes("<?name JOHN?><LastName>OTHER</LastName><SIN>999</SIN>");
+         const std::string first = "<Item1>1.00</Item1>";
+         return r.replace(r.find(first), first.size(), "<?first x?>");
+       }()},
+      {"the notice the third node after the start, of another name", [&] {
+         std::string r = noticeReply(d);
+         r.replace(r.find("<T1Notice>"), 10, "<Pad/><Assessment>");
+         return r.replace(r.find("</T1Notice>"), 11, "</Assessment>");
+       }()},
+      {"the start itself a notice", [&] {
+         std::string r = noticeReply(d);
+         return r.replace(r.find("<Start/>"), 8, "<T1Notice><Shown>start</Shown></T1Notice>");
+       }()},
+      {"a notice of twelve children", [&] {
+         std::string r = noticeReply(d);
+         const std::size_t from = r.find("<LastName>");
+         return r.erase(from, r.find("<Balance>") - from);
+       }()},
+      {"no notice after the start", [&] {
+         std::string r = noticeReply(d);
+         const std::size_t from = r.find("<Other>");
+         return r.erase(from, r.find("</Wrap>") - from);
+       }()},
+      {"a document type with an attribute default",
+       "<?xml version=\"1.0\"?><!DOCTYPE Envelope [<!ATTLIST Item kind CDATA \"x\"><!-- ] > -->]>" +
+           noticeAround("<Item>1</Item>").substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size())},
+      {"another encoding", [&] {
+         std::string r = noticeAround("<Memo>Caf\xE9</Memo>");
+         return r.replace(r.find("UTF-8"), 5, "ISO-8859-1");
+       }()},
+      {"another SIN", [&] {
+         std::string r = noticeReply(d);
+         return r.replace(r.find(d), d.size(), sinDigest("123456782"));
+       }()},
+  };
+  const std::string sheet = folders.helpDir + "/enoa/notice-html.xsl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->setFieldValue(c.firstName, "first_name", "ID");
+    const std::string mask[3] = {c.firstName, "Tremblay", "XXX XXX 286"};
+    const WholeTree expected = wholeNoticePage(c.reply, d, mask, sheet);
+    fs::remove_all(user / "enoa");
+    platform.alerts.clear();
+    e->current().ENOAXML = c.reply;
+    const int result = readXMLNOAFile(*e, folders);
+    if (!expected.alert.empty()) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(platform.alerts, std::vector<std::string>{expected.alert});
+      EXPECT_TRUE(nothingWritten());
+      continue;
+    }
+    ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
+    EXPECT_EQ(readText(user / "enoa/fileNOA.html"), expected.page);
+    const std::string xml = readText(user / "enoa/fileNOA.xml");
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> written(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fileNOA.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeDoc);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(dumpRoot(written.get()), expected.root);
+  }
+  e->setFieldValue("Marie", "first_name", "ID");
+}
+
+// A long notice's page holds its first kMaxNoticeLines lines (a notice and
+// each item it shows, once for each notice around it): at the limit it is
+// the page the whole tree gives; past it the lines left out are counted.
+TEST_F(TaxDataTest, ALongNoticesPageHoldsItsFirstLines) {
+  // The usual notice shows 17 lines: itself, and its twelve items, the name,
+  // the SIN and the balance.
+  auto items = [](int count, const std::string& name) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += "<" + name + ">" + std::to_string(i) + "</" + name + ">";
+    return out;
+  };
+  // A page's lines: its notices' tables, its headings (each over a table)
+  // and its rows.
+  auto lines = [](const std::string& page) {
+    int count = 0;
+    for (const char* tag : {"<table>", "<tr>"})
+      for (std::size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at + 1)) ++count;
+    return count;
+  };
+  // Notices of one line each, one in each element.
+  auto notices = [](int count) {
+    std::string out = "<More>";
+    for (int i = 1; i <= count; ++i) out += "<a><T1Notice>" + std::to_string(i) + "</T1Notice></a>";
+    return out + "</More>";
+  };
+  const int room = kMaxNoticeLines - 17;
+  const struct Case {
+    const char* what;
+    std::string reply;
+    int leftOut;  // 0: the whole tree's page
+  } cases[] = {
+      {"items at the limit", noticeAround(items(room, "Line")), 0},
+      {"one past it", noticeAround(items(room + 1, "Line")), 1},
+      // The group's heading is a line.
+      {"a group at the limit", noticeAround("<Group>" + items(room - 1, "Line") + "</Group>"), 0},
+      {"past it", noticeAround("<Group>" + items(room + 2, "Line") + "</Group>"), 3},
+      // A notice inside the notice: its heading, its table, then two rows
+      // for each of its items, one in each notice.
+      {"items of a notice inside the notice",
+       noticeAround("<T1Notice>" + items((room - 2) / 2, "Line") + "</T1Notice>"), 0},
+      {"past it", noticeAround("<T1Notice>" + items((room - 2) / 2 + 2, "Line") + "</T1Notice>"), 2},
+      {"notices at the limit", noticeAround("", notices(room)), 0},
+      {"past it", noticeAround("", notices(room + 3)), 3},
+  };
+  const std::string sheet = folders.helpDir + "/enoa/notice-html.xsl";
+  const std::string mask[3] = {"Marie", "Tremblay", "XXX XXX 286"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WholeTree whole = wholeNoticePage(c.reply, kOwnDigest, mask, sheet);
+    e->current().ENOAXML = c.reply;
+    ASSERT_EQ(readXMLNOAFile(*e, folders), 0);
+    const std::string page = readText(user / "enoa/fileNOA.html");
+    if (c.leftOut == 0) {
+      EXPECT_TRUE(page == whole.page);
+      continue;
+    }
+    const std::string note = std::to_string(c.leftOut) +
+                             (c.leftOut == 1 ? " more line of the notice is not shown."
+                                             : " more lines of the notice are not shown.");
+    EXPECT_NE(page.find("<p class=\"leftout\">" + note + "</p>"), std::string::npos);
+    // The lines shown and those counted are the whole page's.
+    EXPECT_EQ(lines(page) + c.leftOut, lines(whole.page));
+    EXPECT_LE(lines(page), kMaxNoticeLines + 1);
+  }
 }
 
 }  // namespace
