@@ -205,8 +205,8 @@ std::span<const Driver::Command> Driver::commands() {
               &Driver::runTdd},
       Command{"noa", "noa show PATH",
               "store the notice of assessment reply of PATH on the return shown as delivered (a relative PATH is "
-              "looked for beside the script first), then Show NOA as the menu runs it; prints \"noa: URL\" of "
-              "the page opened in the browser",
+              "looked for beside the script first), then Show NOA as the menu runs it; prints \"noa: PAGE\" of "
+              "the page opened in the browser, below the user's folder",
               &Driver::runNoa},
       Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE] | show PATH",
               "build: the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 "
@@ -1233,7 +1233,11 @@ bool Driver::runNoa(Args& a) {
   if (!stored) return true;
   const std::size_t opened = p_.openedUrls.size();
   efile::openNOAFile(e_, {e_.dataDir() + "/config/HelpFiles", userDataDir()});
-  for (std::size_t i = opened; i < p_.openedUrls.size(); ++i) out_ << "noa: " << p_.openedUrls[i] << "\n";
+  const std::string below = "file://" + userDataDir() + "/";
+  for (std::size_t i = opened; i < p_.openedUrls.size(); ++i) {
+    const std::string& url = p_.openedUrls[i];
+    out_ << "noa: " << (url.starts_with(below) ? url.substr(below.size()) : url) << "\n";
+  }
   return true;
 }
 
