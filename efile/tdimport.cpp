@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -436,7 +437,17 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   slipMade_ = false;
   slipsPastLimit_.clear();
   rowsLeftOut_.clear();
-  if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
+  if (const PageNode* body = firstBody(page)) {
+    // The walk's stores note what they change and the fields they reach are
+    // computed once it ends, as an open computes them: a total over the slips
+    // is worked out once, not once for each slip. One switch to the big
+    // stack for them all.
+    runOnBigStack([&] {
+      e_.beginDeferred();
+      loadHTMLTDD1(*body);
+      e_.flushDeferred();
+    });
+  }
   leftOut.emptyWholeDates();
   // Slips the page left out could not have been made: named with those the
   // walk left out, when anything was imported.
