@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "efile/actions.h"  // writePrivateFile
 #include "efile/noticesource.h"
 #include "efile/tddsource.h"
+#include "efile/tdimport.h"  // slipTypeTaken
 #include "engine/engine.h"
 #include "files/ownermode.h"
 #include "files/xmlutil.h"
@@ -138,7 +140,7 @@ Doc parseChecked(Engine& e, const std::string& reply) {
 // parameters, no file writes or network from the sheet, the result serialised
 // by the sheet's output settings.
 std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath,
-                                     Doc (*read)(std::string_view)) {
+                                     const std::function<Doc(std::string_view)>& read) {
   std::optional<std::string> bytes = readWhole(xmlPath);
   if (!bytes) return std::nullopt;
   Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
@@ -225,9 +227,10 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   }
   xml.reset();
   // The page reads a part of the reply: the transform's tree holds that part.
+  const auto taken = [&e](std::string_view type) { return slipTypeTaken(e, type); };
   const std::optional<std::string> html =
       transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
-                [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });
+                [&taken](std::string_view bytes) { return Doc(pageSource(bytes, nullptr, taken).release()); });
   if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
     e.MsgBox("Failed to produce the CRA data page.");
     return -1;

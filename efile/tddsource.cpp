@@ -209,6 +209,8 @@ const xmlChar** keptAttribute(xmlParserCtxtPtr ctxt, const char* wanted, int att
 
 class PageSource final : public files::SaxFilter {
  public:
+  explicit PageSource(const std::function<bool(std::string_view)>& typeTaken) : typeTaken_(typeTaken) {}
+
   void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
                     const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
     if (textDepth_ > 0) {
@@ -262,10 +264,16 @@ class PageSource final : public files::SaxFilter {
     frames_.pop_back();
     if (frame.mode == Mode::Drop) return;
     if (frame.mode == Mode::Slips) {
-      for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type);
+      for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type, nullptr);
+      for (const auto& [type, count] : pastPage_) leftOut(ctxt, count, &type, "page");
+      for (const auto& [type, count] : otherTypes_) leftOut(ctxt, count, &type, "type");
+      if (typesPastNamed_ > 0) leftOut(ctxt, typesPastNamed_, nullptr, "type");
       slipsLeftOut_.clear();
+      pastPage_.clear();
+      otherTypes_.clear();
+      typesPastNamed_ = 0;
     } else if (frame.leftOut > 0) {
-      leftOut(ctxt, frame.leftOut, nullptr);
+      leftOut(ctxt, frame.leftOut, nullptr, nullptr);
     }
     xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
   }
@@ -289,8 +297,9 @@ class PageSource final : public files::SaxFilter {
   };
 
   // What of the page's rows is kept: the first tax year and a slip's first
-  // issuer (the only ones the style sheet reads), the slips of one type a
-  // return can hold, the first boxes of a slip and carry-forward amounts.
+  // issuer (the only ones the style sheet reads), the slips of a type a form
+  // takes while the page has room, as many of one type as a return can
+  // hold, the first boxes of a slip and carry-forward amounts.
   Mode bounded(xmlParserCtxtPtr ctxt, Frame& parent, Mode mode, const xmlChar* localname, int attributes,
                int defaulted, const xmlChar** attributeList) {
     switch (parent.mode) {
@@ -301,11 +310,20 @@ class PageSource final : public files::SaxFilter {
       case Mode::Slips: {
         const xmlChar** a = keptAttribute(ctxt, "type", attributes, defaulted, attributeList);
         const std::string type = a ? std::string(C(a[3]), static_cast<std::size_t>(a[4] - a[3])) : std::string();
-        if (slipsOfType_[type] >= kMaxMultiCopies) {
+        if (typeTaken_ && !typeTaken_(type)) {
+          otherType(type);
+          return Mode::Drop;
+        }
+        int& ofType = slipsOfType_[type];
+        if (ofType >= kMaxMultiCopies) {
           ++slipsLeftOut_[type];
           return Mode::Drop;
         }
-        ++slipsOfType_[type];
+        if (boxes_ >= kMaxPageBoxes) {
+          ++pastPage_[type];
+          return Mode::Drop;
+        }
+        ++ofType;
         return mode;
       }
       case Mode::Slip:
@@ -319,6 +337,7 @@ class PageSource final : public files::SaxFilter {
           return Mode::Drop;
         }
         ++parent.rows;
+        ++boxes_;
         return mode;
       case Mode::Carry:
         if (carryRows_ >= kMaxCarryRows) {
@@ -332,8 +351,24 @@ class PageSource final : public files::SaxFilter {
     }
   }
 
+  // A slip of a type no form takes: counted with its type among the first
+  // types met, else with the others.
+  void otherType(const std::string& type) {
+    for (auto& [named, count] : otherTypes_)
+      if (named == type) {
+        ++count;
+        return;
+      }
+    if (namedTypes_ < kMaxNamedTypes) {
+      otherTypes_.emplace_back(type, 1);
+      ++namedTypes_;
+      return;
+    }
+    ++typesPastNamed_;
+  }
+
   // The count of what the element ending here left out, as its last child.
-  static void leftOut(xmlParserCtxtPtr ctxt, int count, const std::string* type) {
+  static void leftOut(xmlParserCtxtPtr ctxt, int count, const std::string* type, const char* why) {
     if (!ctxt->node) return;
     xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
     if (!n) return;
@@ -341,13 +376,22 @@ class PageSource final : public files::SaxFilter {
     if (type) xmlNewProp(n, reinterpret_cast<const xmlChar*>("type"), reinterpret_cast<const xmlChar*>(type->c_str()));
     xmlNewProp(n, reinterpret_cast<const xmlChar*>("count"),
                reinterpret_cast<const xmlChar*>(std::to_string(count).c_str()));
+    if (why) xmlNewProp(n, reinterpret_cast<const xmlChar*>("why"), reinterpret_cast<const xmlChar*>(why));
     xmlAddChild(ctxt->node, n);
   }
 
+  const std::function<bool(std::string_view)>& typeTaken_;
   std::vector<Frame> frames_;
   bool taxYear_ = false;
   std::map<std::string, int> slipsOfType_;
-  std::map<std::string, int> slipsLeftOut_;  // in the Slips element open
+  int boxes_ = 0;  // of the page
+  // In the Slips element open: slips past the copies of their type, past
+  // the page's boxes, and of a type no form takes.
+  std::map<std::string, int> slipsLeftOut_;
+  std::map<std::string, int> pastPage_;
+  std::vector<std::pair<std::string, int>> otherTypes_;
+  int typesPastNamed_ = 0;
+  int namedTypes_ = 0;  // of the page
   int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
   SheetText text_;
@@ -416,8 +460,9 @@ std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::st
   return out;
 }
 
-files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why) {
-  PageSource source;
+files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
+                            const std::function<bool(std::string_view)>& typeTaken) {
+  PageSource source(typeTaken);
   return files::parseSafely(bytes, source, why);
 }
 

@@ -389,6 +389,13 @@ std::map<std::string, std::string> loadProgramTelephone(const std::string& helpD
   return out;
 }
 
+bool slipTypeTaken(const Engine& e, std::string_view type) {
+  const std::string form = slipFormName(type);
+  const Taxpayer& t = e.current();
+  const FormBase* f = t.form(form);
+  return t.formList.find(form) >= 0 && f && f->formMultiFormData;
+}
+
 std::string lineFromProvMJ(std::string_view code) {
   static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
       {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"},
@@ -436,6 +443,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   leftOut.clear();
   slipMade_ = false;
   slipsPastLimit_.clear();
+  slipsPastPage_.clear();
+  otherTypes_.clear();
   rowsLeftOut_.clear();
   if (const PageNode* body = firstBody(page)) {
     // The walk's stores note what they change and the fields they reach are
@@ -451,8 +460,18 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   leftOut.emptyWholeDates();
   // Slips the page left out could not have been made: named with those the
   // walk left out, when anything was imported.
-  if (TDDChecked)
+  if (TDDChecked) {
     for (const auto& [form, count] : slipsPastLimit_) leftOut.copiesLeftOut[form] += count;
+    for (const auto& [form, count] : slipsPastPage_)
+      rowsLeftOut_.push_back("Only the slips holding the first " + std::to_string(kMaxPageBoxes) +
+                             " boxes were read: " + std::to_string(count) + " more " + form +
+                             (count == 1 ? " slip in the CRA data was left out." : " slips in the CRA data were left out."));
+    if (!otherTypes_.empty()) {
+      std::string line = "Slips of a type no form takes were left out:";
+      for (std::size_t i = 0; i < otherTypes_.size(); ++i) line += (i == 0 ? " " : ", ") + otherTypes_[i];
+      rowsLeftOut_.push_back(line + ".");
+    }
+  }
   std::string refused = leftOut.text("made");
   for (const std::string& line : rowsLeftOut_) refused += (refused.empty() ? "" : "\n") + line;
   const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size();
@@ -590,6 +609,12 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
                                                                : " more in the CRA data were left out.");
   if (what == "slips") {
     slipsPastLimit_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "page") {
+    slipsPastPage_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "type") {
+    otherTypes_.push_back(item.attribute("data-type") + " (" + std::to_string(count) + ")");
+  } else if (what == "types") {
+    otherTypes_.push_back(std::to_string(count) + " of other types");
   } else if (what == "boxes" && slipMade_) {
     const std::string place = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
                               (e_.current().index == 1 ? " of the spouse's return" : "");

@@ -62,6 +62,10 @@ void tickAllGroups(PageNode& page);
 // folder (lines "CODE|TELEPHONE"); empty when the file is missing.
 std::map<std::string, std::string> loadProgramTelephone(const std::string& helpDir);
 
+// Whether a slip of the page's type (the word before "Slip") is made into a
+// copy of a form of the current return: a form of many copies.
+bool slipTypeTaken(const Engine& e, std::string_view type);
+
 // The T2203 line of a jurisdiction code, "" for an unknown code.
 std::string lineFromProvMJ(std::string_view code);
 
@@ -114,12 +118,15 @@ class TaxDataImport {
   // False when the slip is declined (the item is skipped).
   bool startSlip(const PageNode& parent, const PageNode& item);
   // An item naming what the page left out of the reply (slips of a type past
-  // the copies a return holds, boxes of the slip under way, carry-forward
-  // amounts): named when the walk ends.
+  // the copies a return holds, past the page's boxes or of a type no form
+  // takes, boxes of the slip under way, carry-forward amounts): named when
+  // the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
   std::map<std::string, int> slipsPastLimit_;  // form -> slips the page left out
+  std::map<std::string, int> slipsPastPage_;   // form -> slips past the page's boxes
+  std::vector<std::string> otherTypes_;        // "TYPE (COUNT)" of slips no form takes
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
 };
 

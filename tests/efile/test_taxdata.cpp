@@ -386,10 +386,10 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
        "<Envelope><Body><Response><Status/><Box code=\"7\"><Header><TaxYear>1</TaxYear><x/><Individual>" + sinDigest +
            "</Individual></Header>7.00</Box></Response></Body></Envelope>"},
       {"a document type with an attribute default",
-       "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE Envelope [<!ATTLIST Slip type CDATA \"T5\">"
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE Envelope [<!ATTLIST Box code CDATA \"13\">"
        "<!-- ] > -->]><Envelope><Body><Response><Status/><TaxData><Header>" + year + "<Individual>" + sinDigest +
-           "</Individual></Header><Slips><Slip><Issuer>default</Issuer></Slip></Slips></TaxData></Response></Body>"
-           "</Envelope>"},
+           "</Individual></Header><Slips><Slip type=\"T5\"><Issuer>default</Issuer><Box>12.00</Box></Slip></Slips>"
+           "</TaxData></Response></Body></Envelope>"},
       {"another encoding",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Envelope><Body><Response><Status/><TaxData><Header>" + year +
            "<Individual>" + sinDigest + "</Individual></Header><Slips><Slip type=\"T4\"><Issuer>Caf\xE9</Issuer>"
@@ -512,6 +512,31 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     for (int i = 1; i <= count; ++i) out += "<CNIL>" + std::to_string(i) + ".00</CNIL>";
     return out + "</CarryForward>";
   };
+  // T4 slips of as many boxes as a slip shows: box 22 the slip's number (the
+  // slip's key holds its first boxes), then box 14 given as $1.00, $2.00 ...
+  // $1,999.00.
+  auto fullSlips = [](int count) {
+    std::string boxes;
+    for (int i = 1; i < kMaxSlipBoxes; ++i) boxes += "<Box code=\"14\">" + std::to_string(i) + ".00</Box>";
+    std::string out = "<Slips>";
+    for (int i = 1; i <= count; ++i)
+      out += "<Slip type=\"T4\"><Issuer>Maple</Issuer><Box code=\"22\">" + std::to_string(i) + ".00</Box>" +
+             boxes + "</Slip>";
+    return out + "</Slips>";
+  };
+  // A T4 of $1,500.00 between slips of types no form takes: an unknown one
+  // given twice, slips of a return's forms of one copy, one without a type,
+  // then more unknown types than are named.
+  auto otherTypes = [] {
+    std::string out = "<Slips><Slip type=\"ZZ1\"><Box code=\"14\">1</Box></Slip><Slip type=\"ID\"/>"
+                      "<Slip type=\"T4\"><Issuer>Maple</Issuer><Box code=\"14\">1500.00</Box></Slip>"
+                      "<Slip type=\"ZZ1\"/><Slip type=\"T1\"/><Slip><Box code=\"14\">2</Box></Slip>";
+    for (int i = 2; i <= 20; ++i) out += "<Slip type=\"ZZ" + std::to_string(i) + "\"/>";
+    return out + "<Slip type=\"ZZ2\"/></Slips>";
+  }();
+  std::string named = "Slips of a type no form takes were left out: ZZ1 (2), ID (1), T1 (1),  (1)";
+  for (int i = 2; i <= 17; ++i) named += ", ZZ" + std::to_string(i) + (i == 2 ? " (2)" : " (1)");
+  named += ", 3 of other types.";
   const std::string copies = std::to_string(kMaxMultiCopies);
   const std::vector<std::string> none;
   const struct Case {
@@ -535,6 +560,12 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
        {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
        "", "1,000.00"},
+      {"slips of the page's boxes", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes)), true, none,
+       kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
+      {"one slip past them", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes + 1)), false,
+       {"Only the slips holding the first 50000 boxes were read: 1 more T4 slip in the CRA data was left out."},
+       kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
+      {"slips of types no form takes", reply(otherTypes), false, {named}, 1, "1,500.00", "1,500.00", "", ""},
   };
   const std::string sheet = folders.helpDir + "/cratdd/tdd.xsl";
   for (const Case& c : cases) {
@@ -555,8 +586,9 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     EXPECT_EQ(got.cnil, c.cnil);
     if (c.whole) continue;
     const Imported fromWhole = importPage(whole.page);
-    // The slip's key is the whole page's: a slip imported again is recognised.
-    EXPECT_EQ(got.key, fromWhole.key);
+    // The last slip's key is the whole page's: a slip imported again is
+    // recognised.
+    if (got.t4 == fromWhole.t4) EXPECT_EQ(got.key, fromWhole.key);
     // Slips past the limit: the whole page's import, named the same.
     if (c.t5 != "") EXPECT_EQ(got, fromWhole);
   }
