@@ -287,31 +287,64 @@ xmlNode* nthChild(xmlNode* n, int index) {
   return c;
 }
 
+// The refusal of a reply's tree for its SIN node, "" when it is taken.
+std::string sinRefusal(xmlDoc* doc, const std::string& digest) {
+  xmlNode* sin = nthChild(nthChild(nthChild(
+                              nthChild(nthChild(nthChild(xmlDocGetRootElement(doc), 1), 1), 2), 1), 3), 1);
+  if (!sin) return "Failed to parse CRA data\n";
+  xmlChar* content = xmlNodeGetContent(sin);
+  const bool same = content && digest == reinterpret_cast<const char*>(content);
+  xmlFree(content);
+  return same ? "" : "Different SIN found in CRA data. You cannot improt it.\n";
+}
+
+// The page the style sheet makes of a whole tree.
+std::string sheetPage(xmlDoc* doc, const std::string& sheet) {
+  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
+  xmlDoc* result = xsltApplyStylesheet(style, doc, nullptr);
+  xmlChar* html = nullptr;
+  int length = 0;
+  xsltSaveResultToString(&html, &length, result, style);
+  std::string page(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
+  xmlFree(html);
+  xmlFreeDoc(result);
+  xsltFreeStylesheet(style);
+  return page;
+}
+
 WholeTree wholeTreePage(const std::string& reply, const std::string& digest, const std::string& sheet) {
   std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
       xmlReadMemory(reply.data(), static_cast<int>(reply.size()), "afr.xml", nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
       xmlFreeDoc);
   if (!doc) return {"Failed to parse CRA data\n", {}, {}};
-  xmlNode* sin = nthChild(nthChild(nthChild(
-                              nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2), 1), 3), 1);
-  if (!sin) return {"Failed to parse CRA data\n", {}, {}};
-  xmlChar* content = xmlNodeGetContent(sin);
-  const bool same = content && digest == reinterpret_cast<const char*>(content);
-  xmlFree(content);
-  if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
-  WholeTree out;
-  out.root = dumpRoot(doc.get());
-  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
-  xmlDoc* result = xsltApplyStylesheet(style, doc.get(), nullptr);
-  xmlChar* html = nullptr;
-  int length = 0;
-  xsltSaveResultToString(&html, &length, result, style);
-  out.page.assign(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
-  xmlFree(html);
-  xmlFreeDoc(result);
-  xsltFreeStylesheet(style);
-  return out;
+  if (std::string refused = sinRefusal(doc.get(), digest); !refused.empty()) return {refused, {}, {}};
+  return {"", dumpRoot(doc.get()), sheetPage(doc.get(), sheet)};
+}
+
+using XmlDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
+
+// A page made (0) or refused (-1) as the whole tree gives it: the same alert
+// and nothing written, or the same page and an XML file that reads as the
+// same document, which it gives for further checks.
+XmlDoc expectAsWhole(int result, const WholeTree& expected, const std::vector<std::string>& alerts,
+                     const fs::path& user, const char* page, const char* xml) {
+  XmlDoc none(nullptr, xmlFreeDoc);
+  if (!expected.alert.empty()) {
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(alerts, std::vector<std::string>{expected.alert});
+    EXPECT_TRUE(fs::is_empty(user));
+    return none;
+  }
+  EXPECT_EQ(result, 0) << (alerts.empty() ? "" : alerts[0]);
+  EXPECT_EQ(readText(user / page), expected.page);
+  const std::string text = readText(user / xml);
+  XmlDoc written(xmlReadMemory(text.data(), static_cast<int>(text.size()), xml, nullptr,
+                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                 xmlFreeDoc);
+  EXPECT_TRUE(written);
+  if (written) EXPECT_EQ(dumpRoot(written.get()), expected.root);
+  return written;
 }
 
 // The page is made of the part of the reply the style sheet reads: for
@@ -422,21 +455,9 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
     platform.alerts.clear();
     e->current().AFRXML = c.reply;
     const int result = readXMLTDDFile(*e, folders);
-    if (!expected.alert.empty()) {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(platform.alerts, std::vector<std::string>{expected.alert});
-      EXPECT_TRUE(nothingWritten());
-      continue;
-    }
-    ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
-    EXPECT_EQ(readText(user / "cratdd/fileTDD.html"), expected.page);
-    const std::string xml = readText(user / "cratdd/fileTDD.xml");
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> written(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fileTDD.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(dumpRoot(written.get()), expected.root);
+    const XmlDoc written =
+        expectAsWhole(result, expected, platform.alerts, user, "cratdd/fileTDD.html", "cratdd/fileTDD.xml");
+    if (!written) continue;
     xmlNode* pi = xmlDocGetRootElement(written.get())->prev;
     ASSERT_TRUE(pi && pi->type == XML_PI_NODE);
     EXPECT_STREQ(reinterpret_cast<const char*>(pi->content), "type=\"text/xsl\" href=\"tdd.xsl\"");
@@ -653,13 +674,8 @@ WholeTree wholeNoticePage(const std::string& reply, const std::string& digest, c
     xmlUnlinkNode(reinterpret_cast<xmlNode*>(subset));
     xmlFreeDtd(subset);
   }
+  if (std::string refused = sinRefusal(doc.get(), digest); !refused.empty()) return {refused, {}, {}};
   xmlNode* replyNode = nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2);
-  xmlNode* sin = nthChild(nthChild(nthChild(replyNode, 1), 3), 1);
-  if (!sin) return {"Failed to parse CRA data\n", {}, {}};
-  xmlChar* content = xmlNodeGetContent(sin);
-  const bool same = content && digest == reinterpret_cast<const char*>(content);
-  xmlFree(content);
-  if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
   xmlNode* notice = nthChild(nthChild(nthChild(replyNode, 2), 1), 1);
   for (int i = 0; i < 3 && notice; ++i) {
     notice = notice->next;
@@ -683,17 +699,7 @@ WholeTree wholeNoticePage(const std::string& reply, const std::string& digest, c
       xmlFreeDoc);
   xmlFree(dumped);
   if (!file) return {"Failed to produce the notice page.", {}, {}};
-  WholeTree out;
-  out.root = dumpRoot(file.get());
-  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
-  xmlDoc* result = xsltApplyStylesheet(style, file.get(), nullptr);
-  xmlChar* html = nullptr;
-  xsltSaveResultToString(&html, &length, result, style);
-  out.page.assign(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
-  xmlFree(html);
-  xmlFreeDoc(result);
-  xsltFreeStylesheet(style);
-  return out;
+  return {"", dumpRoot(file.get()), sheetPage(file.get(), sheet)};
 }
 
 // A notice around its items: "inside" in the T1Notice after the balance,
@@ -798,21 +804,7 @@ TEST_F(TaxDataTest, TheNoticePageIsTheOneTheWholeNoticeGives) {
     platform.alerts.clear();
     e->current().ENOAXML = c.reply;
     const int result = readXMLNOAFile(*e, folders);
-    if (!expected.alert.empty()) {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(platform.alerts, std::vector<std::string>{expected.alert});
-      EXPECT_TRUE(nothingWritten());
-      continue;
-    }
-    ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
-    EXPECT_EQ(readText(user / "enoa/fileNOA.html"), expected.page);
-    const std::string xml = readText(user / "enoa/fileNOA.xml");
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> written(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fileNOA.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(dumpRoot(written.get()), expected.root);
+    expectAsWhole(result, expected, platform.alerts, user, "enoa/fileNOA.html", "enoa/fileNOA.xml");
   }
   e->setFieldValue("Marie", "first_name", "ID");
 }
