@@ -465,7 +465,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
     for (const auto& [form, count] : slipsPastPage_)
       rowsLeftOut_.push_back("Only the slips holding the first " + std::to_string(kMaxPageBoxes) +
                              " boxes were read: " + std::to_string(count) + " more " + form +
-                             (count == 1 ? " slip in the CRA data was left out." : " slips in the CRA data were left out."));
+                             (count == 1 ? " slip in the CRA data was left out."
+                                         : " slips in the CRA data were left out."));
     if (!otherTypes_.empty()) {
       std::string line = "Slips of a type no form takes were left out:";
       for (std::size_t i = 0; i < otherTypes_.size(); ++i) line += (i == 0 ? " " : ", ") + otherTypes_[i];
