@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "efile/actions.h"  // writePrivateFile
+#include "efile/entrytext.h"
 #include "efile/noticesource.h"
 #include "efile/tddsource.h"
 #include "efile/tdimport.h"  // slipTypeTaken
@@ -227,6 +228,7 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   }
   xml.reset();
   // The page reads a part of the reply: the transform's tree holds that part.
+  registerEntryTextFunction();
   const auto taken = [&e](std::string_view type) { return slipTypeTaken(e, type); };
   const std::optional<std::string> html =
       transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,

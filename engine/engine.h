@@ -321,7 +321,13 @@ class Engine {
   FieldData* loopField_ = nullptr;  // where the last stopped chain looped
   bool unsettledAtStart_ = false;   // the outermost store began with fields pending
   bool quietStop_ = false;          // a stop reported by the caller, not by an alert
-  void beginChain();
+  // The status line of a chain: "Calculating..." once it calculates, taken
+  // away at its end; a message sent meanwhile stays.
+  bool announceDue_ = false;
+  bool announced_ = false;
+  std::optional<std::string> saidInChain_;
+  void beginChain(bool announceNow = true);
+  void announceChain();
   void endChain();
   void reportStopped(bool alert);
   void stopChain(FieldData& at);

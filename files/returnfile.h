@@ -57,6 +57,10 @@ ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& option
 // The same for a document already in memory; `name` stands for it in alerts.
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name,
                             const ReadOptions& options = {});
+// What an open left out of its file, as its alert names it: copies past a
+// form's limit, amounts, dates and codes left empty, texts cut ("" for a
+// whole file). The question before that file is replaced names it again.
+std::string leftOutText(const ReadResult& r, const Engine& e);
 
 // ---- starting values
 

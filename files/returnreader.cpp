@@ -563,10 +563,13 @@ void switchProvinceOptionalForms(Engine& e, int r) {
   e.calExternal("S10", 0);
 }
 
+}  // namespace
+
 // What of the file the return does not hold: the copies past a form's
 // limit ("Only the first 1000 copies of T4 were opened: 2 more in the file
-// were left out."), then the amounts left empty.
-std::string notReadText(const ReadResult& result, const Engine& e) {
+// were left out."), then the amounts, dates and codes left empty and the
+// texts cut.
+std::string leftOutText(const ReadResult& result, const Engine& e) {
   std::string text;
   for (const auto& [form, count] : result.copiesLeftOut) {
     const FormBase* f = e.tp(0).form(form.substr(0, form.find(' ')));
@@ -583,7 +586,14 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
   values.cut = result.cutTexts;
   const std::string named = values.text("opened");
   if (!named.empty()) text += (text.empty() ? "" : "\n") + named;
-  return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
+  return text;
+}
+
+namespace {
+
+std::string notReadText(const ReadResult& result, const Engine& e) {
+  return leftOutText(result, e) +
+         "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
 void settle(Engine& e, ReadResult& result, const std::vector<std::pair<int, std::string>>& switchedByHand) {

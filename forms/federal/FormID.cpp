@@ -447,7 +447,7 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1) {
     field("email_address")->setFieldValue("");
     // The address typed goes away: the preparer is told why.
-    e.platform().status("The e-mail address was removed: the online mail terms were not accepted.");
+    e.info("The e-mail address was removed: the online mail terms were not accepted.");
   }
 }
 

@@ -100,6 +100,7 @@ class QtPlatform : public Platform {
   // setSecret answers false; the first such one of a run is told in an alert.
   std::optional<std::string> secret(const std::string& key) override;
   bool setSecret(const std::string& key, const std::string& value) override;
+  bool secretForThisRunOnly(const std::string& key) const override;
 
  private:
   std::unique_ptr<QSettings> settings_;
@@ -112,6 +113,8 @@ class QtPlatform : public Platform {
   // Keys held in memory only: the keyring did not take them.
   std::set<std::string> sessionOnly_;
   bool toldSessionOnly_ = false;
+  // The last keyring job found no keyring, or the keyring refused a password.
+  bool noKeyring_ = false;
   std::unique_ptr<QPrinter> printer_;
 };
 

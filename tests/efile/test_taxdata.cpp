@@ -21,6 +21,7 @@
 
 #include "efile/noticesource.h"
 #include "efile/soap.h"
+#include "efile/entrytext.h"
 #include "efile/taxdata.h"
 #include "efile/tddsource.h"
 #include "efile/tdimport.h"
@@ -300,6 +301,7 @@ std::string sinRefusal(xmlDoc* doc, const std::string& digest) {
 
 // The page the style sheet makes of a whole tree.
 std::string sheetPage(xmlDoc* doc, const std::string& sheet) {
+  registerEntryTextFunction();
   xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
   xmlDoc* result = xsltApplyStylesheet(style, doc, nullptr);
   xmlChar* html = nullptr;
@@ -555,11 +557,21 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     for (int i = 2; i <= 20; ++i) out += "<Slip type=\"ZZ" + std::to_string(i) + "\"/>";
     return out + "<Slip type=\"ZZ2\"/></Slips>";
   }();
-  std::string named = "Slips of a type no form takes were left out: ZZ1 (2), ID (1), T1 (1),  (1)";
-  for (int i = 2; i <= 17; ++i) named += ", ZZ" + std::to_string(i) + (i == 2 ? " (2)" : " (1)");
-  named += ", 3 of other types.";
+  // The page names twenty types and counts the last three slips together;
+  // the alert lists ten types and counts the rest: ZZ16, ZZ17, ZZ2 twice,
+  // ZZ3 to ZZ9, and the three.
+  std::string named = "Slips in the CRA data that no slip form of the return takes were left out:"
+                      "\n(no type): 1\nID: 1\nT1: 1\nZZ1: 2";
+  for (int i = 10; i <= 15; ++i) named += "\nZZ" + std::to_string(i) + ": 1";
+  named += "\nOf other types: 14";
   const std::string copies = std::to_string(kMaxMultiCopies);
   const std::vector<std::string> none;
+  // A T4 holds six other-information pairs: the other six are named.
+  std::string pastTheRows = "Entries in the CRA data that name nothing they may fill were left out:";
+  for (int i = 7; i <= 12; ++i)
+    pastTheRows += "\nT4 (1): add_box" + std::to_string(i) + "_num=40|add_box" + std::to_string(i) + "_amount=" +
+                   std::to_string(i) + ".00";
+  pastTheRows += "\nPlease enter them yourself where they apply.";
   const struct Case {
     const char* what;
     std::string reply;
@@ -573,10 +585,10 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
       {"one slip past it", reply(slips(kMaxMultiCopies + 1)), false,
        {"Only the first " + copies + " copies of T4 were made: 1 more in the CRA data was left out."},
        kMaxMultiCopies, "1,500,000.00", "1,500.00", "12.00", ""},
-      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, none, 1, "2,000.00", "2,000.00", "", ""},
+      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, {pastTheRows}, 1, "2,000.00", "2,000.00", "", ""},
       {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
-       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out."}, 1, "2,000.00",
-       "2,000.00", "", ""},
+       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + pastTheRows}, 1,
+       "2,000.00", "2,000.00", "", ""},
       {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
        {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",

@@ -89,7 +89,7 @@ TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
       {"= wins over +", "", "CARRY.dec31_province_prior=O+N", "dec31_province_prior", "O+N"},
       {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.000000"},
       {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
-      {"a money field refuses a non-number", "250", "CARRY.RRSP1=abc", "RRSP1", "250"},
+      {"a money field refuses a non-number, left empty as the alert says", "250", "CARRY.RRSP1=abc", "RRSP1", ""},
       {"a field the form lacks is not made", "", "CARRY.noSuchField=5", "noSuchField", ""},
       {"entries in one title", "", "CARRY.HBPRepay=300|CARRY.RRSP1=7", "RRSP1", "7"},
       {"blanks around the title", "", " \tCARRY.RRSP1=9\t ", "RRSP1", "9"},

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "editor/harness.h"
 #include "editor/navigation.h"
@@ -219,8 +221,9 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   QTest::mouseClick(saveButton, Qt::LeftButton);
   ASSERT_TRUE(uitest::waitUntil([&] { return alerts.texts.size() == 2; }));
   EXPECT_EQ(alerts.texts[1], QStringLiteral("\"Smith.X17\" aleady existes. Do you want to replace it?\n\n"
-                                            "This file was not read whole when it was opened: the open left out "
-                                            "the amount T4 (1) box14. Replacing it loses what was left out."));
+                                            "This file was not read whole when it was opened.\n"
+                                            "An amount in the file could not be read and was left empty:\n"
+                                            "T4 (1) box14\n\nReplacing it loses what was left out."));
   EXPECT_TRUE(save.isVisible());
   EXPECT_EQ(bytesOf(smith), text);
 
@@ -239,6 +242,84 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   // Saved under its own name, the return's file is proposed again.
   t.w().action(QStringLiteral("Save As..."))->trigger();
   EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
+  save.reject();
+}
+
+// Presses Enter on every message box that opens, as a preparer typing on
+// does, and records each box's text and default button.
+class EnterOnBoxes : public QObject {
+ public:
+  EnterOnBoxes() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start();
+  }
+  QStringList texts;
+  QStringList defaults;
+
+ private:
+  void poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == last_) return;
+    last_ = box;
+    texts << box->text();
+    defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QTimer::singleShot(0, target, [target] { QTest::keyClick(target, Qt::Key_Return); });
+  }
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+};
+
+// A file whose only fault is an unreadable date of birth: the question
+// before the save sheet replaces it names the date the open left empty,
+// and its default is No, so Enter keeps the file.
+TEST(FileRoads, AfterAPartialOpenTheReplaceQuestionNamesTheDateAndEnterKeepsTheFile) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  e.setFieldValue("Hélène", "first_name", "ID", 0, 0);
+  e.setFieldValue("1980", "DOB_year", "ID", 0, 0);
+  e.setFieldValue("4", "DOB_month", "ID", 0, 0);
+  e.setFieldValue("12", "DOB_day", "ID", 0, 0);
+  const std::string cote = folders.file("Cote.X17");
+  ASSERT_TRUE(files::writeXML(e, cote));
+  std::string text = bytesOf(cote);
+  const std::string year = "<field name=\"DOB_year\" type=\"0\">1980<";
+  const auto at = text.find(year);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + year.size() - 5, 4, "19x0");
+  std::ofstream(cote, std::ios::binary | std::ios::trunc) << text;
+
+  EnterOnBoxes boxes;  // the open's alert, then the replace question
+  ASSERT_TRUE(openFromSheet(t, QStringLiteral("Cote.X17")));
+  ASSERT_TRUE(uitest::waitUntil([&] { return boxes.texts.size() == 1; }));
+  EXPECT_EQ(e.getDisp("DOB_year", "ID", 0, 0), "");
+
+  t.w().action(QStringLiteral("Save"))->trigger();
+  ReturnListDialog& save = t.w().fileCommands().saveDialog();
+  ASSERT_TRUE(save.isVisible());
+  QPushButton* saveButton = nullptr;
+  for (QPushButton* b : save.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Save")) saveButton = b;
+  ASSERT_NE(saveButton, nullptr);
+  // The preparer types the file's own name and presses Save, then Enter.
+  QTest::mouseClick(save.fileNameBox(), Qt::LeftButton);
+  QTest::keyClick(save.fileNameBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(save.fileNameBox(), QStringLiteral("Cote.X17"));
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  ASSERT_TRUE(uitest::waitUntil([&] {
+    return boxes.texts.size() == 2 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  }));
+  EXPECT_EQ(boxes.texts[1], QStringLiteral("\"Cote.X17\" aleady existes. Do you want to replace it?\n\n"
+                                           "This file was not read whole when it was opened.\n"
+                                           "Values in the file could not be read and were left empty:\n"
+                                           "ID DOB_year\nID DOB_month\nID DOB_day\n\n"
+                                           "Replacing it loses what was left out."));
+  EXPECT_EQ(boxes.defaults[1], QStringLiteral("No"));
+  EXPECT_TRUE(save.isVisible()) << "Enter replaced the file";
+  EXPECT_EQ(bytesOf(cote), text);
   save.reject();
 }
 
