@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -458,6 +459,8 @@ std::map<std::string, std::string> loadProgramTelephone(const std::string& helpD
   return out;
 }
 
+bool slipTypeTaken(Engine& e, std::string_view type) { return isSlipForm(e, slipFormName(type)); }
+
 std::string lineFromProvMJ(std::string_view code) {
   static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
       {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"},
@@ -509,10 +512,21 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   slipMade_ = false;
   inSlipItem_ = false;
   slipsPastLimit_.clear();
-  typesPastLimit_.clear();
+  slipsPastPage_.clear();
+  slipsOfOtherTypes_ = 0;
   rowsLeftOut_.clear();
   claimed_.clear();
-  if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
+  if (const PageNode* body = firstBody(page)) {
+    // The walk's stores note what they change and the fields they reach are
+    // computed once it ends, as an open computes them: a total over the slips
+    // is worked out once, not once for each slip. One switch to the big
+    // stack for them all.
+    runOnBigStack([&] {
+      e_.beginDeferred();
+      loadHTMLTDD1(*body);
+      e_.flushDeferred();
+    });
+  }
   leftOut.emptyWholeDates();
   // Slips the page left out could not have been made: named with those the
   // walk left out, when anything was imported. Only a form that holds as
@@ -528,25 +542,32 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
                              " slips of the CRA data were shown: " + std::to_string(count) +
                              (count == 1 ? " more was left out." : " more were left out."));
     }
-    for (const auto& [type, count] : typesPastLimit_) slipTypesLeftOut[type] += count;
+    for (const auto& [form, count] : slipsPastPage_)
+      rowsLeftOut_.push_back("Only the slips holding the first " + std::to_string(kMaxPageBoxes) +
+                             " boxes were read: " + std::to_string(count) + " more " + form +
+                             (count == 1 ? " slip in the CRA data was left out."
+                                         : " slips in the CRA data were left out."));
   }
   std::string refused = leftOut.text("made");
   const auto add = [&refused](const std::string& part) {
     if (!part.empty()) refused += (refused.empty() ? "" : "\n") + part;
   };
   for (const std::string& line : rowsLeftOut_) add(line);
-  if (!slipTypesLeftOut.empty()) {
-    long total = 0;
+  if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
+    // One line a type for the first types; the rest as one count of slips.
+    long total = slipsOfOtherTypes_;
     for (const auto& [type, count] : slipTypesLeftOut) total += count;
     std::string text = total == 1 ? "A slip in the CRA data that no slip form of the return takes was left out:"
                                   : "Slips in the CRA data that no slip form of the return takes were left out:";
     std::size_t shown = 0;
+    long rest = slipsOfOtherTypes_;
     for (const auto& [type, count] : slipTypesLeftOut) {
-      if (shown++ == kNamed) break;
-      text += "\n" + shortLine(type.empty() ? "(no type)" : type) + ": " + std::to_string(count);
+      if (shown++ >= kNamed)
+        rest += count;
+      else
+        text += "\n" + shortLine(type.empty() ? "(no type)" : type) + ": " + std::to_string(count);
     }
-    if (slipTypesLeftOut.size() > kNamed)
-      text += "\nand " + std::to_string(slipTypesLeftOut.size() - kNamed) + " more types.";
+    if (rest > 0) text += "\nOf other types: " + std::to_string(rest);
     add(text);
   }
   if (entriesLeftOutCount > 0) {
@@ -780,12 +801,13 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
   const std::string more = std::to_string(count) + (count == 1 ? " more in the CRA data was left out."
                                                                : " more in the CRA data were left out.");
   if (what == "slips") {
-    const std::string type = item.attribute("data-type");
-    const std::string form = slipFormName(type);
-    if (isSlipForm(e_, form))
-      slipsPastLimit_[form] += count;
-    else
-      typesPastLimit_[type] += count;
+    slipsPastLimit_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "page") {
+    slipsPastPage_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "type") {
+    slipTypesLeftOut[item.attribute("data-type")] += count;
+  } else if (what == "types") {
+    slipsOfOtherTypes_ += count;
   } else if (what == "boxes" && slipMade_) {
     const std::string place = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
                               (e_.current().index == 1 ? " of the spouse's return" : "");

@@ -67,6 +67,11 @@ void tickAllGroups(PageNode& page);
 // folder (lines "CODE|TELEPHONE"); empty when the file is missing.
 std::map<std::string, std::string> loadProgramTelephone(const std::string& helpDir);
 
+// Whether a slip of the page's type (the word before "Slip") is made into a
+// copy of a slip form of the current return (one that keeps the CRA slip
+// its copies were made from; "ID" or "T1" is none).
+bool slipTypeTaken(Engine& e, std::string_view type);
+
 // The T2203 line of a jurisdiction code, "" for an unknown code.
 std::string lineFromProvMJ(std::string_view code);
 
@@ -136,14 +141,16 @@ class TaxDataImport {
   // slip form takes (the item is not walked).
   SlipStart startSlip(const PageNode& parent, const PageNode& item);
   // An item naming what the page left out of the reply (slips of a type past
-  // the copies a return holds, boxes of the slip under way, carry-forward
-  // amounts): named when the walk ends.
+  // the copies a return holds, past the page's boxes or of a type no form
+  // takes, boxes of the slip under way, carry-forward amounts): named when
+  // the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
   bool inSlipItem_ = false;                     // the walk is inside that slip's item
   std::map<std::string, int> slipsPastLimit_;  // form -> slips the page left out
-  std::map<std::string, int> typesPastLimit_;  // type of no slip form -> slips the page left out
+  std::map<std::string, int> slipsPastPage_;   // form -> slips past the page's boxes
+  long slipsOfOtherTypes_ = 0;                 // slips of types no form takes past those the page names
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
   // "FORM#N" of the copies this walk made or recognised a slip in: each
   // answers for one slip of the reply while another copy is there to.

@@ -247,9 +247,10 @@ class Engine {
   // Nothing is unsettled any more (the returns are being cleared).
   void forgetUnsettled();
 
-  // While a file is read, stores only note which fields changed; the flush
-  // then recomputes each field they reach once a round, however many stores
-  // reached it, so a form of many copies costs in proportion to its copies.
+  // While a file is read (or a tax-data import walks its page), stores only
+  // note which fields changed; the flush then recomputes each field they
+  // reach once a round, however many stores reached it, so a form of many
+  // copies costs in proportion to its copies.
   void beginDeferred() { deferring_ = true; }
   void flushDeferred();
   bool deferring() const { return deferring_; }

@@ -16,8 +16,9 @@
     "=", "+" (and in a name ".") as "%%", "%p", "%e", "%a" ("%d"), which the
     import reads back.
   What the program left out of a long reply (slips past the copies a return
-  holds, boxes and carry-forward amounts past the page's rows) stands in a
-  "leftout" item whose "data-left-out" attribute holds the count.
+  holds or past the page's boxes, slips of a type no form takes, boxes and
+  carry-forward amounts past the page's rows) stands in a "leftout" item
+  whose "data-left-out" attribute holds the count.
   The page is written without white space between elements, so a browser and
   the headless reader count the same children.
 -->
@@ -79,9 +80,16 @@
     <li><ol class="slip"><li><span class="word"><xsl:value-of select="translate(@type, ' &#9;&#10;&#13;', '____')"/>Slip </span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><br/><div class="slip"><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="t:entry(normalize-space(Issuer))"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div></div><xsl:for-each select="q:LeftOut"><p class="leftout" data-left-out="{@count}" data-what="boxes"><xsl:value-of select="@count"/> more boxes of this slip in the CRA data are not shown.</p></xsl:for-each></li></ol></li></ul>
   </xsl:template>
 
-  <!-- Slips of one type past the copies a return holds. -->
+  <!-- Slips left out: of one type past the copies a return holds, past the
+       page's boxes, or of a type no form takes (without a type: those of
+       the other such types). -->
   <xsl:template match="q:LeftOut">
-    <p class="leftout" data-left-out="{@count}" data-what="slips" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: a return holds no more copies of a slip.</p>
+    <xsl:choose>
+      <xsl:when test="@why = 'page'"><p class="leftout" data-left-out="{@count}" data-what="page" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: the page shows no more boxes.</p></xsl:when>
+      <xsl:when test="@why = 'type' and @type"><p class="leftout" data-left-out="{@count}" data-what="type" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> slips of type <xsl:value-of select="@type"/> in the CRA data are not shown: no form takes them.</p></xsl:when>
+      <xsl:when test="@why = 'type'"><p class="leftout" data-left-out="{@count}" data-what="types"><xsl:value-of select="@count"/> slips of other types in the CRA data are not shown: no form takes them.</p></xsl:when>
+      <xsl:otherwise><p class="leftout" data-left-out="{@count}" data-what="slips" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: a return holds no more copies of a slip.</p></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="Box">
