@@ -172,7 +172,6 @@ std::string qblPath() {
 
 using Run = ChildRun;
 
-
 // A folder of the benchmark's own for its reply and scripts.
 struct Scratch {
   fs::path dir = fs::temp_directory_path() / ("qbl-bench-reply-" + std::to_string(::getpid()));
