@@ -51,6 +51,17 @@ std::string returnFile(const std::vector<FormEntries>& forms, const std::string&
   return out + "</return></file>\n";
 }
 
+// Opens a file as File > Open does.
+void openFile(Program& p, const std::string& path) {
+  files::WorkBook book(*p);
+  ASSERT_TRUE(book.openTaxFile(path, false));
+}
+
+// The open's alert when it left values out.
+std::vector<std::string> leftOutAlert(const std::string& lines) {
+  return {lines + "\nThe return is not the whole file: save it under another name to keep the file as it is."};
+}
+
 // An alert among `alerts` names `place` on a line of its own.
 bool named(const std::vector<std::string>& alerts, const std::string& place) {
   for (const std::string& a : alerts)
@@ -108,31 +119,18 @@ struct Row {
   std::vector<const char*> refusedPlaces = {};
 };
 
-// A dependant's S5A copy names its own return: the family road refreshes it.
-void startDependant(Program& p) {
-  p->tp(0).addForm("S5A");
-  for (const auto& [name, text] : {std::pair{"fileName", "Sam.X17"}, {"chart2_SIN", "345-678-908"},
-                                    {"chart2_first_name", "Sam"}, {"chart2_last_name", "Tremblay"},
-                                    {"chart2_year", "2005"}, {"chart2_month", "09"}, {"chart2_day", "01"}})
-    p->setFieldValue(text, name, "S5A", 0, 0);
-}
-
-ReturnAttr dependantRow(const std::vector<Entry>& entries) {
-  ReturnAttr row;
-  row.SIN = "345-678-908";
-  row.firstName = "Sam";
-  row.lastName = "Tremblay";
-  row.fileName = "Sam.X17";
-  row.DOB_year = "2005";
-  row.DOB_month = "09";
-  row.DOB_day = "01";
+// Sam's row of the return list with the row's own entries.
+ReturnAttr dependantRowWith(const std::vector<Entry>& entries) {
+  ReturnAttr row = dependantRow();
   for (const Entry& e : entries) {
     const std::string f = e.field;
-    if (f == "chart2_first_name") row.firstName = e.text;
-    if (f == "chart2_last_name") row.lastName = e.text;
-    if (f == "chart2_year") row.DOB_year = e.text;
-    if (f == "chart2_month") row.DOB_month = e.text;
-    if (f == "chart2_day") row.DOB_day = e.text;
+    std::string* member = f == "chart2_first_name" ? &row.firstName
+                          : f == "chart2_last_name" ? &row.lastName
+                          : f == "chart2_year"      ? &row.DOB_year
+                          : f == "chart2_month"     ? &row.DOB_month
+                          : f == "chart2_day"       ? &row.DOB_day
+                                                    : nullptr;
+    if (member) *member = e.text;
   }
   return row;
 }
@@ -163,8 +161,7 @@ void bring(Road road, const Row& row, Program& p, const ScratchDir& dir) {
     case Road::File: {
       const std::string path = dir.file("Outside.X17");
       writeAll(path, returnFile(forms));
-      files::WorkBook book(*p);
-      ASSERT_TRUE(book.openTaxFile(path, false));
+      openFile(p, path);
       break;
     }
     case Road::CarryForward: {
@@ -184,7 +181,7 @@ void bring(Road road, const Row& row, Program& p, const ScratchDir& dir) {
     }
     case Road::Family: {
       startDependant(p);
-      refreshDependants(*p, {dependantRow(row.entries)});
+      refreshDependants(*p, {dependantRowWith(row.entries)});
       break;
     }
   }
@@ -282,13 +279,10 @@ TEST(OutsideValueRules, AHandWrittenFileOpensWithTheFiguresTheEditorGives) {
   const std::string path = dir.file("Hand.X17");
   writeAll(path, returnFile({{"ID", id}, {"T1", {{"line468", "5,000.00"}}}, {"T4", {{"box14", "52,000.00"}}}}));
   Program p;
-  files::WorkBook book(*p);
-  ASSERT_TRUE(book.openTaxFile(path, false));
+  openFile(p, path);
   EXPECT_EQ(p.disp("ID", "dec31_province"), "ON");
   EXPECT_EQ(p.disp("T1", "line468"), "");
-  EXPECT_EQ(p.platform.alerts, std::vector<std::string>{"An amount in the file could not be read and was left "
-                                                        "empty:\nT1 line468\nThe return is not the whole file: "
-                                                        "save it under another name to keep the file as it is."});
+  EXPECT_EQ(p.platform.alerts, leftOutAlert("An amount in the file could not be read and was left empty:\nT1 line468"));
 
   // The same return typed in the editor, saved and opened.
   Program typed;
@@ -327,8 +321,7 @@ TEST(OutsideValueRules, AHalfCentIsRoundedAsTheEditorRoundsIt) {
     const std::string path = dir.file("Cent.X17");
     writeAll(path, returnFile({{"ID", kPerson}, {"T4", {{"box14", "10000.005"}}}}));
     Program p;
-    files::WorkBook book(*p);
-    ASSERT_TRUE(book.openTaxFile(path, false));
+    openFile(p, path);
     EXPECT_EQ(p.field("T4", "box14").value, "10000.01");
     EXPECT_EQ(p.disp("T1", "line101"), typed.disp("T1", "line101"));
   }
@@ -358,22 +351,19 @@ TEST(OutsideValueRules, AHalfCentIsRoundedAsTheEditorRoundsIt) {
   }
 }
 
-// A file that declares no group separator has none in its amounts: a ","
-// in one ("1,5") is no grouping of 15, and the amount is left empty and
-// named; "1.5" reads as 1.50.
+// A file that declares no group separator has no comma taken out of its
+// amounts: "1,5" is not an amount there and is named, where taking the
+// comma out would open it as 15.00; "1.5" is 1.50.
 TEST(OutsideValueRules, AnAmountOfAFileWithoutGroupSeparatorKeepsItsComma) {
   ScratchDir dir;
   const std::string path = dir.file("NoGroup.X17");
   writeAll(path, returnFile({{"ID", kPerson}, {"T4", {{"box14", "1,5"}, {"box22", "1.5"}}}},
                             "decimalSep=\".\" groupSep=\"\""));
   Program p;
-  files::WorkBook book(*p);
-  ASSERT_TRUE(book.openTaxFile(path, false));
+  openFile(p, path);
   EXPECT_EQ(p.disp("T4", "box14"), "");
   EXPECT_EQ(p.disp("T4", "box22"), "1.50");
-  EXPECT_EQ(p.platform.alerts, std::vector<std::string>{"An amount in the file could not be read and was left "
-                                                        "empty:\nT4 (1) box14\nThe return is not the whole file: "
-                                                        "save it under another name to keep the file as it is."});
+  EXPECT_EQ(p.platform.alerts, leftOutAlert("An amount in the file could not be read and was left empty:\nT4 (1) box14"));
   EXPECT_FALSE(p->saved);
 }
 
@@ -395,8 +385,7 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       const std::string path = dir.file("Name.X17");
       writeAll(path, returnFile({{"ID", id}, {"S5A", {{"chart2_first_name", name}}}}));
       Program p;
-      files::WorkBook book(*p);
-      ASSERT_TRUE(book.openTaxFile(path, false));
+      openFile(p, path);
       EXPECT_EQ(p.disp("ID", "first_name"), "");
       EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "");
       EXPECT_TRUE(named(p.platform.alerts, "ID first_name")) << joined(p.platform.alerts);
@@ -438,7 +427,7 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       SCOPED_TRACE("dependant's return");
       Program p;
       startDependant(p);
-      EXPECT_TRUE(refreshDependants(*p, {dependantRow({{"chart2_first_name", name}})}));
+      EXPECT_TRUE(refreshDependants(*p, {dependantRowWith({{"chart2_first_name", name}})}));
       EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "");
       EXPECT_TRUE(named(p.platform.alerts, "S5A (1) chart2_first_name")) << joined(p.platform.alerts);
     }
@@ -458,14 +447,11 @@ TEST(OutsideValueRules, AnAttachmentWithAnUnsafeNameIsNamed) {
   const std::string path = dir.file("Attached.X17");
   writeAll(path, file);
   Program p;
-  files::WorkBook book(*p);
-  ASSERT_TRUE(book.openTaxFile(path, false));
+  openFile(p, path);
   ASSERT_EQ(p->tp(0).attachments.size(), 1u);
   EXPECT_EQ(p->tp(0).attachments[0].fileName, "receipt.pdf");
-  EXPECT_EQ(p.platform.alerts,
-            std::vector<std::string>{"Attachments in the file have names that would lead out of the attachments "
-                                     "folder and were left out:\n\"../../.bashrc\"\n\"\"\nThe return is not the whole "
-                                     "file: save it under another name to keep the file as it is."});
+  EXPECT_EQ(p.platform.alerts, leftOutAlert("Attachments in the file have names that would lead out of the "
+                                            "attachments folder and were left out:\n\"../../.bashrc\"\n\"\""));
   EXPECT_FALSE(p->saved);
 }
 
