@@ -170,8 +170,6 @@ std::string qblPath() {
   return besideQbl();
 }
 
-using Run = ChildRun;
-
 // A folder of the benchmark's own for its reply and scripts.
 struct Scratch {
   fs::path dir = fs::temp_directory_path() / ("qbl-bench-reply-" + std::to_string(::getpid()));
@@ -184,7 +182,7 @@ struct Scratch {
 };
 
 // Fails the run past the memory allowed; the figures stay in the message.
-bool withinMemory(benchmark::State& state, const Run& run, const char* what) {
+bool withinMemory(benchmark::State& state, const ChildRun& run, const char* what) {
   if (run.peakMB <= kMaxPeakMB) return true;
   state.SkipWithError((std::string(what) + " peaked at " + std::to_string(static_cast<int>(run.peakMB)) +
                        " MB, over 400 MB (" + std::to_string(run.seconds) + " s)")
@@ -201,7 +199,7 @@ void importAndReopen(benchmark::State& state, const std::string& reply) {
                                                           replyFile.string() + "\nsave " + saved.string() + "\n");
   const fs::path open = scratch.write("open.qbl", "open " + saved.string() + "\nget ID SIN\n");
   const std::string qbl = qblPath();
-  Run imported, reopened;
+  ChildRun imported, reopened;
   for (auto _ : state) {
     imported = runQbl(qbl, import);
     reopened = runQbl(qbl, open);
@@ -243,7 +241,7 @@ void BM_ShowSixteenMegabyteNotice(benchmark::State& state) {
                                      shape.close + kNoticeTail));
   const fs::path script = scratch.write("noa.qbl", "set ID SIN 046454286\nnoa show " + reply.string() + "\n");
   const std::string qbl = qblPath();
-  Run shown;
+  ChildRun shown;
   for (auto _ : state) {
     shown = runQbl(qbl, script);
     state.SetIterationTime(shown.seconds);

@@ -67,6 +67,27 @@ bool openFromSheet(Window& t, const QString& fileName) {
   return pickInSheet(t, t.w().fileCommands().openDialog(), fileName);
 }
 
+// The return written to `path` with the stored text `value` of `field`
+// replaced, as a hand edit spoils it; the file's text, "" when the field
+// does not hold that text.
+std::string writtenWithSpoiledValue(Engine& e, const std::string& path, const std::string& field,
+                                    const std::string& value, const std::string& spoiled) {
+  if (!files::writeXML(e, path)) return {};
+  std::string text = bytesOf(path);
+  const std::string stored = "name=\"" + field + "\" type=\"0\">" + value + "<";
+  const auto at = text.find(stored);
+  if (at == std::string::npos) return {};
+  text.replace(at + stored.size() - value.size() - 1, value.size(), spoiled);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  return text;
+}
+
+QPushButton* saveButtonOf(ReturnListDialog& save) {
+  for (QPushButton* b : save.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Save")) return b;
+  return nullptr;
+}
+
 bool typeInto(Window& t, const QString& field, const QString& text) {
   if (!t.focus(field)) return false;
   QTest::keyClick(t.keys(), Qt::Key_A, Qt::ControlModifier);
@@ -185,13 +206,8 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   e.tp(0).addForm("T4");
   e.setFieldValue("52000", "box14", "T4", 0, 0);
   const std::string smith = folders.file("Smith.X17");
-  ASSERT_TRUE(files::writeXML(e, smith));
-  std::string text = bytesOf(smith);
-  const std::string box14 = "name=\"box14\" type=\"0\">52,000.00<";
-  const auto at = text.find(box14);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at + box14.size() - 10, 9, "fifty-two thousand");
-  std::ofstream(smith, std::ios::binary | std::ios::trunc) << text;
+  const std::string text = writtenWithSpoiledValue(e, smith, "box14", "52,000.00", "fifty-two thousand");
+  ASSERT_FALSE(text.empty());
 
   Alerts alerts;  // the open's alert: the return is not the whole file
   ASSERT_TRUE(openFromSheet(t, QStringLiteral("Smith.X17")));
@@ -202,9 +218,7 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   ReturnListDialog& save = t.w().fileCommands().saveDialog();
   ASSERT_TRUE(save.isVisible());
   EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
-  QPushButton* saveButton = nullptr;
-  for (QPushButton* b : save.findChildren<QPushButton*>())
-    if (b->text() == QStringLiteral("Save")) saveButton = b;
+  QPushButton* saveButton = saveButtonOf(save);
   ASSERT_NE(saveButton, nullptr);
 
   // The preparer clicks the original in the list and presses Save: No keeps it.
@@ -284,13 +298,8 @@ TEST(FileRoads, AfterAPartialOpenTheReplaceQuestionNamesTheDateAndEnterKeepsTheF
   e.setFieldValue("4", "DOB_month", "ID", 0, 0);
   e.setFieldValue("12", "DOB_day", "ID", 0, 0);
   const std::string cote = folders.file("Cote.X17");
-  ASSERT_TRUE(files::writeXML(e, cote));
-  std::string text = bytesOf(cote);
-  const std::string year = "<field name=\"DOB_year\" type=\"0\">1980<";
-  const auto at = text.find(year);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at + year.size() - 5, 4, "19x0");
-  std::ofstream(cote, std::ios::binary | std::ios::trunc) << text;
+  const std::string text = writtenWithSpoiledValue(e, cote, "DOB_year", "1980", "19x0");
+  ASSERT_FALSE(text.empty());
 
   EnterOnBoxes boxes;  // the open's alert, then the replace question
   ASSERT_TRUE(openFromSheet(t, QStringLiteral("Cote.X17")));
@@ -300,9 +309,7 @@ TEST(FileRoads, AfterAPartialOpenTheReplaceQuestionNamesTheDateAndEnterKeepsTheF
   t.w().action(QStringLiteral("Save"))->trigger();
   ReturnListDialog& save = t.w().fileCommands().saveDialog();
   ASSERT_TRUE(save.isVisible());
-  QPushButton* saveButton = nullptr;
-  for (QPushButton* b : save.findChildren<QPushButton*>())
-    if (b->text() == QStringLiteral("Save")) saveButton = b;
+  QPushButton* saveButton = saveButtonOf(save);
   ASSERT_NE(saveButton, nullptr);
   // The preparer types the file's own name and presses Save, then Enter.
   QTest::mouseClick(save.fileNameBox(), Qt::LeftButton);
