@@ -232,17 +232,11 @@ class FormT2203 : public FormData {
       if (FieldData* f = field("column2_" + std::string(r.code))) f->noAutoClear = true;
   }
 
-  bool form_validate(FieldData& f) override {
-    const double entered = leadingNumber(eng().validValue);
-    if (f.fieldName == "PE_line5850" && entered > 500) {
-      eng().setMsgBox("Line 5850 can't be greater than $500.");
-      return false;
-    }
-    if (f.fieldName == "SK_line5837" && entered > 10000) {
-      eng().setMsgBox("Line 5837 can't be greater than $10,000.");
-      return false;
-    }
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    const double entered = leadingNumber(text);
+    if (f.fieldName == "PE_line5850" && entered > 500) return {"Line 5850 can't be greater than $500."};
+    if (f.fieldName == "SK_line5837" && entered > 10000) return {"Line 5837 can't be greater than $10,000."};
+    return {};
   }
 
   // Printed while any income is allocated.

@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 
 #include "efile/actions.h"  // writePrivateFile
+#include "efile/entrytext.h"
+#include "efile/noticesource.h"
 #include "efile/tddsource.h"
+#include "efile/tdimport.h"  // slipTypeTaken
 #include "engine/engine.h"
 #include "files/ownermode.h"
 #include "files/xmlutil.h"
@@ -59,12 +63,6 @@ std::string textOf(xmlNode* n) {
   std::string s = t ? reinterpret_cast<const char*>(t) : "";
   xmlFree(t);
   return s;
-}
-
-// Replaces a node's content by a plain text (no entity references read).
-void setText(xmlNode* n, const std::string& text) {
-  xmlNodeSetContent(n, nullptr);
-  xmlNodeAddContent(n, reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
 // The reply node: child 1 of the root, its child 1, then that one's child 2.
@@ -128,7 +126,7 @@ bool replyTaken(Engine& e, bool read, files::ParseFailure why, const std::string
   return true;
 }
 
-// Steps 1 to 3 of both pages through the reply's tree: the reply parsed and
+// Steps 1 to 3 of the tax-data page through the reply's tree: the reply parsed and
 // its SIN checked. Nothing when refused (after the alert).
 Doc parseChecked(Engine& e, const std::string& reply) {
   files::ParseFailure why = files::ParseFailure::None;
@@ -143,7 +141,7 @@ Doc parseChecked(Engine& e, const std::string& reply) {
 // parameters, no file writes or network from the sheet, the result serialised
 // by the sheet's output settings.
 std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath,
-                                     Doc (*read)(std::string_view)) {
+                                     const std::function<Doc(std::string_view)>& read) {
   std::optional<std::string> bytes = readWhole(xmlPath);
   if (!bytes) return std::nullopt;
   Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
@@ -230,9 +228,11 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
   }
   xml.reset();
   // The page reads a part of the reply: the transform's tree holds that part.
+  registerEntryTextFunction();
+  const auto taken = [&e](std::string_view type) { return slipTypeTaken(e, type); };
   const std::optional<std::string> html =
       transform(folders.helpDir + "/cratdd/tdd.xsl", xmlPath,
-                [](std::string_view bytes) { return Doc(pageSource(bytes, nullptr).release()); });
+                [&taken](std::string_view bytes) { return Doc(pageSource(bytes, nullptr, taken).release()); });
   if (!html || !writePrivate(userFile(folders, kTDDHtmlFile), *html)) {
     e.MsgBox("Failed to produce the CRA data page.");
     return -1;
@@ -242,38 +242,30 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
 
 int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {
   const files::QuietXmlErrors quiet;
-  Doc doc = parseChecked(e, e.current().ENOAXML);
-  if (!doc) return -1;
-  xmlNode* start = child(child(child(replyNode(doc.get()), 2), 1), 1);
-  // The notice is among the three siblings after the start; else the third.
-  xmlNode* notice = start;
-  for (int i = 0; i < 3 && notice; ++i) {
-    notice = notice->next;
-    if (notice && notice->type == XML_ELEMENT_NODE &&
-        xmlStrcmp(notice->name, reinterpret_cast<const xmlChar*>("T1Notice")) == 0)
-      break;
-  }
-  xmlNode* first = child(notice, 13);
-  xmlNode* last = child(notice, 14);
-  xmlNode* sin = child(notice, 15);
-  if (!first || !last || !sin) {
+  const std::string& reply = e.current().ENOAXML;
+  // Checked, written and made a page in passes that build no tree of the
+  // whole reply, whatever its encoding.
+  files::ParseFailure why = files::ParseFailure::None;
+  const std::optional<ReplyScan> scan = reply.empty() ? std::nullopt : scanReply(reply, &why);
+  if (!replyTaken(e, scan.has_value(), why, scan && scan->sinFound ? &scan->sinText : nullptr)) return -1;
+  const std::string own = e.getText("SIN", "ID");
+  std::optional<std::string> xml = maskedNoticeFile(
+      reply, {e.getText("first_name", "ID"), e.getText("last_name", "ID"),
+              "XXX XXX " + (own.size() > 6 ? own.substr(6) : std::string())});
+  if (!xml) {
     e.MsgBox("Failed to parse CRA data\n");
     return -1;
   }
-  setText(first, e.getText("first_name", "ID"));
-  setText(last, e.getText("last_name", "ID"));
-  const std::string own = e.getText("SIN", "ID");
-  setText(sin, "XXX XXX " + (own.size() > 6 ? own.substr(6) : std::string()));
   const std::string xmlPath = userFile(folders, kNOAXmlFile);
-  std::optional<std::string> xml = dumpUtf8(doc.get());
-  if (folders.userDir.empty() || !xml || !writePrivate(xmlPath, *xml)) {
+  if (folders.userDir.empty() || !writePrivate(xmlPath, *xml)) {
     e.MsgBox("Failed to save NOA XML file.");
     return -1;
   }
-  doc.reset();
   xml.reset();
-  const std::optional<std::string> html = transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath,
-                                                    [](std::string_view bytes) { return parseReply(bytes, nullptr); });
+  // The page shows the notices: the transform's tree holds them.
+  const std::optional<std::string> html =
+      transform(folders.helpDir + "/enoa/notice-html.xsl", xmlPath,
+                [](std::string_view bytes) { return Doc(noticeSource(bytes, nullptr).release()); });
   if (!html || !writePrivate(userFile(folders, kNOAHtmlFile), *html)) {
     e.MsgBox("Failed to produce the notice page.");
     return -1;

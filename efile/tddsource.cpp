@@ -209,10 +209,12 @@ const xmlChar** keptAttribute(xmlParserCtxtPtr ctxt, const char* wanted, int att
 
 class PageSource final : public files::SaxFilter {
  public:
+  explicit PageSource(const std::function<bool(std::string_view)>& typeTaken) : typeTaken_(typeTaken) {}
+
   void startElement(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
                     const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
     if (textDepth_ > 0) {
-      endRun();
+      text_.cut();
       ++textDepth_;
       return;
     }
@@ -245,44 +247,45 @@ class PageSource final : public files::SaxFilter {
     if (mode == Mode::Text) {
       textDepth_ = 1;
       text_.clear();
-      run_ = Run::None;
     }
   }
 
   void endElement(xmlParserCtxtPtr ctxt, const xmlChar*, const xmlChar*, const xmlChar*) override {
     if (textDepth_ > 1) {
-      endRun();
+      text_.cut();
       --textDepth_;
       return;
     }
     if (textDepth_ == 1) {
-      endRun();
       textDepth_ = 0;
-      // White space alone came from CDATA: it stays CDATA, which the style
-      // sheet keeps.
-      const auto* text = reinterpret_cast<const xmlChar*>(text_.data());
-      if (blank(text_) && !text_.empty())
-        xmlSAX2CDataBlock(ctxt, text, static_cast<int>(text_.size()));
-      else if (!text_.empty())
-        xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
-      std::string().swap(text_);
+      text_.addTo(ctxt);
     }
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.mode == Mode::Drop) return;
     if (frame.mode == Mode::Slips) {
-      for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type);
+      for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type, nullptr);
+      for (const auto& [type, count] : pastPage_) leftOut(ctxt, count, &type, "page");
+      for (const auto& [type, count] : otherTypes_) leftOut(ctxt, count, &type, "type");
+      if (typesPastNamed_ > 0) leftOut(ctxt, typesPastNamed_, nullptr, "type");
       slipsLeftOut_.clear();
+      pastPage_.clear();
+      otherTypes_.clear();
+      typesPastNamed_ = 0;
     } else if (frame.leftOut > 0) {
-      leftOut(ctxt, frame.leftOut, nullptr);
+      leftOut(ctxt, frame.leftOut, nullptr, nullptr);
     }
     xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
   }
 
-  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Text, text, length); }
-  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override { add(Run::Cdata, text, length); }
-  void comment(xmlParserCtxtPtr, const xmlChar*) override { endRun(); }
-  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar*) override { endRun(); }
+  void characters(xmlParserCtxtPtr, const xmlChar* text, int length) override {
+    if (textDepth_ > 0) text_.text(text, length);
+  }
+  void cdata(xmlParserCtxtPtr, const xmlChar* text, int length) override {
+    if (textDepth_ > 0) text_.cdata(text, length);
+  }
+  void comment(xmlParserCtxtPtr, const xmlChar*) override { text_.cut(); }
+  void processingInstruction(xmlParserCtxtPtr, const xmlChar*, const xmlChar*) override { text_.cut(); }
 
  private:
   struct Frame {
@@ -294,8 +297,9 @@ class PageSource final : public files::SaxFilter {
   };
 
   // What of the page's rows is kept: the first tax year and a slip's first
-  // issuer (the only ones the style sheet reads), the slips of one type a
-  // return can hold, the first boxes of a slip and carry-forward amounts.
+  // issuer (the only ones the style sheet reads), the slips of a type a form
+  // takes while the page has room, as many of one type as a return can
+  // hold, the first boxes of a slip and carry-forward amounts.
   Mode bounded(xmlParserCtxtPtr ctxt, Frame& parent, Mode mode, const xmlChar* localname, int attributes,
                int defaulted, const xmlChar** attributeList) {
     switch (parent.mode) {
@@ -306,11 +310,20 @@ class PageSource final : public files::SaxFilter {
       case Mode::Slips: {
         const xmlChar** a = keptAttribute(ctxt, "type", attributes, defaulted, attributeList);
         const std::string type = a ? std::string(C(a[3]), static_cast<std::size_t>(a[4] - a[3])) : std::string();
-        if (slipsOfType_[type] >= kMaxMultiCopies) {
+        if (typeTaken_ && !typeTaken_(type)) {
+          otherType(type);
+          return Mode::Drop;
+        }
+        int& ofType = slipsOfType_[type];
+        if (ofType >= kMaxMultiCopies) {
           ++slipsLeftOut_[type];
           return Mode::Drop;
         }
-        ++slipsOfType_[type];
+        if (boxes_ >= kMaxPageBoxes) {
+          ++pastPage_[type];
+          return Mode::Drop;
+        }
+        ++ofType;
         return mode;
       }
       case Mode::Slip:
@@ -324,6 +337,7 @@ class PageSource final : public files::SaxFilter {
           return Mode::Drop;
         }
         ++parent.rows;
+        ++boxes_;
         return mode;
       case Mode::Carry:
         if (carryRows_ >= kMaxCarryRows) {
@@ -337,8 +351,24 @@ class PageSource final : public files::SaxFilter {
     }
   }
 
+  // A slip of a type no form takes: counted with its type among the first
+  // types met, else with the others.
+  void otherType(const std::string& type) {
+    for (auto& [named, count] : otherTypes_)
+      if (named == type) {
+        ++count;
+        return;
+      }
+    if (namedTypes_ < kMaxNamedTypes) {
+      otherTypes_.emplace_back(type, 1);
+      ++namedTypes_;
+      return;
+    }
+    ++typesPastNamed_;
+  }
+
   // The count of what the element ending here left out, as its last child.
-  static void leftOut(xmlParserCtxtPtr ctxt, int count, const std::string* type) {
+  static void leftOut(xmlParserCtxtPtr ctxt, int count, const std::string* type, const char* why) {
     if (!ctxt->node) return;
     xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
     if (!n) return;
@@ -346,35 +376,59 @@ class PageSource final : public files::SaxFilter {
     if (type) xmlNewProp(n, reinterpret_cast<const xmlChar*>("type"), reinterpret_cast<const xmlChar*>(type->c_str()));
     xmlNewProp(n, reinterpret_cast<const xmlChar*>("count"),
                reinterpret_cast<const xmlChar*>(std::to_string(count).c_str()));
+    if (why) xmlNewProp(n, reinterpret_cast<const xmlChar*>("why"), reinterpret_cast<const xmlChar*>(why));
     xmlAddChild(ctxt->node, n);
   }
 
-  // The style sheet drops every text node of white space alone (CDATA
-  // sections stay): a run is one node, its end decides.
-  void add(Run kind, const xmlChar* text, int length) {
-    if (textDepth_ == 0) return;
-    if (run_ != kind) endRun();
-    run_ = kind;
-    runText_.append(C(text), static_cast<std::size_t>(length));
-  }
-  void endRun() {
-    if (run_ == Run::Cdata || (run_ == Run::Text && !blank(runText_))) text_ += runText_;
-    runText_.clear();
-    run_ = Run::None;
-  }
-
+  const std::function<bool(std::string_view)>& typeTaken_;
   std::vector<Frame> frames_;
   bool taxYear_ = false;
   std::map<std::string, int> slipsOfType_;
-  std::map<std::string, int> slipsLeftOut_;  // in the Slips element open
+  int boxes_ = 0;  // of the page
+  // In the Slips element open: slips past the copies of their type, past
+  // the page's boxes, and of a type no form takes.
+  std::map<std::string, int> slipsLeftOut_;
+  std::map<std::string, int> pastPage_;
+  std::vector<std::pair<std::string, int>> otherTypes_;
+  int typesPastNamed_ = 0;
+  int namedTypes_ = 0;  // of the page
   int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
-  std::string text_;
-  std::string runText_;
-  Run run_ = Run::None;
+  SheetText text_;
 };
 
 }  // namespace
+
+// The style sheet drops every text node of white space alone (CDATA
+// sections stay): a run is one node, its end decides.
+void SheetText::add(Run kind, const xmlChar* chars, int length) {
+  if (kind_ != kind) cut();
+  kind_ = kind;
+  run_.append(C(chars), static_cast<std::size_t>(length));
+}
+
+void SheetText::cut() {
+  if (kind_ == Run::Cdata || (kind_ == Run::Text && !blank(run_))) text_ += run_;
+  run_.clear();
+  kind_ = Run::None;
+}
+
+void SheetText::addTo(xmlParserCtxtPtr ctxt) {
+  cut();
+  // White space alone came from CDATA: it stays CDATA.
+  const auto* text = reinterpret_cast<const xmlChar*>(text_.data());
+  if (blank(text_) && !text_.empty())
+    xmlSAX2CDataBlock(ctxt, text, static_cast<int>(text_.size()));
+  else if (!text_.empty())
+    xmlSAX2Characters(ctxt, text, static_cast<int>(text_.size()));
+  clear();
+}
+
+void SheetText::clear() {
+  std::string().swap(text_);
+  std::string().swap(run_);
+  kind_ = Run::None;
+}
 
 std::optional<ReplyScan> scanReply(std::string_view reply, files::ParseFailure* why) {
   Scan scan(reply);
@@ -406,8 +460,9 @@ std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::st
   return out;
 }
 
-files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why) {
-  PageSource source;
+files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
+                            const std::function<bool(std::string_view)>& typeTaken) {
+  PageSource source(typeTaken);
   return files::parseSafely(bytes, source, why);
 }
 

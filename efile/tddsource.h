@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,19 +42,50 @@ std::string replyFileText(std::string_view reply, const ReplyScan& scan, std::st
 // (its boxes' HTML, cut to a field's limit) is whole within the boxes shown.
 inline constexpr int kMaxSlipBoxes = 2000;
 inline constexpr int kMaxCarryRows = 1000;
+// The most boxes and other-information lines of the whole page: a slip starts
+// only while the page shows fewer.
+inline constexpr int kMaxPageBoxes = 50000;
+// Slips of a type no form takes are not shown: the slips of each of the first
+// kMaxNamedTypes such types are counted, those of the others together.
+inline constexpr int kMaxNamedTypes = 20;
 // The namespace of the counts of what the page leaves out, which no reply
 // element brings along.
 inline constexpr const char* kLeftOutNs = "urn:quellbridgelite:left-out";
+
+// The text of an element as the style sheets read it, fed from the parser's
+// events: each text node of white space alone is dropped (their
+// "strip-space"), CDATA sections stay, the rest is joined.
+class SheetText {
+ public:
+  void text(const xmlChar* chars, int length) { add(Run::Text, chars, length); }
+  void cdata(const xmlChar* chars, int length) { add(Run::Cdata, chars, length); }
+  // A comment, an instruction or an element ends the node under way.
+  void cut();
+  // The text as the last child of the element being built (white space
+  // alone as CDATA, which the style sheets keep); then empty again.
+  void addTo(xmlParserCtxtPtr ctxt);
+  void clear();
+
+ private:
+  enum class Run { None, Text, Cdata };
+  void add(Run kind, const xmlChar* chars, int length);
+  std::string text_;
+  std::string run_;
+  Run kind_ = Run::None;
+};
 
 // The tree the page is made of: the path the style sheet starts from, and
 // below the reply node the header's first tax year, the carry-forward amounts
 // it names and the slips with their first issuers and boxes, each of these
 // holding its text as the style sheet reads it (white-space-only text
-// dropped). Past the copies a return holds of one slip type
-// (kMaxMultiCopies), past kMaxSlipBoxes in a slip or kMaxCarryRows amounts,
-// the rest is left out and counted: a "LeftOut" element in kLeftOutNs, its
-// "count" (and the slips' "type") at the end of the Slips, Slip or
-// CarryForward element that held them.
-files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why);
+// dropped). Slips of a type `typeTaken` refuses, past the copies a return
+// holds of one slip type (kMaxMultiCopies) or past the page's kMaxPageBoxes,
+// boxes past kMaxSlipBoxes in a slip and amounts past kMaxCarryRows are left
+// out and counted: a "LeftOut" element in kLeftOutNs, its "count" (for slips
+// their "type", and "why": "type", "page" or none for the copies) at the end
+// of the Slips, Slip or CarryForward element that held them. The slips of
+// the types past kMaxNamedTypes are counted in one, without a type.
+files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
+                            const std::function<bool(std::string_view type)>& typeTaken);
 
 }  // namespace qbl::efile

@@ -1,4 +1,5 @@
 #include "efile/tdimport.h"
+#include "efile/entrytext.h"
 #include "efile/tddsource.h"
 
 #include <libxml/HTMLparser.h>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/bigstack.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -308,6 +310,54 @@ std::string slipFormName(std::string_view word) {
   return std::string(word);
 }
 
+// The slips' forms: those whose copies keep the CRA slip they were made from.
+// "ID" or "T1" is none: a second copy of either is no return.
+bool isSlipForm(Engine& e, const std::string& form) {
+  const Taxpayer& t = e.current();
+  return t.formList.find(form) >= 0 && t.form(form) && e.findField("CRATDDHTML", form, 0);
+}
+
+// Outside the slips the CRA's data brings carry-forward amounts, losses,
+// capital gains of earlier years and program accounts: the only forms it
+// writes there.
+bool filledOutsideSlips(std::string_view form) {
+  static constexpr std::string_view kForms[] = {"CARRY", "LOSS", "T657", "CLIENT"};
+  return std::find(std::begin(kForms), std::end(kForms), form) != std::end(kForms);
+}
+
+// An other-information code field ("add_box3_num"; a partnership slip's
+// "other_box1_num").
+bool isCodeField(std::string_view field) {
+  return (startsWith(field, "add_box") || startsWith(field, "other_box")) && endsWith(field, "_num");
+}
+
+// The code names one of the boxes the slip folds its other information into
+// ("box" and the code: "028" as written for a text code, 78 as a whole number
+// for a number code), boxes that read the slip's pairs.
+bool namesPairBox(const FormData& copy, const FieldData& code, const std::string& value) {
+  std::string box = value;
+  if (code.fieldType != FT_TEXT) {
+    double v = 0;
+    if (!isNumeric(value, &v) || v < 0 || v > 1e6 || v != static_cast<double>(static_cast<long>(v))) return false;
+    box = std::to_string(static_cast<long>(v));
+  }
+  if (box.empty()) return false;
+  const FieldData* f = copy.field("box" + box);
+  return f && f->calculationLocal.srcField.find("trigger") != nullptr;
+}
+
+// The alert names the first few of a long list; each line is cut short.
+constexpr std::size_t kNamed = 10;
+constexpr std::size_t kLineBytes = 120;
+
+std::string shortLine(std::string text) {
+  if (text.size() <= kLineBytes) return text;
+  std::size_t cut = kLineBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text + "...";
+}
+
 }  // namespace
 
 std::string PageNode::attribute(std::string_view attr) const {
@@ -333,14 +383,35 @@ std::string innerHtml(const PageNode& node) {
   return out;
 }
 
-std::string slipHtmlKey(const PageNode& item) {
-  if (item.children.size() < 4) return {};
+namespace {
+std::string keyOf(const PageNode& part) {
   std::string key;
-  for (char c : innerHtml(item.children[3])) {
+  for (char c : innerHtml(part)) {
     if (c == ' ') continue;
     key += c == '\n' ? '|' : c;
   }
   return key;
+}
+
+const PageNode* boxesPart(const PageNode& n) {
+  for (const PageNode& c : n.children) {
+    if (c.kind != PageNode::Kind::Element) continue;
+    if (c.attribute("class") == "boxes") return &c;
+    if (const PageNode* found = boxesPart(c)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::string slipHtmlKey(const PageNode& item) {
+  if (item.children.size() < 4) return {};
+  return keyOf(item.children[3]);
+}
+
+std::string slipBoxesKey(const PageNode& item) {
+  if (item.children.size() < 4) return {};
+  const PageNode* boxes = boxesPart(item.children[3]);
+  return boxes ? keyOf(*boxes) : std::string();
 }
 
 std::optional<PageNode> parseTaxDataPage(std::string_view html) {
@@ -388,6 +459,8 @@ std::map<std::string, std::string> loadProgramTelephone(const std::string& helpD
   return out;
 }
 
+bool slipTypeTaken(Engine& e, std::string_view type) { return isSlipForm(e, slipFormName(type)); }
+
 std::string lineFromProvMJ(std::string_view code) {
   static constexpr std::pair<std::string_view, std::string_view> kLines[] = {
       {"NL", "line5210"}, {"PE", "line5211"}, {"NS", "line5212"}, {"NB", "line5213"},
@@ -433,18 +506,80 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   currSlipRate = 0;
   createdSlips.clear();
   leftOut.clear();
+  entriesLeftOut.clear();
+  entriesLeftOutCount = 0;
+  slipTypesLeftOut.clear();
   slipMade_ = false;
+  inSlipItem_ = false;
   slipsPastLimit_.clear();
+  slipsPastPage_.clear();
+  slipsOfOtherTypes_ = 0;
   rowsLeftOut_.clear();
-  if (const PageNode* body = firstBody(page)) loadHTMLTDD1(*body);
+  claimed_.clear();
+  if (const PageNode* body = firstBody(page)) {
+    // The walk's stores note what they change and the fields they reach are
+    // computed once it ends, as an open computes them: a total over the slips
+    // is worked out once, not once for each slip. One switch to the big
+    // stack for them all.
+    runOnBigStack([&] {
+      e_.beginDeferred();
+      loadHTMLTDD1(*body);
+      e_.flushDeferred();
+    });
+  }
   leftOut.emptyWholeDates();
   // Slips the page left out could not have been made: named with those the
-  // walk left out, when anything was imported.
-  if (TDDChecked)
-    for (const auto& [form, count] : slipsPastLimit_) leftOut.copiesLeftOut[form] += count;
+  // walk left out, when anything was imported. Only a form that holds as
+  // many copies as it may says so; before that the page showed as many
+  // slips of one type as a form may hold, and the preparer declined some.
+  if (TDDChecked) {
+    for (const auto& [form, count] : slipsPastLimit_) {
+      if (atCopyLimit(e_.current(), form)) {
+        leftOut.copiesLeftOut[form] += count;
+        continue;
+      }
+      rowsLeftOut_.push_back("Only the first " + std::to_string(kMaxMultiCopies) + " " + form +
+                             " slips of the CRA data were shown: " + std::to_string(count) +
+                             (count == 1 ? " more was left out." : " more were left out."));
+    }
+    for (const auto& [form, count] : slipsPastPage_)
+      rowsLeftOut_.push_back("Only the slips holding the first " + std::to_string(kMaxPageBoxes) +
+                             " boxes were read: " + std::to_string(count) + " more " + form +
+                             (count == 1 ? " slip in the CRA data was left out."
+                                         : " slips in the CRA data were left out."));
+  }
   std::string refused = leftOut.text("made");
-  for (const std::string& line : rowsLeftOut_) refused += (refused.empty() ? "" : "\n") + line;
-  const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size();
+  const auto add = [&refused](const std::string& part) {
+    if (!part.empty()) refused += (refused.empty() ? "" : "\n") + part;
+  };
+  for (const std::string& line : rowsLeftOut_) add(line);
+  if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
+    // One line a type for the first types; the rest as one count of slips.
+    long total = slipsOfOtherTypes_;
+    for (const auto& [type, count] : slipTypesLeftOut) total += count;
+    std::string text = total == 1 ? "A slip in the CRA data that no slip form of the return takes was left out:"
+                                  : "Slips in the CRA data that no slip form of the return takes were left out:";
+    std::size_t shown = 0;
+    long rest = slipsOfOtherTypes_;
+    for (const auto& [type, count] : slipTypesLeftOut) {
+      if (shown++ >= kNamed)
+        rest += count;
+      else
+        text += "\n" + shortLine(type.empty() ? "(no type)" : type) + ": " + std::to_string(count);
+    }
+    if (rest > 0) text += "\nOf other types: " + std::to_string(rest);
+    add(text);
+  }
+  if (entriesLeftOutCount > 0) {
+    std::string text = entriesLeftOutCount == 1
+                           ? "An entry in the CRA data that names nothing it may fill was left out:"
+                           : "Entries in the CRA data that name nothing they may fill were left out:";
+    for (const std::string& line : entriesLeftOut) text += "\n" + line;
+    if (entriesLeftOutCount > entriesLeftOut.size())
+      text += "\nand " + std::to_string(entriesLeftOutCount - entriesLeftOut.size()) + " more.";
+    add(text);
+  }
+  const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount;
   if (!refused.empty())
     e_.MsgBox(refused + (named == 0   ? ""
                          : named == 1 ? "\nPlease enter it yourself where it applies."
@@ -481,7 +616,7 @@ void TaxDataImport::loadHTMLTDD1(const PageNode& parent) {
       double rate = 0;
       if (!isNumeric(c.children[1].value, &rate)) {
         e_.MsgBox("Currency rate must be a number. " + currSlipName + " is not imported.");
-        if (e_.findField("CRATDDHTML", currSlipName, currSlipIndex))
+        if (inSlipItem_ && e_.findField("CRATDDHTML", currSlipName, currSlipIndex))
           e_.setFieldValue("", "CRATDDHTML", currSlipName, currSlipIndex);
         return;
       }
@@ -489,86 +624,174 @@ void TaxDataImport::loadHTMLTDD1(const PageNode& parent) {
     }
     const std::string title(trimBlanks(c.attribute("title")));
     if (!title.empty()) applyTitle(title);
-    if (title.empty() && inTDDSlip && c.name == "li" && !startSlip(parent, c)) continue;
+    if (title.empty() && inTDDSlip && c.name == "li") {
+      const SlipStart start = startSlip(parent, c);
+      if (start == SlipStart::Skipped) continue;
+      if (start == SlipStart::Started) {
+        loadHTMLTDD1(c);
+        // A slip's entries are those of its item: none reaches it after.
+        inSlipItem_ = false;
+        slipMade_ = false;
+        continue;
+      }
+    }
     loadHTMLTDD1(c);
   }
 }
 
+struct TaxDataImport::Entry {
+  std::string form;  // the slip's, for a field of the slip
+  std::string field;
+  std::string value;
+  bool formField = false;  // "FORM.field"
+  bool adding = false;     // "+"
+};
+
 void TaxDataImport::applyTitle(const std::string& title) {
-  for (const std::string& entry : split(title, '|')) {
-    bool adding = false;
-    std::vector<std::string> pieces = split(entry, '=');
+  std::vector<Entry> entries;
+  for (const std::string& text : split(title, '|')) {
+    Entry entry;
+    std::vector<std::string> pieces = split(text, '=');
     if (pieces.size() < 2) {
-      pieces = split(entry, '+');
-      adding = true;
+      pieces = split(text, '+');
+      entry.adding = true;
     }
     if (pieces.size() < 2) continue;  // neither "=" nor "+": nothing to write
-    std::string value = pieces[1];
+    // The style sheet wrote the reply's characters that would end an entry
+    // as escapes: read back once the entry is split.
+    entry.value = entryText(pieces[1]);
     const std::vector<std::string> name = split(pieces[0], '.');
-    const bool formField = name.size() == 2;
-    const std::string form = formField ? name[0] : currSlipName;
-    const std::string& field = formField ? name[1] : name[0];
+    entry.formField = name.size() == 2;
+    entry.form = entry.formField ? entryText(name[0]) : currSlipName;
+    entry.field = entryText(entry.formField ? name[1] : name[0]);
+    entries.push_back(std::move(entry));
+  }
+  // A title naming anything the CRA's data does not fill is left out whole:
+  // its other entries came with it.
+  for (const Entry& entry : entries)
+    if (!fills(entry)) {
+      leaveOutTitle(entries);
+      return;
+    }
+  const bool inSlip = inTDDSlip && inSlipItem_;
+  for (Entry& entry : entries) {
+    if (!entry.formField && !inSlip) continue;  // a slip's field outside its slip
     if (inTDDSlip && currSlipRate != 0) {
-      FieldData* target = e_.findField(field, form, formField ? 0 : currSlipIndex);
+      FieldData* target = e_.findField(entry.field, entry.form, entry.formField ? 0 : currSlipIndex);
       if (target && target->fieldType == FT_MONEY) {
         // The CRA's own figure is judged before the rate turns it into another.
-        if (!takes(*target, value)) continue;
-        value = formatF(leadingNumber(value) * currSlipRate);
+        if (!takes(*target, entry.value)) continue;
+        entry.value = formatF(leadingNumber(entry.value) * currSlipRate);
       }
     }
-    if (formField)
-      setTDDFieldValue(value, field, form, adding);
-    else if (inTDDSlip)
-      setTDDFieldSlipValue(value, field, currSlipName, currSlipIndex, adding);
+    if (entry.formField)
+      setTDDFieldValue(entry.value, entry.field, entry.form, entry.adding);
+    else
+      setTDDFieldSlipValue(entry.value, entry.field, currSlipName, currSlipIndex, entry.adding);
   }
 }
 
-bool TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
+bool TaxDataImport::fills(const Entry& entry) const {
+  const bool inSlip = inTDDSlip && inSlipItem_;
+  if (!entry.formField) {
+    if (!inSlip) return true;  // ignored, as a slip's field outside its slip is
+    const FormBase* type = e_.current().form(currSlipName);
+    const FormData* copy = type ? type->copy(currSlipIndex) : nullptr;
+    if (!copy) return false;
+    if (partnership::rowFor(*copy, entry.field)) return true;
+    const FieldData* f = copy->field(entry.field);
+    if (!f || !isEntryField(e_, *f)) return false;
+    return !isCodeField(entry.field) || namesPairBox(*copy, *f, entry.value);
+  }
+  // A slip's entries name its own boxes; outside the slips, the forms the
+  // CRA's amounts go to.
+  if (inSlip || !filledOutsideSlips(entry.form)) return false;
+  const FieldData* f = e_.findField(entry.field, entry.form, 0);
+  return f && isEntryField(e_, *f);
+}
+
+void TaxDataImport::leaveOutTitle(const std::vector<Entry>& entries) {
+  ++entriesLeftOutCount;
+  if (entriesLeftOut.size() >= kNamed) return;
+  std::string line;
+  if (inTDDSlip && inSlipItem_)
+    line = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
+           (e_.current().index == 1 ? " of the spouse's return" : "") + ": ";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& entry = entries[i];
+    if (i > 0) line += "|";
+    line += entry.formField ? entry.form + "." + entry.field : entry.field;
+    line += entry.adding ? "+" : "=";
+    line += entry.value;
+  }
+  entriesLeftOut.push_back(shortLine(std::move(line)));
+}
+
+TaxDataImport::SlipStart TaxDataImport::startSlip(const PageNode& parent, const PageNode& item) {
   std::string text = textContent(parent);
   text = text.substr(0, text.find('\n'));
   const std::string word = text.substr(0, text.find(' '));
-  if (!endsWith(word, "Slip")) return true;
-  const std::string form = slipFormName(std::string_view(word).substr(0, word.size() - 4));
+  if (!endsWith(word, "Slip")) return SlipStart::NoSlip;
+  const std::string type = word.substr(0, word.size() - 4);
+  const std::string form = slipFormName(type);
   currSlipName = form;
+  currSlipIndex = 0;
   slipMade_ = false;
   currSlipRate = 0;
-  std::string key = slipHtmlKey(item);
+  if (!isSlipForm(e_, form)) {
+    ++slipTypesLeftOut[type];
+    return SlipStart::Skipped;
+  }
   // Kept as a field keeps a text, so that a slip saved and opened again is
   // still recognised.
+  std::string key = slipHtmlKey(item);
+  std::string boxesKey = slipBoxesKey(item);
   cutToFieldLimit(key);
+  cutToFieldLimit(boxesKey);
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
   FormBase* f = t.form(form);
-  if (listed < 0 || !f) {
-    // A slip this return has no form for: its own entries have nowhere to go.
-    currSlipIndex = 0;
-    return true;
-  }
-  // A slip without HTML cannot be recognised: no question for it.
+  const auto copyName = [&form](int i) { return form + "#" + std::to_string(i); };
+  // A slip without HTML cannot be recognised: no question for it. A slip is
+  // asked about once, naming the first copy made from the same data that no
+  // earlier slip of this import was recognised in (else the first copy):
+  // two equal slips of the reply answer for two copies.
   if (t.formList.getFormUsed(listed) && !key.empty()) {
+    int match = -1;
     for (int i = 0; i < f->copyCount(); ++i) {
-      if (e_.getText("CRATDDHTML", form, i) != key) continue;
-      const std::string q = "Slip " + form + " (" + std::to_string(i + 1) +
+      const std::string kept = e_.getText("CRATDDHTML", form, i);
+      if (kept.empty() || (kept != key && kept != boxesKey)) continue;
+      if (match < 0) match = i;
+      if (!claimed_.contains(copyName(i))) {
+        match = i;
+        break;
+      }
+    }
+    if (match >= 0) {
+      claimed_.insert(copyName(match));
+      const std::string q = "Slip " + form + " (" + std::to_string(match + 1) +
                             ") in your tax return has already been created by importing CRA data.\n\nPlease "
                             "confirm to create another " +
                             form + " based on the same CRA data.";
-      if (e_.getMsgBox(q) != 1) return false;
+      if (e_.getMsgBox(q) != 1) return SlipStart::Skipped;
     }
   }
   // A slip past the form's limit is not made, nor written into another: it
   // is named when the walk ends.
   if (atCopyLimit(t, form)) {
     leftOut.leaveOutCopy(form);
-    return false;
+    return SlipStart::Skipped;
   }
   const bool wasUsed = t.formList.getFormUsed(listed);
   t.addForm(form);
   if (!wasUsed) e_.calExternal(form, 0);
   currSlipIndex = f->copyCount() - 1;
   slipMade_ = true;
+  inSlipItem_ = true;
+  claimed_.insert(copyName(currSlipIndex));
   e_.setFieldValue(key, "CRATDDHTML", form, currSlipIndex);
-  createdSlips.push_back(form + "#" + std::to_string(currSlipIndex));
-  return true;
+  createdSlips.push_back(copyName(currSlipIndex));
+  return SlipStart::Started;
 }
 
 void TaxDataImport::pageLeftOut(const PageNode& item) {
@@ -579,6 +802,12 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
                                                                : " more in the CRA data were left out.");
   if (what == "slips") {
     slipsPastLimit_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "page") {
+    slipsPastPage_[slipFormName(item.attribute("data-type"))] += count;
+  } else if (what == "type") {
+    slipTypesLeftOut[item.attribute("data-type")] += count;
+  } else if (what == "types") {
+    slipsOfOtherTypes_ += count;
   } else if (what == "boxes" && slipMade_) {
     const std::string place = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
                               (e_.current().index == 1 ? " of the spouse's return" : "");
@@ -668,7 +897,28 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
   for (const std::string& note : slipNotes(slip, field, value)) appendAFRMsg(note, slip, copy);
 }
 
-bool TaxDataImport::takes(FieldData& field, std::string& text) { return leftOut.take(e_, field, text); }
+bool TaxDataImport::takes(FieldData& field, std::string& text) {
+  // The CRA writes an amount with "." and no grouping, and its reply declares
+  // no separators: "52000,00" read as the editor reads a typed amount would
+  // be a hundred times the figure.
+  const std::string& group = e_.groupSep();
+  const bool grouped = isAmountType(field.fieldType) &&
+                       (text.find(',') != std::string::npos ||
+                        (!group.empty() && group != "." && text.find(group) != std::string::npos));
+  if (grouped)
+    leftOut.refuse(field, fieldPlace(field));
+  else if (leftOut.take(e_, field, text))
+    return true;
+  // What the alert says is what the field holds: the value left empty.
+  if (!field.value.empty()) {
+    const FormData& copy = *field.parent;
+    const formlist& list = e_.current().formList;
+    const int listed = list.find(copy.formName());
+    if (listed >= 0 && list.getFormUsed(listed))
+      e_.setFieldValue("", field.fieldName, copy.formName(), copy.copyIndex());
+  }
+  return false;
+}
 
 void TaxDataImport::appendAFRMsg(std::string_view note, const std::string& form, int copy) {
   if (!e_.findField("AFRMsg", form, copy)) return;

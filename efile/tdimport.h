@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,8 +50,12 @@ std::string textContent(const PageNode& node);
 // (and '"' in attributes) escaped, void elements without a closing tag.
 std::string innerHtml(const PageNode& node);
 // What a slip copy keeps to be recognised: the inner HTML of the item's
-// fourth child with every blank removed and line breaks as "|".
+// fourth child (the slip's issuer and boxes) with every blank removed and
+// line breaks as "|".
 std::string slipHtmlKey(const PageNode& item);
+// The same of the fourth child's part of class "boxes" alone: what a copy
+// imported before the issuer stood beside the boxes kept. "" when none.
+std::string slipBoxesKey(const PageNode& item);
 
 // The page of an HTML text (the headless road): inputs take their "checked"
 // and "value" attributes as their state. Nothing when it cannot be read.
@@ -61,6 +66,11 @@ void tickAllGroups(PageNode& page);
 // CRA program code -> telephone, from "cratdd/programs.lst" of the help
 // folder (lines "CODE|TELEPHONE"); empty when the file is missing.
 std::map<std::string, std::string> loadProgramTelephone(const std::string& helpDir);
+
+// Whether a slip of the page's type (the word before "Slip") is made into a
+// copy of a slip form of the current return (one that keeps the CRA slip
+// its copies were made from; "ID" or "T1" is none).
+bool slipTypeTaken(Engine& e, std::string_view type);
 
 // The T2203 line of a jurisdiction code, "" for an unknown code.
 std::string lineFromProvMJ(std::string_view code);
@@ -87,6 +97,14 @@ class TaxDataImport {
   // box14"), in page order (the last walk left them empty), the texts it cut
   // and the slips past their form's copy limit: named when the walk ends.
   OutsideValues leftOut{"the CRA data"};
+  // Titles left out whole because an entry named what the CRA's data does
+  // not fill (a field of another form, no box of the slip, an other-
+  // information code of no box), as "T4 (1): box14=7|T1.line128=5"; only the
+  // first few are kept, all counted.
+  std::vector<std::string> entriesLeftOut;
+  std::size_t entriesLeftOutCount = 0;
+  // Slips of a type no slip form takes ("ID", "T4ZZ"): the type -> count.
+  std::map<std::string, int> slipTypesLeftOut;
 
   // The Import button: true when a group was ticked (the window closes);
   // otherwise false after the alert, the window stays open.
@@ -100,27 +118,43 @@ class TaxDataImport {
   void loadHTMLTDD1(const PageNode& parent);
 
   // Writes one value into copy 1 of a form; into a slip copy. Only fields
-  // the form has are written, and a number field only takes a number.
+  // the form has are written, and a number field only takes a number; a
+  // value the field's rule refuses leaves it empty.
   void setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
   void setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
                             bool adding);
   void appendAFRMsg(std::string_view note, const std::string& form, int copy);
 
  private:
+  struct Entry;
   void applyTitle(const std::string& title);
+  // Whether the entry names what tax data fills: inside a slip a box of the
+  // slip (an other-information code naming one), outside the slips a field
+  // of a form the CRA's amounts go to.
+  bool fills(const Entry& entry) const;
+  void leaveOutTitle(const std::vector<Entry>& entries);
   // The editor takes the text into the field (a text too long is cut and
-  // named); else it is named among the values left empty.
+  // named); else it is named among the values left empty, and left empty.
   bool takes(FieldData& field, std::string& text);
-  // False when the slip is declined (the item is skipped).
-  bool startSlip(const PageNode& parent, const PageNode& item);
+  enum class SlipStart { NoSlip, Started, Skipped };
+  // Skipped: the slip is declined, past its form's limit or of a type no
+  // slip form takes (the item is not walked).
+  SlipStart startSlip(const PageNode& parent, const PageNode& item);
   // An item naming what the page left out of the reply (slips of a type past
-  // the copies a return holds, boxes of the slip under way, carry-forward
-  // amounts): named when the walk ends.
+  // the copies a return holds, past the page's boxes or of a type no form
+  // takes, boxes of the slip under way, carry-forward amounts): named when
+  // the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
+  bool inSlipItem_ = false;                     // the walk is inside that slip's item
   std::map<std::string, int> slipsPastLimit_;  // form -> slips the page left out
+  std::map<std::string, int> slipsPastPage_;   // form -> slips past the page's boxes
+  long slipsOfOtherTypes_ = 0;                 // slips of types no form takes past those the page names
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
+  // "FORM#N" of the copies this walk made or recognised a slip in: each
+  // answers for one slip of the reply while another copy is there to.
+  std::set<std::string> claimed_;
 };
 
 }  // namespace efile

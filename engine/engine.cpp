@@ -138,7 +138,11 @@ int Engine::getMsgBox1(std::string_view message) {
   return a == AnswerYes ? 1 : a == AnswerCancel ? -1 : 0;
 }
 
-void Engine::info(const std::string& text) { platform_->status(text); }
+void Engine::info(const std::string& text) {
+  // Sent while a change runs: its end shows it in place of clearing the line.
+  if (counter > 0) saidInChain_ = text;
+  platform_->status(text);
+}
 
 // ---- interview flags by name
 
@@ -546,10 +550,19 @@ void Engine::recal_spouse() {
 
 int Engine::nestingCap() { return onBigStack() ? kMaxNesting : kNormalStackNesting; }
 
-void Engine::beginChain() {
+void Engine::beginChain(bool announceNow) {
   propagationStopped_ = false;
   unsettledAtStart_ = !pendingSet_.empty();
-  if (initDone && !inBatch && !waking_) info("Calculating...");
+  announceDue_ = initDone && !inBatch && !waking_;
+  announced_ = false;
+  saidInChain_.reset();
+  if (announceNow) announceChain();
+}
+
+void Engine::announceChain() {
+  if (!announceDue_ || announced_) return;
+  announced_ = true;
+  platform_->status("Calculating...");
 }
 
 namespace {
@@ -653,8 +666,14 @@ void Engine::catchUpPassed() {
 }
 
 void Engine::endChain() {
+  // What catching up stores opens chains of its own.
+  const bool announced = std::exchange(announced_, false);
+  const std::optional<std::string> said = std::exchange(saidInChain_, std::nullopt);
+  announceDue_ = false;
   catchUpActivated();
-  if (initDone && !inBatch && !waking_) info("");
+  // A store that calculated nothing leaves the line as it was: the reason a
+  // change just gave stays there.
+  if (announced) platform_->status(said ? *said : std::string());
   if (!propagationStopped_) return;
   // One alert per stopped change; a bulk operation shows only its first.
   reportStopped(!(quietStop_ || (inBatch && unsettledAtStart_)));

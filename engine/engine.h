@@ -247,9 +247,10 @@ class Engine {
   // Nothing is unsettled any more (the returns are being cleared).
   void forgetUnsettled();
 
-  // While a file is read, stores only note which fields changed; the flush
-  // then recomputes each field they reach once a round, however many stores
-  // reached it, so a form of many copies costs in proportion to its copies.
+  // While a file is read (or a tax-data import walks its page), stores only
+  // note which fields changed; the flush then recomputes each field they
+  // reach once a round, however many stores reached it, so a form of many
+  // copies costs in proportion to its copies.
   void beginDeferred() { deferring_ = true; }
   void flushDeferred();
   bool deferring() const { return deferring_; }
@@ -330,7 +331,13 @@ class Engine {
   FieldData* loopField_ = nullptr;  // where the last stopped chain looped
   bool unsettledAtStart_ = false;   // the outermost store began with fields pending
   bool quietStop_ = false;          // a stop reported by the caller, not by an alert
-  void beginChain();
+  // The status line of a chain: "Calculating..." once it calculates, taken
+  // away at its end; a message sent meanwhile stays.
+  bool announceDue_ = false;
+  bool announced_ = false;
+  std::optional<std::string> saidInChain_;
+  void beginChain(bool announceNow = true);
+  void announceChain();
   void endChain();
   void reportStopped(bool alert);
   void stopChain(FieldData& at);

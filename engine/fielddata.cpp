@@ -201,7 +201,8 @@ void FieldData::storeResult(std::string_view text, double textNumber, const Fixe
 void FieldData::storeAndPropagate(std::string_view given, const double* textNumber, const FixedUnits* fixed) {
   Engine& e = engine();
   e.counter++;
-  if (e.counter == 1) e.beginChain();
+  // "Calculating..." once the change reaches another field.
+  if (e.counter == 1) e.beginChain(false);
   e.storePath_.push_back(this);
 
   const bool numeric = isNumericType(fieldType);
@@ -220,6 +221,7 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
     const bool valueChanged = changedFrom(oldValue, oldNum);
     if (valueChanged) ++e.changeCount;
     const bool propagates = valueChanged || noAutoClear || pending;
+    if (propagates) e.announceChain();
     if (propagates && e.deferring_) {
       e.deferChange(this);
     } else if (propagates) {

@@ -185,7 +185,7 @@ void storeText(const StoreInput& in, const NumberFormatter& fmt, LazyText& value
       if (in.subType == ST_POSTAL_CODE)
         value = postalCode(text);
       else if (in.subType == ST_PROVINCE_CODE)
-        value = asciiUpper(std::string(text));
+        value = provinceCodeText(text);
       else
         value.assign(text);
       dispValue = value;

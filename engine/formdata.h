@@ -15,12 +15,20 @@
 #include "engine/fielddef.h"
 #include "engine/fieldmap.h"
 #include "engine/sourcewatch.h"
+#include "engine/validate.h"
 
 namespace qbl {
 
 class Engine;
 class FormBase;
 class Taxpayer;
+
+// A form's refusal of an entered value, and how the editor says it.
+struct ValueRefusal {
+  std::string message;
+  bool plain = false;  // a plain alert (MsgBox): the focus is not sent back
+  explicit operator bool() const { return !message.empty(); }
+};
 
 class FormData {
  public:
@@ -63,7 +71,19 @@ class FormData {
   // The copy of a province's form the return no longer uses: what was
   // entered stays, its figures are emptied and it starts over.
   void startOver();
+  // The form's rule on a value alone: what the text itself may be (a cap, a
+  // length, a code), whatever the other fields and the other return hold.
+  // The editor asks it before form_validate, and a value from outside the
+  // editor meets it too, so both judge a text alike. `text` as the rules read
+  // it ("." decimals, no grouping). None by default.
+  virtual ValueRefusal valueRefusal(const FieldData& /*field*/, std::string_view /*text*/) const { return {}; }
+  // The rules that read more than the value (other fields, the other return,
+  // what the field held before): the editor's alone.
   virtual bool form_validate(FieldData& /*field*/) { return true; }
+  // The dates the copy holds as year, month and day fields: the calendar
+  // judges them whole (dateFieldsValid, and outside the editor once a road
+  // has stored its values).
+  virtual std::span<const DateFields> dateFields() const { return {}; }
   virtual int printNum() { return -1; }
   virtual void Form_Change(FieldData& /*field*/) {}
   virtual std::span<const FieldDef> fieldTable() const { return {}; }

@@ -7,6 +7,7 @@
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/fieldstore.h"
+#include "engine/provincecode.h"
 #include "engine/taxpayer.h"
 #include "engine/validate.h"
 
@@ -65,12 +66,30 @@ bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& t
   return take(e, field, text, fieldPlace(field));
 }
 
+namespace {
+// A field that holds one part of a date its copy declares.
+bool isDatePart(const FieldData& f) {
+  if (!f.parent) return false;
+  for (const DateFields& d : f.parent->dateFields())
+    for (const char* part : {d.year, d.month, d.day})
+      if (part && f.fieldName == part) return true;
+  return false;
+}
+}  // namespace
+
 bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text, const std::string& place) {
-  if (!outsideRefusal(e, field, text).empty()) {
+  // A province code held in lower case (as older files hold some) is the
+  // code the field stores upper case.
+  std::string judged = field.fieldSubType == ST_PROVINCE_CODE && field.fieldType == FT_TEXT ? provinceCodeText(text) : text;
+  if (!outsideRefusal(e, field, judged).empty()) {
     refuse(field, place);
     return false;
   }
-  if (cutToFieldLimit(text)) noteOnce(cut, place);
+  if (cutToFieldLimit(judged)) noteOnce(cut, place);
+  // Stored as the editor stores what is typed: a number with more decimals
+  // than its field shows rounded half up to what it shows.
+  text = e.asShown(field, judged);
+  if (isDatePart(field)) datesTaken_.push_back(field.parent);
   return true;
 }
 
@@ -99,7 +118,25 @@ void OutsideValues::refuse(const FieldData& field, const std::string& place) {
   if (birthDateOf(field)) refusedDateParts_.push_back(&field);
 }
 
+void OutsideValues::judgeDatesWhole() {
+  std::sort(datesTaken_.begin(), datesTaken_.end());
+  datesTaken_.erase(std::unique(datesTaken_.begin(), datesTaken_.end()), datesTaken_.end());
+  for (const FormData* copy : datesTaken_) {
+    for (const DateFields& d : copy->dateFields()) {
+      const DateVerdict verdict = dateRefusal(*copy, d);
+      FieldData* part = verdict.part ? copy->field(verdict.part) : nullptr;
+      if (!part) continue;
+      Taxpayer& t = copy->taxpayer();
+      TaxpayerGuard shown(t.engine->currTaxpayer, t.index);
+      part->setFieldValue("");
+      refuse(*part, fieldPlace(*part));
+    }
+  }
+  datesTaken_.clear();
+}
+
 void OutsideValues::emptyWholeDates() {
+  judgeDatesWhole();
   for (const FieldData* refused : refusedDateParts_) {
     const BirthDate* d = birthDateOf(*refused);
     for (const char* part : d->parts) {
@@ -122,6 +159,7 @@ void OutsideValues::clear() {
   cut.clear();
   copiesLeftOut.clear();
   refusedDateParts_.clear();
+  datesTaken_.clear();
 }
 
 std::string OutsideValues::text(std::string_view verb) const {

@@ -12,6 +12,7 @@ namespace qbl {
 
 class Engine;
 class FieldData;
+class FormData;
 class Taxpayer;
 
 // The editor's rules for a value from outside it into a field of any type:
@@ -53,18 +54,24 @@ class OutsideValues {
   explicit OutsideValues(std::string source) : source_(std::move(source)) {}
 
   // The editor's rule of `field` on `text` (read as the rules read it: "."
-  // decimals, no grouping). False when refused: the caller leaves the field
-  // as it is, and `place` (the field's own by default) is named. A text
-  // longer than a field takes is cut and named, and taken.
+  // decimals, no grouping): the type's and the form's rule on the value
+  // alone. False when refused: the caller leaves the field as it is, and
+  // `place` (the field's own by default) is named. Taken, `text` becomes
+  // what the editor would store for it: a number rounded half up to the
+  // decimals its field shows, a province code upper case, a text longer than
+  // a field takes cut (and named).
   bool take(const Engine& e, const FieldData& field, std::string& text);
   bool take(const Engine& e, const FieldData& field, std::string& text, const std::string& place);
   // A value refused before any rule (an amount that does not fit its file's
   // separators): named like a refused one.
   void refuse(const FieldData& field, const std::string& place);
-  // A date of birth with a part refused is left empty whole, its other parts
-  // named too: a date missing its year would go out without a date of birth,
-  // where none at all is asked for before the review. Run after the road
-  // stored its values.
+  // Run after the road stored its values. The dates it brought are judged
+  // whole, as the return now holds them (a day past the end of its month, a
+  // year of birth after the tax year): the part refused, the day or the
+  // year, is left empty and named. Then a date of birth with a part refused
+  // is left empty whole, its other parts named too: a date missing its year
+  // would go out without a date of birth, where none at all is asked for
+  // before the review.
   void emptyWholeDates();
   // A copy past its form's limit that was not made.
   void leaveOutCopy(const std::string& form) { ++copiesLeftOut[form]; }
@@ -80,8 +87,10 @@ class OutsideValues {
   std::map<std::string, int> copiesLeftOut;
 
  private:
+  void judgeDatesWhole();
   std::string source_;
   std::vector<const FieldData*> refusedDateParts_;
+  std::vector<const FormData*> datesTaken_;  // copies a date part was taken into
 };
 
 }  // namespace qbl

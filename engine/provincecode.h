@@ -5,8 +5,19 @@
 // after those of FieldSubType (fieldstore.h).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace qbl {
 
 inline constexpr int ST_PROVINCE_CODE = 17;
+
+// The code as such a field holds it: upper case (ASCII letters only).
+inline std::string provinceCodeText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
 
 }  // namespace qbl

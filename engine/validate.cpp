@@ -189,13 +189,14 @@ bool negativeAllowed(const Engine& e, int subType, int sourceCount, bool spouseF
          (sourceCount > 0 && !(spouseField && e.taxpayerNumber == 1));
 }
 
-// The amount rules' refusal of a text; nullptr when they take it.
-const char* amountRefusal(const Engine& e, std::string_view text, bool percent, bool negativeOk,
+// The amount rules' refusal of a text with `group` as its group separator;
+// nullptr when they take it.
+const char* amountRefusal(std::string_view text, std::string_view group, bool percent, bool negativeOk,
                           const AmountMessages& m) {
-  if (!amountTextValid(text, amountGroupSep(e), percent)) return m.notNumber;
+  if (!amountTextValid(text, group, percent)) return m.notNumber;
   std::string copy(text);
   if (percent) copy = removeAll(copy, "%");
-  copy = removeAll(copy, amountGroupSep(e));
+  copy = removeAll(copy, group);
   if (wholeDigits(copy) > kMaxWholeDigits) return m.tooLong;
   if (!negativeOk && leadingNumber(copy) < 0) return m.negative;
   return nullptr;
@@ -203,7 +204,8 @@ const char* amountRefusal(const Engine& e, std::string_view text, bool percent, 
 
 bool amountRule(Engine& e, std::string_view text, int subType, int sourceCount, bool spouseField, bool percent,
                 const AmountMessages& m) {
-  const char* refusal = amountRefusal(e, text, percent, negativeAllowed(e, subType, sourceCount, spouseField), m);
+  const char* refusal =
+      amountRefusal(text, amountGroupSep(e), percent, negativeAllowed(e, subType, sourceCount, spouseField), m);
   if (refusal) e.setMsgBox(refusal);
   return !refusal;
 }
@@ -298,6 +300,15 @@ bool validate_call(Engine& e, FieldData& field) {
   if (!enterValid(e, field)) return false;
   if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER) e.validValue = removeAll(e.validValue, amountGroupSep(e));
   const std::string text = e.validValue;
+  if (field.parent) {
+    if (const ValueRefusal refused = field.parent->valueRefusal(field, text)) {
+      if (refused.plain)
+        e.MsgBox(refused.message);
+      else
+        e.setMsgBox(refused.message);
+      return false;
+    }
+  }
   if (FormData* copy = copyBeingEdited(e); copy && !copy->form_validate(field)) return false;
   return shareLimitValid(e, field, text);
 }
@@ -645,17 +656,42 @@ std::string outsideAmountRefusal(const Engine& e, const FieldData& field, std::s
   const int sources = static_cast<int>(field.calculationLocal.srcField.size());
   const bool negativeOk = !isEntryField(e, field) || negativeAllowed(e, field.fieldSubType, sources, field.spouse_field);
   const AmountMessages& m = field.fieldType == FT_MONEY ? kMoneyMessages : kNumberMessages;
-  const char* refusal = amountRefusal(e, text, percent, negativeOk, m);
+  // The text comes without grouping: a "," in it is no separator ("1,5").
+  const char* refusal = amountRefusal(text, {}, percent, negativeOk, m);
   if (!refusal) refusal = shareLimitRefusal(e, field, text);
   return refusal ? refusal : std::string();
 }
 
+namespace {
+// A control character or a line or paragraph separator (U+2028, U+2029) of a
+// text: no text the editor takes holds one, and each would break a layout
+// of fixed lines (the barcode's, the return list's). The refusal the
+// editor's character rule gives it, "" when there is none.
+std::string controlCharacterRefusal(std::string_view text) {
+  for (char32_t cp : codePoints(text)) {
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+    if (!control) continue;
+    std::string typed;
+    appendUtf8(typed, cp);
+    return std::string(kInvalidChar) + '"' + escapeControls(typed) + "\" found in last field entered.";
+  }
+  return {};
+}
+}  // namespace
+
 std::string outsideRefusal(const Engine& e, const FieldData& field, std::string_view text) {
-  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER || field.fieldType == FT_PERCENT)
-    return outsideAmountRefusal(e, field, text);
   // A blank value is stored as the editor stores a blank input: unchecked.
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
-  return codeRefusal(field.fieldType, text);
+  std::string refusal;
+  if (field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER || field.fieldType == FT_PERCENT)
+    refusal = outsideAmountRefusal(e, field, text);
+  else if (field.fieldType == FT_TEXT)
+    // The texts the user types; the program's own notes keep their lines.
+    refusal = isEntryField(e, field) ? controlCharacterRefusal(text) : std::string();
+  else
+    refusal = codeRefusal(field.fieldType, text);
+  if (refusal.empty() && field.parent) refusal = field.parent->valueRefusal(field, text).message;
+  return refusal;
 }
 
 bool cutToFieldLimit(std::string& text) {
@@ -761,6 +797,26 @@ int wholePart(double v) {
 
 }  // namespace
 
+namespace {
+
+std::string birthYearRefusal() {
+  return "The year of birth can't be after " + std::to_string(Engine::currTaxYear) + ".";
+}
+
+// A day past the end of its month ("February 2017 has only 28 days."); ""
+// when the day fits, or while the month or the day is not entered.
+std::string monthLengthRefusal(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1) return {};
+  const int last = daysInMonth(year, month);
+  if (day <= last) return {};
+  std::string msg = kMonthNames[month - 1];
+  if (year != 0) msg += " " + std::to_string(year);
+  msg += " has only " + std::to_string(last) + " days.";
+  return msg;
+}
+
+}  // namespace
+
 bool dateFieldsValid(Engine& e, const FieldData& field, std::span<const DateFields> dates) {
   const std::string_view name = field.fieldName;
   auto is = [&](const char* part) { return part && name == part; };
@@ -775,22 +831,27 @@ bool dateFieldsValid(Engine& e, const FieldData& field, std::span<const DateFiel
     };
     const int year = d.year ? part(d.year) : Engine::currTaxYear;
     if (d.birth && is(d.year) && year > Engine::currTaxYear) {
-      e.setMsgBox("The year of birth can't be after " + std::to_string(Engine::currTaxYear) + ".");
+      e.setMsgBox(birthYearRefusal());
       return false;
     }
-    const int month = part(d.month);
-    const int day = part(d.day);
-    // Nothing to compare until both a month and a day are there.
-    if (month < 1 || month > 12 || day < 1) return true;
-    const int last = daysInMonth(year, month);
-    if (day <= last) return true;
-    std::string msg = kMonthNames[month - 1];
-    if (year != 0) msg += " " + std::to_string(year);
-    msg += " has only " + std::to_string(last) + " days.";
-    e.setMsgBox(msg);
+    const std::string refusal = monthLengthRefusal(year, part(d.month), part(d.day));
+    if (refusal.empty()) return true;
+    e.setMsgBox(refusal);
     return false;
   }
   return true;
+}
+
+DateVerdict dateRefusal(const FormData& copy, const DateFields& d) {
+  auto part = [&](const char* partName) {
+    const FieldData* f = partName ? copy.field(partName) : nullptr;
+    return f ? wholePart(f->numValue) : 0;
+  };
+  const int year = d.year ? part(d.year) : Engine::currTaxYear;
+  if (d.birth && year > Engine::currTaxYear) return {birthYearRefusal(), d.year};
+  if (std::string refusal = monthLengthRefusal(year, part(d.month), part(d.day)); !refusal.empty())
+    return {std::move(refusal), d.day};
+  return {};
 }
 
 std::string Space(int count) {

@@ -12,6 +12,7 @@ namespace qbl {
 
 class Engine;
 class FieldData;
+class FormData;
 
 // The type rule, then the form rule of the copy shown, then the limit of a
 // slip's share. Reads engine.validValue.
@@ -60,6 +61,14 @@ struct DateFields {
 // has only 28 days."), a month or year that leaves an entered day past the end
 // of the month, a year of birth after the tax year. Refuses with the message.
 bool dateFieldsValid(Engine& e, const FieldData& field, std::span<const DateFields> dates);
+// The same rule on a date as its copy holds it whole (a road from outside
+// judges it once every part is in): the refusal and the part it names, the
+// year of birth or the day; none when the date stands.
+struct DateVerdict {
+  std::string message;
+  const char* part = nullptr;
+};
+DateVerdict dateRefusal(const FormData& copy, const DateFields& d);
 
 // Luhn check digits: SIN (positions from the left) and PIN (from the right).
 int mod10(std::string_view digits);

@@ -5,10 +5,12 @@
 #include <initializer_list>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/leftempty.h"
+#include "engine/provincecode.h"
 #include "engine/validate.h"
 #include "files/family.h"
 #include "files/folders.h"
@@ -149,7 +151,7 @@ struct Carry {
   // The same rounded to the cent; empty reads 0.
   double amount(std::string_view field, std::string_view form) const {
     const std::string s = removeAll(amountText(field, form), "$");
-    return s.empty() ? 0 : roundHalfAway(v.cDbl(s), 2);
+    return s.empty() ? 0 : roundHalfAway(leadingNumber(s), 2);
   }
   void set(const std::string& text, std::string_view field, std::string_view form, int copy = 0) const {
     e.setFieldValue(text, field, form, copy, cur);
@@ -208,9 +210,12 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
 }
 
 std::string CarryForward::judged(const std::string& text, FieldData* judge, const std::string& place) {
-  if (!judge) return text;
   std::string out = text;
-  return takeShownValue(e_, outside_, *judge, out, place) ? out : std::string();
+  if (judge) return takeShownValue(e_, outside_, *judge, out, place) ? out : std::string();
+  // No field to judge it: an amount is read as the rules read one all the same.
+  if (!looksLikeAmount(out, e_.decimalSep(), e_.groupSep())) return out;
+  out = removeAll(out, e_.groupSep());
+  return e_.decimalSep() == "." ? out : replaceAll(out, e_.decimalSep(), ".");
 }
 
 void CarryForward::openCarryForward(ReturnFolders& folders, ReturnList& priorList) {
@@ -292,9 +297,8 @@ bool CarryForward::openCarryForward1(int n) {
           "DOB_day", "language_english", "language_french", "email_address", "parent1_SIN", "parent2_SIN"});
 
   // Province of residence: this year's stays when set.
-  const std::string priorProvince = c.value("dec31_province", "ID");
   if (e.getDisp("dec31_province", "ID", 0, c.cur).empty()) {
-    c.set(priorProvince, "dec31_province", "ID");
+    c.copy("ID", {"dec31_province"});
     c.formChange("ID", "dec31_province");
   }
   c.formChange("ID", "DOB_year");
@@ -314,7 +318,7 @@ bool CarryForward::openCarryForward1(int n) {
     if ((name == "CARRY" || name == "LOSS" || name == "DONATION" || name == "SUM") && !t.formList.getFormUsed(i))
       t.addForm(name);
   }
-  c.place(priorProvince, "dec31_province_prior", "CARRY");
+  c.place(c.amountText("dec31_province", "ID", "dec31_province_prior", "CARRY"), "dec31_province_prior", "CARRY");
 
   // The amounts.
   CarryForwardSteps::setCARRYValues(*this, n);
@@ -390,18 +394,16 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   Engine& e = cf.e_;
   const int count = c.v.formDataCount("S5A", n);
+  // The dependants the return holds, by SIN: one the user has already
+  // entered keeps the user's copy.
+  std::unordered_set<std::string> present;
+  if (const FormBase* f = e.tp(c.cur).form("S5A"); f && formInUse(e.tp(c.cur), "S5A"))
+    for (int j = 0; j < f->copyCount(); ++j) present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
   for (int i = 1; i <= count; ++i) {
     const std::string key = "S5A#" + std::to_string(i);
     const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
     FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");
-    if (!target && !sin.empty() && formInUse(e.tp(c.cur), "S5A")) {
-      // A dependant the user has already entered keeps the user's copy.
-      bool present = false;
-      const FormBase* f = e.tp(c.cur).form("S5A");
-      for (int j = 0; f && j < f->copyCount(); ++j)
-        present = present || bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)) == sin;
-      if (present) continue;
-    }
+    if (!target && !sin.empty() && present.count(sin)) continue;
     if (!target) target = cf.claimCopy(key, "S5A");
     if (!target) continue;
     const int b = target->copyIndex();
@@ -411,6 +413,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
       const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
       c.set(cf.judged(text, now, fieldPlace("S5A", i - 1, f, n == 2)), f, "S5A", b);
     }
+    present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
   }
 }
 
@@ -479,7 +482,7 @@ void CarryForwardSteps::setSUMValues(CarryForward& cf, int n) {
     c.set(formatF(sum), row.field, "SUM");
   }
   c.set(formatF(c.amount("line350", "S1")), "federal_credits4", "SUM");
-  const std::string province = c.value("dec31_province", "ID");
+  const std::string province = provinceCodeText(c.value("dec31_province", "ID"));
   if (isProvinceCode(province) && province != "QC")
     c.set(formatF(c.amount("line6150", province + "428")), "provincial_credits4", "SUM");
 }
@@ -521,7 +524,7 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
     if (i == 3) a /= 0.6666666666666666;
     if (i == 4) {
       const std::string ir = removeAll(c.amountText("IR", "CARRY"), "%");
-      const double rate = c.v.cDbl(ir);
+      const double rate = leadingNumber(ir);
       a = trimmed(ir).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
     }
     c.placeAmount(a, lossRowField(k, i), "LOSS");
@@ -546,9 +549,9 @@ void CarryForwardSteps::setLOSSValues(CarryForward& cf, int n) {
 
 void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  double carry = c.v.cDbl(c.amountText("chart04_carry", "DONATION"));
-  double carryUS = c.v.cDbl(c.amountText("chart04_carry_1", "DONATION")) +
-                   c.v.cDbl(c.amountText("US_donation_carry", "DONATION"));
+  double carry = leadingNumber(c.amountText("chart04_carry", "DONATION"));
+  double carryUS = leadingNumber(c.amountText("chart04_carry_1", "DONATION")) +
+                   leadingNumber(c.amountText("US_donation_carry", "DONATION"));
   // Last year's rows 2 to 5 and its own donations become this year's rows 1 to 5.
   static constexpr const char* kA[] = {"chart03_amount2", "chart03_amount3", "chart03_amount4", "chart03_amount5",
                                        "chart01_total"};

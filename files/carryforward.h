@@ -104,9 +104,10 @@ class CarryForward {
   // copies past a form's limit: named in one alert.
   OutsideValues outside_{"last year's return"};
   // A value of last year's file for this year's field `judge`: the text as
-  // stored (a text cut to the field's limit), or "" when the editor would
-  // refuse it there, or when an amount does not fit the separators (named as
-  // `place`).
+  // the field stores it (an amount as the rules read it, rounded to what the
+  // field shows; a text cut to the field's limit), or "" when the editor
+  // would refuse it there, or when an amount does not fit the separators
+  // (named as `place`).
   std::string judged(const std::string& text, FieldData* judge, const std::string& place);
 };
 

@@ -51,9 +51,11 @@ bool putJudged(Engine& e, OutsideValues& named, std::string text, const char* fi
   FieldData* target = e.findField(field, "S5A", copy, ret);
   if (!target) return false;
   if (!takeShownValue(e, named, *target, text, fieldPlace(*target))) text.clear();
-  if (e.getDisp(field, "S5A", copy, ret) == text) return false;
+  const std::string before = e.getDisp(field, "S5A", copy, ret);
+  if (before == text) return false;
+  // An amount comes as the field stores it ("1234.50"), not as it shows.
   e.setFieldValue(text, field, "S5A", copy, ret);
-  return true;
+  return e.getDisp(field, "S5A", copy, ret) != before;
 }
 
 void sayNamed(Engine& e, OutsideValues& named) {

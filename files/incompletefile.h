@@ -14,7 +14,7 @@ class Engine;
 namespace qbl::files {
 
 // Records what the last open of `e` read: `path` when it could not read it
-// whole, with what it left out ("1 copy of T4; the amount T4 (1) box14"),
+// whole, with what it left out as the open's alert named it (leftOutText),
 // nothing when the returns came whole from their file.
 void markIncompleteFile(const Engine& e, std::string path, std::string leftOut = {});
 // The preparer named a file: the mark is gone.

@@ -43,6 +43,11 @@ bool makeOwnFolderPrivate(const std::string& path) {
   return makeOwnerOnlyFolder(path) && closeToOthers(path, true);
 }
 
+void keepWritesOwnerOnly() {
+  const mode_t was = ::umask(077);
+  ::umask(was | 077);
+}
+
 bool makeOwnFilePrivate(const std::string& path) {
   // O_EXCL: a file made here is made 0600; one already there is kept.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kOwnerOnlyFile);

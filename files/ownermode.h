@@ -27,4 +27,11 @@ bool makeOwnFolderPrivate(const std::string& path);
 // keep it the owner's.
 bool makeOwnFilePrivate(const std::string& path);
 
+// The first thing the program does: the process's file-mode mask takes the
+// group's and others' bits away (a stricter mask stays as it is), so that
+// what it writes from then on, and what the toolkit writes for it (the
+// settings, the file dialogs' history, the web engine's folders, print and
+// temporary files), is the owner's alone whatever umask it was started with.
+void keepWritesOwnerOnly();
+
 }  // namespace qbl::files

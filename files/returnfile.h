@@ -48,8 +48,14 @@ struct ReadResult {
   std::vector<std::string> unreadValues;
   // Texts longer than a field takes, cut to the limit.
   std::vector<std::string> cutTexts;
+  // Attachments left out: their names would lead out of the attachments
+  // folder ("../notes.pdf"), as the alert quotes them.
+  std::vector<std::string> droppedAttachments;
   // Whether the returns hold all the file holds.
-  bool whole() const { return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty(); }
+  bool whole() const {
+    return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
+           droppedAttachments.empty();
+  }
 };
 
 // loadXML: reads the file into both returns (emptied by the caller) and
@@ -58,6 +64,10 @@ ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& option
 // The same for a document already in memory; `name` stands for it in alerts.
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name,
                             const ReadOptions& options = {});
+// What an open left out of its file, as its alert names it: copies past a
+// form's limit, amounts, dates and codes left empty, texts cut ("" for a
+// whole file). The question before that file is replaced names it again.
+std::string leftOutText(const ReadResult& r, const Engine& e);
 
 // A credits form ("ON479") of another jurisdiction than the return's own,
 // one it allocates income to under "MJ": an open switches it on, unless the

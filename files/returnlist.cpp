@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
@@ -82,6 +83,69 @@ std::optional<ReturnAttr> ReturnAttr::fromCacheLine(std::string_view line) {
 
 namespace {
 
+// The forms' fields of a file by return, form, copy and field, made in one
+// pass the first time one is asked for: a carry-forward asks for thousands,
+// and a path from the document's root each time costs the whole document.
+// The first in document order of each, as the path selects it.
+class FieldIndex {
+ public:
+  explicit FieldIndex(const xmlNode* root) {
+    if (!root) return;
+    if (files::named(root, "file")) indexFile(root);
+    visit(root);
+  }
+  const xmlNode* field(std::string_view field, std::string_view form, int copy, int ret) const {
+    const auto it = fields_.find(key(ret, form, std::to_string(copy), field));
+    return it == fields_.end() ? nullptr : it->second;
+  }
+  int copies(std::string_view form, int ret) const {
+    const auto it = copies_.find(key(ret, form, {}, {}));
+    return it == copies_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const xmlNode*> fields_;
+  std::unordered_map<std::string, int> copies_;
+
+  static std::string key(int ret, std::string_view form, std::string_view copy, std::string_view field) {
+    std::string k = std::to_string(ret);
+    for (std::string_view part : {form, copy, field}) {
+      k += '\x1f';
+      k += part;
+    }
+    return k;
+  }
+  // Every "file" element, as "//file" finds them.
+  void visit(const xmlNode* n) {
+    for (const xmlNode* c : files::elementChildren(n)) {
+      if (files::named(c, "file")) indexFile(c);
+      visit(c);
+    }
+  }
+  void indexFile(const xmlNode* file) {
+    int r = 0;
+    for (const xmlNode* ret : files::elementChildren(file)) {
+      if (!files::named(ret, "return")) continue;
+      ++r;
+      for (const xmlNode* form : files::elementChildren(ret)) {
+        if (!files::named(form, "form")) continue;
+        const std::optional<std::string> formName = files::attribute(form, "name");
+        if (!formName) continue;
+        for (const xmlNode* copy : files::elementChildren(form)) {
+          if (!files::named(copy, "formData")) continue;
+          ++copies_[key(r, *formName, {}, {})];
+          const std::optional<std::string> index = files::attribute(copy, "index");
+          if (!index) continue;
+          for (const xmlNode* f : files::elementChildren(copy))
+            if (files::named(f, "field"))
+              if (const std::optional<std::string> name = files::attribute(f, "name"))
+                fields_.try_emplace(key(r, *formName, *index, *name), f);
+        }
+      }
+    }
+  }
+};
+
 class XPathQuery : public ReturnFileQuery {
  public:
   explicit XPathQuery(Platform& ui) : file(ui) {}
@@ -91,10 +155,32 @@ class XPathQuery : public ReturnFileQuery {
     return n ? files::attribute(n, name.c_str()) : std::nullopt;
   }
   int count(const std::string& path) override { return file.count(path); }
+  std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret) override {
+    const xmlNode* f = index().field(field, form, copy, ret);
+    if (!f) return std::nullopt;
+    return files::nodeText(f);
+  }
+  int formDataCount(std::string_view form, int ret) override { return index().copies(form, ret); }
   files::XPathFile file;
+
+ private:
+  std::unique_ptr<FieldIndex> index_;
+  const FieldIndex& index() {
+    if (!index_) index_ = std::make_unique<FieldIndex>(file.root());
+    return *index_;
+  }
 };
 
 }  // namespace
+
+std::optional<std::string> ReturnFileQuery::fieldText(std::string_view field, std::string_view form, int copy,
+                                                      int ret) {
+  return text(ReturnFileValues::fieldPath(field, form, copy, ret));
+}
+
+int ReturnFileQuery::formDataCount(std::string_view form, int ret) {
+  return count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
+}
 
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
   auto q = std::make_unique<XPathQuery>(e.platform());
@@ -189,7 +275,10 @@ bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& fiel
     return false;
   }
   std::string rulesText = e.normalizeEntered(field, text);
-  return named.take(e, field, rulesText, place);
+  if (!named.take(e, field, rulesText, place)) return false;
+  // Stored as the editor stores what is typed: "." decimals, no grouping.
+  text = std::move(rulesText);
+  return true;
 }
 
 std::string ReturnFileValues::localAmount(std::string_view text) const {
@@ -220,7 +309,7 @@ std::optional<std::string> ReturnFileValues::heldValue(std::string_view field, s
                                                        int ret, std::string_view typeForm,
                                                        std::string_view typeField) const {
   if (!safeName(field) || !safeName(form)) return std::nullopt;
-  const std::optional<std::string> stored = q_.text(fieldPath(field, form, copy, ret));
+  const std::optional<std::string> stored = q_.fieldText(field, form, copy, ret);
   if (!stored) return std::nullopt;
   if (!convSep_) return *stored;
   std::string_view tf = form, tfield = field;
@@ -240,7 +329,7 @@ std::optional<std::string> ReturnFileValues::heldValue(std::string_view field, s
 
 int ReturnFileValues::formDataCount(std::string_view form, int ret) const {
   if (!safeName(form)) return 0;
-  return q_.count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
+  return q_.formDataCount(form, ret);
 }
 
 double ReturnFileValues::cDbl(std::string_view text) const {

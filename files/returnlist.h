@@ -44,6 +44,11 @@ class ReturnFileQuery {
   virtual std::optional<std::string> attribute(const std::string& path, const std::string& name) = 0;
   // How many nodes the path selects.
   virtual int count(const std::string& path) = 0;
+  // The text of field `field` of copy `copy` of form `form` of return `ret`
+  // (copies and returns from 1), as the path of ReturnFileValues::fieldPath
+  // selects it; and the number of that form's copies in the return.
+  virtual std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret);
+  virtual int formDataCount(std::string_view form, int ret);
 };
 
 // Opens a return file for queries; none after the parser's alert (a file named
@@ -63,7 +68,9 @@ bool fitsSeparators(std::string_view text, std::string_view decimalSep, std::str
 // A value of another return file as this system shows it, for `field`: the
 // editor's rule of the field judges it (an amount that does not fit this
 // system's separators was written against others and is refused too). False
-// when refused and named in `named`; a text too long is cut and named.
+// when refused and named in `named`; taken, `text` becomes what the field
+// stores, as OutsideValues::take makes it (an amount as the rules read it:
+// "." decimals, no grouping).
 bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& field, std::string& text,
                     const std::string& place);
 

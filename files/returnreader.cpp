@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/bigstack.h"
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "files/carryforward.h"
 #include "files/returnfile.h"
@@ -86,6 +87,15 @@ bool safeAttachmentName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
+// An attachment left out, as the alert names it: its name quoted (a line
+// break in it shown as an escape, a long one cut), and whose return.
+std::string attachmentPlace(const std::string& name, int ret) {
+  constexpr std::size_t kShown = 80;
+  std::string shown = escapeControls(charCut(name, kShown));
+  if (charLength(name) > kShown) shown += "...";
+  return "\"" + shown + "\"" + (ret == 1 ? " of the spouse's return" : "");
+}
+
 class Reader {
  public:
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
@@ -98,6 +108,8 @@ class Reader {
   std::map<std::string, int> copiesLeftOut;
   // Values the editor's rules refuse, left empty, and texts cut: where they were.
   OutsideValues outside{"the file"};
+  // Attachments whose names would lead out of the attachments folder.
+  std::vector<std::string> droppedAttachments;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -213,11 +225,14 @@ class Reader {
         }
   }
 
-  static void readAttachments(const xmlNode* el, Taxpayer& t) {
+  void readAttachments(const xmlNode* el, Taxpayer& t) {
     for (const xmlNode* c : elementChildren(el)) {
       AttachmentAttr a;
       a.fileName = attributeOr(c, "fileName");
-      if (!safeAttachmentName(a.fileName)) continue;
+      if (!safeAttachmentName(a.fileName)) {
+        droppedAttachments.push_back(attachmentPlace(a.fileName, t.index));
+        continue;
+      }
       a.modified = attributeOr(c, "modified");
       a.origFileName = attributeOr(c, "origFileName");
       t.attachments.push_back(std::move(a));
@@ -578,10 +593,13 @@ void switchProvinceOptionalForms(Engine& e, int r) {
   e.calExternal("S10", 0);
 }
 
+}  // namespace
+
 // What of the file the return does not hold: the copies past a form's
 // limit ("Only the first 1000 copies of T4 were opened: 2 more in the file
-// were left out."), then the amounts left empty.
-std::string notReadText(const ReadResult& result, const Engine& e) {
+// were left out."), then the amounts, dates and codes left empty and the
+// texts cut.
+std::string leftOutText(const ReadResult& result, const Engine& e) {
   std::string text;
   for (const auto& [form, count] : result.copiesLeftOut) {
     const FormBase* f = e.tp(0).form(form.substr(0, form.find(' ')));
@@ -598,7 +616,21 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
   values.cut = result.cutTexts;
   const std::string named = values.text("opened");
   if (!named.empty()) text += (text.empty() ? "" : "\n") + named;
-  return text + "\nThe return is not the whole file: save it under another name to keep the file as it is.";
+  const std::string dropped =
+      leftEmptyText(result.droppedAttachments,
+                    "An attachment in the file has a name that would lead out of the attachments folder and was "
+                    "left out:",
+                    "Attachments in the file have names that would lead out of the attachments folder and were "
+                    "left out:");
+  if (!dropped.empty()) text += (text.empty() ? "" : "\n") + dropped;
+  return text;
+}
+
+namespace {
+
+std::string notReadText(const ReadResult& result, const Engine& e) {
+  return leftOutText(result, e) +
+         "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
 void settle(Engine& e, ReadResult& result, const Reader& reader) {
@@ -683,6 +715,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.unreadAmounts = std::move(reader.outside.amounts);
   result.unreadValues = std::move(reader.outside.values);
   result.cutTexts = std::move(reader.outside.cut);
+  result.droppedAttachments = std::move(reader.droppedAttachments);
   settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

@@ -19,22 +19,6 @@ void markOpeningPages(Engine& e) {
   }
 }
 
-// What an open left out, for the question before the file is replaced:
-// "2 copies of T4; the amount T4 (1) box14".
-std::string leftOutText(const ReadResult& r) {
-  std::string text;
-  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-  for (const auto& [form, count] : r.copiesLeftOut)
-    add(std::to_string(count) + (count == 1 ? " copy of " : " copies of ") + form);
-  constexpr std::size_t kNamed = 10;
-  std::string amounts;
-  for (std::size_t i = 0; i < r.unreadAmounts.size() && i < kNamed; ++i)
-    amounts += (i == 0 ? "" : ", ") + r.unreadAmounts[i];
-  if (r.unreadAmounts.size() > kNamed) amounts += " and " + std::to_string(r.unreadAmounts.size() - kNamed) + " more";
-  if (!r.unreadAmounts.empty()) add((r.unreadAmounts.size() == 1 ? "the amount " : "the amounts ") + amounts);
-  return text;
-}
-
 bool isFree(const std::filesystem::path& path) {
   std::error_code ec;
   return !std::filesystem::exists(path, ec) && !ec;
@@ -55,7 +39,7 @@ ReadResult openReturnFile(Engine& e, const std::string& path, const ReadOptions&
   if (r.ok && r.whole())
     clearIncompleteFile(e);
   else
-    markIncompleteFile(e, path, r.ok ? leftOutText(r) : std::string("the whole file: it could not be read"));
+    markIncompleteFile(e, path, r.ok ? leftOutText(r, e) : std::string("None of it could be read."));
   if (!r.ok) {
     e.newReturn();
     markOpeningPages(e);
@@ -167,9 +151,15 @@ std::string WorkBook::proposedFileName(const std::string& folder) const {
 std::string WorkBook::replaceQuestion(const std::string& path, const std::string& name) const {
   std::string question = "\"" + name + "\" aleady existes. Do you want to replace it?";
   if (const std::optional<std::string> leftOut = leftOutOf(e_, path))
-    question += "\n\nThis file was not read whole when it was opened: the open left out " + *leftOut +
-                ". Replacing it loses what was left out.";
+    question += "\n\nThis file was not read whole when it was opened.\n" + *leftOut +
+                "\n\nReplacing it loses what was left out.";
   return question;
+}
+
+bool WorkBook::replaceConfirmed(const std::string& path, const std::string& name) const {
+  // Enter typed ahead must not write over what the open said to keep.
+  const AlertButtons buttons = leftOutOf(e_, path) ? AlertButtons::YesNoNoDefault : AlertButtons::YesNo;
+  return e_.platform().alert(buttons, replaceQuestion(path, name), false) == AnswerYes;
 }
 
 void WorkBook::saveAsWithPanel() {
@@ -183,9 +173,7 @@ void WorkBook::saveAsWithPanel() {
   std::string path = *chosen;
   // The return lists read ".X17" files only.
   if (!path.ends_with(".X17") && !path.ends_with(".x17")) path += ".X17";
-  if (leftOutOf(e_, path) &&
-      e_.getMsgBox(replaceQuestion(path, std::filesystem::path(path).filename().string())) != AnswerYes)
-    return;
+  if (leftOutOf(e_, path) && !replaceConfirmed(path, std::filesystem::path(path).filename().string())) return;
   if (!saveTaxFileLocal(path)) return;
   changeFileName(path);
   taxFileSaved = true;

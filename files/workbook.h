@@ -66,6 +66,9 @@ class WorkBook {
   // The question before a save replaces the file `name` at `path`; for the
   // file an open could not read whole it says what the open left out.
   std::string replaceQuestion(const std::string& path, const std::string& name) const;
+  // Asks that question: true for Yes. Over the file an open could not read
+  // whole, No is the default button.
+  bool replaceConfirmed(const std::string& path, const std::string& name) const;
   // Records the file name or path and shows it in the window title.
   void changeFileName(const std::string& name);
   // Asks about unsaved changes, then opens the file. On failure the return is

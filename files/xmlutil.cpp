@@ -51,6 +51,79 @@ struct Guard {
 // deep.
 constexpr int kMaxDepth = 256;
 
+// Past this many attributes in one start tag (namespace declarations
+// included) a document is refused before it is parsed: the library checks
+// each attribute of a tag against all the others, so one tag of many costs
+// the square of their number. A return file's tags hold six at most.
+constexpr std::size_t kMaxAttributes = 256;
+
+// Where a declaration begun at `from` (after "<!") ends: past its ">",
+// its literals, comments and processing instructions and its internal subset
+// read through.
+std::size_t pastDeclaration(std::string_view s, std::size_t from) {
+  int subset = 0;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    const char c = s[i];
+    std::size_t end = std::string_view::npos;
+    if (c == '"' || c == '\'') {
+      end = s.find(c, i + 1);
+    } else if (s.compare(i, 4, "<!--") == 0) {
+      end = s.find("-->", i + 4);
+      if (end != std::string_view::npos) end += 2;
+    } else if (s.compare(i, 2, "<?") == 0) {
+      end = s.find("?>", i + 2);
+      if (end != std::string_view::npos) end += 1;
+    } else {
+      if (c == '[') ++subset;
+      if (c == ']') --subset;
+      if (c == '>' && subset <= 0) return i + 1;
+      continue;
+    }
+    if (end == std::string_view::npos) return s.size();
+    i = end;
+  }
+  return s.size();
+}
+
+// Whether no start tag of the bytes, read as markup, holds more than
+// kMaxAttributes attributes. Comments, CDATA sections, processing
+// instructions and the document type are passed over as the parser reads
+// them; bytes of an encoding other than UTF-8 or another superset of ASCII
+// may be miscounted, which can only refuse them or let them through.
+bool attributesWithinBound(std::string_view s) {
+  constexpr auto npos = std::string_view::npos;
+  std::size_t i = 0;
+  auto skipPast = [&](std::string_view end, std::size_t from) {
+    const std::size_t at = s.find(end, from);
+    i = at == npos ? s.size() : at + end.size();
+  };
+  while ((i = s.find('<', i)) != npos) {
+    if (s.compare(i, 4, "<!--") == 0) {
+      skipPast("-->", i + 4);
+    } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+      skipPast("]]>", i + 9);
+    } else if (s.compare(i, 2, "<?") == 0) {
+      skipPast("?>", i + 2);
+    } else if (s.compare(i, 2, "<!") == 0) {
+      i = pastDeclaration(s, i + 2);
+    } else if (s.compare(i, 2, "</") == 0) {
+      i += 2;
+    } else {
+      std::size_t attributes = 0;
+      for (++i; i < s.size() && s[i] != '>'; ++i) {
+        if (s[i] == '"' || s[i] == '\'') {
+          const std::size_t close = s.find(s[i], i + 1);
+          if (close == npos) return true;
+          i = close;
+        } else if (s[i] == '=' && ++attributes > kMaxAttributes) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 Guard& guardOf(void* ctx) { return *static_cast<Guard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
 
 void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
@@ -169,6 +242,7 @@ XmlDocPtr parseGuarded(std::string_view bytes, bool build, ParseFailure* why, Sa
     return XmlDocPtr();
   };
   if (bytes.size() > kMaxFileBytes) return fail(ParseFailure::TooLarge);
+  if (!attributesWithinBound(bytes)) return fail(ParseFailure::TooManyAttributes);
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) return fail(ParseFailure::Unreadable);
   Guard guard;
@@ -644,6 +718,8 @@ std::optional<std::string> XPathFile::text(const std::string& expression) {
   if (!n) return std::nullopt;
   return nodeText(n);
 }
+
+const xmlNode* XPathFile::root() const { return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr; }
 
 std::string XPathFile::rootAttribute(const char* name) const {
   return doc_ ? attributeOr(xmlDocGetRootElement(doc_.get()), name) : std::string();

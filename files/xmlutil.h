@@ -43,12 +43,22 @@ using qbl::kMaxFieldText;
 std::string templatePath(const Engine& e);
 
 // Why a safe parse refused its input.
-enum class ParseFailure { None, Unreadable, TooLarge, Malformed, ExternalReference, EntityDeclared, TooDeep };
+enum class ParseFailure {
+  None,
+  Unreadable,
+  TooLarge,
+  Malformed,
+  ExternalReference,
+  EntityDeclared,
+  TooDeep,
+  TooManyAttributes
+};
 
 // Parses a document without touching anything outside it: no network, no
 // external DTD subset, no entity declaration of any kind (the parse stops at
 // the first one, so nothing is ever expanded), at most kMaxFileBytes, texts
-// of any length within that, and at most 256 elements deep.
+// of any length within that, at most 256 elements deep and at most 256
+// attributes (namespace declarations included) in a tag.
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
 XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
 // The same parse without building the document: whether it would parse,
@@ -173,6 +183,8 @@ class XPathFile {
   int count(const std::string& expression);
   std::optional<std::string> text(const std::string& expression);
   std::string rootAttribute(const char* name) const;
+  // The document's root element; none while no document is open.
+  const xmlNode* root() const;
   bool isOpen() const { return doc_ != nullptr; }
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formdata.h"
+#include "engine/provincecode.h"
 #include "interview/flags.h"
 
 namespace qbl {
@@ -350,8 +351,9 @@ std::span<const CallbackRow> provincialCallbacks() { return kRows; }
 
 std::string Interview_callbacks::getProvince() const {
   std::string text = eng.getText("dec31_province", "ID", 0, eng.currTaxpayer);
+  // The field is stored upper case, a name too ("ONTARIO").
   for (const auto& [name, code] : kProvinceNames)
-    if (text == name) return std::string(code);
+    if (text == name || text == provinceCodeText(name)) return std::string(code);
   return text;
 }
 

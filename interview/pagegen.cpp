@@ -37,8 +37,9 @@ constexpr PageLine kPageLines[] = {
     {"I2mn1", "Enter the person's name, social insurance number, birth date, address, marital status and "
               "province of residence on December 31 on form ID in the editor; then FORWARD."},
     {"I2mn2", "Say whether the spouse's or common-law partner's return is prepared with this one; FORWARD adds it."},
-    {"I2mn3", "Answer the questions on the return (citizenship, Elections Canada, foreign property, first filing) "
-              "at the end of form ID in the editor."},
+    {"I2mn3", "Answer the questions on the return in the editor: Canadian citizenship and Elections Canada under "
+              "\"Elections Canada\" near the end of form ID, shown below; foreign property over $100,000 (line 266) "
+              "under \"Foreign property\" at the top of page 2 of the T1, opened from the form list."},
     {"I3mn003", "Carry forward last year's return or bring in the CRA's data for this person; the editor shows "
                 "form ID."},
     {"I3mn002", "Choose each slip the person received (T4, T4A, T5 ...) in the Add slip pop-up above the form list; "

@@ -12,7 +12,9 @@
 
 namespace qbl {
 
-enum class AlertButtons { Ok, YesNo, YesNoCancel };
+// YesNoNoDefault: "Yes" and "No" with No the default, for a question whose
+// Yes loses something (Enter typed ahead must not answer it).
+enum class AlertButtons { Ok, YesNo, YesNoCancel, YesNoNoDefault };
 
 // What a button answers: Yes 1, No 0, Cancel -1; OK answers 1.
 enum AlertAnswer : int { AnswerCancel = -1, AnswerNo = 0, AnswerYes = 1 };
@@ -88,6 +90,10 @@ class Platform {
   // refused (a platform may then keep the value for the run, in memory only).
   virtual std::optional<std::string> secret(const std::string& /*key*/) { return std::nullopt; }
   virtual bool setSecret(const std::string& /*key*/, const std::string& /*value*/) { return false; }
+  // True when the secret of `key` is, or set now would be, kept in memory
+  // until the program quits, in no file: the keyring refused it or is not
+  // there.
+  virtual bool secretForThisRunOnly(const std::string& /*key*/) const { return false; }
 };
 
 // Does nothing, answers No/OK, keeps no defaults: the stand-in until a real

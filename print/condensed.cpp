@@ -386,8 +386,8 @@ CondensedTemplates condensedTemplates() {
       {"S0236", "text-align:right; font-weight:bold; font-size:8pt; padding-right:4px"},
       {"S0253", "text-align:right; font-size:8pt; padding-right:4px"},
       {"S0526", "font-style:italic; font-size:7pt; padding-left:4px"},
-      // The closing rows: shaded light, not a black band.
-      {"S0724", "background-color:#EEEEEE"},
+      // The closing rows: blank space above the footer, neither band nor shade.
+      {"S0724", ""},
   };
   std::string style = "<style>\r\n";
   style += "table.condensed {border-collapse:collapse; table-layout:fixed; width:612pt}\r\n";

@@ -49,6 +49,10 @@ std::string latin1Form(std::string_view utf8) {
   for (const Utf8Char& ch : utf8Chars(utf8)) {
     if (!ch.valid) {
       out += '?';
+    } else if (ch.code < 0x20 || (ch.code >= 0x7F && ch.code <= 0x9F) || ch.code == 0x2028 || ch.code == 0x2029) {
+      // A control character or a line break would break the text's fixed
+      // layout: it takes one place as a blank.
+      out += ' ';
     } else if (ch.code <= 0xFF) {
       out += ch.bytes;
     } else if (const auto* r = std::lower_bound(std::begin(kOthers), std::end(kOthers), ch.code,

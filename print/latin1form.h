@@ -11,8 +11,9 @@
 namespace qbl::print {
 
 // The text with every character above U+00FF replaced by its nearest Latin-1
-// form; a character with none, and a byte that is not UTF-8, becomes "?".
-// Still UTF-8.
+// form; a character with none, and a byte that is not UTF-8, becomes "?"; a
+// control character (C0, DEL, C1) and a line or paragraph separator become a
+// blank, so a text keeps one line and its places. Still UTF-8.
 std::string latin1Form(std::string_view utf8);
 
 }  // namespace qbl::print

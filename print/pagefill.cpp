@@ -251,10 +251,12 @@ std::vector<std::optional<DivText>> headerFooterTexts(std::string_view form, con
     std::optional<DivText> text;
 
     if (blankEnds) {
-      if (f <= 1 || f >= n - 2) {
-        if (id == "header" || id == "footer") text = DivText{spaces(200), false};
-      } else if (id == "header") {
+      // The first and last pages go unnumbered, but named like the others:
+      // nothing else on them says whose return they belong to.
+      if (id == "header") {
         text = DivText{nameLine, false};
+      } else if (f <= 1 || f >= n - 2) {
+        if (id == "footer") text = DivText{spaces(200), false};
       } else if (id == "footer") {
         text = footer(lead + spaces(123) + code + spaces(5));
       } else if (id == "footer1") {

@@ -2,16 +2,21 @@
 
 #include <syslog.h>
 
+#include <clocale>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVersionNumber>
 #include <QWidget>
 
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "platform/platform.h"
+#include "platform/qt/qtplatform.h"
 #include "ui/filecommands.h"
 
 namespace qbl {
@@ -31,6 +36,18 @@ void logBuildNumber(const QString& runtimeVersion) {
   openlog("quellbridgelite", LOG_PID | LOG_PERROR, LOG_USER);
   syslog(LOG_INFO, "%s", buildNumberLine(runtimeVersion).toUtf8().constData());
   closelog();
+}
+
+void settleApplication() {
+  // QApplication took the numeric locale from the environment; keep number
+  // texts in the C form whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication::setOrganizationName(QStringLiteral("QuellbridgeLite"));
+  QCoreApplication::setApplicationName(QStringLiteral("QuellbridgeLite 2017"));
+  // The application data folder takes printed returns, tax data and request
+  // copies: the user's alone, also when an earlier version made it open.
+  files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  closeQtFilesToOthers();
 }
 
 QString checkVersionUrl(const QString& dataDir) {

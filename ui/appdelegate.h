@@ -35,6 +35,13 @@ QString checkVersionUrl(const QString& dataDir);
 // browser; start-up goes on in any case. True when the page was opened.
 bool checkToolkitVersion(Platform& platform, const QString& dataDir, const QString& runtimeVersion);
 
+// Entry, once the application is made: numbers in the C form whatever the
+// user's locale, the application's names (its settings and folders are
+// named after them), and its data folder and the files Qt keeps for it
+// (closeQtFilesToOthers) the user's alone, also when an earlier version left
+// them open.
+void settleApplication();
+
 // The return file named on the command line (the desktop passes the file
 // chosen there): the first argument after the program's name that is not an
 // option, or any after "--"; a file URL becomes its path; relative paths are

@@ -275,7 +275,7 @@ bool ReturnListDialog::save(bool fromDoubleClick) {
   }
   const std::string path = folder + "/" + typed.name;
   book_.folders.rememberStartingDirectory(path);
-  if (exists(path) && e_.getMsgBox(book_.replaceQuestion(path, typed.name)) != AnswerYes) return false;
+  if (exists(path) && !book_.replaceConfirmed(path, typed.name)) return false;
   done(1);
   if (reFile && !fromDoubleClick) {
     reFile = false;

@@ -78,9 +78,10 @@ bool syncInterviewFolder(const QString& shipped, const QString& user) {
       ok = false;
       continue;
     }
-    // The copy is ours to rewrite, and it counts as new as the shipped file.
+    // The copy is ours to rewrite (and ours alone: a copy takes the shipped
+    // file's mode), and it counts as new as the shipped file.
     QFile copy(target);
-    copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner);
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (copy.open(QIODevice::ReadWrite)) {
       copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
       copy.close();

@@ -1,11 +1,8 @@
 #include <unistd.h>
 
-#include <clocale>
-
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "efile/transport.h"
@@ -32,6 +29,8 @@ std::string dataDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before anything is written: the owner's alone, whatever the umask.
+  qbl::files::keepWritesOwnerOnly();
   // The web engine cannot sandbox its renderer for root; it refuses to start
   // unless told to go without.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -41,14 +40,7 @@ int main(int argc, char* argv[]) {
   // The interview's page scheme is known to the web engine before it starts.
   qbl::registerInterviewScheme();
   QApplication app(argc, argv);
-  // QApplication took the numeric locale from the environment; keep number
-  // texts in the C form whatever the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setOrganizationName(QStringLiteral("QuellbridgeLite"));
-  QApplication::setApplicationName(QStringLiteral("QuellbridgeLite 2017"));
-  // The application data folder takes printed returns, tax data and request
-  // copies: the user's alone, also when an earlier version made it open.
-  qbl::files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  qbl::settleApplication();
 
   qbl::QtPlatform platform;
   const std::string data = dataDir();

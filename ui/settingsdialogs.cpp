@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,6 +43,9 @@ constexpr const char* kServiceLabels[efile::ServiceSettings::kCount] = {
 bool isPasswordKey(std::string_view key) { return key == "password" || key == efile::kServicePasswordSecret; }
 
 const QString kKeyringNote = QStringLiteral("The password is kept in the system keyring, not with the other settings.");
+const QString kThisRunNote = QStringLiteral(
+    "The system keyring is not available: the password is kept only until the program quits,\n"
+    "in no file. Enter it again after the program is restarted.");
 
 }  // namespace
 
@@ -71,6 +75,30 @@ QLineEdit* SettingsDialog::field(const QString& key) const {
   return findChild<QLineEdit*>(key, Qt::FindDirectChildrenOnly);
 }
 
+void SettingsDialog::addKeyringNote(const char* secretKey) {
+  secretKey_ = secretKey;
+  keyringNote_ = new QLabel(this);
+  keyringNote_->setObjectName(QStringLiteral("keyringNote"));
+  rows_->addRow(keyringNote_);
+  showWhereThePasswordIs();
+}
+
+void SettingsDialog::showWhereThePasswordIs() {
+  if (keyringNote_) keyringNote_->setText(platform_.secretForThisRunOnly(secretKey_) ? kThisRunNote : kKeyringNote);
+}
+
+void SettingsDialog::showEvent(QShowEvent* event) {
+  showWhereThePasswordIs();
+  QDialog::showEvent(event);
+}
+
+// The alert of a password the keyring refused opens over the dialog: the
+// note under it already says so.
+void SettingsDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) showWhereThePasswordIs();
+  QDialog::changeEvent(event);
+}
+
 QLineEdit* SettingsDialog::addField(const char* key, const QString& label, bool password) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromLatin1(key));
@@ -89,7 +117,7 @@ EfilerDialog::EfilerDialog(Platform& platform, QWidget* parent)
     const char* key = efile::EfilerInfo::keys()[i];
     addField(key, QString::fromLatin1(kEfilerLabels[i]), isPasswordKey(key))->setText(q(*info_.member(key)));
   }
-  rows_->addRow(new QLabel(kKeyringNote, this));
+  addKeyringNote(efile::kEfilerPasswordSecret);
 }
 
 void EfilerDialog::okClicked() {
@@ -135,7 +163,7 @@ ServiceSettingsDialog::ServiceSettingsDialog(Platform& platform, QWidget* parent
       rows_->addRow(QString(), chooseCA_);
     }
   }
-  rows_->addRow(new QLabel(kKeyringNote, this));
+  addKeyringNote(efile::kServicePasswordSecret);
 }
 
 void ServiceSettingsDialog::chooseCAFile() {

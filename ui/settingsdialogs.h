@@ -14,6 +14,7 @@
 #include "efile/settings.h"
 
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -33,19 +34,30 @@ class SettingsDialog : public QDialog {
   QLineEdit* field(const QString& key) const;
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // Where the password is kept; none on a dialog without a password.
+  QLabel* keyringNote() const { return keyringNote_; }
 
  protected:
   SettingsDialog(Platform& platform, const QString& title, QWidget* parent);
   // A password field hides its text.
   QLineEdit* addField(const char* key, const QString& label, bool password = false);
+  // The line under the fields that says where the password of the keyring
+  // key `secretKey` is kept.
+  void addKeyringNote(const char* secretKey);
   virtual void okClicked() = 0;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   Platform& platform_;
   QFormLayout* rows_ = nullptr;
 
  private:
+  // What the keyring did so far: the note follows it.
+  void showWhereThePasswordIs();
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QLabel* keyringNote_ = nullptr;
+  const char* secretKey_ = nullptr;
 };
 
 // The e-filer's 21 settings. Any text is taken as typed, untrimmed.

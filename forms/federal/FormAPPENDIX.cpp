@@ -194,6 +194,7 @@ class FormAPPENDIX : public FormData {
   const CalcTable& calcTable() const override;
   void init_value() override;
   bool form_validate(FieldData& f) override;
+  std::span<const DateFields> dateFields() const override { return kDates; }
   void Form_Change(FieldData& f) override;
 
   // ---- bankruptcy

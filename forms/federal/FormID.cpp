@@ -3,7 +3,6 @@
 // residence every provincial line follows, and the spouse block read from the
 // spouse's return.
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <vector>
 
@@ -58,7 +57,8 @@ constexpr FieldDef kFields[] = {
     {"email_address", FT_TEXT, "Email address", "", 1, ST_EMAIL},
     {"email_confirm", FT_TEXT, "Confirm email address", "", 1, ST_EMAIL},
     headed("Residence information",
-           {"dec31_province", FT_TEXT, "Province or territory of residence on December 31, 2017", "", 1}),
+           {"dec31_province", FT_TEXT, "Province or territory of residence on December 31, 2017", "", 1,
+            ST_PROVINCE_CODE}),
     box("sameAddress", "sameAddress_yes", "Home address same as mailing address: Yes"),
     box("sameAddress", "sameAddress_no", "Home address same as mailing address: No"),
     {"move_year", FT_YEAR, "Date of the move: year", "", 1},
@@ -217,7 +217,9 @@ class FormID : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
   void init_value() override;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   bool form_validate(FieldData& f) override;
+  std::span<const DateFields> dateFields() const override { return kDates; }
   void Form_Change(FieldData& f) override;
 
   // ---- copies of boxes kept elsewhere
@@ -337,6 +339,28 @@ void FormID::init_value() {
     field(name)->noAutoClear = true;
 }
 
+ValueRefusal FormID::valueRefusal(const FieldData& f, std::string_view entered) const {
+  const std::string& name = f.fieldName;
+  if (const ProvinceEntry* p = provinceEntry(name)) {
+    // The mailing province prints on the return and goes into EFILE; a code
+    // outside the table would reach both. Empty stays allowed, and these
+    // fields take a code in either case ("qc"), stored upper case by their
+    // subtype so that every reader sees "QC".
+    const std::string code = provinceCodeText(entered);
+    const bool several = p->takesMJ && code == "MJ";
+    if (!entered.empty() && !several && !isJurisdiction(code)) return {p->refusal};
+  } else if (name == "dec31_province") {
+    if (!isJurisdiction(entered))
+      return {"Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
+              "ON, PE, QC, SK or YT."};
+  } else if (name == "move_year") {
+    const int y = leadingInt(entered);
+    if (y != kYear && y != kYear + 1)
+      return {"Year of move can only be " + std::to_string(kYear) + " or " + std::to_string(kYear + 1) + "."};
+  }
+  return {};
+}
+
 bool FormID::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
@@ -348,25 +372,8 @@ bool FormID::form_validate(FieldData& f) {
       e.setMsgBox("Your SIN cannot be same as your spouse's.");
       return false;
     }
-  } else if (const ProvinceEntry* p = provinceEntry(name)) {
-    // The mailing province prints on the return and goes into EFILE; a code
-    // outside the table would reach both. Empty stays allowed, and these
-    // fields take a code in either case ("qc"), stored upper case by their
-    // subtype so that every reader sees "QC".
-    std::string code = entered;
-    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool several = p->takesMJ && code == "MJ";
-    if (!entered.empty() && !several && !isJurisdiction(code)) {
-      e.setMsgBox(p->refusal);
-      return false;
-    }
   } else if (name == "dec31_province") {
-    if (!isJurisdiction(entered)) {
-      e.setMsgBox(
-          "Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
-          "ON, PE, QC, SK or YT.");
-      return false;
-    }
+    // A couple has one province: the two returns change it together.
     if (e.taxpayerNumber == 2 && entered != e.getText("dec31_province", "ID", 0, 1 - ret())) {
       e.setMsgBox("You cannot change province of residence since you have spousal return.");
       return false;
@@ -375,12 +382,6 @@ bool FormID::form_validate(FieldData& f) {
     if (leadingNumber(entered) != 0 && (ticked("married") || ticked("common_law")) &&
         e.getNum("line117", "T1", 0, ret()) != 0) {
       e.setMsgBox("Your spouse can't claim UCCB since you've claimed (line 117 of form T1).");
-      return false;
-    }
-  } else if (name == "move_year") {
-    const int y = leadingInt(entered);
-    if (y != kYear && y != kYear + 1) {
-      e.setMsgBox("Year of move can only be " + std::to_string(kYear) + " or " + std::to_string(kYear + 1) + ".");
       return false;
     }
   }
@@ -447,7 +448,7 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1) {
     field("email_address")->setFieldValue("");
     // The address typed goes away: the preparer is told why.
-    e.platform().status("The e-mail address was removed: the online mail terms were not accepted.");
+    e.info("The e-mail address was removed: the online mail terms were not accepted.");
   }
 }
 

@@ -30,27 +30,19 @@ class PAD : public FormData {
   // Filed, never printed in the print runs.
   int printNum() override { return -1; }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    const std::string& v = e.validValue;
-    if (f.fieldName == "branch_number") return digits(v, 5, "Branch number");
-    if (f.fieldName == "institution_number") return digits(v, 3, "Institution number");
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "branch_number") return digits(text, 5, "Branch number");
+    if (f.fieldName == "institution_number") return digits(text, 3, "Institution number");
+    return {};
   }
 
   void amount_cal() { result(fv("pre_auth_amount", "T183")); }
 
  private:
-  bool digits(const std::string& v, std::size_t n, const std::string& what) {
-    if (v.size() != n) {
-      eng().setMsgBox(what + " must be " + std::to_string(n) + " digits.");
-      return false;
-    }
-    if (!allDigits(v)) {
-      eng().setMsgBox(what + " must be a number.");
-      return false;
-    }
-    return true;
+  static ValueRefusal digits(std::string_view v, std::size_t n, const std::string& what) {
+    if (v.size() != n) return {what + " must be " + std::to_string(n) + " digits."};
+    if (!allDigits(v)) return {what + " must be a number."};
+    return {};
   }
 };
 

@@ -237,7 +237,7 @@ class FormS1 : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
   void init_value() override;
-  bool form_validate(FieldData& f) override;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   int printNum() override { return 0; }
   void Form_Change(FieldData& f) override;
 
@@ -546,13 +546,10 @@ void FormS1::line418_cal() {
 
 void FormS1::init_value() { field("line300")->setFieldValue(formatFixed(kBasicPersonalAmount, 0)); }
 
-bool FormS1::form_validate(FieldData& f) {
-  Engine& e = eng();
-  if (f.fieldName == "line369" && leadingNumber(removeAll(e.validValue, "$")) > kHomeBuyersMax) {
-    e.setMsgBox("Line 369 can't be greater than $5,000.");
-    return false;
-  }
-  return true;
+ValueRefusal FormS1::valueRefusal(const FieldData& f, std::string_view text) const {
+  if (f.fieldName == "line369" && leadingNumber(removeAll(text, "$")) > kHomeBuyersMax)
+    return {"Line 369 can't be greater than $5,000."};
+  return {};
 }
 
 void FormS1::Form_Change(FieldData& f) {

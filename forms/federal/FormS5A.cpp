@@ -148,7 +148,9 @@ class FormS5A : public DependantCharts {
     return -1;
   }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   bool form_validate(FieldData& f) override;
+  std::span<const DateFields> dateFields() const override { return kDates; }
   void Form_Change(FieldData& f) override;
 
   // Whether a copy of this return (this one too) already claims line 305.
@@ -291,6 +293,13 @@ double FormS5A::claimed5816() const {
 
 // ---------------------------------------------------------------- entry rules
 
+ValueRefusal FormS5A::valueRefusal(const FieldData& f, std::string_view text) const {
+  const double v = roundTextHalfAway(text, 2);
+  if (f.fieldName == "chart2_amount324" && v > kTuitionPerChild) return {"You can claim maximum $5,000 for each child."};
+  if (f.fieldName == "chart2_amount313" && v > kAdoptionMax) return {"The maximum claim for each child is $15,670."};
+  return {};
+}
+
 bool FormS5A::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
@@ -304,7 +313,6 @@ bool FormS5A::form_validate(FieldData& f) {
     e.setMsgBox(message);
     return false;
   };
-  if (name == "chart2_amount324" && v > kTuitionPerChild) return refuse("You can claim maximum $5,000 for each child.");
   if (name == "chart2_amount5860") {
     if (p == "ON" && v > kTuitionPerChildON) return refuse("You can claim maximum $6,922 for each child.");
     if (p != "ON" && v > kTuitionPerChild) return refuse("You can claim maximum $5,000 for each child.");
@@ -318,7 +326,6 @@ bool FormS5A::form_validate(FieldData& f) {
   }
   if (name == "chart2_claim305" && typedTick && claimed305())
     return refuse("You can only claim line 305 for one dependant.");
-  if (name == "chart2_amount313" && v > kAdoptionMax) return refuse("The maximum claim for each child is $15,670.");
   if (name == "chart2_amount5833" && !e.validValue.empty()) {
     if (p.empty()) return refuse("First select your province of residence on December 31 on form ID.");
     const Adoption* a = adoptionOf(p);

@@ -156,13 +156,10 @@ class FormS9 : public FormData {
   const CalcTable& calcTable() const override;
   int printNum() override { return field("line36")->numValue != 0 ? 0 : -1; }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName == "line343" && roundTextHalfAway(e.validValue, 2) > kFirstTimeDonorMax) {
-      e.setMsgBox("Line 343 can't be greater than $1,000.");
-      return false;
-    }
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line343" && roundTextHalfAway(text, 2) > kFirstTimeDonorMax)
+      return {"Line 343 can't be greater than $1,000."};
+    return {};
   }
 
   double carryBase() const {

@@ -446,6 +446,7 @@ class FormT1 : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
   void init_value() override;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   bool form_validate(FieldData& f) override;
   void Form_Change(FieldData& f) override;
 
@@ -866,30 +867,20 @@ bool FormT1::form_validate(FieldData& f) {
       e.setMsgBox("Line 438 cannot exceed 45%% of line 437.");
       return false;
     }
-  } else if (name == "line460") {
-    const std::size_t n = charLength(text);
-    if (n != 0 && n != 5) {
-      e.MsgBox("Line 460 must be 5 digits.");
-      return false;
-    }
-  } else if (name == "line461") {
-    const std::size_t n = charLength(text);
-    if (n != 0 && n != 3) {
-      e.MsgBox("Line 461 must be 3 digits.");
-      return false;
-    }
-  } else if (name == "line462") {
-    if (charLength(text) > 12) {
-      e.MsgBox("Line 462 can only be maximum 12 digits.");
-      return false;
-    }
-  } else if (name == "line468") {
-    if (value > kEducatorSuppliesMax) {
-      e.MsgBox("Line 468 cannot be greater than $1,000.");
-      return false;
-    }
   }
   return true;
+}
+
+ValueRefusal FormT1::valueRefusal(const FieldData& f, std::string_view text) const {
+  // Plain alerts: the field keeps its old value and the focus moves on.
+  const std::string& name = f.fieldName;
+  const std::size_t n = charLength(text);
+  if (name == "line460" && n != 0 && n != 5) return {"Line 460 must be 5 digits.", true};
+  if (name == "line461" && n != 0 && n != 3) return {"Line 461 must be 3 digits.", true};
+  if (name == "line462" && n > 12) return {"Line 462 can only be maximum 12 digits.", true};
+  if (name == "line468" && leadingNumber(text) > kEducatorSuppliesMax)
+    return {"Line 468 cannot be greater than $1,000.", true};
+  return {};
 }
 
 void FormT1::Form_Change(FieldData& f) {

@@ -153,11 +153,14 @@ class FormT1032 : public FormData {
         e.setMsgBox("Line G cannot exceed line F.");
         return false;
       }
-    } else if (f.fieldName == "line6803" && entered >= kMonths) {
-      e.setMsgBox("Line 6803 must be less than 12.");
-      return false;
     }
     return true;
+  }
+
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line6803" && leadingNumber(removeAll(text, "$")) >= kMonths)
+      return {"Line 6803 must be less than 12."};
+    return {};
   }
 
   int printNum() override {

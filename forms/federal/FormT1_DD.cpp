@@ -95,17 +95,15 @@ class FormT1_DD : public FormData {
   // Printed on its own only, never in the print runs.
   int printNum() override { return -1; }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (e.validValue.empty()) return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (text.empty()) return {};
     for (const LengthRule& r : kLengthRules) {
       if (f.fieldName != r.field) continue;
-      const std::size_t n = characters(e.validValue);
-      if (r.exact ? n == r.length : n <= r.length) return true;
-      e.setMsgBox(r.message);
-      return false;
+      const std::size_t n = characters(text);
+      if (r.exact ? n == r.length : n <= r.length) return {};
+      return {std::string(r.message)};
     }
-    return true;
+    return {};
   }
 
   void Form_Change(FieldData& f) override {

@@ -125,13 +125,10 @@ class FormT1_M : public FormData {
     return f && f->numValue != 0 ? 0 : -1;
   }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName == "line12" && leadingNumber(removeAll(e.validValue, "$")) > kOldHomeUpkeepMax) {
-      e.setMsgBox("Line 12 can't be more than $5,000.");
-      return false;
-    }
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line12" && leadingNumber(removeAll(text, "$")) > kOldHomeUpkeepMax)
+      return {"Line 12 can't be more than $5,000."};
+    return {};
   }
 
   void Form_Change(FieldData& f) override {

@@ -221,14 +221,13 @@ class FormT2209 : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  bool form_validate(FieldData& f) override {
-    if (f.fieldName != "foreign_country") return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName != "foreign_country") return {};
     // Only an index that names a slip bucket: any other number would credit
     // a country no slip files under.
-    const double n = leadingNumber(eng().validValue);
-    if (n >= 0 && n < kForeignCountries && n == static_cast<int>(n)) return true;
-    eng().setMsgBox("Enter a country index from 0 to 4.");
-    return false;
+    const double n = leadingNumber(text);
+    if (n >= 0 && n < kForeignCountries && n == static_cast<int>(n)) return {};
+    return {"Enter a country index from 0 to 4."};
   }
   int printNum() override {
     const FieldData* f = field("line12");

@@ -489,11 +489,9 @@ class FormT657 : public FormData {
       field(s.claim)->noAutoClear = true;
     }
   }
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName != "line24" || roundTextHalfAway(e.validValue, 2) <= kLine24Max) return true;
-    e.setMsgBox("Line 24 can't be more than $2,000.");
-    return false;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName != "line24" || roundTextHalfAway(text, 2) <= kLine24Max) return {};
+    return {"Line 24 can't be more than $2,000."};
   }
   void Form_Change(FieldData& f) override { keepChoice(f); }
   int printNum() override {

@@ -228,7 +228,7 @@ class FormT778 : public FormData {
     return -1;
   }
 
-  bool form_validate(FieldData& f) override {
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
     struct Most {
       const char* field;
       double most;
@@ -239,11 +239,8 @@ class FormT778 : public FormData {
                                      {"line16_1", kMaxWeeks, "Can't be greater than 52."},
                                      {"line17_1", kMaxMonths, "Can't be greater than 12."}};
     for (const Most& m : kMost)
-      if (f.fieldName == m.field && leadingNumber(eng().validValue) > m.most) {
-        eng().setMsgBox(m.message);
-        return false;
-      }
-    return true;
+      if (f.fieldName == m.field && leadingNumber(text) > m.most) return {m.message};
+    return {};
   }
 
   // ---- the children

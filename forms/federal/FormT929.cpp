@@ -103,12 +103,9 @@ class FormT929 : public FormData {
     return f && f->numValue != 0 ? 0 : -1;
   }
 
-  bool form_validate(FieldData& f) override {
-    if (f.fieldName == "line8_1" && leadingNumber(eng().validValue) > kMaxWeeks) {
-      eng().setMsgBox("Can't be greater than 52.");
-      return false;
-    }
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line8_1" && leadingNumber(text) > kMaxWeeks) return {"Can't be greater than 52."};
+    return {};
   }
 
   void line1_cal() { result(rowTotal("amount")); }

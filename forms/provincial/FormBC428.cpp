@@ -205,13 +205,10 @@ class FormBC428 : public Form428 {
   // ---- the tax reduction and the credits after it
   bool lowIncome() const { return fv("line236", "T1") < kClose.reductionIncomeTop; }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    if (f.fieldName == "line5843" && roundTextHalfAway(e.validValue, 2) > kClose.coachingMax) {
-      e.setMsgBox("Line 5843 can't be greater than 500.");
-      return false;
-    }
-    return true;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line5843" && roundTextHalfAway(text, 2) > kClose.coachingMax)
+      return {"Line 5843 can't be greater than 500."};
+    return {};
   }
 
   static void declareOwn(FormBase& t);

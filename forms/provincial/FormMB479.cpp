@@ -324,6 +324,11 @@ class FormMB479 : public FormData {
       if (FieldData* f = fieldDatas.find(name)) f->noAutoClear = true;
   }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line6114" && roundTextHalfAway(text, 2) > kPropertyCreditMax)
+      return {"Line 6114 can't be greater than $700."};
+    return {};
+  }
   bool form_validate(FieldData& f) override;
   int printNum() override { return 0; }
   void Form_Change(FieldData& f) override;
@@ -485,7 +490,6 @@ bool FormMB479::form_validate(FieldData& f) {
     return refuse(
         "You've indicated on form APPENDIX that your spouse is non-resident therefore you can't enter line 6089.");
   if (name == "line6114" && !clearing) {
-    if (roundTextHalfAway(e.validValue, 2) > kPropertyCreditMax) return refuse("Line 6114 can't be greater than $700.");
     if (!e.getText("noMBAssistance", "APPENDIX", 0, ret).empty())
       return refuse(
           "You've indicated on form APPENDIX that no provincial assistance received (line 9914) therefore you can't "

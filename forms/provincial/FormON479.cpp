@@ -85,12 +85,14 @@ class FormON479 : public FormData {
 
   int printNum() override { return 0; }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line6305" && roundTextHalfAway(text, 2) > kLine6305Max)
+      return {"You can claim maximum $1,500 on line 6305."};
+    return {};
+  }
+
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    if (f.fieldName == "line6305" && roundTextHalfAway(e.validValue, 2) > kLine6305Max) {
-      e.setMsgBox("You can claim maximum $1,500 on line 6305.");
-      return false;
-    }
     if (f.fieldName == "line6327" && stored("line6326_yes").empty()) {
       e.setMsgBox("Select Yes in line 6326.");
       return false;

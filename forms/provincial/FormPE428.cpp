@@ -211,6 +211,7 @@ class FormPE428 : public Form428 {
     field("line6339")->setFieldValue(amountText<kClose.basicClaim>);
   }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   bool form_validate(FieldData& f) override;
   // One claim of the basic reduction per couple.
   void Form_Change(FieldData& f) override { undoClaimTheSpouseMade(*this, f, "PE", "line6339"); }
@@ -252,15 +253,17 @@ constexpr Line428 kLines[] = {
      {"S1+line362"}},
 };
 
+ValueRefusal FormPE428::valueRefusal(const FieldData& f, std::string_view text) const {
+  if (f.fieldName == "line5850" && roundTextHalfAway(text, 2) > kClose.line5850Max)
+    return {"Line 5850 can't be greater than $500."};
+  return {};
+}
+
 bool FormPE428::form_validate(FieldData& f) {
-  Engine& e = eng();
-  const double entered = roundTextHalfAway(e.validValue, 2);
-  auto refuse = [&](std::string_view message) {
-    e.setMsgBox(message);
+  if (const char* message = pe428::refusal(*this, f)) {
+    eng().setMsgBox(message);
     return false;
-  };
-  if (f.fieldName == "line5850" && entered > kClose.line5850Max) return refuse("Line 5850 can't be greater than $500.");
-  if (const char* message = pe428::refusal(*this, f)) return refuse(message);
+  }
   return true;
 }
 

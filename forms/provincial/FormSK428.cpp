@@ -176,6 +176,7 @@ class FormSK428 : public Form428 {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   bool form_validate(FieldData& f) override;
 
   static void declareOwn(FormBase& t);
@@ -221,6 +222,12 @@ constexpr Line428 kLines[] = {
      {"line58", "line59"}},
 };
 
+ValueRefusal FormSK428::valueRefusal(const FieldData& f, std::string_view text) const {
+  if (f.fieldName == "line5837" && roundTextHalfAway(text, 2) > kClose.homeBuyersMax)
+    return {"Line 5837 can't be greater than $10,000."};
+  return {};
+}
+
 bool FormSK428::form_validate(FieldData& f) {
   Engine& e = eng();
   const double entered = roundTextHalfAway(e.validValue, 2);
@@ -229,8 +236,6 @@ bool FormSK428::form_validate(FieldData& f) {
     return false;
   };
   const std::string& name = f.fieldName;
-  if (name == "line5837" && entered > kClose.homeBuyersMax)
-    return refuse("Line 5837 can't be greater than $10,000.");
   if (const std::string refused = refusalSK(*this, name, entered, {"line58", "line59", "line72", "77"});
       !refused.empty())
     return refuse(refused);

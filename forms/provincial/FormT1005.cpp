@@ -66,19 +66,13 @@ class FormT1005 : public CreditCopy {
   void init_value() override {
     if (FieldData* f = field("line6084")) f->noAutoClear = true;
   }
-  bool form_validate(FieldData& f) override {
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
     // Clearing the year is always allowed.
-    if (f.fieldName != "line6084" || eng().validValue.empty()) return true;
-    const int year = leadingInt(eng().validValue);
-    if (year < kFirstYear) {
-      eng().setMsgBox("Line 6084 can't be prior to 2007.");
-      return false;
-    }
-    if (year > Engine::currTaxYear % 100) {
-      eng().setMsgBox("Line 6084 can't be greater than the current tax year.");
-      return false;
-    }
-    return true;
+    if (f.fieldName != "line6084" || text.empty()) return {};
+    const int year = leadingInt(text);
+    if (year < kFirstYear) return {"Line 6084 can't be prior to 2007."};
+    if (year > Engine::currTaxYear % 100) return {"Line 6084 can't be greater than the current tax year."};
+    return {};
   }
 
   // The whole amount in the year of death, when the date is given in full.

@@ -52,10 +52,9 @@ class FormT1256 : public CreditCopy {
   const CalcTable& calcTable() const override;
 
   void init_value() override { keepEnteredZero("line7_1"); }
-  bool form_validate(FieldData& f) override {
-    if (f.fieldName != "line6845" || leadingNumber(eng().validValue) <= kYearlyCap) return true;
-    eng().setMsgBox("Can't be more than $27,000.00.");
-    return false;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName != "line6845" || leadingNumber(text) <= kYearlyCap) return {};
+    return {"Can't be more than $27,000.00."};
   }
 
   void line3_cal() { result(std::min(fv("line1") + fv("line6845"), kYearlyCap)); }

@@ -89,13 +89,10 @@ class FormT1256_2 : public CreditCopy {
     // claimed as it is once the file is read back.
     if (FieldData* f = field("line13_1")) f->calculate();
   }
-  bool form_validate(FieldData& f) override {
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
     for (const Cap& c : kCaps)
-      if (f.fieldName == c.field && leadingNumber(eng().validValue) > c.most) {
-        eng().setMsgBox(c.message);
-        return false;
-      }
-    return true;
+      if (f.fieldName == c.field && leadingNumber(text) > c.most) return {c.message};
+    return {};
   }
 
   void line6_cal() { result(std::min(fv("line6094_1"), kRefundableCap)); }

@@ -101,6 +101,12 @@ class FormYT479 : public FormData {
     if (eng().clearing) emptyComputed();
   }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line6383" && roundTextHalfAway(removeAll(text, "$"), 2) > kVentureCapitalMax)
+      return {kMessageVentureMax};
+    return {};
+  }
+
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     const int ret = taxpayer().index;
@@ -114,7 +120,6 @@ class FormYT479 : public FormData {
       const double born = e.getNum("DOB_year", "ID", 0, ret);
       if (born == 0 || born > Engine::currTaxYear - kSmallBusinessMinAge) return refuse(kMessageTooYoung);
     }
-    if (name == "line6383" && entered > kVentureCapitalMax) return refuse(kMessageVentureMax);
     for (const CarryBack& c : kCarryBacks) {
       if (std::find_if(c.years.begin(), c.years.end(), [&](const char* y) { return name == y; }) == c.years.end())
         continue;

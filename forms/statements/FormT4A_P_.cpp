@@ -56,11 +56,10 @@ class FormT4A_P_ : public FormData {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  bool form_validate(FieldData& f) override {
-    if (f.fieldName != "box21" && f.fieldName != "box23") return true;
-    if (leadingNumber(eng().validValue) <= 12) return true;
-    eng().setMsgBox(f.fieldName == "box21" ? "Box 21 can't be greater than 12." : "Box 23 can't be greater than 12.");
-    return false;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName != "box21" && f.fieldName != "box23") return {};
+    if (leadingNumber(text) <= 12) return {};
+    return {f.fieldName == "box21" ? "Box 21 can't be greater than 12." : "Box 23 can't be greater than 12."};
   }
 
   void box12_cal() { sinBoxCal(*this); }

@@ -36,7 +36,7 @@ class FormT5007 : public FormData {
   using FormData::FormData;
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
-  bool form_validate(FieldData& f) override;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
 
   void box12_cal() { sinBoxCal(*this); }
   // Benefits exempt under the Indian Act stay off line 144.
@@ -57,13 +57,9 @@ class FormT5007s : public FormTypeOf<FormT5007> {
   }
 };
 
-bool FormT5007::form_validate(FieldData& f) {
-  Engine& e = eng();
-  if (f.fieldName == "box14" && leadingNumber(removeAll(e.validValue, "%")) < 1) {
-    e.setMsgBox("Box 14 can't be less than 1%.");
-    return false;
-  }
-  return true;
+ValueRefusal FormT5007::valueRefusal(const FieldData& f, std::string_view text) const {
+  if (f.fieldName == "box14" && leadingNumber(removeAll(text, "%")) < 1) return {"Box 14 can't be less than 1%."};
+  return {};
 }
 
 const CalcTable& FormT5007::calcTable() const {

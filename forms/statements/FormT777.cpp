@@ -171,6 +171,12 @@ class FormT777 : public FormDataSFD {
     initCcaClaims(*this, kPartB);
   }
 
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override {
+    if (f.fieldName == "line1770" && roundTextHalfAway(text, 2) > kLine1770Max)
+      return {"Line 1770 can't be greater than $500.00."};
+    return {};
+  }
+
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     const double value = roundTextHalfAway(e.validValue, 2);
@@ -179,7 +185,6 @@ class FormT777 : public FormDataSFD {
       return false;
     };
     const std::string& name = f.fieldName;
-    if (name == "line1770" && value > kLine1770Max) return refuse("Line 1770 can't be greater than $500.00.");
     // Row 1's limit is not rounded; row 2's and Part B's are, to the cent.
     if (name == "partA_CCA1" && value > num("partA_base_amount1") * kPartA.fixedRates[0])
       return refuse("Exceed the limit (column 7 * column 8).");

@@ -55,11 +55,10 @@ void StatementCopy::init_value() {
   if (kind_.classes) initCcaClaims(*this, *kind_.classes);
 }
 
-bool StatementCopy::form_validate(FieldData& f) {
-  if (!kind_.websites || f.fieldName != "website_percentage") return true;
-  if (leadingNumber(eng().validValue) <= 100) return true;
-  eng().setMsgBox("Percentage of gross income from website can't be greater than 100%.");
-  return false;
+ValueRefusal StatementCopy::valueRefusal(const FieldData& f, std::string_view text) const {
+  if (!kind_.websites || f.fieldName != "website_percentage") return {};
+  if (leadingNumber(text) <= 100) return {};
+  return {"Percentage of gross income from website can't be greater than 100%."};
 }
 
 int StatementCopy::printNum() {

@@ -112,7 +112,7 @@ class StatementCopy : public FormDataSFD {
   void add_netfile_fields() override;
   void add_fields() override;
   void init_value() override;
-  bool form_validate(FieldData& f) override;
+  ValueRefusal valueRefusal(const FieldData& f, std::string_view text) const override;
   int printNum() override;
   void Form_Change(FieldData& f) override;
 

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <qt6keychain/keychain.h>
@@ -164,6 +165,14 @@ bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate) {
   return painter.end();
 }
 
+void closeQtFilesToOthers() {
+  // The file dialogs keep their history in the settings of "QtProject".
+  const QSettings dialogs(QSettings::UserScope, QStringLiteral("QtProject"));
+  files::makeOwnerOnlyFolder(QFileInfo(dialogs.fileName()).absolutePath().toStdString());
+  files::makeOwnFilePrivate(dialogs.fileName().toStdString());
+  files::makeOwnFolderPrivate(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString());
+}
+
 QtPlatform::QtPlatform(const QString& settingsFile)
     : urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       printPanelRunner([this](const PrintPanelRequest& request, QPrinter& printer) {
@@ -196,6 +205,11 @@ int QtPlatform::alert(AlertButtons buttons, const std::string& text, bool /*isRe
     case AlertButtons::YesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case AlertButtons::YesNoNoDefault:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
       box.setEscapeButton(QMessageBox::No);
       break;
     case AlertButtons::YesNoCancel:
@@ -336,15 +350,20 @@ std::optional<std::string> QtPlatform::secret(const std::string& key) {
   if (unreadable_.count(key)) return std::nullopt;
   QKeychain::ReadPasswordJob job(keyringService);
   job.setKey(q(key));
-  switch (runToEnd(job)) {
+  const QKeychain::Error error = runToEnd(job);
+  switch (error) {
     case QKeychain::NoError:
+      noKeyring_ = false;
       return secrets_[key] = job.textData().toStdString();
     case QKeychain::EntryNotFound:
+      noKeyring_ = false;
       return secrets_[key] = std::nullopt;
     default:
       // Asked once a run: a locked keyring whose prompt was dismissed is not
       // asked again for every new return.
       unreadable_.insert(key);
+      // Locked or refused by the user is a keyring that is there.
+      if (error != QKeychain::AccessDenied && error != QKeychain::AccessDeniedByUser) noKeyring_ = true;
       return std::nullopt;
   }
 }
@@ -370,6 +389,7 @@ bool QtPlatform::setSecret(const std::string& key, const std::string& value) {
     // Kept in memory only, so this run can still file; said once a run.
     secrets_[key] = value;
     sessionOnly_.insert(key);
+    noKeyring_ = true;
     if (!toldSessionOnly_) alert(AlertButtons::Ok, kKeyringRefused, false);
     toldSessionOnly_ = true;
     return false;
@@ -377,7 +397,12 @@ bool QtPlatform::setSecret(const std::string& key, const std::string& value) {
   secrets_[key] = value;
   sessionOnly_.erase(key);
   unreadable_.erase(key);
+  noKeyring_ = false;
   return true;
+}
+
+bool QtPlatform::secretForThisRunOnly(const std::string& key) const {
+  return sessionOnly_.count(key) > 0 || noKeyring_;
 }
 
 }  // namespace qbl

@@ -31,6 +31,12 @@ bool printPdfPages(const QString& pdfPath, QPrinter& printer, bool autoRotate = 
 // kept (a page range is drawn, as for a printer).
 bool printOrSavePdf(const QString& pdfPath, QPrinter& printer, bool autoRotate = true);
 
+// The files Qt keeps for the program in the user's folders, which earlier
+// runs may have left open to others (made under a umask of 000): the file
+// dialogs' history (it names the last client folder) and the cache folder.
+// Closed to them; run once the application has its names.
+void closeQtFilesToOthers();
+
 class QtPlatform : public Platform {
  public:
   // Empty: the user's settings of "QuellbridgeLite 2017". Otherwise an INI
@@ -100,6 +106,7 @@ class QtPlatform : public Platform {
   // setSecret answers false; the first such one of a run is told in an alert.
   std::optional<std::string> secret(const std::string& key) override;
   bool setSecret(const std::string& key, const std::string& value) override;
+  bool secretForThisRunOnly(const std::string& key) const override;
 
  private:
   std::unique_ptr<QSettings> settings_;
@@ -112,6 +119,8 @@ class QtPlatform : public Platform {
   // Keys held in memory only: the keyring did not take them.
   std::set<std::string> sessionOnly_;
   bool toldSessionOnly_ = false;
+  // The last keyring job found no keyring, or the keyring refused a password.
+  bool noKeyring_ = false;
   std::unique_ptr<QPrinter> printer_;
 };
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace qbl {
 
@@ -45,8 +46,7 @@ class TypedAhead : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    auto* widget = qobject_cast<QWidget*>(target);
-    if (!widget || (widget != &box_ && !box_.isAncestorOf(widget))) return false;
+    if (!forTheBox(target)) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!typesText(*key)) return false;
     if (event->type() == QEvent::KeyPress) {
@@ -67,6 +67,18 @@ class TypedAhead : public QObject {
     // The keys are shown as typed, never read as markup.
     if (auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
       label->setTextFormat(Qt::PlainText);
+  }
+
+  // The box and its buttons; and a window the box blocks, which takes no
+  // key while it is open: keys the preparer typed on before the box had
+  // the focus go there, and would be dropped without a word.
+  bool forTheBox(QObject* target) const {
+    if (auto* widget = qobject_cast<QWidget*>(target)) return widget == &box_ || box_.isAncestorOf(widget);
+    auto* window = qobject_cast<QWindow*>(target);
+    if (!window || window == box_.windowHandle() || !box_.isVisible()) return false;
+    if (box_.windowModality() == Qt::ApplicationModal) return true;
+    const QWidget* parent = box_.parentWidget();
+    return parent && parent->window()->windowHandle() == window;
   }
 
   QMessageBox& box_;

@@ -1,7 +1,7 @@
 // A modal message that only a deliberate answer closes: a click on a button,
 // or Enter or Escape on the buttons the box marks. Its buttons carry no
-// mnemonics, and keys typed ahead into it (letters, digits, Space) press
-// nothing: the box shows them as not entered.
+// mnemonics, and keys typed ahead into it or into a window it blocks
+// (letters, digits, Space) press nothing: the box shows them as not entered.
 #pragma once
 
 #include <QString>

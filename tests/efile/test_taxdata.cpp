@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "efile/noticesource.h"
 #include "efile/soap.h"
+#include "efile/entrytext.h"
 #include "efile/taxdata.h"
 #include "efile/tddsource.h"
 #include "efile/tdimport.h"
@@ -286,31 +288,65 @@ xmlNode* nthChild(xmlNode* n, int index) {
   return c;
 }
 
+// The refusal of a reply's tree for its SIN node, "" when it is taken.
+std::string sinRefusal(xmlDoc* doc, const std::string& digest) {
+  xmlNode* sin = nthChild(nthChild(nthChild(
+                              nthChild(nthChild(nthChild(xmlDocGetRootElement(doc), 1), 1), 2), 1), 3), 1);
+  if (!sin) return "Failed to parse CRA data\n";
+  xmlChar* content = xmlNodeGetContent(sin);
+  const bool same = content && digest == reinterpret_cast<const char*>(content);
+  xmlFree(content);
+  return same ? "" : "Different SIN found in CRA data. You cannot improt it.\n";
+}
+
+// The page the style sheet makes of a whole tree.
+std::string sheetPage(xmlDoc* doc, const std::string& sheet) {
+  registerEntryTextFunction();
+  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
+  xmlDoc* result = xsltApplyStylesheet(style, doc, nullptr);
+  xmlChar* html = nullptr;
+  int length = 0;
+  xsltSaveResultToString(&html, &length, result, style);
+  std::string page(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
+  xmlFree(html);
+  xmlFreeDoc(result);
+  xsltFreeStylesheet(style);
+  return page;
+}
+
 WholeTree wholeTreePage(const std::string& reply, const std::string& digest, const std::string& sheet) {
   std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
       xmlReadMemory(reply.data(), static_cast<int>(reply.size()), "afr.xml", nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
       xmlFreeDoc);
   if (!doc) return {"Failed to parse CRA data\n", {}, {}};
-  xmlNode* sin = nthChild(nthChild(nthChild(
-                              nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2), 1), 3), 1);
-  if (!sin) return {"Failed to parse CRA data\n", {}, {}};
-  xmlChar* content = xmlNodeGetContent(sin);
-  const bool same = content && digest == reinterpret_cast<const char*>(content);
-  xmlFree(content);
-  if (!same) return {"Different SIN found in CRA data. You cannot improt it.\n", {}, {}};
-  WholeTree out;
-  out.root = dumpRoot(doc.get());
-  xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(sheet.c_str()));
-  xmlDoc* result = xsltApplyStylesheet(style, doc.get(), nullptr);
-  xmlChar* html = nullptr;
-  int length = 0;
-  xsltSaveResultToString(&html, &length, result, style);
-  out.page.assign(reinterpret_cast<const char*>(html), static_cast<std::size_t>(length));
-  xmlFree(html);
-  xmlFreeDoc(result);
-  xsltFreeStylesheet(style);
-  return out;
+  if (std::string refused = sinRefusal(doc.get(), digest); !refused.empty()) return {refused, {}, {}};
+  return {"", dumpRoot(doc.get()), sheetPage(doc.get(), sheet)};
+}
+
+using XmlDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
+
+// A page made (0) or refused (-1) as the whole tree gives it: the same alert
+// and nothing written, or the same page and an XML file that reads as the
+// same document, which it gives for further checks.
+XmlDoc expectAsWhole(int result, const WholeTree& expected, const std::vector<std::string>& alerts,
+                     const fs::path& user, const char* page, const char* xml) {
+  XmlDoc none(nullptr, xmlFreeDoc);
+  if (!expected.alert.empty()) {
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(alerts, std::vector<std::string>{expected.alert});
+    EXPECT_TRUE(fs::is_empty(user));
+    return none;
+  }
+  EXPECT_EQ(result, 0) << (alerts.empty() ? "" : alerts[0]);
+  EXPECT_EQ(readText(user / page), expected.page);
+  const std::string text = readText(user / xml);
+  XmlDoc written(xmlReadMemory(text.data(), static_cast<int>(text.size()), xml, nullptr,
+                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                 xmlFreeDoc);
+  EXPECT_TRUE(written);
+  if (written) EXPECT_EQ(dumpRoot(written.get()), expected.root);
+  return written;
 }
 
 // The page is made of the part of the reply the style sheet reads: for
@@ -385,10 +421,10 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
        "<Envelope><Body><Response><Status/><Box code=\"7\"><Header><TaxYear>1</TaxYear><x/><Individual>" + sinDigest +
            "</Individual></Header>7.00</Box></Response></Body></Envelope>"},
       {"a document type with an attribute default",
-       "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE Envelope [<!ATTLIST Slip type CDATA \"T5\">"
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE Envelope [<!ATTLIST Box code CDATA \"13\">"
        "<!-- ] > -->]><Envelope><Body><Response><Status/><TaxData><Header>" + year + "<Individual>" + sinDigest +
-           "</Individual></Header><Slips><Slip><Issuer>default</Issuer></Slip></Slips></TaxData></Response></Body>"
-           "</Envelope>"},
+           "</Individual></Header><Slips><Slip type=\"T5\"><Issuer>default</Issuer><Box>12.00</Box></Slip></Slips>"
+           "</TaxData></Response></Body></Envelope>"},
       {"another encoding",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Envelope><Body><Response><Status/><TaxData><Header>" + year +
            "<Individual>" + sinDigest + "</Individual></Header><Slips><Slip type=\"T4\"><Issuer>Caf\xE9</Issuer>"
@@ -421,21 +457,9 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
     platform.alerts.clear();
     e->current().AFRXML = c.reply;
     const int result = readXMLTDDFile(*e, folders);
-    if (!expected.alert.empty()) {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(platform.alerts, std::vector<std::string>{expected.alert});
-      EXPECT_TRUE(nothingWritten());
-      continue;
-    }
-    ASSERT_EQ(result, 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
-    EXPECT_EQ(readText(user / "cratdd/fileTDD.html"), expected.page);
-    const std::string xml = readText(user / "cratdd/fileTDD.xml");
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> written(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fileTDD.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(dumpRoot(written.get()), expected.root);
+    const XmlDoc written =
+        expectAsWhole(result, expected, platform.alerts, user, "cratdd/fileTDD.html", "cratdd/fileTDD.xml");
+    if (!written) continue;
     xmlNode* pi = xmlDocGetRootElement(written.get())->prev;
     ASSERT_TRUE(pi && pi->type == XML_PI_NODE);
     EXPECT_STREQ(reinterpret_cast<const char*>(pi->content), "type=\"text/xsl\" href=\"tdd.xsl\"");
@@ -511,8 +535,43 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     for (int i = 1; i <= count; ++i) out += "<CNIL>" + std::to_string(i) + ".00</CNIL>";
     return out + "</CarryForward>";
   };
+  // T4 slips of as many boxes as a slip shows: box 22 the slip's number (the
+  // slip's key holds its first boxes), then box 14 given as $1.00, $2.00 ...
+  // $1,999.00.
+  auto fullSlips = [](int count) {
+    std::string boxes;
+    for (int i = 1; i < kMaxSlipBoxes; ++i) boxes += "<Box code=\"14\">" + std::to_string(i) + ".00</Box>";
+    std::string out = "<Slips>";
+    for (int i = 1; i <= count; ++i)
+      out += "<Slip type=\"T4\"><Issuer>Maple</Issuer><Box code=\"22\">" + std::to_string(i) + ".00</Box>" +
+             boxes + "</Slip>";
+    return out + "</Slips>";
+  };
+  // A T4 of $1,500.00 between slips of types no form takes: an unknown one
+  // given twice, slips of a return's forms of one copy, one without a type,
+  // then more unknown types than are named.
+  auto otherTypes = [] {
+    std::string out = "<Slips><Slip type=\"ZZ1\"><Box code=\"14\">1</Box></Slip><Slip type=\"ID\"/>"
+                      "<Slip type=\"T4\"><Issuer>Maple</Issuer><Box code=\"14\">1500.00</Box></Slip>"
+                      "<Slip type=\"ZZ1\"/><Slip type=\"T1\"/><Slip><Box code=\"14\">2</Box></Slip>";
+    for (int i = 2; i <= 20; ++i) out += "<Slip type=\"ZZ" + std::to_string(i) + "\"/>";
+    return out + "<Slip type=\"ZZ2\"/></Slips>";
+  }();
+  // The page names twenty types and counts the last three slips together;
+  // the alert lists ten types and counts the rest: ZZ16, ZZ17, ZZ2 twice,
+  // ZZ3 to ZZ9, and the three.
+  std::string named = "Slips in the CRA data that no slip form of the return takes were left out:"
+                      "\n(no type): 1\nID: 1\nT1: 1\nZZ1: 2";
+  for (int i = 10; i <= 15; ++i) named += "\nZZ" + std::to_string(i) + ": 1";
+  named += "\nOf other types: 14";
   const std::string copies = std::to_string(kMaxMultiCopies);
   const std::vector<std::string> none;
+  // A T4 holds six other-information pairs: the other six are named.
+  std::string pastTheRows = "Entries in the CRA data that name nothing they may fill were left out:";
+  for (int i = 7; i <= 12; ++i)
+    pastTheRows += "\nT4 (1): add_box" + std::to_string(i) + "_num=40|add_box" + std::to_string(i) + "_amount=" +
+                   std::to_string(i) + ".00";
+  pastTheRows += "\nPlease enter them yourself where they apply.";
   const struct Case {
     const char* what;
     std::string reply;
@@ -526,14 +585,20 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
       {"one slip past it", reply(slips(kMaxMultiCopies + 1)), false,
        {"Only the first " + copies + " copies of T4 were made: 1 more in the CRA data was left out."},
        kMaxMultiCopies, "1,500,000.00", "1,500.00", "12.00", ""},
-      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, none, 1, "2,000.00", "2,000.00", "", ""},
+      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, {pastTheRows}, 1, "2,000.00", "2,000.00", "", ""},
       {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
-       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out."}, 1, "2,000.00",
-       "2,000.00", "", ""},
+       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + pastTheRows}, 1,
+       "2,000.00", "2,000.00", "", ""},
       {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
        {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
        "", "1,000.00"},
+      {"slips of the page's boxes", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes)), true, none,
+       kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
+      {"one slip past them", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes + 1)), false,
+       {"Only the slips holding the first 50000 boxes were read: 1 more T4 slip in the CRA data was left out."},
+       kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
+      {"slips of types no form takes", reply(otherTypes), false, {named}, 1, "1,500.00", "1,500.00", "", ""},
   };
   const std::string sheet = folders.helpDir + "/cratdd/tdd.xsl";
   for (const Case& c : cases) {
@@ -554,8 +619,9 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     EXPECT_EQ(got.cnil, c.cnil);
     if (c.whole) continue;
     const Imported fromWhole = importPage(whole.page);
-    // The slip's key is the whole page's: a slip imported again is recognised.
-    EXPECT_EQ(got.key, fromWhole.key);
+    // The last slip's key is the whole page's: a slip imported again is
+    // recognised.
+    if (got.t4 == fromWhole.t4) EXPECT_EQ(got.key, fromWhole.key);
     // Slips past the limit: the whole page's import, named the same.
     if (c.t5 != "") EXPECT_EQ(got, fromWhole);
   }
@@ -604,6 +670,221 @@ TEST_F(TaxDataTest, NoticeNeedsTheSinAndTheSameSin) {
   EXPECT_EQ(platform.alerts[1], "Please first enter SIN on form ID.");
   EXPECT_TRUE(platform.openedUrls.empty());
   EXPECT_TRUE(nothingWritten());
+}
+
+// What Show NOA would make of the reply's whole tree, read as the return
+// file is: the alert, or the notice file read again (its root element) and
+// the page. The notice's children 13 to 15 take the name and the masked SIN.
+WholeTree wholeNoticePage(const std::string& reply, const std::string& digest, const std::string (&mask)[3],
+                          const std::string& sheet) {
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+      xmlReadMemory(reply.data(), static_cast<int>(reply.size()), "afr.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!doc) return {"Failed to parse CRA data\n", {}, {}};
+  if (xmlDtd* subset = doc->intSubset) {
+    xmlUnlinkNode(reinterpret_cast<xmlNode*>(subset));
+    xmlFreeDtd(subset);
+  }
+  if (std::string refused = sinRefusal(doc.get(), digest); !refused.empty()) return {refused, {}, {}};
+  xmlNode* replyNode = nthChild(nthChild(nthChild(xmlDocGetRootElement(doc.get()), 1), 1), 2);
+  xmlNode* notice = nthChild(nthChild(nthChild(replyNode, 2), 1), 1);
+  for (int i = 0; i < 3 && notice; ++i) {
+    notice = notice->next;
+    if (notice && notice->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(notice->name, reinterpret_cast<const xmlChar*>("T1Notice")) == 0)
+      break;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!nthChild(notice, 13 + i)) return {"Failed to parse CRA data\n", {}, {}};
+  for (int i = 0; i < 3; ++i) {
+    xmlNode* n = nthChild(notice, 13 + i);  // each found anew: an emptied text node may go
+    xmlNodeSetContent(n, nullptr);
+    xmlNodeAddContent(n, reinterpret_cast<const xmlChar*>(mask[i].c_str()));
+  }
+  xmlChar* dumped = nullptr;
+  int length = 0;
+  xmlDocDumpMemoryEnc(doc.get(), &dumped, &length, "UTF-8");
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> file(
+      xmlReadMemory(reinterpret_cast<const char*>(dumped), length, "fileNOA.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  xmlFree(dumped);
+  if (!file) return {"Failed to produce the notice page.", {}, {}};
+  return {"", dumpRoot(file.get()), sheetPage(file.get(), sheet)};
+}
+
+// A notice around its items: "inside" in the T1Notice after the balance,
+// "outside" after the content; the start, another node, then the notice.
+std::string noticeAround(const std::string& inside, const std::string& outside = "",
+                         const std::string& masked = "<FirstName>JOHN</FirstName><LastName>OTHERNAME</LastName>"
+                                                     "<SIN>999 999 999</SIN>") {
+  std::string items;
+  for (int i = 1; i <= 12; ++i) items += "<Item" + std::to_string(i) + ">" + std::to_string(i) + ".00</Item" +
+                                         std::to_string(i) + ">";
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered"
+                     "</Status><Notice><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual><SINDigest>") +
+         kOwnDigest + "</SINDigest></Individual></Header><Content><Wrap><Start/><Other>x</Other><T1Notice>" +
+         items + masked + "<Balance>-412.50</Balance>" + inside + "</T1Notice></Wrap></Content>" + outside +
+         "</Notice></Response></Body></Envelope>\n";
+}
+
+// The notice page is made of the notices the style sheet shows, read as the
+// notice file is written, without the reply's whole tree: for notices of
+// every shape (unknown elements, namespaces, notices given again and nested,
+// white space, comments, CDATA and instructions in the items, the name and
+// SIN held by nodes of any kind, another encoding, a document type) the
+// alert, the notice file and the page are those the whole tree gives.
+TEST_F(TaxDataTest, TheNoticePageIsTheOneTheWholeNoticeGives) {
+  const std::string d = kOwnDigest;
+  // Twelve items, then the name and SIN held by `masked`, then the balance.
+  auto nodes = [&](const std::string& masked) { return noticeAround("", "", masked); };
+  const struct Case {
+    const char* what;
+    std::string reply;
+    std::string firstName = "Marie";
+  } cases[] = {
+      {"the usual notice", noticeReply(d)},
+      {"groups of items", noticeAround("<Refund><Amount>100.00</Amount><Method>DD</Method></Refund>"
+                                       "<Carry><RRSP><Limit>5000</Limit><Unused/></RRSP><Note>n</Note></Carry>")},
+      {"unknown elements all around",
+       noticeAround("", "<Extra><x>1</x><y a=\"b\"/><T1Notice><Item>not shown</Item></T1Notice></Extra>"
+                        "<More><T1Notice><Item>shown</Item></T1Notice><T1Notice>second</T1Notice></More>")},
+      {"notices given again, inside notices and as the root's",
+       noticeAround("<T1Notice><Inner>1</Inner><T1Notice><Deep>2</Deep></T1Notice></T1Notice>"
+                    "<Group><T1Notice>3</T1Notice><T1Notice>4</T1Notice></Group><T1Notice/>")},
+      {"names in namespaces and undeclared prefixes",
+       noticeAround("<a:Item xmlns:a=\"urn:a\">1</a:Item><b:Item>2</b:Item><Group xmlns=\"urn:d\"><Item>3</Item>"
+                    "<T1Notice><x>4</x></T1Notice></Group><a:T1Notice xmlns:a=\"urn:a\"><x>5</x></a:T1Notice>",
+                    "<n:T1Notice xmlns:n=\"urn:n\"><x>6</x></n:T1Notice>")},
+      {"white space, comments, CDATA and instructions in the items",
+       noticeAround("\n  <Memo> 1<!--c-->  <![CDATA[ ]]>2<?p q?>3 </Memo>\n  <Blank>  </Blank><Cdata><![CDATA[  ]]>"
+                    "</Cdata><Kept xml:space=\"preserve\"> </Kept><Lines>a\r\nb\rc</Lines><Group> <x> </x> "
+                    "<y><![CDATA[]]></y></Group>\n")},
+      {"characters to escape", noticeAround("<Memo a=\"&quot;x&#10;y&#9;\">&amp;&lt;&gt;&#13;\"'</Memo>"),
+       "Marie & <Jo> \"M\""},
+      {"the name and SIN in elements of no content",
+       nodes("<FirstName/><LastName></LastName><SIN a=\"1\"><x>999</x><!--c--></SIN>")},
+      {"the name and SIN as text, CDATA and a comment", [&] {
+         std::string r = nodes("<FirstName>JOHN</FirstName> other <![CDATA[999]]><![CDATA[ 999]]><!--999-->");
+         // Item 12 gone: the text after the first name is child 13.
+         return r.erase(r.find("<Item12>"), std::string("<Item12>12.00</Item12>").size());
+       }()},
+      {"the name as an instruction", [&] {
+         std::string r = nodes("<?name JOHN?><LastName>OTHER</LastName><SIN>999</SIN>");
+         const std::string first = "<Item1>1.00</Item1>";
+         return r.replace(r.find(first), first.size(), "<?first x?>");
+       }()},
+      {"the notice the third node after the start, of another name", [&] {
+         std::string r = noticeReply(d);
+         r.replace(r.find("<T1Notice>"), 10, "<Pad/><Assessment>");
+         return r.replace(r.find("</T1Notice>"), 11, "</Assessment>");
+       }()},
+      {"the start itself a notice", [&] {
+         std::string r = noticeReply(d);
+         return r.replace(r.find("<Start/>"), 8, "<T1Notice><Shown>start</Shown></T1Notice>");
+       }()},
+      {"a notice of twelve children", [&] {
+         std::string r = noticeReply(d);
+         const std::size_t from = r.find("<LastName>");
+         return r.erase(from, r.find("<Balance>") - from);
+       }()},
+      {"no notice after the start", [&] {
+         std::string r = noticeReply(d);
+         const std::size_t from = r.find("<Other>");
+         return r.erase(from, r.find("</Wrap>") - from);
+       }()},
+      {"a document type with an attribute default",
+       "<?xml version=\"1.0\"?><!DOCTYPE Envelope [<!ATTLIST Item kind CDATA \"x\"><!-- ] > -->]>" +
+           noticeAround("<Item>1</Item>").substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size())},
+      {"another encoding", [&] {
+         std::string r = noticeAround("<Memo>Caf\xE9</Memo>");
+         return r.replace(r.find("UTF-8"), 5, "ISO-8859-1");
+       }()},
+      {"another SIN", [&] {
+         std::string r = noticeReply(d);
+         return r.replace(r.find(d), d.size(), sinDigest("123456782"));
+       }()},
+  };
+  const std::string sheet = folders.helpDir + "/enoa/notice-html.xsl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->setFieldValue(c.firstName, "first_name", "ID");
+    const std::string mask[3] = {c.firstName, "Tremblay", "XXX XXX 286"};
+    const WholeTree expected = wholeNoticePage(c.reply, d, mask, sheet);
+    fs::remove_all(user / "enoa");
+    platform.alerts.clear();
+    e->current().ENOAXML = c.reply;
+    const int result = readXMLNOAFile(*e, folders);
+    expectAsWhole(result, expected, platform.alerts, user, "enoa/fileNOA.html", "enoa/fileNOA.xml");
+  }
+  e->setFieldValue("Marie", "first_name", "ID");
+}
+
+// A long notice's page holds its first kMaxNoticeLines lines (a notice and
+// each item it shows, once for each notice around it): at the limit it is
+// the page the whole tree gives; past it the lines left out are counted.
+TEST_F(TaxDataTest, ALongNoticesPageHoldsItsFirstLines) {
+  // The usual notice shows 17 lines: itself, and its twelve items, the name,
+  // the SIN and the balance.
+  auto items = [](int count, const std::string& name) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += "<" + name + ">" + std::to_string(i) + "</" + name + ">";
+    return out;
+  };
+  // A page's lines: its notices' tables, its headings (each over a table)
+  // and its rows.
+  auto lines = [](const std::string& page) {
+    int count = 0;
+    for (const char* tag : {"<table>", "<tr>"})
+      for (std::size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at + 1)) ++count;
+    return count;
+  };
+  // Notices of one line each, one in each element.
+  auto notices = [](int count) {
+    std::string out = "<More>";
+    for (int i = 1; i <= count; ++i) out += "<a><T1Notice>" + std::to_string(i) + "</T1Notice></a>";
+    return out + "</More>";
+  };
+  const int room = kMaxNoticeLines - 17;
+  const struct Case {
+    const char* what;
+    std::string reply;
+    int leftOut;  // 0: the whole tree's page
+  } cases[] = {
+      {"items at the limit", noticeAround(items(room, "Line")), 0},
+      {"one past it", noticeAround(items(room + 1, "Line")), 1},
+      // The group's heading is a line.
+      {"a group at the limit", noticeAround("<Group>" + items(room - 1, "Line") + "</Group>"), 0},
+      {"past it", noticeAround("<Group>" + items(room + 2, "Line") + "</Group>"), 3},
+      // A notice inside the notice: its heading, its table, then two rows
+      // for each of its items, one in each notice.
+      {"items of a notice inside the notice",
+       noticeAround("<T1Notice>" + items((room - 2) / 2, "Line") + "</T1Notice>"), 0},
+      {"past it", noticeAround("<T1Notice>" + items((room - 2) / 2 + 2, "Line") + "</T1Notice>"), 2},
+      {"notices at the limit", noticeAround("", notices(room)), 0},
+      {"past it", noticeAround("", notices(room + 3)), 3},
+  };
+  const std::string sheet = folders.helpDir + "/enoa/notice-html.xsl";
+  const std::string mask[3] = {"Marie", "Tremblay", "XXX XXX 286"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WholeTree whole = wholeNoticePage(c.reply, kOwnDigest, mask, sheet);
+    e->current().ENOAXML = c.reply;
+    ASSERT_EQ(readXMLNOAFile(*e, folders), 0);
+    const std::string page = readText(user / "enoa/fileNOA.html");
+    if (c.leftOut == 0) {
+      EXPECT_TRUE(page == whole.page);
+      continue;
+    }
+    const std::string note = std::to_string(c.leftOut) +
+                             (c.leftOut == 1 ? " more line of the notice is not shown."
+                                             : " more lines of the notice are not shown.");
+    EXPECT_NE(page.find("<p class=\"leftout\">" + note + "</p>"), std::string::npos);
+    // The lines shown and those counted are the whole page's.
+    EXPECT_EQ(lines(page) + c.leftOut, lines(whole.page));
+    EXPECT_LE(lines(page), kMaxNoticeLines + 1);
+  }
 }
 
 }  // namespace

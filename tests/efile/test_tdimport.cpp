@@ -17,7 +17,9 @@
 #include "files/files_fixture.h"
 #include "files/workbook.h"
 #include "engine/engine.h"
+#include "engine/fieldstore.h"
 #include "engine/formbase.h"
+#include "engine/numtext.h"
 #include "platform/headless.h"
 
 namespace qbl::efile {
@@ -85,9 +87,9 @@ TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
   } cases[] = {
       {"= sets", "", "CARRY.RRSP1=1200.00", "RRSP1", "1200.00"},
       {"= wins over +", "", "CARRY.dec31_province_prior=O+N", "dec31_province_prior", "O+N"},
-      {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.000000"},
+      {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.00"},
       {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
-      {"a money field refuses a non-number", "250", "CARRY.RRSP1=abc", "RRSP1", "250"},
+      {"a money field refuses a non-number, left empty as the alert says", "250", "CARRY.RRSP1=abc", "RRSP1", ""},
       {"a field the form lacks is not made", "", "CARRY.noSuchField=5", "noSuchField", ""},
       {"entries in one title", "", "CARRY.HBPRepay=300|CARRY.RRSP1=7", "RRSP1", "7"},
       {"blanks around the title", "", " \tCARRY.RRSP1=9\t ", "RRSP1", "9"},
@@ -173,7 +175,7 @@ TEST_F(ImportTest, SlipHtmlIsTheSameWhateverTheSourceSpelling) {
 TEST_F(ImportTest, CurrencyRateConvertsMoneyOfItsSlipOnly) {
   ASSERT_TRUE(run(page("", group(true, slip("T4", box("box14=100|employer_name1=100"), "1.25")) +
                                group(true, slip("T4", box("box14=100"))))));
-  EXPECT_EQ(text("T4", "box14", 0), "125.000000");
+  EXPECT_EQ(text("T4", "box14", 0), "125.00");
   EXPECT_EQ(text("T4", "employer_name1", 0), "100") << "text fields are not converted";
   EXPECT_EQ(e->getNum("box14", "T4", 1), 100.0) << "the rate ends at the next slip";
 
@@ -386,6 +388,88 @@ TEST_F(ImportTest, NoSlipPastTheCopyLimit) {
   };
   EXPECT_EQ(slipsOf(*reopened).size(), slipsOf(*e).size());
   EXPECT_EQ(filestest::differences(slipsOf(*e), slipsOf(*reopened)), "");
+}
+
+// What every field of both returns holds: a number field its amount, any
+// other its text (the document control numbers aside, which every engine
+// draws anew).
+std::map<std::string, std::string> fieldsHeld(const Engine& e) {
+  std::map<std::string, std::string> out;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& f : e.tp(r).allForms)
+      for (int c = 0; c < f->copyCount(); ++c)
+        for (const FieldData* fd : f->copy(c)->fieldDatas) {
+          const std::string held = isNumericType(fd->fieldType) ? formatF(fd->numValue) : fd->value;
+          if (held.empty() || held == formatF(0) || fd->fieldName.starts_with("doc_control_num")) continue;
+          out[std::to_string(r) + "/" + f->formName + "#" + std::to_string(c) + " " + fd->fieldName] = held;
+        }
+  return out;
+}
+
+const PageNode* bodyOf(const PageNode& n) {
+  if (n.isElement("body")) return &n;
+  for (const PageNode& c : n.children)
+    if (const PageNode* b = bodyOf(c)) return b;
+  return nullptr;
+}
+
+// The import walks the page with its stores' changes held until the walk
+// ends, then computes what they reach once. A page of several slips of
+// several types and carry-forward amounts gives every field what the walk
+// gives when each store is carried through at once: entries, totals, notes
+// and the forms switched on, in both returns of a couple, and a return that
+// recomputes to nothing new.
+TEST(TaxDataImportWalk, HoldingTheChangesGivesTheFieldsOfStoreByStore) {
+  const std::string html = page(
+      group(true, "<li title=\"CARRY.RRSP1=1200.00\">a</li><li title=\"CARRY.federalTuition1=3500.00\">b</li>"
+                  "<li title=\"CARRY.provincialTuition1=900.00\">c</li><li title=\"CARRY.CNIL1=250.00\">d</li>"
+                  "<li title=\"LOSS.capital_amount1_1=500.00\">e</li>"),
+      group(true, slip("T4", box("employer_name1=Maple Foods Ltd") + box("box14=52000.00") + box("box16=2564.10") +
+                                 box("box18=836.19") + box("box22=8100.00") + box("box44=600.00") +
+                                 box("box52=3000.00"))) +
+          group(true, slip("T4", box("employer_name1=Lakeshore Cafe") + box("box14=18500.00") +
+                                     box("box16=750.00") + box("box22=1900.00") +
+                                     box("add_box1_num=40|add_box1_amount=120.00") + box("add_box2_num=85"))) +
+          group(true, slip("T4", box("box14=1250.50") + box("box22=0") + box("box14+100"))) +
+          group(true, slip("T4A", box("box016=12000.00") + box("box022=1800.00") + box("box020=900.00"))) +
+          group(true, slip("T5", box("box13=412.50") + box("box24=1000.00") + box("box25=1380.00"))) +
+          group(true, slip("T5", box("box13=87.50"), "1.25")) +
+          group(true, slip("T3", box("box21=300.00") + box("add_box1_num=24"))));
+  const std::optional<PageNode> parsed = parseTaxDataPage(html);
+  ASSERT_TRUE(parsed.has_value());
+  struct Imported {
+    HeadlessPlatform platform;
+    Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
+    TaxDataImport import{e};
+    explicit Imported(bool couple) {
+      e.startUp();
+      e.initDone = true;
+      e.setFieldValue("ON", "dec31_province", "ID");
+      e.setFieldValue("QC", "dec31_province_prior", "CARRY");
+      if (couple) {
+        e.taxpayerNumber = 2;
+        e.recal_spouse();
+        e.setFieldValue("ON", "dec31_province", "ID", 0, 1);
+        e.setFieldValue("10000", "box14", "T4", 0, 1);
+        e.tp(1).addForm("T4");
+      }
+    }
+  };
+  for (const bool couple : {false, true}) {
+    SCOPED_TRACE(couple ? "a couple" : "a single return");
+    Imported held(couple), byStore(couple);
+    ASSERT_TRUE(held.import.importPressed(*parsed));
+    byStore.import.loadHTMLTDD1(*bodyOf(*parsed));
+    EXPECT_EQ(filestest::differences(fieldsHeld(byStore.e), fieldsHeld(held.e)), "");
+    EXPECT_EQ(filestest::differences(filestest::picture(byStore.e), filestest::picture(held.e)), "");
+    EXPECT_EQ(held.platform.alerts, byStore.platform.alerts);
+    // 52,000 + 18,500 + 1,250.50 + 100; 8,100 + 1,900 + 1,800; 412.50 + 87.50 x 1.25.
+    EXPECT_EQ(held.e.getDisp("line101", "T1"), "71,850.50");
+    EXPECT_EQ(held.e.getDisp("line437", "T1"), "11,800.00");
+    EXPECT_EQ(held.e.getDisp("line115", "T1"), "12,000.00");
+    EXPECT_EQ(held.e.getDisp("line121", "T1"), "521.88");
+    EXPECT_EQ(held.e.recalculateAll(), 0);
+  }
 }
 
 // The page as libxml2's own HTML tree holds it, node for node.

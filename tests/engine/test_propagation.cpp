@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/fixture.h"
 
@@ -471,6 +475,32 @@ TEST(PropagationStatus, CalculatingOncePerChangeAndNothingDuringABulkOperation) 
   EXPECT_TRUE(fx.platform.statuses.empty());
   EXPECT_DOUBLE_EQ(fx.num("T1", "line236"), 2000);
   EXPECT_EQ(fx->counter, 0);
+}
+
+// A message sent while a change runs is what the line shows once it ends,
+// in place of the clearing; a store that changes nothing calculates nothing
+// and leaves the line as it is; the next change clears it.
+TEST(PropagationStatus, AMessageOfAChangeStaysUntilTheNextChange) {
+  struct Platform : HeadlessPlatform {
+    std::function<void()> whileCalculating;
+    void status(const std::string& text) override {
+      HeadlessPlatform::status(text);
+      if (text == "Calculating..." && whileCalculating) std::exchange(whileCalculating, nullptr)();
+    }
+  } platform;
+  Engine e(testing::configOf(QBL_TEST_DATA_DIR, platform, testing::makeFixtureForm));
+  e.startUp();
+  e.initDone = true;
+  auto enter = [&e](const char* text) { ASSERT_TRUE(e.enterValue(*e.findField("box14", "T4", 0, 0), text).accepted); };
+  platform.statuses.clear();
+  platform.whileCalculating = [&e] { e.info("Box 14 was capped."); };
+  enter("1000");
+  EXPECT_EQ(platform.statuses, (std::vector<std::string>{"Calculating...", "Box 14 was capped.", "Box 14 was capped."}));
+  enter("1000");
+  EXPECT_EQ(platform.statuses.size(), 3u) << "a store of the same amount touched the line";
+  enter("2000");
+  EXPECT_EQ(platform.statuses, (std::vector<std::string>{"Calculating...", "Box 14 was capped.", "Box 14 was capped.",
+                                                         "Calculating...", ""}));
 }
 
 // ---- deep chains and loops

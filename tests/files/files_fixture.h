@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "files/returnfile.h"
+#include "files/returnlist.h"
 #include "platform/headless.h"
 
 namespace qbl::filestest {
@@ -101,6 +102,28 @@ inline std::string differences(const std::map<std::string, std::string>& a,
   for (const auto& [k, v] : b)
     if (!a.count(k)) out += k + ": (none) | " + v + "\n";
   return out;
+}
+
+// Sam Tremblay, a dependant with a return of his own ("Sam.X17", born
+// 2005-09-01): his S5A copy as the family adds it, and his row of the
+// return list, which refreshes it.
+inline void startDependant(Program& p) {
+  p->tp(0).addForm("S5A");
+  for (const auto& [name, text] : {std::pair{"fileName", "Sam.X17"}, {"chart2_SIN", "345-678-908"},
+                                    {"chart2_first_name", "Sam"}, {"chart2_last_name", "Tremblay"},
+                                    {"chart2_year", "2005"}, {"chart2_month", "09"}, {"chart2_day", "01"}})
+    p->setFieldValue(text, name, "S5A", 0, 0);
+}
+inline ReturnAttr dependantRow() {
+  ReturnAttr row;
+  row.SIN = "345-678-908";
+  row.firstName = "Sam";
+  row.lastName = "Tremblay";
+  row.fileName = "Sam.X17";
+  row.DOB_year = "2005";
+  row.DOB_month = "09";
+  row.DOB_day = "01";
+  return row;
 }
 
 // A folder of its own, removed with everything in it.

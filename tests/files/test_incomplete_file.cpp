@@ -149,5 +149,89 @@ TEST(IncompleteFile, AFileThatDidNotOpenIsLeftAsItIs) {
   EXPECT_NE(readAll(whole).find("Luc"), std::string::npos);
 }
 
+// The file with the first occurrence of `from` replaced by `to`.
+std::string spoiled(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = readAll(path);
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  writeAll(path, text);
+  return text;
+}
+
+std::string storedField(const std::string& name, const std::string& text) {
+  return "<field name=\"" + name + "\" type=\"0\">" + text + "</field>";
+}
+
+// Replacing a file an open could not read whole asks with what the open's
+// alert named (a date of birth, a code, a text cut, an amount), and No is
+// its default: an Enter typed ahead keeps the file.
+TEST(IncompleteFile, TheReplaceQuestionNamesWhatTheOpenNamedAndDefaultsToNo) {
+  std::string longName;
+  while (longName.size() < kMaxFieldText + 10) longName += "\xC3\xA9";  // é
+  struct Case {
+    const char* what;
+    const char* form;
+    const char* field;
+    const char* typed;     // what the preparer typed before saving
+    const char* stored;    // how the file holds it
+    std::string spoiled;   // what the file holds instead
+    const char* place;     // where the open's alert says it was meant to go
+  } const cases[] = {
+      {"a date of birth", "ID", "DOB_year", "1980", "1980", "19x0", "ID DOB_year"},
+      {"a code", "ID", "SIN", "046454286", "046-454-286", "046-454-28x", "ID SIN"},
+      {"a text cut", "ID", "first_name", "Hélène", "Hélène", "x" + longName, "ID first_name"},
+      {"an amount", "T4", "box14", "52000", "52,000.00", "fifty-two thousand", "T4 (1) box14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.file("Cote.X17");
+    {
+      Program p;
+      p.type("ID", "last_name", "Côté");
+      if (std::string(c.form) == "T4") p->tp(0).addForm("T4");
+      p.type(c.form, c.field, c.typed);
+      ASSERT_TRUE(files::writeXML(*p, path));
+    }
+    const std::string original =
+        spoiled(path, storedField(c.field, c.stored), storedField(c.field, c.spoiled));
+
+    Program p;
+    files::WorkBook book{*p};
+    ASSERT_TRUE(book.openTaxFile(path));
+    ASSERT_EQ(p.platform.alerts.size(), 1u);
+    const std::string opened = p.platform.alerts[0];
+    // The open's alert: what it left out, then what to do.
+    const std::string closing = "\nThe return is not the whole file: save it under another name to keep the file as it is.";
+    ASSERT_TRUE(opened.ends_with(closing)) << opened;
+    const std::string named = opened.substr(0, opened.size() - closing.size());
+    EXPECT_NE(named.find("\n" + std::string(c.place)), std::string::npos) << named;
+
+    // The preparer picks the file itself in the save panel.
+    p.platform.answerPanel(path);
+    p.platform.answer(0);
+    book.saveTaxFile();
+    ASSERT_EQ(p.platform.alerts.size(), 2u);
+    EXPECT_EQ(p.platform.alerts[1], "\"Cote.X17\" aleady existes. Do you want to replace it?\n\n"
+                                    "This file was not read whole when it was opened.\n" +
+                                        named + "\n\nReplacing it loses what was left out.");
+    EXPECT_EQ(p.platform.alertButtons[1], AlertButtons::YesNoNoDefault);
+    EXPECT_EQ(readAll(path), original);
+  }
+}
+
+// Any other file a save replaces is asked about as before, Yes the default.
+TEST(IncompleteFile, ReplacingAnotherFileAsksWithYesTheDefault) {
+  Opened o;
+  const std::string other = o.dir.file("Other.X17");
+  writeAll(other, "another return");
+  o.p.platform.answer(1);
+  EXPECT_TRUE(o.book.replaceConfirmed(other, "Other.X17"));
+  ASSERT_EQ(o.p.platform.alerts.size(), 1u);
+  EXPECT_EQ(o.p.platform.alerts[0], "\"Other.X17\" aleady existes. Do you want to replace it?");
+  EXPECT_EQ(o.p.platform.alertButtons.back(), AlertButtons::YesNo);
+}
+
 }  // namespace
 }  // namespace qbl::filestest

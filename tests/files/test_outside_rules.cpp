@@ -46,23 +46,10 @@ std::string joined(const std::vector<std::string>& alerts) {
 
 // A dependant's own return as the return list has it.
 ReturnAttr samRow(const std::string& year, const std::string& firstName = "Sam") {
-  ReturnAttr row;
-  row.SIN = "345-678-908";
+  ReturnAttr row = dependantRow();
   row.firstName = firstName;
-  row.lastName = "Tremblay";
-  row.fileName = "Sam.X17";
   row.DOB_year = year;
-  row.DOB_month = "09";
-  row.DOB_day = "01";
   return row;
-}
-
-void startSam(Program& p) {
-  p->tp(0).addForm("S5A");
-  for (const auto& [name, text] : {std::pair{"fileName", "Sam.X17"}, {"chart2_SIN", "345-678-908"},
-                                    {"chart2_first_name", "Sam"}, {"chart2_last_name", "Tremblay"},
-                                    {"chart2_year", "2005"}, {"chart2_month", "09"}, {"chart2_day", "01"}})
-    p->setFieldValue(text, name, "S5A", 0, 0);
 }
 
 // A year of birth each road reads: the taxpayer's in ID and the first
@@ -95,7 +82,7 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
     ASSERT_TRUE(cf.getTaxpayer(path));
     // The dependant's own return refreshing the copy that names it.
     Program refreshed;
-    startSam(refreshed);
+    startDependant(refreshed);
     refreshDependants(*refreshed, {samRow(text)});
 
     struct Road {
@@ -194,7 +181,7 @@ TEST(OutsideRules, ALongTextIsCutAndNamedOnEveryRoad) {
       << joined(carried.platform.alerts);
 
   Program refreshed;
-  startSam(refreshed);
+  startDependant(refreshed);
   EXPECT_TRUE(refreshDependants(*refreshed, {samRow("2005", longName)}));
   EXPECT_EQ(refreshed.disp("S5A", "chart2_first_name"), expected);
   ASSERT_EQ(refreshed.platform.alerts.size(), 1u);

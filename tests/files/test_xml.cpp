@@ -26,6 +26,56 @@ TEST(XmlSafeText, KeepsWhatXmlAllowsOnly) {
   for (const Case& c : cases) EXPECT_EQ(files::xmlSafeText(c.in), c.out) << c.in;
 }
 
+// A start tag of more than 256 attributes (namespace declarations
+// included) is refused before the library parses it, whose checks cost the
+// square of their number; markup that only looks like attributes (in
+// comments, CDATA, instructions, values, text and the document type) counts
+// for nothing.
+TEST(ParseSafely, RefusesATagOfMoreAttributesThanItsBound) {
+  auto attributes = [](int count, const std::string& form) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+      std::string a = form;
+      a.replace(a.find('#'), 1, std::to_string(i));
+      out += " " + a;
+    }
+    return out;
+  };
+  const std::string many = attributes(300, "a#=\"1\"");
+  const struct Case {
+    const char* what;
+    std::string xml;
+    files::ParseFailure why;
+  } cases[] = {
+      {"256 attributes", "<r" + attributes(256, "a#='1'") + "/>", files::ParseFailure::None},
+      {"257", "<r" + attributes(257, "a#='1'") + "/>", files::ParseFailure::TooManyAttributes},
+      {"namespace declarations", "<r" + attributes(257, "xmlns:p#=\"urn:x\"") + "/>",
+       files::ParseFailure::TooManyAttributes},
+      {"both", "<r><s" + attributes(200, "xmlns:p#=\"urn:x\"") + attributes(57, "p#:a=\"x\"") + "/></r>",
+       files::ParseFailure::TooManyAttributes},
+      {"one under the bound beside one over it", "<r" + attributes(256, "a#=\"=\"") + "><s" + many + "/></r>",
+       files::ParseFailure::TooManyAttributes},
+      {"in a comment, CDATA, an instruction and text",
+       "<r><!--<s" + many + ">--><![CDATA[<s" + many + ">]]><?p <s" + many + "> ?>x = = =</r>",
+       files::ParseFailure::None},
+      {"in values", "<r a=\"" + std::string(300, '=') + "\" b='\"" + std::string(300, '=') + "'/>",
+       files::ParseFailure::None},
+      {"in the document type's literals and comments",
+       "<!DOCTYPE r [<!ATTLIST r a CDATA \"" + std::string(300, '=') + "&gt;\"><!-- ] > <s" + many + "> -->]><r/>",
+       files::ParseFailure::None},
+      {"after a document type with a bracket in a comment",
+       "<!DOCTYPE r [<!-- ] > -->]><r" + many + "/>", files::ParseFailure::TooManyAttributes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files::ParseFailure why = files::ParseFailure::Unreadable;
+    const bool read = files::parseSafely(c.xml, &why) != nullptr;
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(read, c.why == files::ParseFailure::None);
+    EXPECT_EQ(files::checkSafely(c.xml), c.why);
+  }
+}
+
 TEST(XPathFile, ReadsValuesByPath) {
   ScratchDir dir;
   const std::string path = dir.file("a.X17");

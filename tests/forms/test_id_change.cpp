@@ -275,4 +275,20 @@ TEST(IDChange, EmailAddressNeedsConsentToOnlineMail) {
   EXPECT_EQ(x.value("ID", "email_address"), "");
 }
 
+// The terms refused: the status line says why the address went, after the
+// change, and keeps it while the page reports the next field left as it
+// was; the next change takes it away.
+TEST(IDChange, TheReasonTheAddressWentStaysOnTheStatusLine) {
+  IdEngine x;
+  x.platform.answer(qbl::AnswerNo);
+  ASSERT_EQ(x.enter("ID", "email_address", "lee@example.com"), "");
+  const std::string reason = "The e-mail address was removed: the online mail terms were not accepted.";
+  ASSERT_FALSE(x.platform.statuses.empty());
+  EXPECT_EQ(x.platform.statuses.back(), reason);
+  ASSERT_EQ(x.enter("ID", "email_confirm", ""), "");
+  EXPECT_EQ(x.platform.statuses.back(), reason);
+  ASSERT_EQ(x.enter("ID", "entry_month", "3"), "");
+  EXPECT_EQ(x.platform.statuses.back(), "");
+}
+
 }  // namespace

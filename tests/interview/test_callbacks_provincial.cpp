@@ -49,7 +49,7 @@ TEST_F(ProvincialMembers, ProvinceIsTheCodeOfTheResidenceOnFormID) {
     const char* field;
     const char* code;
   } cases[] = {{"Ontario", "ON"}, {"ON", "ON"},       {"Yukon Territory", "YT"}, {"Quebec", "QC"},
-               {"Multiple Jurisdiction", "MJ"},  {"Yukon", "Yukon"}, {"ontario", "ontario"},    {"", ""}};
+               {"Multiple Jurisdiction", "MJ"},  {"Yukon", "YUKON"}, {"ontario", "ON"},         {"", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     put("ID", "dec31_province", c.field);

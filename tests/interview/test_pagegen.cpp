@@ -7,10 +7,15 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/engine.h"
+#include "engine/formdata.h"
 #include "interview/flagrows.h"
 #include "interview/flags.h"
 #include "interview/pagegen.h"
+#include "platform/headless.h"
 
 namespace qbl {
 namespace {
@@ -144,6 +149,60 @@ TEST(InterviewPageGen, EveryFlagAPageReadsHasItsCheckBoxesOnATopicPage) {
   // The spouse's answers sit in rows a single return hides.
   const std::string topics = interview::pageText("I3mn001");
   EXPECT_NE(topics.find("<tr id=\"second\"><td><input type=\"checkbox\" id=\"Employement_2\"/>"), std::string::npos);
+}
+
+// The sections of a form's page in order, each with its fields: those every
+// jurisdiction's page shows.
+std::vector<std::pair<std::string, std::vector<std::string>>> sections(const FormData& copy, int pageNo) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (const FieldDef& d : copy.fieldTable()) {
+    if (d.page != pageNo || d.only) continue;
+    if (d.heading || out.empty()) out.emplace_back(d.heading ? d.heading : "", std::vector<std::string>{});
+    out.back().second.push_back(d.name);
+  }
+  return out;
+}
+
+// "Questions on Tax Return" says where the questions are on the forms the
+// editor shows: the section, where it stands and on which page of which form.
+TEST(InterviewPageGen, TheQuestionsOnTheReturnPageSaysWhereTheQuestionsAre) {
+  HeadlessPlatform platform;
+  Engine e(EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform});
+  e.startUp();
+  std::string page = interview::pageText("I2mn3");
+  for (std::size_t quote = page.find("&quot;"); quote != std::string::npos; quote = page.find("&quot;"))
+    page.replace(quote, 6, "\"");
+  struct Question {
+    const char* form;
+    const char* field;
+    int page;
+    const char* section;
+    bool last;  // the section stands near the end of the page, else at its top
+    const char* said;
+  } const questions[] = {
+      {"ID", "citizen_yes", 1, "Elections Canada", true, "under \"Elections Canada\" near the end of form ID"},
+      {"ID", "election_canada_yes", 1, "Elections Canada", true, "under \"Elections Canada\" near the end of form ID"},
+      {"T1", "foreign_property_yes", 2, "Foreign property", false,
+       "under \"Foreign property\" at the top of page 2 of the T1"},
+  };
+  for (const Question& q : questions) {
+    SCOPED_TRACE(q.field);
+    EXPECT_NE(page.find(q.said), std::string::npos) << page;
+    const FormData* copy = e.tp(0).form(q.form)->copy(0);
+    const auto list = sections(*copy, q.page);
+    std::size_t at = list.size();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (const std::string& name : list[i].second)
+        if (name == q.field) at = i;
+    ASSERT_LT(at, list.size()) << "not on page " << q.page << " of " << q.form;
+    EXPECT_EQ(list[at].first, q.section);
+    if (q.last)
+      EXPECT_GE(at + 2, list.size()) << "not near the end";
+    else
+      EXPECT_EQ(at, 0u) << "not at the top";
+  }
+  // No question the return does not ask.
+  EXPECT_EQ(page.find("first filing"), std::string::npos);
 }
 
 TEST(InterviewPageGen, CheckBoxesAreFlagsAndButtonsArePageActions) {

@@ -497,6 +497,48 @@ TEST(BarcodeText, AccentedNamesKeepTheHeaderInPlace) {
   }
 }
 
+// Names that hold a line break, a tab or another control character (a file
+// kept one before such texts were refused from outside): each takes one place
+// as a blank, so the header keeps its widths and the length counts the text.
+TEST(BarcodeText, ControlCharactersInANameKeepTheLayout) {
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* first2D;
+    const char* last2D;
+  };
+  const Case cases[] = {
+      {"Anne\nMarie", "Côté\tLavoie", "Anne Marie", "Côté Lavoie"},
+      {"Anne\r\n", "C\xC2\x85ot\xC3\xA9", "Anne", "C oté"},             // U+0085, the next line
+      {"Anne\xE2\x80\xA8M", "Côté\xE2\x80\xA9L", "Anne M", "Côté L"},  // U+2028, U+2029
+      {"\x01\x7F", "Côté", "", "Côté"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first2D);
+    Return r(QBL_SOURCE_DATA_DIR);
+    r.enter("ID", "dec31_province", "ON");
+    r.enter("ID", "SIN", "046454286");
+    r.enter("ID", "postal_code", "K1A0B1");
+    // Stored as a file's reader stored them before.
+    r.e().setFieldValue(c.first, "first_name", "ID");
+    r.e().setFieldValue(c.last, "last_name", "ID");
+    const std::string text = returnText(r.e());
+    EXPECT_EQ(text.find_first_of("\r\n\t\x01\x7F"), std::string::npos);
+    EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 4), formatPadded(static_cast<double>(charLength(text)), 4)) << text;
+    const auto got = headerValues(r.e(), text);
+    const auto trimmed = [](const std::string& v) {
+      const auto b = v.find_first_not_of(' ');
+      return b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(' ') - b + 1);
+    };
+    EXPECT_EQ(trimmed(got.at("first_name,ID")), c.first2D);
+    EXPECT_EQ(trimmed(got.at("last_name,ID")), c.last2D);
+    EXPECT_EQ(got.at("taxingProvince"), "ON");
+    EXPECT_EQ(got.at("postal_code,ID"), "K1A0B1");
+    EXPECT_TRUE(latin1Bytes(text).has_value());
+  }
+}
+
 TEST(BarcodeText, T1013OmitsEmptyValues) {
   DataFolder data({{"T1013.2D", "4|0|@|104H|1+\r\n9|1|N|SIN,ID|2+\r\n6|0|A||3+\r\n3|0|A|J.R|4+\r\n"}}, true);
   Return r(data.path());

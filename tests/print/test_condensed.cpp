@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -268,6 +269,29 @@ TEST(Condensed, ShippedTemplatesStyleEveryRowClass) {
       SCOPED_TRACE(cls);
       EXPECT_NE(t.further.find("." + cls + " {"), std::string::npos);
     }
+  }
+}
+
+// The five closing rows above the footer are blank space: the shipped style
+// gives their cells neither fill nor rule.
+TEST(Condensed, TheClosingRowsCarryNoFill) {
+  Employee r;
+  const CondensedTemplates t = condensedTemplates();
+  const CondensedPages pages = buildCondensedPages(r.e(), t, "1|Y|Income\r\n3|101|A\r\n");
+  const std::string& p = pages.pages.at(0);
+  const auto closing = p.find("<tr height='10'");
+  ASSERT_NE(closing, std::string::npos);
+  std::set<std::string> classes;
+  for (auto at = p.find("class='", closing); at != std::string::npos; at = p.find("class='", at + 1))
+    classes.insert(p.substr(at + 7, p.find('\'', at + 7) - at - 7));
+  ASSERT_FALSE(classes.empty());
+  for (const std::string& cls : classes) {
+    SCOPED_TRACE(cls);
+    const auto rule = t.first.find("." + cls + " {");
+    ASSERT_NE(rule, std::string::npos);
+    const std::string body = t.first.substr(rule, t.first.find('}', rule) - rule);
+    EXPECT_EQ(body.find("background"), std::string::npos) << body;
+    EXPECT_EQ(body.find("border"), std::string::npos) << body;
   }
 }
 

@@ -452,13 +452,14 @@ TEST(PageFillHeaders, EveryFooterKind) {
   EXPECT_FALSE(texts("T4", {"header", "footer9"})[1]);
 }
 
-TEST(PageFillHeaders, T1273BlanksItsFirstAndLastPagesAndCountsTheOthers) {
+TEST(PageFillHeaders, T1273BlanksItsFirstAndLastFootersAndCountsTheOthers) {
   const auto t = texts("T1273", {"header", "footer", "header", "footer1", "header", "footer1", "header", "footer1",
                                  "header", "footer"});
   for (int f : {0, 1, 8, 9}) {
     SCOPED_TRACE(f);
     ASSERT_TRUE(t[static_cast<std::size_t>(f)]);
-    EXPECT_EQ(t[static_cast<std::size_t>(f)]->html, nbsp(200));
+    // Unnumbered, yet each names the return it belongs to.
+    EXPECT_EQ(t[static_cast<std::size_t>(f)]->html, f % 2 == 0 ? "Ann Lee" + nbsp(40) + "123456782" : nbsp(200));
     EXPECT_FALSE(t[static_cast<std::size_t>(f)]->leftAligned);
   }
   for (int page = 2; page <= 4; ++page) {

@@ -211,6 +211,20 @@ int main(int argc, char** argv) {
       }
     }
 
+    // A title band that shows the form's number shows the one its footer
+    // prints for this page and province ("5005-R" for Quebec, not "5000-R");
+    // the year the footer puts after a "T" number stays off the band.
+    if (const qbl::FormBase* type = t.form(spec.form)) {
+      e.currProvince = spec.province;
+      for (std::size_t k = 0; k < frames.size(); ++k) {
+        PrintFrame& f = frames[k];
+        if (f.number.empty() || f.number == f.form) continue;
+        const std::string footer = qbl::print::formNumberOnPage(e, *type, 2 * static_cast<int>(k + 1));
+        if (footer != f.number + " (17)") f.number = footer;
+      }
+      e.currProvince.clear();
+    }
+
     for (std::size_t k = 0; k < frames.size(); ++k) {
       PrintFrame& f = frames[k];
       if (f.external) continue;

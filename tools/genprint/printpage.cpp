@@ -654,7 +654,7 @@ std::string frameClass(const PrintFrame& f) {
 
 std::string footerId(std::string_view form, int index, int count) {
   if (form == "T1013") return "footer";
-  // The first and last pages of these forms are left blank.
+  // The first and last pages of these forms go unnumbered.
   if (form == "T1273" || form == "T1274") return index == 0 || index == count - 1 ? "footer" : "footer1";
   return "footer1";
 }

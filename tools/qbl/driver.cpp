@@ -138,7 +138,8 @@ std::span<const Driver::Command> Driver::commands() {
               "value it changed",
               &Driver::runRecalc},
       Command{"open", "open PATH",
-              "empty both returns and read the return file; a filing confirmed later saves to PATH",
+              "empty both returns and read the return file (a relative PATH the working folder lacks is looked "
+              "for beside the script); a filing confirmed later saves to PATH",
               &Driver::runOpen},
       Command{"save", "save PATH", "write both returns to the file; a filing confirmed later saves to PATH",
               &Driver::runSave},
@@ -206,6 +207,11 @@ std::span<const Driver::Command> Driver::commands() {
               "confirmed; the sign-in sheet connects on PORT and the browser comes back to it with the sign-in "
               "address's token; waits until the road ends and prints \"tdd: stored\" or \"tdd: nothing stored\"",
               &Driver::runTdd},
+      Command{"noa", "noa show PATH",
+              "store the notice of assessment reply of PATH on the return shown as delivered (a relative PATH is "
+              "looked for beside the script first), then Show NOA as the menu runs it; prints \"noa: PAGE\" of "
+              "the page opened in the browser, below the user's folder",
+              &Driver::runNoa},
       Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE] | show PATH",
               "build: the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 "
               "ReFILE) with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows. "
@@ -539,6 +545,9 @@ bool Driver::runRecalc(Args& a) {
 bool Driver::runOpen(Args& a) {
   std::string path;
   if (!pathOf(a, path)) return false;
+  // A file written by hand beside the script, when the working folder has none of that name.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) path = besideScript(path);
   carry_.forgetCarriedCopies();
   files::ReadOptions options;
   options.carryForward = &carry_;
@@ -1248,31 +1257,9 @@ bool Driver::runTdd(Args& a) {
     return runTddDownload(a);
   }
   if (a.next() != "import") return fail("tdd takes import PATH or download [notice] PORT");
-  std::string path;
-  if (!pathOf(a, path)) return false;
-  path = besideScript(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot read " + path);
-  const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Stored on the return as the download stores it: a reply that does not
-  // read changes nothing.
-  if (!efile::replyReadable(reply)) {
-    e_.MsgBox("Failed to parse CRA data\n");
-    return true;
-  }
-  if (!files::fileCanKeepReply(e_, e_.currTaxpayer, &Taxpayer::AFRXML, reply)) {
-    e_.MsgBox(files::replyNotKept(reply.size()));
-    return true;
-  }
-  Taxpayer& t = e_.current();
-  t.AFRXML = reply;
-  const std::time_t tt = std::chrono::system_clock::to_time_t(e_.now());
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-  t.AFRTimeStamp = stamp;
-  e_.saved = false;
+  bool stored = false;
+  if (!storeReply(a, &Taxpayer::AFRXML, &Taxpayer::AFRTimeStamp, stored)) return false;
+  if (!stored) return true;
 
   const efile::TaxDataFolders folders{e_.dataDir() + "/config/HelpFiles", userDataDir()};
   const std::optional<std::string> pagePath = efile::openTDDFile(e_, folders);
@@ -1289,6 +1276,52 @@ bool Driver::runTdd(Args& a) {
   import.programTelephone = efile::loadProgramTelephone(folders.helpDir);
   import.importPressed(*page);
   for (const std::string& slip : import.createdSlips) out_ << slip << "\n";
+  return true;
+}
+
+bool Driver::storeReply(Args& a, std::string Taxpayer::*text, std::string Taxpayer::*timeStamp, bool& stored) {
+  stored = false;
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  path = besideScript(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot read " + path);
+  const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Stored on the return as the download stores it: a reply that does not
+  // read changes nothing.
+  if (!efile::replyReadable(reply)) {
+    e_.MsgBox("Failed to parse CRA data\n");
+    return true;
+  }
+  if (!files::fileCanKeepReply(e_, e_.currTaxpayer, text, reply)) {
+    e_.MsgBox(files::replyNotKept(reply.size()));
+    return true;
+  }
+  Taxpayer& t = e_.current();
+  t.*text = reply;
+  const std::time_t tt = std::chrono::system_clock::to_time_t(e_.now());
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  t.*timeStamp = stamp;
+  e_.saved = false;
+  stored = true;
+  return true;
+}
+
+bool Driver::runNoa(Args& a) {
+  if (a.next() != "show") return fail("noa takes show PATH");
+  bool stored = false;
+  if (!storeReply(a, &Taxpayer::ENOAXML, &Taxpayer::ENOATimeStamp, stored)) return false;
+  if (!stored) return true;
+  const std::size_t opened = p_.openedUrls.size();
+  efile::openNOAFile(e_, {e_.dataDir() + "/config/HelpFiles", userDataDir()});
+  const std::string below = "file://" + userDataDir() + "/";
+  for (std::size_t i = opened; i < p_.openedUrls.size(); ++i) {
+    const std::string& url = p_.openedUrls[i];
+    out_ << "noa: " << (url.starts_with(below) ? url.substr(below.size()) : url) << "\n";
+  }
   return true;
 }
 

@@ -21,6 +21,7 @@ class Engine;
 class HeadlessPlatform;
 class FieldData;
 class FormData;
+class Taxpayer;
 namespace planner {
 class Planner;
 }
@@ -113,6 +114,10 @@ class Driver {
   bool runEfileShow(Args& a);
   bool runTdd(Args& a);
   bool runTddDownload(Args& a);
+  bool runNoa(Args& a);
+  // Reads the reply of the path argument and keeps it on the return shown as
+  // the download keeps it; `stored` false after the refusal's alert.
+  bool storeReply(Args& a, std::string Taxpayer::*text, std::string Taxpayer::*timeStamp, bool& stored);
   bool runShow(Args& a);
   bool runPrint(Args& a);
   bool runRefcode(Args& a);

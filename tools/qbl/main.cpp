@@ -20,6 +20,7 @@
 
 #include "efile/transport.h"
 #include "engine/engine.h"
+#include "files/ownermode.h"
 #include "files/returnfile.h"
 #include "net/https.h"
 #include "net/listener.h"
@@ -65,6 +66,8 @@ void usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the driver writes (returns, prints, tax data) is the owner's alone, as the program's.
+  qbl::files::keepWritesOwnerOnly();
   const bool wantsHelp = argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
   if (argc > 2 || wantsHelp) {
     usage(wantsHelp ? std::cout : std::cerr);

@@ -320,6 +320,27 @@ function fitDocument(doc, least) {
   valueBoxes(doc).forEach(function (el) { fitBox(el, least); });
 }
 
+// The least shrink at which every line label's number stays 6 points across,
+// with the margin the raises keep: a number wider than its rectangle is
+// squeezed into it, so it gets no wider on paper however much its text is
+// raised.
+function labelScale(docs) {
+  var ctx = document.createElement('canvas').getContext('2d'), least = 0;
+  docs.forEach(function (doc) {
+    list(doc, 'td').forEach(function (td) {
+      if (td.id.indexOf('lbl') !== 0) return;
+      var svg = td.getElementsByTagName('svg')[0];
+      var text = svg ? svg.getElementsByTagName('text')[0] : null;
+      if (!text) return;
+      var room = px(svg.getAttribute('width')) - 2;
+      ctx.font = computed(text, 'font-weight') + ' 100px ' + computed(text, 'font-family');
+      var em = ctx.measureText(text.textContent).width / 100;
+      if (room > 0) least = Math.max(least, kLeastPx * 1.02 * em / room);
+    });
+  });
+  return least;
+}
+
 // Run once the page is filled, before it is fitted to a sheet.
 Q.fitValues = function () {
   frames().forEach(function (f) { fitDocument(f.doc, kLeastPx); });
@@ -340,13 +361,19 @@ function labelCut(td) {
   return false;
 }
 
+// Whether the frame's edge cuts some of the box's border.
+function edgeCut(el) {
+  var b = el.getBoundingClientRect(), v = clipRect(el.ownerDocument.documentElement);
+  return b.right > v.right + 0.01 || b.bottom > v.bottom + 0.01;
+}
+
 // The value boxes and line labels that something on the page clips, as
 // "frame:name:text".
 Q.cutValues = function () {
   var out = [];
   frames().forEach(function (f, i) {
     valueBoxes(f.doc).forEach(function (el) {
-      if (cutOnPage(el)) out.push(i + ':' + attr(el, 'name') + ':' + el.textContent);
+      if (cutOnPage(el) || edgeCut(el)) out.push(i + ':' + attr(el, 'name') + ':' + el.textContent);
     });
     list(f.doc, 'td').forEach(function (td) {
       if (td.id.indexOf('lbl') !== 0 || !labelCut(td)) return;
@@ -381,6 +408,14 @@ function raiseText(root, least, undo) {
 
 // ---- each form page scaled into the printable area
 
+// The height a frame needs to show its whole document, in whole pixels: a
+// row ending a fraction of a pixel past the frame's edge loses its rule.
+function contentHeight(d) {
+  var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
+  if (d.body) h = Math.max(h, d.body.getBoundingClientRect().bottom + px(computed(d.body, 'margin-bottom')));
+  return Math.ceil(h - 0.001);
+}
+
 // Each frame as tall as its whole document, whatever its rows came to.
 function growFrames(a) {
   list(document, 'iframe').forEach(function (f) {
@@ -388,7 +423,7 @@ function growFrames(a) {
     var d = null;
     try { d = f.contentDocument; } catch (e) { d = null; }
     if (!d || !d.documentElement) return;
-    var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
+    var h = contentHeight(d);
     if (h > f.offsetHeight) f.style.height = h + 'px';
   });
 }
@@ -415,7 +450,7 @@ function sheetScale(a, areaW, areaH) {
 
 // Below this shrink a page goes onto several sheets: its text raised to
 // 6 points would take more room than the shrink gives, and each raise
-// would ask for a smaller shrink still.
+// would ask for a smaller shrink still. Its line labels may ask for more.
 var kLeastSheetScale = 0.6;
 
 function raiseAll(a, docs, least, undo) {
@@ -432,11 +467,12 @@ function raiseAll(a, docs, least, undo) {
 // (the raised text is put back).
 function fitOnOneSheet(a, docs, areaW, areaH) {
   var least = 0, fit = null, undo = [];
+  var leastScale = Math.max(kLeastSheetScale, labelScale(docs));
   for (var pass = 0; pass <= 8; pass++) {
     growFrames(a);
     fit = sheetScale(a, areaW, areaH);
     if (!fit) return null;
-    if (fit.s < kLeastSheetScale) break;
+    if (fit.s < leastScale) break;
     var need = kLeastPx / fit.s;
     if (need <= least + 0.001) return fit;
     if (pass === 8) break;
@@ -497,8 +533,12 @@ function fitFooter(foot, width) {
 }
 
 // The article scaled by `s` (less where it would not fit down) into its
-// sheet, its footer whole across.
+// sheet, its footer whole across. It is one piece to the print's pages: as
+// laid out, before its scale, it may be taller than a page, and a line
+// crossing that page's end would be moved below it, past the sheet's edge.
 function place(sheet, a, w, s, areaH) {
+  a.style.display = 'inline-block';
+  a.style.verticalAlign = 'top';
   a.style.width = w + 'px';
   Array.prototype.forEach.call(a.children, function (d) {
     if (d.tagName.toLowerCase() === 'div' && /(^|\s)foot(\s|$)/.test(d.className)) fitFooter(d, w);
@@ -507,8 +547,8 @@ function place(sheet, a, w, s, areaH) {
   s = Math.min(s, (areaH - 4) / h);
   a.style.transformOrigin = '0 0';
   a.style.transform = 'scale(' + s + ')';
-  sheet.style.width = Math.floor(w * s) + 'px';
-  sheet.style.height = Math.floor(h * s) + 'px';
+  sheet.style.width = Math.ceil(w * s) + 'px';
+  sheet.style.height = Math.ceil(h * s) + 'px';
   sheet.style.overflow = 'hidden';
   sheet.style.margin = '0 auto';
   sheet.setAttribute('data-fitted', '1');
@@ -558,7 +598,7 @@ function keepRows(doc, keep) {
 // document is never lower than its frame.
 function fitFrameHeight(frame, doc) {
   frame.style.height = '1px';
-  frame.style.height = Math.max(doc.documentElement.scrollHeight, doc.body ? doc.body.scrollHeight : 0) + 'px';
+  frame.style.height = contentHeight(doc) + 'px';
 }
 
 // The leaf rows a sheet that starts at leaf row `first` repeats from

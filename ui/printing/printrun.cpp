@@ -87,8 +87,9 @@ void bringUpToDate(const std::string& shipped, const std::string& user) {
     std::error_code e2;
     if (it->is_directory(e2))
       files::makeOwnerOnlyFolder(to.string());
-    else if (it->is_regular_file(e2))
-      fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, e2);
+    else if (it->is_regular_file(e2) && fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, e2))
+      // A copy takes the shipped file's mode: the user's alone instead.
+      fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, e2);
   }
   // The stamp last: a copy cut short is done again next time.
   if (!stamp.empty()) files::writeFileAtomically((fs::path(user) / kStampFile).string(), stamp);

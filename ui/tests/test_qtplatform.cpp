@@ -85,7 +85,7 @@ struct Clicker {
   QString title, text;
   Qt::TextFormat format = Qt::AutoText;
   QMessageBox::StandardButtons buttons;
-  bool yesOrOkIsDefault = false;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 
   void arm() {
     auto* timer = new QTimer;
@@ -99,8 +99,7 @@ struct Clicker {
       text = box->text();
       format = box->textFormat();
       buttons = box->standardButtons();
-      yesOrOkIsDefault = box->defaultButton() ==
-                         box->button(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+      defaultButton = box->standardButton(box->defaultButton());
       box->button(button)->click();
     });
     timer->start();
@@ -113,15 +112,18 @@ TEST_F(PlatformFixture, AlertsShowTextLiterallyAndMapButtonsToAnswers) {
     QMessageBox::StandardButton click;
     int answer;
     QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton byDefault;
   };
   const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
   const Case cases[] = {
-      {AlertButtons::Ok, QMessageBox::Ok, AnswerYes, QMessageBox::Ok},
-      {AlertButtons::YesNo, QMessageBox::Yes, AnswerYes, yesNo},
-      {AlertButtons::YesNo, QMessageBox::No, AnswerNo, yesNo},
-      {AlertButtons::YesNoCancel, QMessageBox::Yes, AnswerYes, yesNo | QMessageBox::Cancel},
-      {AlertButtons::YesNoCancel, QMessageBox::No, AnswerNo, yesNo | QMessageBox::Cancel},
-      {AlertButtons::YesNoCancel, QMessageBox::Cancel, AnswerCancel, yesNo | QMessageBox::Cancel},
+      {AlertButtons::Ok, QMessageBox::Ok, AnswerYes, QMessageBox::Ok, QMessageBox::Ok},
+      {AlertButtons::YesNo, QMessageBox::Yes, AnswerYes, yesNo, QMessageBox::Yes},
+      {AlertButtons::YesNo, QMessageBox::No, AnswerNo, yesNo, QMessageBox::Yes},
+      {AlertButtons::YesNoCancel, QMessageBox::Yes, AnswerYes, yesNo | QMessageBox::Cancel, QMessageBox::Yes},
+      {AlertButtons::YesNoCancel, QMessageBox::No, AnswerNo, yesNo | QMessageBox::Cancel, QMessageBox::Yes},
+      {AlertButtons::YesNoCancel, QMessageBox::Cancel, AnswerCancel, yesNo | QMessageBox::Cancel, QMessageBox::Yes},
+      {AlertButtons::YesNoNoDefault, QMessageBox::Yes, AnswerYes, yesNo, QMessageBox::No},
+      {AlertButtons::YesNoNoDefault, QMessageBox::No, AnswerNo, yesNo, QMessageBox::No},
   };
   QtPlatform platform(settingsFile);
   const std::string message = "Amount must be < 100 & <b>not</b> negative";
@@ -135,7 +137,7 @@ TEST_F(PlatformFixture, AlertsShowTextLiterallyAndMapButtonsToAnswers) {
     EXPECT_EQ(clicker.text, QString::fromStdString(message));
     EXPECT_EQ(clicker.format, Qt::PlainText);
     EXPECT_EQ(clicker.buttons, c.shown);
-    EXPECT_TRUE(clicker.yesOrOkIsDefault);
+    EXPECT_EQ(clicker.defaultButton, c.byDefault);
   }
 }
 

@@ -85,31 +85,38 @@ class PrintFolder : public ::testing::Test {
     return codes;
   }
 
-  // Every page name the three page-name rules give, with the form printed.
-  static std::map<std::string, std::string> pageNames() {
+  // The page names the three page-name rules give for a resident of `prov`,
+  // with the form printed.
+  static std::map<std::string, std::string> pageNamesOf(const std::string& prov) {
     qbl::Engine& e = *engine_;
     std::map<std::string, std::string> names;
     const qbl::formlist& list = e.tp(0).formList;
     qbl::FieldData* reFile = e.findField("ReFile", "ID", 0);
-    for (const std::string& prov : provinces())
-      for (int refiled = 0; refiled < 2; ++refiled) {
-        e.currProvince = prov;
-        e.current().EFileXML = refiled ? "<reply/>" : "";
-        if (reFile) reFile->value = refiled ? "X" : "";
-        for (int i = 0; i < list.iFormcount(); ++i) {
-          const std::string form = list.getForm(i);
-          const std::string printed = form == "ID" ? "T1" : form;
-          for (int copy = 0; copy < 2; ++copy) {
-            names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
-            names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
-            for (int pageCount = 0; pageCount <= 3; ++pageCount)
-              names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
-          }
+    for (int refiled = 0; refiled < 2; ++refiled) {
+      e.currProvince = prov;
+      e.current().EFileXML = refiled ? "<reply/>" : "";
+      if (reFile) reFile->value = refiled ? "X" : "";
+      for (int i = 0; i < list.iFormcount(); ++i) {
+        const std::string form = list.getForm(i);
+        const std::string printed = form == "ID" ? "T1" : form;
+        for (int copy = 0; copy < 2; ++copy) {
+          names.emplace(qbl::print::printLayoutName(e, form, copy), printed);
+          names.emplace(qbl::print::pageNameForAll(e, form, copy), printed);
+          for (int pageCount = 0; pageCount <= 3; ++pageCount)
+            names.emplace(qbl::print::pageNameForCRA(e, form, copy, pageCount), printed);
         }
       }
+    }
     e.currProvince.clear();
     e.current().EFileXML.clear();
     if (reFile) reFile->value.clear();
+    return names;
+  }
+
+  // Every page name the three page-name rules give, with the form printed.
+  static std::map<std::string, std::string> pageNames() {
+    std::map<std::string, std::string> names;
+    for (const std::string& prov : provinces()) names.merge(pageNamesOf(prov));
     return names;
   }
 
@@ -160,7 +167,7 @@ TEST_F(PrintFolder, TopDocumentsPairAHeaderAndAFooterWithEachFrame) {
       }
     }
     if (form == "T1273") {
-      // Its first and last pages print blank, the middle ones numbered.
+      // Its first and last pages print unnumbered, the middle ones numbered.
       EXPECT_EQ(seq[2].attrs.at("id"), "footer");
       EXPECT_EQ(seq.back().attrs.at("id"), "footer");
       if (seq.size() > 6) {
@@ -190,6 +197,42 @@ TEST_F(PrintFolder, EachFormPageIsOneFrameNumberedByItsFooterAlone) {
       }
     }
   }
+}
+
+// Whatever the province a print command asks for a page under, a title band
+// that shows the form's number shows the one that page's footer prints:
+// "T1 5005-R" for a Quebec resident, "MB428 5007-A" on its third page (a
+// "T" number without the year the footer adds after it).
+TEST_F(PrintFolder, ATitleBandShowsTheNumberItsFooterPrints) {
+  qbl::Engine& e = *engine_;
+  const std::regex formId("<td class=\"formid\">([^<]*)</td>");
+  std::set<std::string> shown;  // the numbers seen, for the cases below
+  for (const std::string& prov : provinces()) {
+    const std::map<std::string, std::string> names = pageNamesOf(prov);
+    e.currProvince = prov;
+    for (const auto& [name, form] : names) {
+      SCOPED_TRACE(prov + " " + name);
+      const qbl::FormBase* type = e.tp(0).form(form);
+      ASSERT_NE(type, nullptr);
+      const std::vector<fs::path> frames = framesOf(name);
+      for (std::size_t k = 0; k < frames.size(); ++k) {
+        if (!fs::is_regular_file(frames[k])) continue;  // the condensed pages are written at print time
+        const std::string html = readFile(frames[k]);
+        std::smatch m;
+        if (!std::regex_search(html, m, formId) || m[1].str() == form) continue;
+        ASSERT_EQ(m[1].str().rfind(form + " ", 0), 0u) << m[1].str();
+        const std::string number = m[1].str().substr(form.size() + 1);
+        std::string footer = qbl::print::formNumberOnPage(e, *type, 2 * static_cast<int>(k + 1));
+        if (footer == number + " (17)") footer = number;
+        EXPECT_EQ(number, footer) << "page " << k + 1;
+        shown.insert(form + " " + number);
+      }
+    }
+  }
+  e.currProvince.clear();
+  for (const char* band : {"T1 5005-R", "T1 5010-R", "T1 5000-R", "S1 5005-S1", "S6 5014-S6", "WS 5005-D1",
+                           "MB428 5007-A", "MB428 5007-C", "T10141 T1014-1"})
+    EXPECT_TRUE(shown.count(band)) << band;
 }
 
 TEST_F(PrintFolder, ValueElementsNameFieldsOfTheCopyThatFillsTheirFrame) {

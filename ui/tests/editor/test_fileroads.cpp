@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "editor/harness.h"
 #include "editor/navigation.h"
@@ -63,6 +65,27 @@ bool pickInSheet(Window& t, ReturnListDialog& sheet, const QString& fileName) {
 bool openFromSheet(Window& t, const QString& fileName) {
   t.w().action(QStringLiteral("Open..."))->trigger();
   return pickInSheet(t, t.w().fileCommands().openDialog(), fileName);
+}
+
+// The return written to `path` with the stored text `value` of `field`
+// replaced, as a hand edit spoils it; the file's text, "" when the field
+// does not hold that text.
+std::string writtenWithSpoiledValue(Engine& e, const std::string& path, const std::string& field,
+                                    const std::string& value, const std::string& spoiled) {
+  if (!files::writeXML(e, path)) return {};
+  std::string text = bytesOf(path);
+  const std::string stored = "name=\"" + field + "\" type=\"0\">" + value + "<";
+  const auto at = text.find(stored);
+  if (at == std::string::npos) return {};
+  text.replace(at + stored.size() - value.size() - 1, value.size(), spoiled);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  return text;
+}
+
+QPushButton* saveButtonOf(ReturnListDialog& save) {
+  for (QPushButton* b : save.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Save")) return b;
+  return nullptr;
 }
 
 bool typeInto(Window& t, const QString& field, const QString& text) {
@@ -183,13 +206,8 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   e.tp(0).addForm("T4");
   e.setFieldValue("52000", "box14", "T4", 0, 0);
   const std::string smith = folders.file("Smith.X17");
-  ASSERT_TRUE(files::writeXML(e, smith));
-  std::string text = bytesOf(smith);
-  const std::string box14 = "name=\"box14\" type=\"0\">52,000.00<";
-  const auto at = text.find(box14);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at + box14.size() - 10, 9, "fifty-two thousand");
-  std::ofstream(smith, std::ios::binary | std::ios::trunc) << text;
+  const std::string text = writtenWithSpoiledValue(e, smith, "box14", "52,000.00", "fifty-two thousand");
+  ASSERT_FALSE(text.empty());
 
   Alerts alerts;  // the open's alert: the return is not the whole file
   ASSERT_TRUE(openFromSheet(t, QStringLiteral("Smith.X17")));
@@ -200,9 +218,7 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   ReturnListDialog& save = t.w().fileCommands().saveDialog();
   ASSERT_TRUE(save.isVisible());
   EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
-  QPushButton* saveButton = nullptr;
-  for (QPushButton* b : save.findChildren<QPushButton*>())
-    if (b->text() == QStringLiteral("Save")) saveButton = b;
+  QPushButton* saveButton = saveButtonOf(save);
   ASSERT_NE(saveButton, nullptr);
 
   // The preparer clicks the original in the list and presses Save: No keeps it.
@@ -219,8 +235,9 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   QTest::mouseClick(saveButton, Qt::LeftButton);
   ASSERT_TRUE(uitest::waitUntil([&] { return alerts.texts.size() == 2; }));
   EXPECT_EQ(alerts.texts[1], QStringLiteral("\"Smith.X17\" aleady existes. Do you want to replace it?\n\n"
-                                            "This file was not read whole when it was opened: the open left out "
-                                            "the amount T4 (1) box14. Replacing it loses what was left out."));
+                                            "This file was not read whole when it was opened.\n"
+                                            "An amount in the file could not be read and was left empty:\n"
+                                            "T4 (1) box14\n\nReplacing it loses what was left out."));
   EXPECT_TRUE(save.isVisible());
   EXPECT_EQ(bytesOf(smith), text);
 
@@ -239,6 +256,77 @@ TEST(FileRoads, AfterAPartialOpenTheSaveSheetProposesAnotherName) {
   // Saved under its own name, the return's file is proposed again.
   t.w().action(QStringLiteral("Save As..."))->trigger();
   EXPECT_EQ(save.fileNameBox()->text(), QStringLiteral("Smith (partial).X17"));
+  save.reject();
+}
+
+// Presses Enter on every message box that opens, as a preparer typing on
+// does, and records each box's text and default button.
+class EnterOnBoxes : public QObject {
+ public:
+  EnterOnBoxes() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start();
+  }
+  QStringList texts;
+  QStringList defaults;
+
+ private:
+  void poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == last_) return;
+    last_ = box;
+    texts << box->text();
+    defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QTimer::singleShot(0, target, [target] { QTest::keyClick(target, Qt::Key_Return); });
+  }
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+};
+
+// A file whose only fault is an unreadable date of birth: the question
+// before the save sheet replaces it names the date the open left empty,
+// and its default is No, so Enter keeps the file.
+TEST(FileRoads, AfterAPartialOpenTheReplaceQuestionNamesTheDateAndEnterKeepsTheFile) {
+  Window t;
+  Folders folders(t);
+  ASSERT_TRUE(t.start());
+  Engine& e = t.e();
+  e.setFieldValue("Hélène", "first_name", "ID", 0, 0);
+  e.setFieldValue("1980", "DOB_year", "ID", 0, 0);
+  e.setFieldValue("4", "DOB_month", "ID", 0, 0);
+  e.setFieldValue("12", "DOB_day", "ID", 0, 0);
+  const std::string cote = folders.file("Cote.X17");
+  const std::string text = writtenWithSpoiledValue(e, cote, "DOB_year", "1980", "19x0");
+  ASSERT_FALSE(text.empty());
+
+  EnterOnBoxes boxes;  // the open's alert, then the replace question
+  ASSERT_TRUE(openFromSheet(t, QStringLiteral("Cote.X17")));
+  ASSERT_TRUE(uitest::waitUntil([&] { return boxes.texts.size() == 1; }));
+  EXPECT_EQ(e.getDisp("DOB_year", "ID", 0, 0), "");
+
+  t.w().action(QStringLiteral("Save"))->trigger();
+  ReturnListDialog& save = t.w().fileCommands().saveDialog();
+  ASSERT_TRUE(save.isVisible());
+  QPushButton* saveButton = saveButtonOf(save);
+  ASSERT_NE(saveButton, nullptr);
+  // The preparer types the file's own name and presses Save, then Enter.
+  QTest::mouseClick(save.fileNameBox(), Qt::LeftButton);
+  QTest::keyClick(save.fileNameBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(save.fileNameBox(), QStringLiteral("Cote.X17"));
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  ASSERT_TRUE(uitest::waitUntil([&] {
+    return boxes.texts.size() == 2 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  }));
+  EXPECT_EQ(boxes.texts[1], QStringLiteral("\"Cote.X17\" aleady existes. Do you want to replace it?\n\n"
+                                           "This file was not read whole when it was opened.\n"
+                                           "Values in the file could not be read and were left empty:\n"
+                                           "ID DOB_year\nID DOB_month\nID DOB_day\n\n"
+                                           "Replacing it loses what was left out."));
+  EXPECT_EQ(boxes.defaults[1], QStringLiteral("No"));
+  EXPECT_TRUE(save.isVisible()) << "Enter replaced the file";
+  EXPECT_EQ(bytesOf(cote), text);
   save.reject();
 }
 

@@ -4,14 +4,18 @@
 // never by the letters typed ahead into it. Real keys on the real page.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <utility>
 
 #include "editor/harness.h"
 
@@ -168,8 +172,81 @@ TEST_F(ProvincePage, EscapeRefusesTheOnlineMailTermsAndSaysTheAddressWasRemoved)
   EXPECT_TRUE(waitUntil([&] { return t->inputValue(email).isEmpty(); }));
   QStringList said;
   for (const auto& args : status) said << args.value(0).toString();
-  EXPECT_TRUE(said.contains(QStringLiteral("The e-mail address was removed: the online mail terms were not accepted.")))
-      << said.join(QLatin1Char('|')).toStdString();
+  const QString reason = QStringLiteral("The e-mail address was removed: the online mail terms were not accepted.");
+  EXPECT_TRUE(said.contains(reason)) << said.join(QLatin1Char('|')).toStdString();
+  // Still there a second later, as the preparer looks up from the keys.
+  QEventLoop second;
+  QTimer::singleShot(1000, &second, &QEventLoop::quit);
+  second.exec();
+  EXPECT_EQ(t->w().statusBar()->currentMessage(), reason);
+}
+
+// Posts the keys that type `text` to the main window as the window system
+// delivers them, once the next message box shows: they wait in the queue
+// as the preparer's typing does while the box opens. `done` is set when
+// they have been handed out.
+class KeysWhenABoxShows : public QObject {
+ public:
+  KeysWhenABoxShows(QWindow* window, QString text) : window_(window), text_(std::move(text)) {
+    qApp->installEventFilter(this);
+  }
+  ~KeysWhenABoxShows() override { qApp->removeEventFilter(this); }
+  bool done = false;
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (posted_ || event->type() != QEvent::Show || !qobject_cast<QMessageBox*>(target)) return false;
+    posted_ = true;
+    for (const QChar c : text_) {
+      const int key = Qt::Key_A + (c.toUpper().unicode() - 'A');
+      QCoreApplication::postEvent(window_, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+      QCoreApplication::postEvent(window_, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+    }
+    QMetaObject::invokeMethod(this, [this] { done = true; }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  QString text_;
+  bool posted_ = false;
+};
+
+// The preparer tabs out of the e-mail address and types on; the "Go green"
+// question opens with the letters still on their way. Each letter is
+// either in the field Tab went to or on the question's list of keys not
+// entered: none is lost.
+TEST_F(ProvincePage, LettersTypedOnAfterTheAddressAreEnteredOrListed) {
+  const QString email = QStringLiteral("email_address");
+  struct Case {
+    const char* address;
+    const char* typedOn;
+  } const cases[] = {{"john.smith@example.com", "joh"}, {"jane.roy@example.com", "qw"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedOn);
+    ASSERT_TRUE(t->focus(email));
+    QTest::keyClick(t->keys(), Qt::Key_A, Qt::ControlModifier);
+    t->type(QString::fromLatin1(c.address));
+    const QString typedOn = QString::fromLatin1(c.typedOn);
+    KeysWhenABoxShows keys(t->w().windowHandle(), typedOn);
+    QString listed;
+    ASSERT_TRUE(whileBoxOpen([&] { QTest::keyClick(t->keys(), Qt::Key_Tab); },
+                             [&](QMessageBox& box) {
+                               ASSERT_TRUE(waitUntil([&] { return keys.done; }));
+                               const QString info = box.informativeText();
+                               const QString open = QStringLiteral("not entered: \u201c");
+                               if (const qsizetype at = info.indexOf(open); at >= 0)
+                                 listed = info.mid(at + open.size()).section(QChar(0x201d), 0, 0);
+                               QWidget* target = box.focusWidget() ? box.focusWidget() : &box;
+                               QTimer::singleShot(0, [target] { QTest::keyClick(target, Qt::Key_Return); });
+                             }));
+    ASSERT_TRUE(waitUntil([&] { return !t->focusedName().isEmpty() && t->focusedName() != email; }));
+    const QString next = t->focusedName();
+    const QString entered = t->inputValue(next);
+    EXPECT_EQ(entered + listed, typedOn) << "entered in " << next.toStdString() << ": \"" << entered.toStdString()
+                                         << "\", listed: \"" << listed.toStdString() << "\"";
+    EXPECT_EQ(t->e().getText("email_address", "ID"), c.address);
+  }
 }
 
 }  // namespace

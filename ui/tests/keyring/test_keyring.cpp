@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,11 +41,18 @@ struct RecordingPlatform : QtPlatform {
     keyringService = QStringLiteral("QuellbridgeLite-test");
   }
   std::vector<std::string> alerts;
+  std::function<void()> onAlert;
   int alert(AlertButtons, const std::string& text, bool) override {
     alerts.push_back(text);
+    if (onAlert) onAlert();
     return AnswerYes;
   }
 };
+
+const QString kInTheKeyring = QStringLiteral("The password is kept in the system keyring, not with the other settings.");
+const QString kUntilQuit = QStringLiteral(
+    "The system keyring is not available: the password is kept only until the program quits,\n"
+    "in no file. Enter it again after the program is restarted.");
 
 // Files under `dir` (and its folders) whose bytes hold `secret`.
 QStringList filesHolding(const QString& dir, const std::string& secret) {
@@ -115,6 +124,26 @@ TEST(Keyring, PasswordsRoundTripThroughTheKeyringAndNeverTheSettings) {
   }
 }
 
+// The settings dialogs say where the password is: in the keyring.
+TEST(Keyring, TheSettingsSayThePasswordIsInTheKeyring) {
+  if (qgetenv("QBL_TEST_KEYRING") != "1") GTEST_SKIP() << "no private keyring daemon could be started";
+  QTemporaryDir dir;
+  RecordingPlatform p(dir.filePath(QStringLiteral("settings.ini")));
+  EfilerDialog efiler(p);
+  efiler.show();
+  ASSERT_NE(efiler.keyringNote(), nullptr);
+  EXPECT_EQ(efiler.keyringNote()->text(), kInTheKeyring);
+  QTest::keyClicks(efiler.field(QStringLiteral("password")), QStringLiteral("Qb1KeyringNotePw"));
+  QTest::mouseClick(efiler.okButton(), Qt::LeftButton);
+  EXPECT_TRUE(p.alerts.empty());
+  efiler.show();
+  EXPECT_EQ(efiler.keyringNote()->text(), kInTheKeyring);
+  ServiceSettingsDialog service(p);
+  service.show();
+  EXPECT_EQ(service.keyringNote()->text(), kInTheKeyring);
+  EXPECT_TRUE(p.setSecret(efile::kEfilerPasswordSecret, ""));
+}
+
 TEST(NoKeyring, APasswordIsKeptForTheSessionInMemoryOnlyAndToldOnce) {
   if (qgetenv("QBL_TEST_KEYRING") != "unreachable") GTEST_SKIP() << "needs the session bus out of reach";
   QTemporaryDir dir;
@@ -153,6 +182,29 @@ TEST(NoKeyring, APasswordIsKeptForTheSessionInMemoryOnlyAndToldOnce) {
   RecordingPlatform next(settingsFile);
   EXPECT_EQ(efile::EfilerInfo::load(next).password, "");
   EXPECT_EQ(efile::EfilerInfo::load(next).efilerNum, "X1234");
+}
+
+// Without a keyring the settings dialogs never say the password is in it:
+// from the opening, under the alert that tells it, and when opened again.
+TEST(NoKeyring, TheSettingsSayThePasswordIsKeptUntilTheProgramQuits) {
+  if (qgetenv("QBL_TEST_KEYRING") != "unreachable") GTEST_SKIP() << "needs the session bus out of reach";
+  QTemporaryDir dir;
+  RecordingPlatform p(dir.filePath(QStringLiteral("settings.ini")));
+  EfilerDialog efiler(p);
+  efiler.show();
+  ASSERT_NE(efiler.keyringNote(), nullptr);
+  EXPECT_EQ(efiler.keyringNote()->text(), kUntilQuit);
+  QString underTheAlert;
+  p.onAlert = [&] { underTheAlert = efiler.keyringNote()->text(); };
+  QTest::keyClicks(efiler.field(QStringLiteral("password")), QStringLiteral("Zq7NoteSessionPw"));
+  QTest::mouseClick(efiler.okButton(), Qt::LeftButton);
+  EXPECT_EQ(p.alerts, std::vector<std::string>{kRefused});
+  EXPECT_EQ(underTheAlert, kUntilQuit);
+  efiler.show();
+  EXPECT_EQ(efiler.keyringNote()->text(), kUntilQuit);
+  ServiceSettingsDialog service(p);
+  service.show();
+  EXPECT_EQ(service.keyringNote()->text(), kUntilQuit);
 }
 
 // Without a keyring, the password typed in File > Efiler Info files the

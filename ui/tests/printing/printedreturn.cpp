@@ -86,10 +86,11 @@ void PrintedReturn::fillForm(const std::string& form, int copyIndex) {
   }
 }
 
-std::map<std::string, std::string> PrintedReturn::shownValues(const std::string& form, int copyIndex) {
+std::map<std::string, std::string> PrintedReturn::shownValues(const std::string& form, int copyIndex,
+                                                              const std::string& page) {
   std::map<std::string, std::string> values;
   const FormData* copy = engine_->current().form(form)->copy(copyIndex);
-  const std::set<std::string> names = valueNames(pageOf(form, copyIndex));
+  const std::set<std::string> names = valueNames(page.empty() ? pageOf(form, copyIndex) : page);
   const std::string dump = tryLine("dump " + form + "#" + std::to_string(copyIndex));
   std::istringstream in(dump);
   for (std::string line; std::getline(in, line);) {

@@ -49,9 +49,11 @@ class PrintedReturn : public DrivenReturn {
   // one of its own; the values the form shows afterwards are those printed.
   void fillForm(const std::string& form, int copy = 0);
 
-  // The display texts of the copy for the fields its page prints as boxes
-  // of text, as the editor shows them (`dump`), by field name.
-  std::map<std::string, std::string> shownValues(const std::string& form, int copy = 0);
+  // The display texts of the copy for the fields its page (by default its
+  // Print All page) prints as boxes of text, as the editor shows them
+  // (`dump`), by field name.
+  std::map<std::string, std::string> shownValues(const std::string& form, int copy = 0,
+                                                 const std::string& page = {});
 
   // The Print All page of the copy.
   std::string pageOf(const std::string& form, int copy = 0);

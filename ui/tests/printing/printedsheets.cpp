@@ -5,9 +5,18 @@
 #include <QProcess>
 #include <QRect>
 
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -64,6 +73,198 @@ constexpr double kLeastWordHeight = 6.0 * 0.97;
 // The T1's amounts print a bar in place of their point.
 const std::string kDecimalBar = "\u2502";
 
+// ---- the size of what a sheet draws, read from its content
+
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+// m, then n.
+Matrix times(const Matrix& m, const Matrix& n) {
+  return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c,
+          m.c * n.b + m.d * n.d, m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+Matrix matrixOf(std::vector<QPDFObjectHandle> v) {
+  if (v.size() < 6) return {};
+  auto n = [&](std::size_t i) { return v[v.size() - 6 + i].getNumericValue(); };
+  return {n(0), n(1), n(2), n(3), n(4), n(5)};
+}
+
+// A font's codes and the characters they stand for (its ToUnicode map).
+struct FontCodes {
+  int bytes = 1;
+  std::map<unsigned, char32_t> chars;
+};
+
+FontCodes fontCodes(QPDFObjectHandle font) {
+  FontCodes out;
+  if (!font.isDictionary()) return out;
+  if (font.getKey("/Subtype").isNameAndEquals("/Type0")) out.bytes = 2;
+  QPDFObjectHandle map = font.getKey("/ToUnicode");
+  if (!map.isStream()) return out;
+  const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+  const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  auto hex = [](const std::string& h) { return static_cast<unsigned>(std::stoul(h.empty() ? "0" : h, nullptr, 16)); };
+  // A destination's first UTF-16 unit is enough to tell a blank from ink.
+  auto first = [&](const std::string& h) { return static_cast<char32_t>(hex(h.substr(0, 4))); };
+  static const std::regex kBlock("begin(bfchar|bfrange)([\\s\\S]*?)end\\1");
+  static const std::regex kChar("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>");
+  static const std::regex kRange("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>");
+  for (auto b = std::sregex_iterator(text.begin(), text.end(), kBlock); b != std::sregex_iterator(); ++b) {
+    const std::string body = (*b)[2].str();
+    if ((*b)[1].str() == "bfchar") {
+      for (auto m = std::sregex_iterator(body.begin(), body.end(), kChar); m != std::sregex_iterator(); ++m)
+        out.chars[hex((*m)[1].str())] = first((*m)[2].str());
+    } else {
+      for (auto m = std::sregex_iterator(body.begin(), body.end(), kRange); m != std::sregex_iterator(); ++m)
+        for (unsigned c = hex((*m)[1].str()), to = hex((*m)[2].str()), k = 0; c <= to && k < 65536; ++c, ++k)
+          out.chars[c] = first((*m)[3].str()) + static_cast<char32_t>(k);
+    }
+  }
+  return out;
+}
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// The smallest visible text of a page's content and of the forms it draws:
+// each text run's font size through its text and drawing matrices, across
+// (with the horizontal scaling) and up, the lesser of the two. Runs of blanks
+// alone show nothing and are passed over.
+class LeastText : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  LeastText(QPDFObjectHandle resources, Matrix ctm, double& least, std::string& text)
+      : resources_(resources), ctm_(ctm), least_(least), text_(text) {}
+
+  void handleObject(QPDFObjectHandle obj, size_t, size_t) override {
+    if (!obj.isOperator()) {
+      operands_.push_back(obj);
+      return;
+    }
+    const std::string op = obj.getOperatorValue();
+    if (op == "q") {
+      saved_.push_back({ctm_, font_, size_, scale_});
+    } else if (op == "Q") {
+      if (!saved_.empty()) {
+        ctm_ = saved_.back().ctm;
+        font_ = saved_.back().font;
+        size_ = saved_.back().size;
+        scale_ = saved_.back().scale;
+        saved_.pop_back();
+      }
+    } else if (op == "cm") {
+      ctm_ = times(matrixOf(operands_), ctm_);
+    } else if (op == "BT") {
+      tm_ = {};
+    } else if (op == "Tm") {
+      tm_ = matrixOf(operands_);
+    } else if (op == "Tz" && !operands_.empty()) {
+      scale_ = operands_.back().getNumericValue() / 100;
+    } else if (op == "Tf" && operands_.size() >= 2) {
+      size_ = operands_.back().getNumericValue();
+      font_ = operands_[operands_.size() - 2].isName() ? operands_[operands_.size() - 2].getName() : "";
+    } else if (op == "Tj" || op == "'" || op == "\"" || op == "TJ") {
+      shown();
+    } else if (op == "Do" && !operands_.empty() && operands_.back().isName()) {
+      form(operands_.back().getName());
+    }
+    operands_.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  struct State {
+    Matrix ctm;
+    std::string font;
+    double size = 0, scale = 1;
+  };
+
+  const FontCodes& codes() {
+    auto it = fonts_.find(font_);
+    if (it == fonts_.end()) {
+      QPDFObjectHandle fonts = resources_.isDictionary() ? resources_.getKey("/Font") : QPDFObjectHandle();
+      it = fonts_.emplace(font_, fontCodes(fonts.isDictionary() ? fonts.getKey(font_) : QPDFObjectHandle())).first;
+    }
+    return it->second;
+  }
+
+  void shown() {
+    std::string bytes;
+    for (QPDFObjectHandle o : operands_) {
+      if (o.isString()) bytes += o.getStringValue();
+      if (o.isArray())
+        for (QPDFObjectHandle item : o.getArrayAsVector())
+          if (item.isString()) bytes += item.getStringValue();
+    }
+    const FontCodes& f = codes();
+    std::string visible;
+    for (std::size_t i = 0; i + f.bytes <= bytes.size(); i += f.bytes) {
+      unsigned code = static_cast<unsigned char>(bytes[i]);
+      if (f.bytes == 2) code = code << 8 | static_cast<unsigned char>(bytes[i + 1]);
+      const auto c = f.chars.find(code);
+      // Without a map a code counts as ink.
+      const char32_t ch = c == f.chars.end() ? U'?' : c->second;
+      if (ch != U' ' && ch != U'\u00A0' && ch != U'\t' && ch != U'\n' && ch != U'\r' && ch != 0) visible += utf8(ch);
+    }
+    if (visible.empty()) return;
+    const Matrix m = times(tm_, ctm_);
+    const double across = std::abs(size_) * scale_ * std::hypot(m.a, m.b);
+    const double up = std::abs(size_) * std::hypot(m.c, m.d);
+    const double drawn = std::min(across, up);
+    if (least_ == 0 || drawn < least_) {
+      least_ = drawn;
+      text_ = visible;
+    }
+  }
+
+  void form(const std::string& name) {
+    QPDFObjectHandle xobjects = resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle();
+    QPDFObjectHandle x = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle();
+    if (!x.isStream() || !x.getDict().getKey("/Subtype").isNameAndEquals("/Form") || depth_ > 8) return;
+    Matrix m;
+    QPDFObjectHandle mat = x.getDict().getKey("/Matrix");
+    if (mat.isArray() && mat.getArrayNItems() == 6) m = matrixOf(mat.getArrayAsVector());
+    QPDFObjectHandle res = x.getDict().getKey("/Resources");
+    LeastText inner(res.isDictionary() ? res : resources_, times(m, ctm_), least_, text_);
+    inner.depth_ = depth_ + 1;
+    x.parseAsContents(&inner);
+  }
+
+  QPDFObjectHandle resources_;
+  Matrix ctm_, tm_;
+  std::string font_;
+  double size_ = 0, scale_ = 1;
+  std::vector<State> saved_;
+  std::vector<QPDFObjectHandle> operands_;
+  std::map<std::string, FontCodes> fonts_;
+  double& least_;
+  std::string& text_;
+  int depth_ = 0;
+};
+
+void readTextSizes(const std::string& pdf, std::vector<Sheet>& sheets) {
+  QPDF doc;
+  doc.processFile(pdf.c_str());
+  std::size_t i = 0;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(doc).getAllPages()) {
+    if (i >= sheets.size()) break;
+    Sheet& s = sheets[i++];
+    LeastText least(page.getAttribute("/Resources", false), {}, s.leastSize, s.leastText);
+    page.parseContents(&least);
+  }
+}
+
 }  // namespace
 
 std::vector<Sheet> readSheets(const std::string& pdf) {
@@ -78,8 +279,10 @@ std::vector<Sheet> readSheets(const std::string& pdf) {
       continue;
     }
     if (sheets.empty()) continue;
-    sheets.back().words.push_back({unescaped((*it)[5].str()), std::stod((*it)[4].str()) - std::stod((*it)[2].str())});
+    sheets.back().words.push_back(
+        {unescaped((*it)[5].str()), std::stod((*it)[4].str()) - std::stod((*it)[2].str()), std::stod((*it)[2].str())});
   }
+  readTextSizes(pdf, sheets);
   const std::string prefix = pdf + ".sheet";
   run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kSheetDpi), QStringLiteral("-gray"),
                                    QString::fromStdString(pdf), QString::fromStdString(prefix)});
@@ -135,6 +338,10 @@ std::vector<std::string> faultsOf(const Sheet& s, bool numbered) {
       out.push_back("text under 6 points: " + w.text + " " + std::to_string(w.height));
       break;
     }
+  // What the content draws, a text squeezed across included; a hair below
+  // for the rounding of the sizes written.
+  if (s.leastSize > 0 && s.leastSize < 6.0 - 0.005)
+    out.push_back("text drawn under 6 points: " + s.leastText + " " + std::to_string(s.leastSize));
   if (numbered) {
     if (pageNumbers(s) != 1) out.push_back(std::to_string(pageNumbers(s)) + " page numbers");
     if (!holds(s.words, "See the privacy notice on your return.") &&
@@ -142,6 +349,29 @@ std::vector<std::string> faultsOf(const Sheet& s, bool numbered) {
       out.push_back("no whole footer");
   }
   return out;
+}
+
+namespace {
+// The numbers that differ by province or page: "5005-R", "5007-A".
+const std::regex kFormNumber("[0-9]{4}-[A-Z0-9]+");
+}  // namespace
+
+std::string titleNumberOf(const Sheet& s, const std::string& form) {
+  for (std::size_t i = 0; i + 1 < s.words.size(); ++i)
+    if (s.words[i].text == form) return std::regex_match(s.words[i + 1].text, kFormNumber) ? s.words[i + 1].text : "";
+  return {};
+}
+
+std::string numberFault(const Sheet& s, const std::string& form) {
+  const std::string title = titleNumberOf(s, form);
+  if (title.empty()) return {};
+  // The footer: the words of the sheet's last lines.
+  double bottom = 0;
+  for (const Word& w : s.words) bottom = std::max(bottom, w.top);
+  for (const Word& w : s.words)
+    if (w.top > bottom - 20 && std::regex_match(w.text, kFormNumber))
+      return w.text == title ? std::string() : "the title band shows " + title + ", the footer " + w.text;
+  return "the title band shows " + title + ", the footer no number";
 }
 
 std::string joined(const std::vector<std::string>& v) {

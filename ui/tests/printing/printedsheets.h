@@ -19,12 +19,17 @@ const std::filesystem::path& shippedPrintDir();
 struct Word {
   std::string text;
   double height = 0;  // points
+  double top = 0;     // points from the sheet's top
 };
 
-// One printed sheet: its words, and its ink in pixels at kSheetDpi.
+// One printed sheet: its words, its ink in pixels at kSheetDpi, and its
+// smallest visible text as drawn: the size of its glyphs, across or up
+// whichever is less (a text squeezed into its box counts at its width).
 struct Sheet {
   std::vector<Word> words;
   QImage image;
+  double leastSize = 0;  // points; 0 when the sheet holds no text
+  std::string leastText;
 };
 
 inline constexpr int kSheetDpi = 36;
@@ -43,6 +48,13 @@ int pageNumbers(const Sheet& s);
 std::vector<std::string> faultsOf(const Sheet& s, bool numbered);
 
 std::string joined(const std::vector<std::string>& v);
+
+// The number the sheet's title band shows after the form's name when it is
+// one of the CRA's numbered forms ("5005-R" of "T1 5005-R"), or nothing.
+std::string titleNumberOf(const Sheet& s, const std::string& form);
+// When the title band shows such a number, whether it is the one its footer
+// prints: what is wrong, or nothing.
+std::string numberFault(const Sheet& s, const std::string& form);
 
 // Whether the sheets print the value whole: its characters in order over
 // words that follow one another, where its box wraps it (the decimal bar of

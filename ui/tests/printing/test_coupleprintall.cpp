@@ -1,7 +1,10 @@
 // Print All of a couple whose returns switch on every form that has a print
-// page, each of its boxes typed: every sheet of both runs is paper a
-// preparer can file, and every value the return shows for a page's fields
-// prints whole on that page's sheets.
+// page, each of its boxes typed, and File > Print of every form it leaves
+// out, the provincial forms of every jurisdiction among them: every sheet is
+// paper a preparer can file, and every value the return shows for a page's
+// fields prints whole on that page's sheets. A Quebec and a British Columbia
+// couple's Print All: each title band that shows a form's number shows the
+// one its footer prints.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,14 +29,14 @@ namespace fs = std::filesystem;
 
 class CouplePrintAll : public PrintedReturn {
  protected:
-  // The forms of the return shown that Print All can print from a page of
-  // their own: the provincial ones of its province.
-  std::vector<std::string> printableForms() {
+  // The forms of the return shown that print from a page of their own: the
+  // provincial ones of its province, or of every jurisdiction.
+  std::vector<std::string> printableForms(bool everyJurisdiction = false) {
     std::vector<std::string> forms;
     for (const auto& type : engine_->current().allForms) {
       const std::string& name = type->formName;
       if (name == "ID" || name == "BLANK" || name == "Field" || name == "Sfield" || name == "Condense") continue;
-      if (type->isKind("P") && !name.starts_with(engine_->currProvince)) continue;
+      if (!everyJurisdiction && type->isKind("P") && !name.starts_with(engine_->currProvince)) continue;
       if (fs::exists(shippedPrintDir() / (pageOf(name) + ".htm"))) forms.push_back(name);
     }
     return forms;
@@ -41,8 +44,8 @@ class CouplePrintAll : public PrintedReturn {
 
   // Every printable form of the return shown switched on and its boxes
   // typed; the T1135 with a property in its chart.
-  void everyForm() {
-    for (const std::string& form : printableForms()) {
+  void everyForm(bool everyJurisdiction) {
+    for (const std::string& form : printableForms(everyJurisdiction)) {
       const std::string added = tryLine("add " + form);
       static const std::regex kCopy(".*#([0-9]+)\\s*");
       std::smatch m;
@@ -62,7 +65,7 @@ class CouplePrintAll : public PrintedReturn {
                  const std::string& page, bool single) {
     SCOPED_TRACE(form + "#" + std::to_string(copy) + " (" + page + ")");
     // The first and last pages of these forms print unnumbered, without
-    // header or footer text.
+    // footer text.
     const bool blankEnds = form == "T1273" || form == "T1274";
     std::vector<Sheet> own;
     std::vector<bool> numbered;
@@ -108,18 +111,21 @@ class CouplePrintAll : public PrintedReturn {
       // The voucher prints by itself onto the CRA's own form, at the
       // places the preparer set up, with the sheet's edges for margins.
       if (form == "T7DR(A)" && single) std::erase(faults, std::string("ink in the border"));
+      if (const std::string number = numberFault(own[i], form); !number.empty()) faults.push_back(number);
       EXPECT_EQ(joined(faults), "") << "sheet " << at - own.size() + i + 1;
+      if (const std::string band = titleNumberOf(own[i], form); !band.empty()) ++bands_[form + " " + band];
     }
-    for (const auto& [field, value] : shownValues(form, copy)) {
+    for (const auto& [field, value] : shownValues(form, copy, page)) {
       EXPECT_TRUE(printedWhole(own, value)) << field << " " << value;
     }
   }
 
-  // Print All of the return shown, then File > Print of each copy with a
-  // page that Print All leaves out (the copies with nothing of their own
-  // to file: slips, worksheets). Every sheet of each is checked: the forms
-  // printed.
-  std::set<std::string> printEveryPage(const std::string& name) {
+  // Print All of the return shown, then File > Print of each copy of
+  // `forms` that Print All leaves out (the copies with nothing of their own
+  // to file: slips, worksheets; other jurisdictions' forms) or prints from
+  // another page ("SUM" for "SUM-ON"). Every sheet of each is checked: the
+  // forms printed.
+  std::set<std::string> printEveryPage(const std::string& name, const std::vector<std::string>& forms) {
     const std::string out = script({"answer yes", "print all " + pdf(name)});
     EXPECT_NE(out.find("print: " + pdf(name)), std::string::npos) << out;
     const std::vector<Sheet> sheets = readSheets(pdf(name));
@@ -132,12 +138,13 @@ class CouplePrintAll : public PrintedReturn {
       checkCopy(sheets, at, entry.form, entry.copyIndex, entry.layoutName, false);
     }
     EXPECT_EQ(at, sheets.size()) << "sheets left over";
-    for (const std::string& form : printableForms()) {
+    for (const std::string& form : forms) {
       const FormBase* type = engine_->current().form(form);
       for (int copy = 0; type && copy < type->copyCount(); ++copy) {
         // The T1013 prints only once its own review passes, which boxes
         // typed at random do not.
-        if (listed.count({form, copy}) || form == "T1013") continue;
+        const bool samePage = print::printLayoutName(*engine_, form, copy) == pageOf(form, copy);
+        if ((listed.count({form, copy}) && samePage) || form == "T1013") continue;
         const std::string target = form + "#" + std::to_string(copy);
         const std::string shown = pdf(name + "-" + target);
         tryLine("show " + target);
@@ -156,7 +163,48 @@ class CouplePrintAll : public PrintedReturn {
     }
     return printed;
   }
+
+  // The title bands seen that show a number, with the number: how many.
+  std::map<std::string, int> bands_;
 };
+
+// The forms whose number the footer gives by province (the T1 and some
+// federal schedules: "5005-R" for Quebec) and the province's own, each
+// switched on for both and typed: every title band showing a number shows
+// the footer's, in Print All and in File > Print of those it leaves out.
+TEST_F(CouplePrintAll, QuebecAndBritishColumbiaTitleBandsShowTheirFootersNumber) {
+  for (const std::string prov : {"QC", "BC"}) {
+    SCOPED_TRACE(prov);
+    bands_.clear();
+    script({"new", "set ID first_name Anne-Marie", "set ID last_name O'Neil", "set ID SIN 046454286",
+            "set ID married X", "set ID dec31_province " + prov, "joint", "person 1", "set ID first_name Bob",
+            "set ID last_name O'Neil", "set ID SIN 130692544", "set ID married X", "set ID dec31_province " + prov});
+    for (const char* person : {"0", "1"}) {
+      SCOPED_TRACE(std::string("person ") + person);
+      script({std::string("person ") + person});
+      std::vector<std::string> forms;
+      for (const auto& type : engine_->current().allForms) {
+        const std::string& name = type->formName;
+        // Its footer's number for this province is another than its own.
+        const std::string footer = print::formNumberOnPage(*engine_, *type, 2);
+        const bool differs = !type->formNumber.empty() && footer != type->formNumber && !footer.ends_with("(17)");
+        if (!differs && !(type->isKind("P") && name.starts_with(prov))) continue;
+        if (name == "ID" || !fs::exists(shippedPrintDir() / (pageOf(name) + ".htm"))) continue;
+        tryLine("add " + name);
+        if (!type->copy(0)) continue;
+        fillForm(name);
+        forms.push_back(name);
+      }
+      printEveryPage(prov + person, forms);
+    }
+    // Each number that differs by province, seen on both returns' sheets.
+    const std::vector<std::string> differ =
+        prov == "QC" ? std::vector<std::string>{"T1 5005-R", "S1 5005-S1", "S2 5005-S2", "S6 5005-S6", "S8 5005-S8",
+                                                "S11 5005-S11", "S13 5005-S13", "WS 5005-D1"}
+                     : std::vector<std::string>{"T1 5010-R", "S6 5010-S6", "BC428 5010-C"};
+    for (const std::string& band : differ) EXPECT_GE(bands_[band], 2) << band;
+  }
+}
 
 TEST_F(CouplePrintAll, EverySheetOfBothReturnsIsPaperAPreparerCanFile) {
   script({"set ID first_name Anne-Marie", "set ID last_name O'Neil", "set ID SIN 046454286", "set ID married X",
@@ -165,13 +213,16 @@ TEST_F(CouplePrintAll, EverySheetOfBothReturnsIsPaperAPreparerCanFile) {
   for (const char* person : {"0", "1"}) {
     SCOPED_TRACE(std::string("person ") + person);
     script({std::string("person ") + person});
-    everyForm();
-    const std::set<std::string> printed = printEveryPage(std::string("all") + person);
+    // The first also prints every other jurisdiction's forms.
+    const bool everyJurisdiction = person == std::string("0");
+    everyForm(everyJurisdiction);
+    const std::set<std::string> printed =
+        printEveryPage(std::string("all") + person, printableForms(everyJurisdiction));
     // The tall pages among them.
     for (const char* form : {"T1135", "T1135A", "TL2", "T1163", "T1164", "T1273", "T1274", "CLIENT", "APPENDIX",
                              "T5013", "T4A"})
       EXPECT_TRUE(printed.count(form)) << form;
-    EXPECT_GE(printed.size(), 100U);
+    EXPECT_GE(printed.size(), everyJurisdiction ? 200U : 100U);
   }
 }
 

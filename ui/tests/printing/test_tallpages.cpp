@@ -47,13 +47,18 @@ TEST_F(TallPages, EachTallPagePrintsWholeOnSheetsOfItsOwn) {
     ASSERT_NE(out.find("print: " + pdf(form)), std::string::npos) << out;
     const std::vector<Sheet> sheets = readSheets(pdf(form));
     ASSERT_FALSE(sheets.empty());
-    // The pages the form leaves blank print no number nor footer.
+    // The pages the form leaves unnumbered print no number nor footer.
     const bool blankEnds = form == "T1273" || form == "T1274";
     int numbered = 0;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const bool number = !blankEnds || pageNumbers(sheets[i]) > 0;
       numbered += number ? 1 : 0;
       EXPECT_EQ(joined(faultsOf(sheets[i], number)), "") << "sheet " << i + 1 << " of " << sheets.size();
+      // Each sheet, numbered or not, a page's first or one it goes on to,
+      // says what it is and whose return it belongs to.
+      EXPECT_TRUE(holds(sheets[i].words, "Anne-Marie O'Neil") && holds(sheets[i].words, "046454286"))
+          << "sheet " << i + 1 << ": no name line";
+      EXPECT_TRUE(holds(sheets[i].words, form)) << "sheet " << i + 1 << ": no title band";
     }
     // The page numbers count the numbered sheets: the last says how many.
     std::string last;
@@ -85,7 +90,7 @@ TEST_F(TallPages, EachTallPagePrintsWholeOnSheetsOfItsOwn) {
 
 // The T1135 of the report in both list runs: its chart's page whole and
 // readable, every sheet of the run with one page number; the condensed T1
-// carries no black band.
+// carries no band, black or shaded.
 TEST_F(TallPages, TheForeignPropertyChartPrintsWholeForTheCraAndInPrintAll) {
   foreignProperty();
   for (const std::string which : {"cra", "all"}) {
@@ -102,15 +107,16 @@ TEST_F(TallPages, TheForeignPropertyChartPrintsWholeForTheCraAndInPrintAll) {
         EXPECT_EQ(joined(faultsOf(s, true)), "") << "sheet " << i + 1;
       }
       EXPECT_LE(pageNumbers(s), 1) << "sheet " << i + 1;
-      // No row of the sheet dark across most of its width.
-      int dark = 0, band = 0;
+      // No row of the sheet inked across most of its width, however light:
+      // a rule is one row, a band many.
+      int inked = 0, band = 0;
       for (int y = 0; y < s.image.height(); ++y) {
         const uchar* row = s.image.constScanLine(y);
-        const auto black = std::count_if(row, row + s.image.width(), [](uchar v) { return v < 96; });
-        dark = black > s.image.width() * 3 / 4 ? dark + 1 : 0;
-        band = std::max(band, dark);
+        const auto ink = std::count_if(row, row + s.image.width(), [](uchar v) { return v < 250; });
+        inked = ink > s.image.width() * 3 / 4 ? inked + 1 : 0;
+        band = std::max(band, inked);
       }
-      EXPECT_LT(band, 3) << "a solid band on sheet " << i + 1;
+      EXPECT_LT(band, 3) << "a band on sheet " << i + 1;
     }
     EXPECT_GE(chart, 1);
     EXPECT_TRUE(printedWhole(sheets, "12,345.00"));

@@ -144,7 +144,7 @@ struct WholeValues : ::testing::Test {
     e->startUp();
     e->initDone = true;
     driver = std::make_unique<Driver>(*e, platform, out, err);
-    for (const char* line : {"set ID dec31_province ON", "add T2125", "add ON-BEN"})
+    for (const char* line : {"set ID dec31_province ON", "add T2125", "add ON-BEN", "add T1273", "add T1274"})
       ASSERT_TRUE(driver->runLine(line)) << line << ": " << err.str();
     page = std::make_unique<QWebEnginePage>();
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
@@ -295,7 +295,7 @@ bool printedWhole(const std::vector<std::string>& words, const std::string& valu
 
 TEST_F(WholeValues, TheWidestReturnPrintsEveryValueAndLabelWhole) {
   const QSizeF area((612 - 36) * 96.0 / 72, (792 - 36) * 96.0 / 72);  // letter less the border, in CSS pixels
-  for (const char* form : {"T1", "T2125", "ON428", "ON-BEN"}) {
+  for (const char* form : {"T1", "T2125", "ON428", "ON-BEN", "T1273", "T1274"}) {
     SCOPED_TRACE(form);
     const std::string name = print::pageNameForAll(*e, form, 0);
     QSignalSpy loaded(page.get(), &QWebEnginePage::loadFinished);

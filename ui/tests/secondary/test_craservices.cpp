@@ -88,6 +88,23 @@ TEST_F(ImportPage, TickedGroupsAsShownAreImported) {
   EXPECT_EQ(e.getNum("box14", "T4", 1), 18500.0);
   // The carry-forward group stayed unticked: its amounts were not written.
   EXPECT_EQ(e.getNum("federalTuition1", "CARRY"), 0.0);
+
+  // The headless road reading the same page knows both slips: the window's
+  // page kept the key the file's page gives, issuer and boxes alike.
+  std::ifstream in(*pagePath, std::ios::binary);
+  std::optional<efile::PageNode> page =
+      efile::parseTaxDataPage(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(page.has_value());
+  efile::tickAllGroups(*page);
+  platform.alerts.clear();
+  platform.answer(AnswerNo);
+  platform.answer(AnswerNo);
+  efile::TaxDataImport again(e);
+  again.importPressed(*page);
+  EXPECT_TRUE(again.createdSlips.empty());
+  ASSERT_GE(platform.alerts.size(), 2u);
+  EXPECT_EQ(platform.alerts[0].rfind("Slip T4 (1) in your tax return has already been created", 0), 0u);
+  EXPECT_EQ(platform.alerts[1].rfind("Slip T4 (2) in your tax return has already been created", 0), 0u);
 }
 
 TEST(PageTree, JsonBecomesTheImportsNodes) {

@@ -6,17 +6,24 @@
   - "title" attributes carry the entries, FORM.field=value, or field=value
     for the slip being filled;
   - between the headings "Slips" and "Summary", a list item holding
-    "KINDSlip " first starts a slip of that kind; its fourth child holds the
-    slip's data, which recognises a slip already imported; its third child
-    is a span whose input takes the exchange rate of a foreign slip.
+    "KINDSlip " first starts a slip of that kind; its second child is a span
+    whose input takes the exchange rate of a foreign slip; its fourth child
+    holds the slip's issuer and boxes, which recognise a slip already
+    imported (a copy made before the issuer stood there kept the part of
+    class "boxes" alone).
+  - a reply's text in an entry keeps its characters, yet none of them ends
+    the entry or starts another: t:entry() (the program's) writes "%", "|",
+    "=", "+" (and in a name ".") as "%%", "%p", "%e", "%a" ("%d"), which the
+    import reads back.
   What the program left out of a long reply (slips past the copies a return
-  holds, boxes and carry-forward amounts past the page's rows) stands in a
-  "leftout" item whose "data-left-out" attribute holds the count.
+  holds or past the page's boxes, slips of a type no form takes, boxes and
+  carry-forward amounts past the page's rows) stands in a "leftout" item
+  whose "data-left-out" attribute holds the count.
   The page is written without white space between elements, so a browser and
   the headless reader count the same children.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-    xmlns:q="urn:quellbridgelite:left-out" exclude-result-prefixes="q">
+    xmlns:q="urn:quellbridgelite:left-out" xmlns:t="urn:quellbridgelite:entry-text" exclude-result-prefixes="q t">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
   <xsl:strip-space elements="*"/>
 
@@ -61,28 +68,37 @@
       </xsl:choose>
     </xsl:variable>
     <xsl:if test="string($target) != ''">
-      <li title="{$target}={normalize-space(.)}"><span class="label"><xsl:value-of select="local-name()"/></span><span class="amount"><xsl:value-of select="."/></span></li>
+      <li><xsl:attribute name="title"><xsl:value-of select="$target"/>=<xsl:value-of select="t:entry(normalize-space(.))"/></xsl:attribute><span class="label"><xsl:value-of select="local-name()"/></span><span class="amount"><xsl:value-of select="."/></span></li>
     </xsl:if>
   </xsl:template>
 
-  <!-- A slip: a group of its own holding the slip item. -->
+  <!-- A slip: a group of its own holding the slip item. The group's heading
+       starts with the slip's number, so that no type makes it a slip's word,
+       and a blank of the type stands as "_" in the word. -->
   <xsl:template match="Slip">
-    <ul class="group"><li class="head"><input type="checkbox" checked="checked"/><xsl:value-of select="@type"/> slip <xsl:value-of select="position()"/></li>
-    <li><ol class="slip"><li><span class="word"><xsl:value-of select="@type"/>Slip </span><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="translate(normalize-space(Issuer), '|=', '/-')"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div><xsl:for-each select="q:LeftOut"><p class="leftout" data-left-out="{@count}" data-what="boxes"><xsl:value-of select="@count"/> more boxes of this slip in the CRA data are not shown.</p></xsl:for-each></li></ol></li></ul>
+    <ul class="group"><li class="head"><input type="checkbox" checked="checked"/><xsl:value-of select="position()"/>. <xsl:value-of select="@type"/> slip</li>
+    <li><ol class="slip"><li><span class="word"><xsl:value-of select="translate(@type, ' &#9;&#10;&#13;', '____')"/>Slip </span><span class="rate">Exchange rate <input type="text" size="8" value=""/></span><br/><div class="slip"><span class="issuer"><xsl:if test="@type = 'T4'"><xsl:attribute name="title">employer_name1=<xsl:value-of select="t:entry(normalize-space(Issuer))"/></xsl:attribute></xsl:if><xsl:value-of select="Issuer"/></span><div class="boxes"><xsl:apply-templates select="Box|Other"/></div></div><xsl:for-each select="q:LeftOut"><p class="leftout" data-left-out="{@count}" data-what="boxes"><xsl:value-of select="@count"/> more boxes of this slip in the CRA data are not shown.</p></xsl:for-each></li></ol></li></ul>
   </xsl:template>
 
-  <!-- Slips of one type past the copies a return holds. -->
+  <!-- Slips left out: of one type past the copies a return holds, past the
+       page's boxes, or of a type no form takes (without a type: those of
+       the other such types). -->
   <xsl:template match="q:LeftOut">
-    <p class="leftout" data-left-out="{@count}" data-what="slips" data-type="{@type}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: a return holds no more copies of a slip.</p>
+    <xsl:choose>
+      <xsl:when test="@why = 'page'"><p class="leftout" data-left-out="{@count}" data-what="page" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: the page shows no more boxes.</p></xsl:when>
+      <xsl:when test="@why = 'type' and @type"><p class="leftout" data-left-out="{@count}" data-what="type" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> slips of type <xsl:value-of select="@type"/> in the CRA data are not shown: no form takes them.</p></xsl:when>
+      <xsl:when test="@why = 'type'"><p class="leftout" data-left-out="{@count}" data-what="types"><xsl:value-of select="@count"/> slips of other types in the CRA data are not shown: no form takes them.</p></xsl:when>
+      <xsl:otherwise><p class="leftout" data-left-out="{@count}" data-what="slips" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: a return holds no more copies of a slip.</p></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="Box">
-    <span class="box" title="box{@code}={normalize-space(.)}"><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
+    <span class="box"><xsl:attribute name="title">box<xsl:value-of select="t:entry(@code, true())"/>=<xsl:value-of select="t:entry(normalize-space(.))"/></xsl:attribute><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
   </xsl:template>
 
   <!-- Other information: the pairs of code and amount, in order. -->
   <xsl:template match="Other">
     <xsl:variable name="n" select="count(preceding-sibling::Other) + 1"/>
-    <span class="box" title="add_box{$n}_num={@code}|add_box{$n}_amount={normalize-space(.)}"><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
+    <span class="box"><xsl:attribute name="title">add_box<xsl:value-of select="$n"/>_num=<xsl:value-of select="t:entry(@code)"/>|add_box<xsl:value-of select="$n"/>_amount=<xsl:value-of select="t:entry(normalize-space(.))"/></xsl:attribute><b><xsl:value-of select="@code"/></b><xsl:text> </xsl:text><xsl:value-of select="."/></span>
   </xsl:template>
 </xsl:stylesheet>

@@ -1,0 +1,370 @@
+// The CRA's tax data on its whole road: the reply kept on the return, its
+// page made by the shipped style sheet, every group ticked and imported, as
+// Import CRA Data does. A reply is data: whatever its texts hold, they reach
+// only the boxes of its slips and the carry-forward amounts it names, and
+// what is refused is named in the import's one alert.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "efile/taxdata.h"
+#include "efile/tdimport.h"
+#include "engine/engine.h"
+#include "engine/formbase.h"
+#include "files/files_fixture.h"
+#include "files/returnfile.h"
+#include "files/workbook.h"
+#include "tddwrites.h"
+
+namespace qbl::efile {
+namespace {
+
+using filestest::Program;
+
+// SHA-256 of "046454286".
+constexpr const char* kDigest = "1A4E63FBC8540EE9262BF417B94652D50FCA5B6233177B3773DAEDCAF0C3EDE2";
+
+std::string reply(const std::string& carry, const std::string& slips) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered</Status>"
+                     "<TaxData><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual><SINDigest>") +
+         kDigest + "</SINDigest></Individual></Header>" +
+         (carry.empty() ? "" : "<CarryForward>" + carry + "</CarryForward>") + "<Slips>" + slips +
+         "</Slips></TaxData></Response></Body></Envelope>\n";
+}
+std::string slip(const std::string& type, const std::string& issuer, const std::string& boxes) {
+  return "<Slip type=\"" + type + "\"><Issuer>" + issuer + "</Issuer>" + boxes + "</Slip>";
+}
+std::string t4(const std::string& boxes) { return slip("T4", "Maple Foods Ltd", boxes); }
+
+std::string toolsFile(const std::string& name) {
+  return filestest::readAll(std::string(QBL_TEST_DATA_DIR) + "/../tools/" + name);
+}
+
+struct Imported {
+  std::vector<std::string> alerts;
+  std::vector<std::string> made;  // the slip copies made, "T4#0"
+  std::string faults;             // fields written outside the slips' boxes and the carry-forward amounts
+};
+
+// Import CRA Data with every group ticked, the preparer's answers queued.
+Imported importReply(Program& p, const std::string& text, std::vector<int> answers = {}) {
+  Imported out;
+  const filestest::ScratchDir user;
+  Engine& e = *p;
+  e.current().AFRXML = text;
+  p.platform.alerts.clear();
+  for (int a : answers) p.platform.answer(a);
+  const std::map<std::string, std::string> before = tddwrites::entered(e);
+  const TaxDataFolders folders{std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles", user.path.string()};
+  const std::optional<std::string> path = openTDDFile(e, folders);
+  EXPECT_TRUE(path.has_value()) << (p.platform.alerts.empty() ? "" : p.platform.alerts[0]);
+  if (!path) return out;
+  std::optional<PageNode> page = parseTaxDataPage(filestest::readAll(*path));
+  EXPECT_TRUE(page.has_value());
+  if (!page) return out;
+  tickAllGroups(*page);
+  TaxDataImport import(e);
+  import.importPressed(*page);
+  out.alerts = p.platform.alerts;
+  out.made = import.createdSlips;
+  out.faults = tddwrites::outsideTheSlips(e, before, out.made);
+  EXPECT_EQ(p.platform.pendingAnswers(), 0u) << "a question was not asked";
+  return out;
+}
+
+int copies(Program& p, const std::string& form) { return p->current().form(form)->copyCount(); }
+
+// A return in Ontario whose identification, direct deposit and line 468 the
+// preparer typed: what a reply must leave as it is. Last year's unused RRSP
+// contributions too, which a reply brings.
+void typeTheReturn(Program& p) {
+  p.type("ID", "SIN", "046454286");
+  p.type("ID", "first_name", "Marie");
+  p.type("ID", "DOB_year", "1970");
+  p.type("ID", "DOB_month", "5");
+  p.type("ID", "DOB_day", "12");
+  p.type("ID", "dec31_province", "ON");
+  p.copies("CARRY", 1);
+  p.type("CARRY", "RRSP1", "250");
+  p.type("T1", "line460", "12345");
+  p.type("T1", "line461", "001");
+  p.type("T1", "line462", "1234567");
+  p.type("T1", "line468", "500");
+}
+
+void expectTheReturnAsTyped(Program& p) {
+  EXPECT_EQ(p.disp("ID", "SIN"), "046-454-286");
+  EXPECT_EQ(p.disp("ID", "first_name"), "Marie");
+  EXPECT_EQ(p.disp("ID", "DOB_month"), "05");
+  EXPECT_EQ(p.disp("T1", "line460"), "12345");
+  EXPECT_EQ(p.disp("T1", "line461"), "001");
+  EXPECT_EQ(p.disp("T1", "line462"), "1234567");
+  EXPECT_EQ(p.disp("T1", "line468"), "500.00");
+  EXPECT_EQ(p.disp("T1", "line128"), "");
+}
+
+// Each injection through a text of the reply: a box's amount, a box's code,
+// an other-information code and amount, a carry-forward amount, the issuer.
+TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
+  const std::string injected = "100|T1.line460=1|T1.line461=2|T1.line462=999999999999|ID.SIN=130692544|T1.line468=5000";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::vector<std::string> alerts;
+    std::map<std::string, std::string> slip;  // the slip copy's fields as stored
+    std::string rrsp = "250.00";              // CARRY RRSP1 as shown
+  } cases[] = {
+      {"a box's amount", reply("", t4("<Box code=\"14\">" + injected + "</Box><Box code=\"22\">8100.00</Box>")),
+       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
+        "where it applies."},
+       {{"box14", ""}, {"box22", "8100.00"}}},
+      {"a box's code",
+       reply("", t4("<Box code=\"14=100|T1.line128\">7</Box><Box code=\"22\">8100.00</Box>")),
+       {"An entry in the CRA data that names nothing it may fill was left out:\nT4 (1): box14=100|T1.line128=7\n"
+        "Please enter it yourself where it applies."},
+       {{"box14", ""}, {"box22", "8100.00"}}},
+      {"a box's code naming a form", reply("", t4("<Box code=\"T1.line128\">7</Box>")),
+       {"An entry in the CRA data that names nothing it may fill was left out:\nT4 (1): boxT1.line128=7\n"
+        "Please enter it yourself where it applies."},
+       {}},
+      {"an other-information code", reply("", t4("<Other code=\"30|T1.line128=5\">10.00</Other>")),
+       {"An entry in the CRA data that names nothing it may fill was left out:\n"
+        "T4 (1): add_box1_num=30|T1.line128=5|add_box1_amount=10.00\nPlease enter it yourself where it applies."},
+       {{"add_box1_num", ""}, {"add_box1_amount", ""}}},
+      {"an other-information code of text",
+       reply("", slip("T4A", "Maple", "<Other code=\"028|T1.line128=5\">10.00</Other>")),
+       {"An entry in the CRA data that names nothing it may fill was left out:\n"
+        "T4A (1): add_box1_num=028|T1.line128=5|add_box1_amount=10.00\nPlease enter it yourself where it applies."},
+       {}},
+      {"an other-information amount", reply("", t4("<Other code=\"40\">5|T1.line468=5000</Other>")),
+       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) add_box1_amount\nPlease enter it "
+        "yourself where it applies."},
+       {{"add_box1_num", "40"}, {"add_box1_amount", ""}}},
+      {"a carry-forward amount",
+       reply("<UnusedRRSPContributions>100|ID.first_name=Mallory</UnusedRRSPContributions>", t4("")),
+       {"An amount in the CRA data could not be read and was left empty:\nCARRY RRSP1\nPlease enter it yourself "
+        "where it applies."},
+       {},
+       ""},
+      {"the issuer keeps its characters", reply("", t4("").replace(t4("").find("Maple Foods Ltd"), 15,
+                                                                   "Maple|Foods=Ltd+%7C.T1")),
+       {},
+       {{"employer_name1", "Maple|Foods=Ltd+%7C.T1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alerts);
+    EXPECT_EQ(got.faults, "");
+    expectTheReturnAsTyped(p);
+    ASSERT_EQ(got.made.size(), 1u);
+    const std::string form = got.made[0].substr(0, got.made[0].find('#'));
+    for (const auto& [field, stored] : c.slip) EXPECT_EQ(p.field(form, field).value.str(), stored) << field;
+    // What the alert says is what the field holds.
+    EXPECT_EQ(p.disp("CARRY", "RRSP1"), c.rrsp);
+    EXPECT_EQ(p->recalculateAll(), 0);
+  }
+}
+
+// The page and the import each hold alone: a page written without escapes,
+// as a style sheet that forgot them would write it, writes no field of
+// another form either, and names what it left out.
+TEST(HostileReplies, ThePageAloneCannotWriteAnotherForm) {
+  const auto slipItem = [](const std::string& titles) {
+    return "<ul><li><input type=\"checkbox\" checked/>1. T4 slip</li><li><ol><li><span>T4Slip </span><span>Exchange "
+           "rate <input type=\"text\" value=\"\"/></span><br/><div><span>Maple</span><div class=\"boxes\">" +
+           titles + "</div></div></li></ol></li></ul>";
+  };
+  const auto span = [](const std::string& title) { return "<span title=\"" + title + "\">x</span>"; };
+  const std::string page =
+      "<html><body><ul><li><input type=\"checkbox\" checked/>Carry-forward amounts</li>"
+      "<li title=\"CARRY.RRSP1=100|ID.first_name=Mallory\">a</li><li title=\"ID.SIN=130692544\">b</li>"
+      "<li title=\"T1.line468=5000\">c</li><li title=\"ID.DOB_month=13\">d</li><li title=\"CARRY.HBPRepay=300\">e</li>"
+      "</ul><h2>Slips</h2>" +
+      slipItem(span("box14=100|T1.line460=1|T1.line461=2|ID.SIN=130692544|T1.line468=5000") +
+               span("add_box1_num=30|T1.line128=5|add_box1_amount=10.00") + span("T4.box22=1|box22=8100.00") +
+               span("SIN=130692544") + span("box16=700.00")) +
+      "<h2>Summary</h2></body></html>";
+  Program p;
+  typeTheReturn(p);
+  const std::map<std::string, std::string> before = tddwrites::entered(*p);
+  std::optional<PageNode> read = parseTaxDataPage(page);
+  ASSERT_TRUE(read.has_value());
+  TaxDataImport import(*p);
+  ASSERT_TRUE(import.importPressed(*read));
+  EXPECT_EQ(tddwrites::outsideTheSlips(*p, before, import.createdSlips), "");
+  expectTheReturnAsTyped(p);
+  EXPECT_EQ(p.disp("CARRY", "RRSP1"), "250.00");
+  EXPECT_EQ(p.field("CARRY", "HBPRepay").value.str(), "300") << "an entry of its own is written";
+  EXPECT_EQ(p.field("T4", "box14").value.str(), "");
+  EXPECT_EQ(p.field("T4", "box16").value.str(), "700.00");
+  EXPECT_EQ(p.field("T4", "box22").value.str(), "");
+  ASSERT_EQ(p.platform.alerts.size(), 1u);
+  EXPECT_EQ(p.platform.alerts[0],
+            "Entries in the CRA data that name nothing they may fill were left out:\n"
+            "CARRY.RRSP1=100|ID.first_name=Mallory\nID.SIN=130692544\nT1.line468=5000\nID.DOB_month=13\n"
+            "T4 (1): box14=100|T1.line460=1|T1.line461=2|ID.SIN=130692544|T1.line468=5000\n"
+            "T4 (1): add_box1_num=30|T1.line128=5|add_box1_amount=10.00\nT4 (1): T4.box22=1|box22=8100.00\n"
+            "T4 (1): SIN=130692544\nPlease enter them yourself where they apply.");
+}
+
+// What the import leaves out or refuses, a row each: amounts with a comma,
+// slips of a type that is no slip form, other information past a slip's
+// rows. The slips and amounts the reply holds besides are imported.
+TEST(ReplyImport, LeavesOutWhatNoSlipHoldsAndNamesIt) {
+  std::string unknown;
+  for (int i = 0; i < 2500; ++i) unknown += slip("T4ZZ", "Z", "<Box code=\"14\">1.00</Box>");
+  const std::string sixOther = "<Box code=\"13\">100.00</Box><Other code=\"14\">1.00</Other>"
+                               "<Other code=\"15\">2.00</Other><Other code=\"16\">3.00</Other>"
+                               "<Other code=\"30\">4.00</Other><Other code=\"40\">5.00</Other>"
+                               "<Other code=\"41\">6.00</Other>";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::vector<std::string> alerts;
+    std::vector<std::string> made;
+    std::string line101;  // T1 line 101 after
+    std::map<std::string, std::string> disp;  // "FORM field" -> shown
+  } cases[] = {
+      {"an amount with a decimal comma",
+       reply("<UnusedRRSPContributions>1200,00</UnusedRRSPContributions>",
+             t4("<Box code=\"14\">52000,00</Box><Box code=\"22\">8100.00</Box>")),
+       {"Amounts in the CRA data could not be read and were left empty:\nCARRY RRSP1\nT4 (1) box14\nPlease enter "
+        "them yourself where they apply."},
+       {"T4#0"},
+       "",
+       {{"T4 box22", "8,100.00"}, {"CARRY RRSP1", ""}}},
+      {"an amount with a comma in it", reply("", t4("<Box code=\"14\">12,3.4</Box>")),
+       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
+        "where it applies."},
+       {"T4#0"},
+       "",
+       {}},
+      {"slips of types that are no slip form",
+       reply("", slip("ID", "CRA", "<Box code=\"14\">1.00</Box>") + slip("T1", "CRA", "<Box code=\"14\">2.00</Box>") +
+                     t4("<Box code=\"14\">52000.00</Box>") + unknown),
+       {"Slips in the CRA data that no slip form of the return takes were left out:\nID: 1\nT1: 1\nT4ZZ: 2500"},
+       {"T4#0"},
+       "52,000.00",
+       {{"ID copies", "1"}, {"T1 copies", "1"}}},
+      {"six other-information rows on a slip of three",
+       reply("", slip("T5", "Banque Laurentienne", sixOther)),
+       {"Entries in the CRA data that name nothing they may fill were left out:\n"
+        "T5 (1): add_box4_num=30|add_box4_amount=4.00\nT5 (1): add_box5_num=40|add_box5_amount=5.00\n"
+        "T5 (1): add_box6_num=41|add_box6_amount=6.00\nPlease enter them yourself where they apply."},
+       {"T5#0"},
+       "",
+       {{"T5 box13", "100.00"}, {"T5 box14", "1.00"}, {"T5 box15", "2.00"}, {"T5 box16", "3.00"}, {"T5 box30", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alerts);
+    EXPECT_EQ(got.made, c.made);
+    EXPECT_EQ(got.faults, "");
+    EXPECT_EQ(p.disp("T1", "line101"), c.line101);
+    for (const auto& [where, shown] : c.disp) {
+      const std::string form = where.substr(0, where.find(' ')), field = where.substr(where.find(' ') + 1);
+      if (field == "copies")
+        EXPECT_EQ(std::to_string(copies(p, form)), shown) << where;
+      else
+        EXPECT_EQ(p.disp(form, field), shown) << where;
+    }
+    expectTheReturnAsTyped(p);
+  }
+}
+
+// A slip is known by its issuer with its boxes: two banks paying the same
+// interest are two slips. Imported again, each slip is asked about once,
+// also in a new process after a save; "No" duplicates nothing.
+TEST(ReplyImport, TwoIssuersWithEqualBoxesAreTwoSlips) {
+  const std::string twoBanks = toolsFile("tdd_two_banks.xml");
+  Program p;
+  typeTheReturn(p);
+  Imported got = importReply(p, twoBanks);
+  EXPECT_EQ(got.alerts, std::vector<std::string>{});
+  EXPECT_EQ(got.made, (std::vector<std::string>{"T5#0", "T5#1", "T4#0", "T4#1"}));
+  EXPECT_EQ(p.disp("T1", "line121"), "825.00") << "412.50 twice";
+  EXPECT_EQ(p.disp("T1", "line101"), "70,500.00");
+
+  const auto question = [](const std::string& slip) {
+    const std::string form = slip.substr(0, slip.find(' '));
+    return "Slip " + slip + " in your tax return has already been created by importing CRA data.\n\nPlease confirm "
+           "to create another " + form + " based on the same CRA data.";
+  };
+  const std::vector<std::string> onceEach = {question("T5 (1)"), question("T5 (2)"), question("T4 (1)"),
+                                             question("T4 (2)")};
+  got = importReply(p, twoBanks, {AnswerNo, AnswerNo, AnswerNo, AnswerNo});
+  EXPECT_EQ(got.alerts, onceEach);
+  EXPECT_TRUE(got.made.empty());
+
+  const filestest::ScratchDir dir;
+  files::WorkBook book(*p);
+  ASSERT_TRUE(book.saveTaxFileLocal(dir.file("Banks.X17")));
+  Program reopened;
+  ASSERT_TRUE(files::openReturnFile(*reopened, dir.file("Banks.X17")).ok);
+  got = importReply(reopened, twoBanks, {AnswerNo, AnswerNo, AnswerNo, AnswerNo});
+  EXPECT_EQ(got.alerts, onceEach);
+  EXPECT_TRUE(got.made.empty());
+  EXPECT_EQ(copies(reopened, "T5"), 2);
+  EXPECT_EQ(copies(reopened, "T4"), 2);
+  EXPECT_EQ(reopened.disp("T1", "line121"), "825.00");
+}
+
+// A return imported and saved when a slip was known by its boxes alone
+// (tdd_old_keys.X17: the two banks' T5s, the second made on "Yes", and two
+// T4s): the same reply imported again asks once per slip, and "No" leaves
+// the four copies.
+TEST(ReplyImport, ACopyKnownByItsBoxesAloneIsStillRecognised) {
+  Program p;
+  ASSERT_TRUE(files::openReturnFile(*p, std::string(QBL_TEST_DATA_DIR) + "/../efile/data/tdd_old_keys.X17").ok);
+  ASSERT_EQ(p.field("T5", "CRATDDHTML", 1).value.str(),
+            "<spanclass=\"box\"title=\"box13=412.50\"><b>13</b>412.50</span>");
+  const Imported got = importReply(p, toolsFile("tdd_two_banks.xml"), {AnswerNo, AnswerNo, AnswerNo, AnswerNo});
+  ASSERT_EQ(got.alerts.size(), 4u);
+  EXPECT_NE(got.alerts[0].find("Slip T5 (1) "), std::string::npos);
+  EXPECT_NE(got.alerts[1].find("Slip T5 (2) "), std::string::npos);
+  EXPECT_NE(got.alerts[2].find("Slip T4 (1) "), std::string::npos);
+  EXPECT_NE(got.alerts[3].find("Slip T4 (2) "), std::string::npos);
+  EXPECT_TRUE(got.made.empty());
+  EXPECT_EQ(copies(p, "T5"), 2);
+  EXPECT_EQ(copies(p, "T4"), 2);
+  EXPECT_EQ(p.disp("T1", "line101"), "70,500.00");
+}
+
+// 1,050 T4 slips of the same box 14: from different employers they are
+// 1,050 slips, 1,000 made and 50 named; from one employer, declined after the
+// first, one copy is made and the alert says so.
+TEST(ReplyImport, TheAlertCountsTheCopiesMade) {
+  std::string employers, oneEmployer;
+  for (int i = 1; i <= 1050; ++i) {
+    employers += slip("T4", "Employer " + std::to_string(i), "<Box code=\"14\">1000.00</Box>");
+    oneEmployer += t4("<Box code=\"14\">1000.00</Box>");
+  }
+  Program p;
+  typeTheReturn(p);
+  Imported got = importReply(p, reply("", employers));
+  EXPECT_EQ(got.alerts, std::vector<std::string>{
+                           "Only the first 1000 copies of T4 were made: 50 more in the CRA data were left out."});
+  EXPECT_EQ(got.made.size(), 1000u);
+  EXPECT_EQ(p.disp("T1", "line101"), "1,000,000.00");
+
+  Program declined;
+  typeTheReturn(declined);
+  got = importReply(declined, reply("", oneEmployer), std::vector<int>(999, AnswerNo));
+  ASSERT_EQ(got.alerts.size(), 1000u);
+  EXPECT_EQ(got.alerts.back(), "Only the first 1000 T4 slips of the CRA data were shown: 50 more were left out.");
+  EXPECT_EQ(got.made, std::vector<std::string>{"T4#0"});
+  EXPECT_EQ(declined.disp("T1", "line101"), "1,000.00");
+}
+
+}  // namespace
+}  // namespace qbl::efile
