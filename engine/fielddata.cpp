@@ -299,6 +299,12 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
   // copy (totals each copy shows) and fans out below.
   const bool totalsOverCopies = ownType.formMultiFormData && !ownType.copiesStandAlone;
   const LinkMap& dests = calculation->destField;
+  // Judged once, when a destination on the field's own copy first asks.
+  std::optional<bool> computes;
+  const auto ownComputes = [&] {
+    if (!computes) computes = e.formVisible(ownType) || e.provincialFormActive(ownType);
+    return *computes;
+  };
   // Destinations may be added while we walk (a form switched on mid-chain): index, don't iterate.
   for (std::size_t i = 0; i < dests.size(); ++i) {
     FieldData* d = dests.at(i).second;
@@ -308,7 +314,13 @@ void FieldData::forEachDestination(Visit&& visit, FanOut&& fanOut) {
     if (n.field != d) dests.note(i) = n = destinationNote(dests.at(i).first, *d);
     const unsigned kind = n.kind;
     if (n.copy == parent && !(totalsOverCopies && (kind & LinkMap::Note::kNamesForm))) {
-      visit(d, false);
+      // A resident form that does not compute now keeps its results empty
+      // whatever its own fields take (starting values given again, a file's
+      // entries), as a program just started holds it.
+      if ((kind & LinkMap::Note::kProvince) && !ownComputes())
+        e.passAside(*d);
+      else
+        visit(d, false);
       continue;
     }
     FormBase& t = *n.copy->parent;

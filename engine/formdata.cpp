@@ -152,6 +152,9 @@ void FormData::startOver() {
     else if (!fd->dispValue.empty())
       fd->setFieldValue("");
   }
+  // A form never built has never had its starting values: start-up leaves
+  // them out, and so does starting over.
+  if (parent->internalField) return;
   giveStartingValues();
   for (const auto& [fd, text] : entered)
     if (fd->value != text) fd->setFieldValue(text);

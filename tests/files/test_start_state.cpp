@@ -6,8 +6,11 @@
 #include <regex>
 #include <sstream>
 
+#include "editor/navigation.h"
 #include "efile/reader.h"
+#include "forms/maritalstatus.h"
 #include "engine/startstate.h"
+#include "files/workbook.h"
 #include "files_fixture.h"
 
 namespace qbl::filestest {
@@ -260,6 +263,74 @@ TEST(StartState, NewTakesThePreparersSettingsAsSavedNow) {
   EXPECT_EQ(p.disp("T1", "pro_name"), "Ann Ross");
   EXPECT_EQ(p.disp("T1", "efile_number"), "X1234");
   EXPECT_EQ(p.disp("T1", "line101"), "");
+}
+
+// A couple with every form of both returns in use: the first in the
+// Northwest Territories, filing in several jurisdictions (the twins computed),
+// entries on other provinces' forms and on forms a move or an allocation
+// switches, the spouse's supplement emptied, a result typed over.
+void everyFormOn(Program& p) {
+  p.type("ID", "dec31_province", "NT");
+  p.type("ID", "married", "X");
+  p.type("ID", "DOB_year", "1960");
+  joinSpouseReturn(*p, maritalStatusCode(*p));
+  p.type("ID", "DOB_year", "1962", 0, 1);
+  p.type("ID", "self_employ_province", "MJ");
+  for (int r = 0; r < 2; ++r) {
+    TaxpayerGuard shown(p->currTaxpayer, r);
+    Taxpayer& t = p->tp(r);
+    for (int i = 0; i < t.formList.iFormcount(); ++i)
+      if (!t.formList.getFormUsed(i)) t.addForm(t.formList.getForm(i));
+  }
+  p.type("T4", "box14", "52000");
+  p.type("T4", "box14", "38000", 0, 1);
+  p.type("T2203", "column2_BC", "5000");
+  p.type("T2203", "column2_MB", "3000");
+  p.type("BC479", "line6033", "40");
+  p.type("MB479", "line6097", "2", 0, 1);
+  p.type("NT479", "line7", "", 0, 1);
+  p.type("T691", "line12", "0");
+}
+
+// After New, and after a client opened next, the returns hold what a program
+// just started holds, whatever the client before had switched on.
+TEST(StartState, NewAndAnOpenAfterACoupleWithEveryFormOnAreAsAtStartUp) {
+  Program fresh;
+  std::map<std::string, std::string> start = wholeState(*fresh);
+  dropDrawnNumbers(start);
+  Program p;
+  everyFormOn(p);
+  ScratchDir dir;
+  const std::string everyForm = dir.file("every-form.X17");
+  {
+    std::ofstream out(everyForm, std::ios::binary);
+    out << files::returnFileText(*p).value_or("");
+  }
+  p->newReturn();
+  std::map<std::string, std::string> afterNew = wholeState(*p);
+  dropDrawnNumbers(afterNew);
+  EXPECT_EQ(differences(start, afterNew), "") << "after New";
+
+  // Another client's file, and the couple's own, opened after the couple and
+  // in a program just started.
+  std::vector<std::string> paths{everyForm};
+  for (const char* client : kClients) {
+    paths.push_back(dir.file(client));
+    std::ofstream(paths.back(), std::ios::binary) << seed(client);
+  }
+  for (const std::string& path : paths) {
+    Program opened;
+    ASSERT_TRUE(files::openReturnFile(*opened, path).ok) << path;
+    Program q;
+    everyFormOn(q);
+    ASSERT_TRUE(files::openReturnFile(*q, path).ok) << path;
+    std::map<std::string, std::string> want = wholeState(*opened), got = wholeState(*q);
+    dropDrawnNumbers(want);
+    dropDrawnNumbers(got);
+    EXPECT_EQ(differences(want, got), "") << "open of " << path;
+    EXPECT_EQ(recordText(*q), recordText(*opened)) << path;
+    EXPECT_EQ(fileWithoutDrawnNumbers(*q), fileWithoutDrawnNumbers(*opened)) << path;
+  }
 }
 
 }  // namespace qbl::filestest
