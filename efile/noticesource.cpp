@@ -24,12 +24,6 @@ bool is(const xmlChar* name, const char* wanted) { return name && std::strcmp(C(
 // events is one text node, a run of CDATA sections one CDATA node.
 enum class Node { None, Element, Text, Cdata, Other };
 
-// The attributes the tree keeps (defaulted ones only when the parser
-// completes them).
-int keptAttributes(xmlParserCtxtPtr ctxt, int attributes, int defaulted) {
-  return (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
-}
-
 // ---------------------------------------------------------------- the file
 
 // The notice start: child 1 of child 1 of child 2 of the reply node, which
@@ -187,20 +181,7 @@ class NoticeWriter final : public files::SaxFilter {
     return begins(Node::Other, nullptr, unused);
   }
 
-  void escape(std::string_view s, bool attribute) {
-    for (char c : s) {
-      switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
-        default: out += c;
-      }
-    }
-  }
+  void escape(std::string_view s, bool attribute) { files::appendXmlEscaped(out, s, attribute); }
 
   // A CDATA section; a "]]>" in the text is split over two, as the dump
   // writes it.

@@ -98,15 +98,7 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 // How a serialiser writes a text's special characters.
 std::string xmlEscaped(std::string_view s) {
   std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
+  files::appendXmlEscaped(out, s, false);
   return out;
 }
 

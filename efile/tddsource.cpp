@@ -198,8 +198,7 @@ bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r") == std::s
 // ones only when the parser completes them): its five SAX2 pointers.
 const xmlChar** keptAttribute(xmlParserCtxtPtr ctxt, const char* wanted, int attributes, int defaulted,
                               const xmlChar** attributeList) {
-  // Defaulted attributes come last; the tree leaves them out too.
-  const int given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+  const int given = files::SaxFilter::keptAttributes(ctxt, attributes, defaulted);
   for (int i = 0; wanted && i < given; ++i) {
     const xmlChar** a = attributeList + 5 * i;
     if (!a[1] && !a[2] && is(a[0], wanted)) return a;

@@ -90,4 +90,11 @@ std::string charPadLeft(std::string_view text, std::size_t n, char fill) {
   return out;
 }
 
+std::string asciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 }  // namespace qbl

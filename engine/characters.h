@@ -30,5 +30,7 @@ std::string charPadRight(std::string_view text, std::size_t n, char fill = ' ');
 std::string charPadLeft(std::string_view text, std::size_t n, char fill);
 // Cut to n characters, then blanks appended up to n.
 inline std::string charFit(std::string_view text, std::size_t n) { return charPadRight(charCut(text, n), n); }
+// The letters a to z upper case; every other character ("é" too) as it is.
+std::string asciiUpper(std::string_view text);
 
 }  // namespace qbl

@@ -981,6 +981,10 @@ std::string toShownDecimals(const std::string& text, int decimals) {
 std::string Engine::normalizeEntered(const FieldData& field, std::string_view text) const {
   if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
     return std::string(text);
+  return amountForRules(text);
+}
+
+std::string Engine::amountForRules(std::string_view text) const {
   std::string out = removeAll(text, groupSep());
   if (!decimalSep().empty() && decimalSep() != ".") out = replaceAll(out, decimalSep(), ".");
   return out;

@@ -297,6 +297,8 @@ class Engine {
   EntryResult enterValue(FieldData& field, std::string_view text);
   // A user's text as the store expects it: group separators out, "." decimals.
   std::string normalizeEntered(const FieldData& field, std::string_view text) const;
+  // The same for an amount's text whatever field takes it.
+  std::string amountForRules(std::string_view text) const;
   // An entry with more decimals than the field shows, rounded to what it shows.
   std::string asShown(const FieldData& field, std::string_view entered) const;
   // Adds the spouse's return as the navigation pane does.

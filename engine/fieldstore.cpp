@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/characters.h"
 #include "engine/numtext.h"
 #include "engine/provincecode.h"
 
@@ -68,12 +69,6 @@ std::string firstUnits(std::string_view s, std::size_t maxUnits) {
   return std::string(s.substr(0, i));
 }
 
-std::string asciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Postal code: exactly 7 characters with a blank as the fourth loses the blank;
 // then upper case.
 std::string postalCode(std::string_view text) {
@@ -82,7 +77,7 @@ std::string postalCode(std::string_view text) {
     const std::size_t at = byteOffsetOfUnit(s, 3);
     if (at != std::string_view::npos && s[at] == ' ') s.erase(at, 1);
   }
-  return asciiUpper(std::move(s));
+  return asciiUpper(s);
 }
 
 // The group separator amounts lose: none when it is "." (the decimal point of "%f" texts).

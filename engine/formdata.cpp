@@ -433,14 +433,12 @@ void FormData::adjustSheets(std::string_view province) {
   for (int i = 0; i < list.iFormcount(); ++i) {
     const std::string name = list.getForm(i);
     const std::string_view x = std::string_view(name).substr(0, 2);
-    const bool endsMJ = name.ends_with("MJ");
-    const bool exempt = name == "ABIL" || name == "ON-WSA";
     if (name == "S10") {
       if (province == "QC")
         switchOn(i);
       else
         list.setFormUsed(i, false);
-    } else if (x == province && !endsMJ && !exempt) {
+    } else if (x == province && followsResidence(name)) {
       switchOn(i);
     } else if (several && isAllocatedCreditsForm(name)) {
       // The credits form of a jurisdiction income is allocated to stays on.
@@ -449,7 +447,7 @@ void FormData::adjustSheets(std::string_view province) {
         switchOn(i);
       else
         switchOff(i);
-    } else if (jurisdictionId(x) && !endsMJ && !exempt) {
+    } else if (followsResidence(name)) {
       switchOff(i);
     }
   }

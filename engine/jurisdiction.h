@@ -43,6 +43,14 @@ constexpr const JurisdictionId* jurisdictionId(std::string_view code) {
   return nullptr;
 }
 
+// A resident form of a jurisdiction that follows the residence: in use with
+// it, switched off when the return moves away ("ON428", "MB479"). Not a
+// multiple-jurisdiction twin, nor "ABIL" or "ON-WSA", which keep their own.
+constexpr bool followsResidence(std::string_view form) {
+  return form.size() >= 2 && jurisdictionId(form.substr(0, 2)) && !form.ends_with("MJ") && form != "ABIL" &&
+         form != "ON-WSA";
+}
+
 // The families of forms every jurisdiction with a tax form has one of.
 enum class Family { Tax428, S2, S11, Worksheet };
 // A resident's form, or its multiple-jurisdiction twin.

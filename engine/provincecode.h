@@ -8,16 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/characters.h"
+
 namespace qbl {
 
 inline constexpr int ST_PROVINCE_CODE = 17;
 
 // The code as such a field holds it: upper case (ASCII letters only).
-inline std::string provinceCodeText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+inline std::string provinceCodeText(std::string_view text) { return asciiUpper(text); }
 
 }  // namespace qbl

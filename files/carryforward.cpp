@@ -213,9 +213,7 @@ std::string CarryForward::judged(const std::string& text, FieldData* judge, cons
   std::string out = text;
   if (judge) return takeShownValue(e_, outside_, *judge, out, place) ? out : std::string();
   // No field to judge it: an amount is read as the rules read one all the same.
-  if (!looksLikeAmount(out, e_.decimalSep(), e_.groupSep())) return out;
-  out = removeAll(out, e_.groupSep());
-  return e_.decimalSep() == "." ? out : replaceAll(out, e_.decimalSep(), ".");
+  return looksLikeAmount(out, e_.decimalSep(), e_.groupSep()) ? e_.amountForRules(out) : out;
 }
 
 void CarryForward::openCarryForward(ReturnFolders& folders, ReturnList& priorList) {

@@ -670,8 +670,7 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
     const formlist& list = e.tp(r).formList;
     FormBase* f = e.tp(r).form(name);
     const int i = list.find(name);
-    const bool switchedByProvince = jurisdictionId(std::string_view(name).substr(0, 2)) && !name.ends_with("MJ") &&
-                                    name != "ABIL" && name != "ON-WSA" && !isAllocatedCreditsForm(name);
+    const bool switchedByProvince = followsResidence(name) && !isAllocatedCreditsForm(name);
     if (!f || f->internalField || !switchedByProvince || i < 0 || list.getFormUsed(i) || e.computedAside(*f)) continue;
     TaxpayerGuard shown(e.currTaxpayer, r);
     for (FormData* c : f->formDatas) c->startOver();

@@ -330,6 +330,24 @@ void SaxFilter::comment(xmlParserCtxtPtr ctxt, const xmlChar* text) { xmlSAX2Com
 void SaxFilter::processingInstruction(xmlParserCtxtPtr ctxt, const xmlChar* target, const xmlChar* data) {
   xmlSAX2ProcessingInstruction(ctxt, target, data);
 }
+int SaxFilter::keptAttributes(xmlParserCtxtPtr ctxt, int attributes, int defaulted) {
+  return (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+}
+
+void appendXmlEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\r': out += "&#13;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      case '\n': out += attribute ? "&#10;" : "\n"; break;
+      case '\t': out += attribute ? "&#9;" : "\t"; break;
+      default: out += c;
+    }
+  }
+}
 
 ParseFailure checkSafely(std::string_view bytes) {
   ParseFailure why = ParseFailure::None;

@@ -81,9 +81,17 @@ class SaxFilter {
   virtual void cdata(xmlParserCtxtPtr ctxt, const xmlChar* text, int length);
   virtual void comment(xmlParserCtxtPtr ctxt, const xmlChar* text);
   virtual void processingInstruction(xmlParserCtxtPtr ctxt, const xmlChar* target, const xmlChar* data);
+  // Of a start tag's attributes, how many the tree keeps: the defaulted ones,
+  // which come last, only when the parser completes them.
+  static int keptAttributes(xmlParserCtxtPtr ctxt, int attributes, int defaulted);
 };
 // The safe parse with its events through the filter.
 XmlDocPtr parseSafely(std::string_view bytes, SaxFilter& filter, ParseFailure* why = nullptr);
+
+// `text` appended as libxml2's serializer writes it: "&", "<", ">" and a
+// carriage return as references; in an attribute value also '"', line
+// feeds and tabs.
+void appendXmlEscaped(std::string& out, std::string_view text, bool attribute);
 
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
