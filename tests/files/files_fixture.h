@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "files/returnfile.h"
@@ -151,6 +152,25 @@ inline std::string readAll(const std::string& path) {
 inline void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// What a return file of this system holds before its "file" element: the
+// template's declaration and document type.
+inline std::string returnFileHead() {
+  const std::string t = readAll(std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles/return.xml");
+  return t.substr(0, t.find("<file "));
+}
+
+// An entry as a return file holds it.
+inline std::string fieldXml(const std::string& name, const std::string& text) {
+  return "<field name=\"" + name + "\" type=\"0\">" + text + "</field>";
+}
+
+// The alerts one after the other, for a failure's message.
+inline std::string joined(const std::vector<std::string>& alerts) {
+  std::string out;
+  for (const std::string& a : alerts) out += a + "\n--\n";
+  return out;
 }
 
 }  // namespace qbl::filestest

@@ -28,20 +28,10 @@ std::string replacedOnce(std::string text, const std::string& from, const std::s
   return text;
 }
 
-std::string field(const char* name, const std::string& text) {
-  return "<field name=\"" + std::string(name) + "\" type=\"0\">" + text + "</field>";
-}
-
 bool names(const std::vector<std::string>& alerts, const std::string& heading, const std::string& place) {
   for (const std::string& a : alerts)
     if (a.find(heading) != std::string::npos && a.find("\n" + place + "\n") != std::string::npos) return true;
   return false;
-}
-
-std::string joined(const std::vector<std::string>& alerts) {
-  std::string out;
-  for (const std::string& a : alerts) out += a + "\n--\n";
-  return out;
 }
 
 // A dependant's own return as the return list has it.
@@ -66,8 +56,8 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
     const bool taken = editor->enterValue(typed, text).accepted;
     const std::string shown = typed.dispValue;
 
-    std::string file = replacedOnce(fixture, field("DOB_year", "1970"), field("DOB_year", text));
-    file = replacedOnce(file, field("chart2_year", "2005"), field("chart2_year", text));
+    std::string file = replacedOnce(fixture, fieldXml("DOB_year", "1970"), fieldXml("DOB_year", text));
+    file = replacedOnce(file, fieldXml("chart2_year", "2005"), fieldXml("chart2_year", text));
     const std::string path = dir.file("Tremblay.X16");
     writeAll(path, file);
 
@@ -145,8 +135,8 @@ TEST(OutsideRules, ALongTextIsCutAndNamedOnEveryRoad) {
   EXPECT_FALSE(editor->enterValue(editor.field("ID", "first_name"), longName).accepted);
 
   ScratchDir dir;
-  std::string file = replacedOnce(readAll(kTremblay), field("first_name", "Avery"), field("first_name", longName));
-  file = replacedOnce(file, field("chart2_first_name", "Sam"), field("chart2_first_name", longName));
+  std::string file = replacedOnce(readAll(kTremblay), fieldXml("first_name", "Avery"), fieldXml("first_name", longName));
+  file = replacedOnce(file, fieldXml("chart2_first_name", "Sam"), fieldXml("chart2_first_name", longName));
   const std::string path = dir.file("Tremblay.X16");
   writeAll(path, file);
 
@@ -194,13 +184,12 @@ TEST(OutsideRules, ALongTextIsCutAndNamedOnEveryRoad) {
 // "." grouping. One that does not fit them ("52,000.00") would read as 52.00:
 // it is left empty and named; those that fit read as written.
 TEST(OutsideRules, AnAmountThatDoesNotFitItsFilesSeparatorsIsNamed) {
-  const std::string tmpl = readAll(std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles/return.xml");
-  const std::string file = tmpl.substr(0, tmpl.find("<file ")) +
+  const std::string file = returnFileHead() +
                            "<file decimalSep=\",\" groupSep=\".\"><return><efileResults/><attachments/>"
                            "<interviewFlag/><interviewPage/><form name=\"T4\"><formData index=\"1\">" +
-                           field("box14", "52,000.00") + field("box22", "8.100,00") +
+                           fieldXml("box14", "52,000.00") + fieldXml("box22", "8.100,00") +
                            "</formData></form><form name=\"CARRY\" inUse=\"Y\"><formData index=\"1\">" +
-                           field("RRSP1", "1,500.00") + field("HBPRepay", "1.500,50") +
+                           fieldXml("RRSP1", "1,500.00") + fieldXml("HBPRepay", "1.500,50") +
                            "</formData></form></return></file>";
   ScratchDir dir;
   const std::string path = dir.file("Comma.X17");
@@ -236,9 +225,9 @@ TEST(OutsideRules, CarryForwardMakesNoCopyPastTheLimit) {
   const std::size_t end = fixture.find("</form>", first);
   std::string copies;
   for (int i = 1; i <= 1005; ++i)
-    copies += "<formData index=\"" + std::to_string(i) + "\">" + field("chart2_SIN", sinOf(i)) +
-              field("chart2_first_name", "Child") + field("chart2_last_name", "N" + std::to_string(i)) +
-              field("chart2_year", "2005") + field("chart2_month", "09") + field("chart2_day", "01") + "</formData>";
+    copies += "<formData index=\"" + std::to_string(i) + "\">" + fieldXml("chart2_SIN", sinOf(i)) +
+              fieldXml("chart2_first_name", "Child") + fieldXml("chart2_last_name", "N" + std::to_string(i)) +
+              fieldXml("chart2_year", "2005") + fieldXml("chart2_month", "09") + fieldXml("chart2_day", "01") + "</formData>";
   const std::string file = fixture.substr(0, first) + "<form name=\"S5A\">" + copies + fixture.substr(end);
   ScratchDir dir;
   const std::string path = dir.file("Many.X16");

@@ -33,19 +33,14 @@ struct FormEntries {
   std::vector<Entry> entries;
 };
 
-std::string fieldXml(const Entry& e) {
-  return "<field name=\"" + std::string(e.field) + "\" type=\"0\">" + e.text + "</field>";
-}
-
 // A return file of this system (the template's document type) holding the
 // forms given, one copy each.
 std::string returnFile(const std::vector<FormEntries>& forms, const std::string& separators = "decimalSep=\".\" groupSep=\",\"") {
-  const std::string tmpl = readAll(std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles/return.xml");
-  std::string out = tmpl.substr(0, tmpl.find("<file ")) + "<file " + separators +
+  std::string out = returnFileHead() + "<file " + separators +
                     "><return><efileResults/><attachments/><interviewFlag/><interviewPage/>";
   for (const FormEntries& f : forms) {
     out += "<form name=\"" + f.form + "\"><formData index=\"1\">";
-    for (const Entry& e : f.entries) out += fieldXml(e);
+    for (const Entry& e : f.entries) out += fieldXml(e.field, e.text);
     out += "</formData></form>";
   }
   return out + "</return></file>\n";
@@ -67,12 +62,6 @@ bool named(const std::vector<std::string>& alerts, const std::string& place) {
   for (const std::string& a : alerts)
     if ((a + "\n").find("\n" + place + "\n") != std::string::npos) return true;
   return false;
-}
-
-std::string joined(const std::vector<std::string>& alerts) {
-  std::string out;
-  for (const std::string& a : alerts) out += a + "\n--\n";
-  return out;
 }
 
 // Who the return is: an Ontario resident born in 1970.
@@ -459,19 +448,18 @@ TEST(OutsideValueRules, AnAttachmentWithAnUnsafeNameIsNamed) {
 // two returns live in two provinces, and an older file that holds its codes
 // in lower case, open whole and save as they opened.
 TEST(OutsideValueRules, ACoupleInTwoProvincesAndLowerCaseCodesOpenWhole) {
-  const std::string tmpl = readAll(std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles/return.xml");
   auto person = [](const std::string& sin, const std::string& province, const std::string& first) {
     return "<return><efileResults/><attachments/><interviewFlag/><interviewPage/><form name=\"ID\"><formData "
            "index=\"1\">" +
-           fieldXml({"first_name", first}) + fieldXml({"SIN", sin}) + fieldXml({"DOB_year", "1970"}) +
-           fieldXml({"dec31_province", province}) + fieldXml({"prov", province}) +
-           fieldXml({"curr_province", province}) + fieldXml({"married", "X"}) +
-           "</formData></form><form name=\"T4\"><formData index=\"1\">" + fieldXml({"box14", "52,000.00"}) +
+           fieldXml("first_name", first) + fieldXml("SIN", sin) + fieldXml("DOB_year", "1970") +
+           fieldXml("dec31_province", province) + fieldXml("prov", province) +
+           fieldXml("curr_province", province) + fieldXml("married", "X") +
+           "</formData></form><form name=\"T4\"><formData index=\"1\">" + fieldXml("box14", "52,000.00") +
            "</formData></form></return>";
   };
   ScratchDir dir;
   const std::string path = dir.file("Couple.X17");
-  writeAll(path, tmpl.substr(0, tmpl.find("<file ")) + "<file decimalSep=\".\" groupSep=\",\">" +
+  writeAll(path, returnFileHead() + "<file decimalSep=\".\" groupSep=\",\">" +
                      person("046-454-286", "on", "Anne") + person("130-692-544", "bc", "Marc") + "</file>\n");
   Program p;
   files::WorkBook book(*p);

@@ -95,9 +95,9 @@ inline Engine& forgetShown() {
 
 // Both returns back as start-up left them: each input reads as in a program
 // just started, so a finding reproduces from its input alone. New is not
-// that (it leaves computed fields holding "0.000000" where start-up left
-// them empty, and the inner fields a form built on first use); going back
-// to the state kept at start-up is, at a small part of a new engine's cost.
+// that: it goes back to start-up's returns, not to what `prepare` made of
+// them, and keeps the program's own counters and flags. Going back to the
+// state kept after `prepare` is, at a small part of a new engine's cost.
 // Only when that cannot be (a first copy kept at start-up was freed) does a
 // new engine start. An input refused before reaching the returns, most of
 // what the fuzzer makes, costs nothing.

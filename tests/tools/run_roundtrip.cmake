@@ -83,6 +83,17 @@ function(run_qbl script what out)
   endif()
 endfunction()
 
+# Shows how two dumps of the seed differ: each written beside its file
+# (roundtrip_SEED.LEFT, roundtrip_SEED.RIGHT), their diff, how to replay it.
+function(report_difference what left leftText right rightText replay)
+  file(WRITE "${WORKDIR}/roundtrip_${seed}.${left}" "${leftText}")
+  file(WRITE "${WORKDIR}/roundtrip_${seed}.${right}" "${rightText}")
+  execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.${left}" "${WORKDIR}/roundtrip_${seed}.${right}"
+                  OUTPUT_VARIABLE difference)
+  message(NOTICE "seed ${seed}: ${what} (< ${left}, > ${right}):\n${difference}replay: ${replay}")
+  message(SEND_ERROR "seed ${seed}: ${what}")
+endfunction()
+
 set(failed "")
 foreach(seed ${SEEDS})
   set(file "${WORKDIR}/roundtrip_${seed}.X17")
@@ -158,13 +169,8 @@ foreach(seed ${SEEDS})
       endforeach()
       if(NOT kept STREQUAL fresh)
         list(APPEND failed "${seed}")
-        file(WRITE "${WORKDIR}/roundtrip_${seed}.saved" "${kept}")
-        file(WRITE "${WORKDIR}/roundtrip_${seed}.alone" "${fresh}")
-        execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.saved" "${WORKDIR}/roundtrip_${seed}.alone"
-                        OUTPUT_VARIABLE difference)
-        message(NOTICE "seed ${seed}: the last client differs from the same edits in a program just started "
-                       "(< after the earlier clients, > alone):\n${difference}replay: ${alone}")
-        message(SEND_ERROR "seed ${seed}: the last client differs from the same edits alone")
+        report_difference("the last client differs from the same edits in a program just started"
+                          saved "${kept}" alone "${fresh}" "${alone}")
         continue()
       endif()
       string(REGEX REPLACE "\\.qbl$" ".X17" lastFile "${last}")
@@ -174,13 +180,8 @@ foreach(seed ${SEEDS})
     continue()
   endif()
   list(APPEND failed "${seed}")
-  file(WRITE "${WORKDIR}/roundtrip_${seed}.saved" "${before}")
-  file(WRITE "${WORKDIR}/roundtrip_${seed}.opened" "${after}")
-  execute_process(COMMAND diff "${WORKDIR}/roundtrip_${seed}.saved" "${WORKDIR}/roundtrip_${seed}.opened"
-                  OUTPUT_VARIABLE difference)
-  message(NOTICE "seed ${seed}: the opened returns differ from the saved ones (< saved, > opened):\n"
-                 "${difference}replay: random-edits ${seed} ${COUNT} ${ROADS} print (file ${file})")
-  message(SEND_ERROR "seed ${seed}: the opened returns differ from the saved ones")
+  report_difference("the opened returns differ from the saved ones" saved "${before}" opened "${after}"
+                    "random-edits ${seed} ${COUNT} ${ROADS} print (file ${file})")
 endforeach()
 if(failed)
   message(FATAL_ERROR "failing seeds: ${failed}")
