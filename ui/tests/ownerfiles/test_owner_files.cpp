@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -59,13 +60,16 @@ TEST(OwnerFiles, EverythingWrittenUnderUmask000IsTheOwnersAlone) {
   platform.setDefaultText("StartingDirectory", client.string());
 
   // A file chosen in the open panel: the dialog keeps the folder in its history.
+  // Its path typed into the file name field, as a user types it: a selection
+  // made while the dialog still reads its folder is dropped.
   QTimer accept;
   accept.setInterval(20);
   QObject::connect(&accept, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) return;
     accept.stop();
-    dialog->selectFile(QString::fromStdString((client / "notes.txt").string()));
+    name->setText(QString::fromStdString((client / "notes.txt").string()));
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
   accept.start();
