@@ -213,6 +213,8 @@ TEST(OutsideValueRules, EveryRoadJudgesAValueAsTheEditorDoes) {
       {"a move a 31 June", "ID", {{"move_year", "2017"}, {"move_month", "06"}, {"move_day", "31"}}, all, {},
        {"ID move_day"}},
       {"a move of another year", "ID", {{"move_year", "2015"}}, all},
+      {"a name with accents", "ID", {{"first_name", "Hélène"}}, person},
+      {"a city of Montréal", "ID", {{"city", "Montréal"}}, person},
       {"last year's province in lower case", "CARRY", {{"dec31_province_prior", "qc"}}, carried},
       {"last year's tuition", "CARRY", {{"provincialTuition1", "1200.00"}}, carried},
       {"last year's tuition past twelve digits", "CARRY", {{"provincialTuition1", "1234567890123"}}, carried},
