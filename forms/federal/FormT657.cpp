@@ -78,9 +78,25 @@ constexpr FieldDef claim(const char* name, int page) {
 constexpr FieldDef yesBox(const char* group, const char* name, const char* question, const char* line) {
   return choice(group, {name, FT_TEXT, question, line, 2, ST_MARK});
 }
-constexpr FieldDef cell(const char* name, const char* label, const char* row) {
-  return {name, FT_MONEY, label, row, 11, 0, -1, nullptr, FF_CHART};
+// A cell of chart 1, shown in its table: the column's wording heads its
+// column, the row's number its line. Rows 1 to 3 have no C, D and E, rows 6
+// to 10 no B and D.
+constexpr FieldDef cell(const char* name, int row, const char* const (&labels)[11]) {
+  return inGrid("chart1", {name, FT_MONEY, labels[row], "", 11, 0, -1, nullptr, FF_CHART});
 }
+// Each column's wording by row ("Row 4: Column E ...").
+#define QBL_T657_COLUMN(id, words)                                                                           \
+  constexpr const char* id[11] = {"",                 "Row 1: " words, "Row 2: " words, "Row 3: " words,   \
+                                  "Row 4: " words,    "Row 5: " words, "Row 6: " words, "Row 7: " words,   \
+                                  "Row 8: " words,    "Row 9: " words, "Row 10: " words}
+QBL_T657_COLUMN(kA, "Column A");
+QBL_T657_COLUMN(kB, "Column B (rows 1 to 3)");
+QBL_T657_COLUMN(kC, "Column C (rows 4 to 10)");
+QBL_T657_COLUMN(kD, "Column D (rows 4 and 5)");
+QBL_T657_COLUMN(kE, "Column E = C minus D (0 if negative)");
+QBL_T657_COLUMN(kF, "Column F = B (rows 1 to 3) or E (rows 4 to 10)");
+QBL_T657_COLUMN(kG, "Column G = A minus F (0 if negative), added up on line 26");
+#undef QBL_T657_COLUMN
 
 constexpr FieldDef kFields[] = {
     {"AFRMsg", FT_TEXT, "Notes of the tax data download", "", 0},
@@ -272,56 +288,56 @@ constexpr FieldDef kFields[] = {
     out("line98", "Result of step g", "98", 10),
     out("line99", "Deduction of step h: line 97 plus line 98", "99", 10),
     claim("line99_1", 10),
-    // ---- page 11, chart 1: column G of each row adds up to line 26
-    headed("Chart 1", cell("colA_line1", "Chart 1 row 1: A", "1")),
-    cell("colB_line1", "Chart 1 row 1: B", "1"),
-    cell("colF_line1", "Chart 1 row 1: F", "1"),
-    cell("colG_line1", "Chart 1 row 1: G", "1"),
-    cell("colA_line2", "Chart 1 row 2: A", "2"),
-    cell("colB_line2", "Chart 1 row 2: B", "2"),
-    cell("colF_line2", "Chart 1 row 2: F", "2"),
-    cell("colG_line2", "Chart 1 row 2: G", "2"),
-    cell("colA_line3", "Chart 1 row 3: A", "3"),
-    cell("colB_line3", "Chart 1 row 3: B", "3"),
-    cell("colF_line3", "Chart 1 row 3: F", "3"),
-    cell("colG_line3", "Chart 1 row 3: G", "3"),
-    cell("colA_line4", "Chart 1 row 4: A", "4"),
-    cell("colC_line4", "Chart 1 row 4: C", "4"),
-    cell("colD_line4", "Chart 1 row 4: D", "4"),
-    cell("colE_line4", "Chart 1 row 4: E", "4"),
-    cell("colF_line4", "Chart 1 row 4: F", "4"),
-    cell("colG_line4", "Chart 1 row 4: G", "4"),
-    cell("colA_line5", "Chart 1 row 5: A", "5"),
-    cell("colC_line5", "Chart 1 row 5: C", "5"),
-    cell("colD_line5", "Chart 1 row 5: D", "5"),
-    cell("colE_line5", "Chart 1 row 5: E", "5"),
-    cell("colF_line5", "Chart 1 row 5: F", "5"),
-    cell("colG_line5", "Chart 1 row 5: G", "5"),
-    cell("colA_line6", "Chart 1 row 6: A", "6"),
-    cell("colC_line6", "Chart 1 row 6: C", "6"),
-    cell("colE_line6", "Chart 1 row 6: E", "6"),
-    cell("colF_line6", "Chart 1 row 6: F", "6"),
-    cell("colG_line6", "Chart 1 row 6: G", "6"),
-    cell("colA_line7", "Chart 1 row 7: A", "7"),
-    cell("colC_line7", "Chart 1 row 7: C", "7"),
-    cell("colE_line7", "Chart 1 row 7: E", "7"),
-    cell("colF_line7", "Chart 1 row 7: F", "7"),
-    cell("colG_line7", "Chart 1 row 7: G", "7"),
-    cell("colA_line8", "Chart 1 row 8: A", "8"),
-    cell("colC_line8", "Chart 1 row 8: C", "8"),
-    cell("colE_line8", "Chart 1 row 8: E", "8"),
-    cell("colF_line8", "Chart 1 row 8: F", "8"),
-    cell("colG_line8", "Chart 1 row 8: G", "8"),
-    cell("colA_line9", "Chart 1 row 9: A", "9"),
-    cell("colC_line9", "Chart 1 row 9: C", "9"),
-    cell("colE_line9", "Chart 1 row 9: E", "9"),
-    cell("colF_line9", "Chart 1 row 9: F", "9"),
-    cell("colG_line9", "Chart 1 row 9: G", "9"),
-    cell("colA_line10", "Chart 1 row 10: A", "10"),
-    cell("colC_line10", "Chart 1 row 10: C", "10"),
-    cell("colE_line10", "Chart 1 row 10: E", "10"),
-    cell("colF_line10", "Chart 1 row 10: F", "10"),
-    cell("colG_line10", "Chart 1 row 10: G", "10"),
+    // ---- page 11, chart 1, declared row by row: column G of each row adds up to line 26
+    headed("Chart 1", cell("colA_line1", 1, kA)),
+    cell("colB_line1", 1, kB),
+    cell("colF_line1", 1, kF),
+    cell("colG_line1", 1, kG),
+    cell("colA_line2", 2, kA),
+    cell("colB_line2", 2, kB),
+    cell("colF_line2", 2, kF),
+    cell("colG_line2", 2, kG),
+    cell("colA_line3", 3, kA),
+    cell("colB_line3", 3, kB),
+    cell("colF_line3", 3, kF),
+    cell("colG_line3", 3, kG),
+    cell("colA_line4", 4, kA),
+    cell("colC_line4", 4, kC),
+    cell("colD_line4", 4, kD),
+    cell("colE_line4", 4, kE),
+    cell("colF_line4", 4, kF),
+    cell("colG_line4", 4, kG),
+    cell("colA_line5", 5, kA),
+    cell("colC_line5", 5, kC),
+    cell("colD_line5", 5, kD),
+    cell("colE_line5", 5, kE),
+    cell("colF_line5", 5, kF),
+    cell("colG_line5", 5, kG),
+    cell("colA_line6", 6, kA),
+    cell("colC_line6", 6, kC),
+    cell("colE_line6", 6, kE),
+    cell("colF_line6", 6, kF),
+    cell("colG_line6", 6, kG),
+    cell("colA_line7", 7, kA),
+    cell("colC_line7", 7, kC),
+    cell("colE_line7", 7, kE),
+    cell("colF_line7", 7, kF),
+    cell("colG_line7", 7, kG),
+    cell("colA_line8", 8, kA),
+    cell("colC_line8", 8, kC),
+    cell("colE_line8", 8, kE),
+    cell("colF_line8", 8, kF),
+    cell("colG_line8", 8, kG),
+    cell("colA_line9", 9, kA),
+    cell("colC_line9", 9, kC),
+    cell("colE_line9", 9, kE),
+    cell("colF_line9", 9, kF),
+    cell("colG_line9", 9, kG),
+    cell("colA_line10", 10, kA),
+    cell("colC_line10", 10, kC),
+    cell("colE_line10", 10, kE),
+    cell("colF_line10", 10, kF),
+    cell("colG_line10", 10, kG),
     // ---- page 11, chart 2: deductions of earlier years at this year's rate
     headed("Chart 2", in("chart2_line_a", "Deductions taken whole", "a", 11)),
     in("chart2_line_b", "Deductions to restate at three quarters", "b", 11),

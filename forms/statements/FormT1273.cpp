@@ -120,11 +120,13 @@ std::vector<FieldDef> buildTable() {
   insertBefore(t, "farm_name", {headed("Farm identification", text("operation_number2", "Operation number", 2))});
   std::vector<FieldDef> prtText, prtAmount;
   for (int r = 1; r <= agri::kOtherIncomeRows; ++r) {
-    prtText.push_back(text(keep("other_farming_income" + std::to_string(r) + "prt"),
-                           keep("Other farming income (further) " + std::to_string(r)), 2));
-    prtAmount.push_back({keep("other_farming_income_amount" + std::to_string(r) + "prt"), FT_MONEY,
-                         keep("Other farming income (further): amount " + std::to_string(r)), "", 2, ST_OWN_DECIMALS,
-                         0, nullptr, kIn});
+    // Further columns of the other-income table.
+    const std::string row = "Other farming income " + std::to_string(r);
+    prtText.push_back(inGrid("other_farming_income", text(keep("other_farming_income" + std::to_string(r) + "prt"),
+                                                          keep(row + ": further description"), 2)));
+    prtAmount.push_back(inGrid("other_farming_income",
+                               {keep("other_farming_income_amount" + std::to_string(r) + "prt"), FT_MONEY,
+                                keep(row + ": further amount"), "", 2, ST_OWN_DECIMALS, 0, nullptr, kIn}));
   }
   insertAfter(t, "other_farming_income5", prtText);
   insertAfter(t, "other_farming_income_amount5", prtAmount);

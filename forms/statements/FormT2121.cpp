@@ -120,8 +120,8 @@ constexpr FieldDef kOuterFields[] = {
     headed("Identification", mark("communalOrg", "Income of a communal organization", 1, FF_NONE)),
     offering("1 2 3", text("employer_id", "Employer ID of the T4 slip of the same income", 1, 0, FF_NONE)),
     mark("reconciliation", "Fiscal period reconciled on form T1139", 1, FF_NONE),
-    typed("fiscal_to_month", FT_MONTH, "Fiscal period ends: month", 1, -1, FF_NONE),
-    typed("fiscal_to_day", FT_DAY, "Fiscal period ends: day", 1, -1, FF_NONE),
+    typed("fiscal_to_month", FT_MONTH, "Fiscal period to: month", 1, -1, FF_NONE),
+    typed("fiscal_to_day", FT_DAY, "Fiscal period to: day", 1, -1, FF_NONE),
     money("line8299", "Gross income", "8299", 2, 0, nullptr, FF_NONE),
     money("line9946", "Net income (loss)", "9946", 2, 0, nullptr, FF_NONE),
 };

@@ -260,12 +260,19 @@ std::vector<FieldDef> buildTable(bool b) {
   add(line("line9950", "Total commodity sales", p2));
   for (const Labelled& l : kOtherIncome) add(line(l.name, l.label, p2));
   add(line("line9600", "Other income", p2));
-  family("other_farming_income", 1, kOtherIncomeRows,
-         [&](const char* n, int r) { return text(n, label("Other farming income", r), p2); });
-  family("other_farming_income_line", 1, kOtherIncomeRows,
-         [&](const char* n, int r) { return text(n, label("Other farming income: line", r), p2); });
-  family("other_farming_income_amount", 1, kOtherIncomeRows,
-         [&](const char* n, int r) { return money(n, label("Other farming income: amount", r), "", p2); });
+  // Rows of a description, its line and its amount: one table of them.
+  auto row = [&](std::string_view what, int r, std::string_view column) {
+    return keep(std::string(what) + " " + std::to_string(r) + (column.empty() ? "" : ": ") + std::string(column));
+  };
+  family("other_farming_income", 1, kOtherIncomeRows, [&](const char* n, int r) {
+    return inGrid("other_farming_income", text(n, row("Other farming income", r, ""), p2));
+  });
+  family("other_farming_income_line", 1, kOtherIncomeRows, [&](const char* n, int r) {
+    return inGrid("other_farming_income", text(n, row("Other farming income", r, "line"), p2));
+  });
+  family("other_farming_income_amount", 1, kOtherIncomeRows, [&](const char* n, int r) {
+    return inGrid("other_farming_income", money(n, row("Other farming income", r, "amount"), "", p2));
+  });
   add(money("farming_income_totalB", "Total other farming income (B)", "B", p2));
   add(money("summary_of_income_totalA", "Total commodity sales (A)", "A", p2));
   add(money("summary_of_income_totalB", "Total other farming income (B)", "", p2));
@@ -288,12 +295,15 @@ std::vector<FieldDef> buildTable(bool b) {
          [&](const char* n, int r) { return inGrid("commodity_purchase", money(n, label("Amount", r), "", p3)); });
   add(line("line9960", "Total commodity purchases", p3));
   for (const Labelled& l : kNonAllowable) add(line(l.name, l.label, p3));
-  family("other_non_allowable_expenses", kOtherExpenseFirst, kOtherExpenseLast,
-         [&](const char* n, int r) { return text(n, label("Other non-allowable expense", r), p3); });
-  family("other_non_allowable_expenses_line", kOtherExpenseFirst, kOtherExpenseLast,
-         [&](const char* n, int r) { return text(n, label("Other non-allowable expense: line", r), p3); });
-  family("other_non_allowable_expenses_amount", kOtherExpenseFirst, kOtherExpenseLast,
-         [&](const char* n, int r) { return money(n, label("Other non-allowable expense: amount", r), "", p3); });
+  family("other_non_allowable_expenses", kOtherExpenseFirst, kOtherExpenseLast, [&](const char* n, int r) {
+    return inGrid("other_non_allowable", text(n, row("Other non-allowable expense", r, ""), p3));
+  });
+  family("other_non_allowable_expenses_line", kOtherExpenseFirst, kOtherExpenseLast, [&](const char* n, int r) {
+    return inGrid("other_non_allowable", text(n, row("Other non-allowable expense", r, "line"), p3));
+  });
+  family("other_non_allowable_expenses_amount", kOtherExpenseFirst, kOtherExpenseLast, [&](const char* n, int r) {
+    return inGrid("other_non_allowable", money(n, row("Other non-allowable expense", r, "amount"), "", p3));
+  });
   add(money("non_allowable_expenses_totalE", "Total non-allowable expenses (E)", "E", p3));
   for (const Labelled& l : kAllowable) add(line(l.name, l.label, p3));
   add(money("allowable_expenses_totalD", "Total allowable expenses (D)", "D", p3));

@@ -145,7 +145,10 @@ std::vector<std::vector<PageField>> pagesOf(const FormData& c, int& pageCount) {
     PageField p = pageField(*fd);
     pages[static_cast<std::size_t>(fd->pageNum)].push_back(std::move(p));
   }
-  for (std::vector<PageField>& page : pages) placeGridCells(page);
+  for (std::vector<PageField>& page : pages) {
+    gatherDates(page);
+    placeGridCells(page);
+  }
   return pages;
 }
 

@@ -24,7 +24,8 @@ namespace qbl::pages {
 FormData* fullCopy(Engine& e, Taxpayer& t, FormBase& f);
 
 // The fields on pages, by page (index 0 unused): the table's rows first, in
-// table order, then fields the form declares in code.
+// table order, then fields the form declares in code; the parts of a date
+// and of a period brought together, the cells of row families placed.
 std::vector<std::vector<PageField>> pagesOf(const FormData& c, int& pageCount);
 
 // The rows of one variant of a page, for the jurisdiction its name carries

@@ -98,7 +98,7 @@ bool continuesRow(const PageField& first, const PageField& last, const PageField
   // A "Specify" text of an amount's line takes a row of its own.
   if (!f.line.empty() && f.line == first.line)
     return (inputClass(f.type, f.subType) == "amount") == (inputClass(first.type, first.subType) == "amount");
-  return (f.type == FT_MONTH && last.type == FT_YEAR) || (f.type == FT_DAY && last.type == FT_MONTH);
+  return continuesDate(last, f);
 }
 
 // The named blocks of a row's fields, each once, in the order they come.
@@ -277,16 +277,26 @@ std::string rowsHtml(const std::vector<const PageField*>& fields) {
   return s;
 }
 
+// Whether the name goes on after `end` with small letters alone ("prt" of
+// "other_farming_income1prt").
+bool smallLettersFrom(std::string_view name, std::size_t end) {
+  return end < name.size() &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(end), name.end(),
+                     [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
 // The column `name` is a cell of in row `row`: the name less the number,
-// which ends it ("cost_of_addition3") or comes before a "_" ("partner3_share");
-// empty when the name carries no such number.
+// which ends it ("cost_of_addition3"), comes before a "_" ("partner3_share")
+// or before the small letters that end it ("income3prt"); empty when the
+// name carries no such number.
 std::string gridColumnOf(std::string_view name, int row) {
   const std::string n = std::to_string(row);
   if (name.size() > n.size() && name.substr(name.size() - n.size()) == n)
     return std::string(name.substr(0, name.size() - n.size()));
   for (std::size_t at = name.find(n); at != std::string_view::npos; at = name.find(n, at + 1)) {
     const std::size_t end = at + n.size();
-    if (at > 0 && !std::isdigit(static_cast<unsigned char>(name[at - 1])) && end < name.size() && name[end] == '_')
+    if (at > 0 && !std::isdigit(static_cast<unsigned char>(name[at - 1])) && end < name.size() &&
+        (name[end] == '_' || smallLettersFrom(name, end)))
       return std::string(name.substr(0, at)) + std::string(name.substr(end));
   }
   return {};
@@ -320,10 +330,25 @@ std::string escapeHtml(std::string_view text) { return htmlEscape(text); }
 
 GridShape gridShape(const std::vector<const PageField*>& cells) {
   GridShape g;
-  for (const PageField* c : cells) {
-    if (std::none_of(g.heads.begin(), g.heads.end(), [&](const PageField* h) { return h->gridColumn == c->gridColumn; }))
-      g.heads.push_back(c);
+  for (const PageField* c : cells)
     if (std::find(g.rows.begin(), g.rows.end(), c->gridRow) == g.rows.end()) g.rows.push_back(c->gridRow);
+  // The columns in each row's order: a column the rows before lack goes just
+  // before the next one they have (a chart whose rows 4 to 10 have C, D and
+  // E between A and F).
+  for (int r : g.rows) {
+    std::vector<const PageField*> own;
+    for (const PageField* c : cells) {
+      if (c->gridRow != r) continue;
+      const auto at = std::find_if(g.heads.begin(), g.heads.end(),
+                                   [&](const PageField* h) { return h->gridColumn == c->gridColumn; });
+      if (at == g.heads.end()) {
+        own.push_back(c);
+        continue;
+      }
+      g.heads.insert(at, own.begin(), own.end());
+      own.clear();
+    }
+    g.heads.insert(g.heads.end(), own.begin(), own.end());
   }
   return g;
 }
@@ -377,35 +402,6 @@ std::string inputClass(int type, int subType) {
 }
 
 namespace {
-// Places the cells of one grid, fields [begin, end), counting rows from
-// `first`; answers how many columns the grid has then.
-std::size_t placeGrid(std::vector<PageField>& fields, std::size_t begin, std::size_t end, int first) {
-  int row = first;
-  std::vector<std::string> columns;  // of the row being placed
-  std::vector<std::string> all;
-  for (std::size_t i = begin; i < end; ++i) {
-    PageField& f = fields[i];
-    std::string column = gridColumnOf(f.name, row);
-    // A name ending in the next row's number starts that row, whatever
-    // number its middle holds ("chart1_col1A_line2", "col1_trip2").
-    if (endsInRow(f.name, row + 1) && !endsInRow(f.name, row)) column.clear();
-    if (column.empty() || std::find(columns.begin(), columns.end(), column) != columns.end()) {
-      column = gridColumnOf(f.name, row + 1);
-      if (column.empty()) {
-        f.gridRow = 0;  // not a cell of the count: a row of its own
-        continue;
-      }
-      ++row;
-      columns.clear();
-    }
-    columns.push_back(column);
-    if (std::find(all.begin(), all.end(), column) == all.end()) all.push_back(column);
-    f.gridColumn = column;
-    f.gridRow = row;
-  }
-  return all.size();
-}
-
 // The number a name ends in, 0 for none.
 int trailingNumber(std::string_view name) {
   std::size_t at = name.size();
@@ -413,6 +409,56 @@ int trailingNumber(std::string_view name) {
   if (at == name.size() || name.size() - at > 4) return 0;
   return std::stoi(std::string(name.substr(at)));
 }
+
+// The row number a cell's name carries: the one it ends in, or the last one
+// before the small letters that end it ("income3prt"); 0 for none.
+int rowNamed(std::string_view name) {
+  if (const int n = trailingNumber(name)) return n;
+  std::size_t end = name.size();
+  while (end > 0 && std::islower(static_cast<unsigned char>(name[end - 1]))) --end;
+  return end < name.size() ? trailingNumber(name.substr(0, end)) : 0;
+}
+
+// Places the cells of one grid, fields [begin, end), counting rows from
+// `first`; answers how many columns the grid has then.
+std::size_t placeGrid(std::vector<PageField>& fields, std::size_t begin, std::size_t end, int first) {
+  int row = first;
+  std::map<int, std::vector<std::string>> placed;  // the columns of each row so far
+  std::vector<std::string> all;
+  auto has = [&](int r, const std::string& column) {
+    const auto at = placed.find(r);
+    return at != placed.end() && std::find(at->second.begin(), at->second.end(), column) != at->second.end();
+  };
+  for (std::size_t i = begin; i < end; ++i) {
+    PageField& f = fields[i];
+    std::string column = gridColumnOf(f.name, row);
+    // A name ending in the next row's number starts that row, whatever
+    // number its middle holds ("chart1_col1A_line2", "col1_trip2").
+    if (endsInRow(f.name, row + 1) && !endsInRow(f.name, row)) column.clear();
+    if (column.empty() || has(row, column)) {
+      column = gridColumnOf(f.name, row + 1);
+      if (!column.empty() && !has(row + 1, column)) {
+        ++row;
+      } else {
+        // A family declared column by column ("code1" to "code29", then
+        // "amount1" ...): the next column starts again at the row it names.
+        const int named = rowNamed(f.name);
+        column = named >= first ? gridColumnOf(f.name, named) : std::string();
+        if (column.empty() || has(named, column) || !placed.count(named)) {
+          f.gridRow = 0;  // not a cell of the count: a row of its own
+          continue;
+        }
+        row = named;
+      }
+    }
+    placed[row].push_back(column);
+    if (std::find(all.begin(), all.end(), column) == all.end()) all.push_back(column);
+    f.gridColumn = column;
+    f.gridRow = row;
+  }
+  return all.size();
+}
+
 }  // namespace
 
 void placeGridCells(std::vector<PageField>& fields) {
@@ -438,6 +484,159 @@ void placeGridCells(std::vector<PageField>& fields) {
     }
     i = end;
   }
+}
+
+namespace {
+// The words of a field's name, in small letters: split at "_", where a
+// capital follows a small letter and where digits start or end ("toYear1":
+// to, year, 1).
+std::vector<std::string> nameWords(std::string_view name) {
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> words(1);
+  char prev = '_';  // as written: the words are kept in small letters
+  for (const char c : name) {
+    const bool split = c == '_' || prev == '_' || digit(c) != digit(prev) ||
+                       (std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(prev)));
+    if (split && !words.back().empty()) words.emplace_back();
+    if (c != '_') words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    prev = c;
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+int datePartOf(std::string_view word) {
+  if (word == "year") return 1;
+  if (word == "month") return 2;
+  if (word == "day") return 3;
+  return 0;
+}
+
+// 1 a period's start, 2 its end, 0 neither.
+int directionOf(std::string_view word) {
+  if (word == "from" || word == "start") return 1;
+  if (word == "to" || word == "end" || word == "ends") return 2;
+  return 0;
+}
+
+std::string joinWords(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : "_") + w;
+  return s;
+}
+
+struct DatePart {
+  std::size_t index = 0;
+  std::string date{}, period{};  // the date's key, its period's (the direction left out)
+  int part = 0, direction = 0;
+};
+}  // namespace
+
+bool continuesDate(const PageField& last, const PageField& f) {
+  if (f.datePart && last.datePart) return f.date == last.date && f.datePart > last.datePart;
+  return (f.type == FT_MONTH && last.type == FT_YEAR) || (f.type == FT_DAY && last.type == FT_MONTH);
+}
+
+void gatherDates(std::vector<PageField>& fields) {
+  // Each field that names one part of a date.
+  std::vector<DatePart> parts;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const PageField& f = fields[i];
+    if (!f.grid.empty() || !f.group.empty() || isMark(f) || inputClass(f.type, f.subType) == "amount") continue;
+    std::vector<std::string> words = nameWords(f.name);
+    const auto partWord = std::find_if(words.begin(), words.end(), [](const std::string& w) { return datePartOf(w) > 0; });
+    if (partWord == words.end() ||
+        std::count_if(words.begin(), words.end(), [](const std::string& w) { return datePartOf(w) > 0; }) != 1)
+      continue;
+    DatePart d;
+    d.index = i;
+    d.part = datePartOf(*partWord);
+    words.erase(partWord);
+    d.date = joinWords(words);
+    for (std::string& w : words)
+      if (const int dir = directionOf(w); dir && !d.direction) {
+        d.direction = dir;
+        w = "*";
+      }
+    d.period = joinWords(words);
+    parts.push_back(std::move(d));
+  }
+  // A date: two parts of one key or more, each part once, or a part the
+  // field's type says it is. A year alone named so ("tax_year") is no date.
+  std::map<std::string, std::vector<const DatePart*>> dates;
+  for (const DatePart& d : parts) dates[d.date].push_back(&d);
+  std::erase_if(dates, [&](const auto& entry) {
+    const std::vector<const DatePart*>& ps = entry.second;
+    for (std::size_t a = 0; a < ps.size(); ++a)
+      for (std::size_t b = a + 1; b < ps.size(); ++b)
+        if (ps[a]->part == ps[b]->part) return true;
+    return ps.size() < 2 && !isDatePart(fields[ps.front()->index].type);
+  });
+  for (auto& [key, ps] : dates) {
+    std::sort(ps.begin(), ps.end(), [](const DatePart* a, const DatePart* b) { return a->part < b->part; });
+    for (const DatePart* d : ps) {
+      fields[d->index].date = key;
+      fields[d->index].datePart = d->part;
+    }
+  }
+  // The groups that move: a period's from-date then its to-date, or a date
+  // by itself; each stands where its first field (the from-date's) stands.
+  std::map<std::string, std::vector<const std::vector<const DatePart*>*>> periods;
+  for (const auto& [key, ps] : dates)
+    if (ps.front()->direction) periods[ps.front()->period].push_back(&ps);
+  std::vector<int> groupOf(fields.size(), -1);
+  std::vector<std::vector<std::size_t>> groups;
+  std::vector<std::size_t> anchors;
+  auto addGroup = [&](std::vector<const std::vector<const DatePart*>*> ds) {
+    std::vector<std::size_t> members;
+    for (const auto* d : ds)
+      for (const DatePart* p : *d) members.push_back(p->index);
+    std::size_t anchor = fields.size();
+    for (const DatePart* p : *ds.front()) anchor = std::min(anchor, p->index);
+    for (std::size_t m : members) groupOf[m] = static_cast<int>(groups.size());
+    groups.push_back(std::move(members));
+    anchors.push_back(anchor);
+  };
+  for (const auto& [key, ps] : dates) {
+    if (groupOf[ps.front()->index] >= 0) continue;
+    const auto period = periods.find(ps.front()->period);
+    if (ps.front()->direction && period != periods.end() && period->second.size() == 2 &&
+        period->second[0]->front()->direction != period->second[1]->front()->direction) {
+      auto pair = period->second;
+      if (pair[0]->front()->direction == 2) std::swap(pair[0], pair[1]);
+      addGroup(pair);
+    } else {
+      addGroup({&ps});
+    }
+  }
+  if (groups.empty()) return;
+
+  std::vector<PageField> out;
+  out.reserve(fields.size());
+  std::string heading;  // of a part moved away: the next row takes it
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const int g = groupOf[i];
+    if (g < 0) {
+      out.push_back(std::move(fields[i]));
+      if (out.back().heading.empty()) out.back().heading = std::move(heading);
+      heading.clear();
+      continue;
+    }
+    if (anchors[static_cast<std::size_t>(g)] != i) {
+      if (heading.empty()) heading = fields[i].heading;
+      continue;
+    }
+    const std::size_t first = out.size();
+    if (heading.empty()) heading = fields[i].heading;
+    for (std::size_t m : groups[static_cast<std::size_t>(g)]) {
+      PageField f = fields[m];
+      f.heading.clear();
+      out.push_back(std::move(f));
+    }
+    out[first].heading = std::move(heading);
+    heading.clear();
+  }
+  fields = std::move(out);
 }
 
 std::string pageHtml(const FormPage& page) {

@@ -29,6 +29,8 @@ struct PageField {
   std::string gridColumn{};  // the cell's column: its name less the row number ("cost_of_addition")
   int gridRow = 0;           // the cell's row number; 0: not placed, shown as a row of its own
   std::vector<std::string> blocks{};  // the named blocks whose span holds the field
+  std::string date{};  // the date the field is a part of: its name less the part's word ("fiscal_from")
+  int datePart = 0;    // 1 its year, 2 its month, 3 its day; 0 no part of a date
 };
 
 struct FormPage {
@@ -55,13 +57,26 @@ bool isMark(int type, int subType);
 bool isMark(const PageField& f);
 
 // Places the cells of each run of one grid's fields: the row number is the
-// one the name carries (after its column's prefix, or before a "_" of the
-// rest), counted up from 1 in declaration order. A field that does not fit
-// the count keeps a row of its own.
+// one the name carries (after its column's prefix, or before a "_" or the
+// small letters of the rest), counted up from 1 in declaration order; a
+// family declared column by column starts each column again at its first
+// row. A field that does not fit the count keeps a row of its own.
 void placeGridCells(std::vector<PageField>& fields);
 
-// A row family's table: each column's first cell and the row numbers, in
-// the order the cells come.
+// Brings the parts of each date together, year, month and day in that
+// order, where the date's first part stands, and a period's to-date right
+// after its from-date, both where the from-date stands: a date's part is
+// named for it ("fiscal_from_year", "toMonth1"), the period's two dates
+// differ by their from (start) and to (end). A heading of a part that moves
+// stays with the row after it. Cells of a row family stay where they are.
+void gatherDates(std::vector<PageField>& fields);
+
+// Whether `f` is a later part of the date `last` is a part of, on the row
+// that date takes: the month or day after its year.
+bool continuesDate(const PageField& last, const PageField& f);
+
+// A row family's table: each column's first cell, in the order the columns
+// take in each row, and the row numbers, in the order the cells come.
 struct GridShape {
   std::vector<const PageField*> heads;
   std::vector<int> rows;

@@ -44,7 +44,7 @@ bool isAmount(const PageField& f) { return pages::inputClass(f.type, f.subType) 
 bool continuesRow(const PageField& first, const PageField& last, const PageField& f) {
   if (!f.heading.empty()) return false;
   if (!f.group.empty() && f.group == first.group) return true;
-  return (f.type == FT_MONTH && last.type == FT_YEAR) || (f.type == FT_DAY && last.type == FT_MONTH);
+  return pages::continuesDate(last, f);
 }
 
 struct Row {
@@ -112,8 +112,15 @@ std::string inputHtml(const PageField& f, int size) {
          "\" class=\"" + (isAmount(f) ? "amt" : "txt") + "\">";
 }
 
+// A box's size in characters: a date's part typed as text ("From: month" of
+// a slip) as wide as a month's name, so that a date's parts share its row.
+constexpr int kTextDatePartSize = 10;
+int boxSize(const PageField& f) {
+  return f.datePart && (f.type == FT_TEXT || f.type == FT_PLAIN) ? kTextDatePartSize : pages::inputSize(f.type, f.subType);
+}
+
 std::string valueHtml(const PageField& f) {
-  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, pages::inputSize(f.type, f.subType));
+  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, boxSize(f));
 }
 
 // The line number's mark. A frame holds each label text in one black cell
@@ -141,13 +148,13 @@ constexpr int kColumnPadding = 4;
 
 int boxWidth(const PageField& f) {
   return printsAsSelect(f) ? selectWidth(f)
-                           : kFillerBoxPadding + static_cast<int>(kFillerCharWidth * pages::inputSize(f.type, f.subType));
+                           : kFillerBoxPadding + static_cast<int>(kFillerCharWidth * boxSize(f));
 }
 
 // A box no wider than its column.
 std::string fittedHtml(const PageField& f, int columnWidth) {
   const int fits = std::max(1, static_cast<int>((columnWidth - kColumnPadding - kFillerBoxPadding) / kFillerCharWidth));
-  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, pages::inputSize(f.type, f.subType)));
+  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, boxSize(f)));
 }
 
 int rowTrs(const Row& r) {

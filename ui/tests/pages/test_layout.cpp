@@ -742,5 +742,38 @@ TEST(PageLayout, AChartContinuedFromAnEarlierPageKeepsItsColumnsAndRowNumbers) {
   }
 }
 
+// A family the form declares column by column (T1274's commodities, the
+// statements' other income) shows a line per row with its cells side by
+// side, as one declared row by row does; a chart whose rows lack columns
+// (T657's chart 1: rows 1 to 3 have no C to E) keeps each cell in its column.
+TEST(PageLayout, AFamilyDeclaredColumnByColumnShowsItsRowsSideBySide) {
+  auto file = [](const char* form, int page) {
+    return QString::fromStdString(pageNameVariants(form, page == 1 ? 0 : page).front() + ".htm");
+  };
+  const struct {
+    const char* form;
+    int page;
+    const char* first;
+    std::size_t row;  // from 0
+    QStringList cells;
+  } cases[] = {
+      {"T1274", 1, "commodity_sale1", 28, {"commodity_sale29", "commodity_sale_code29", "commodity_sale_amount29"}},
+      {"T1274", 2, "commodity_purchase1", 1,
+       {"commodity_purchase2", "commodity_purchase_code2", "commodity_purchase_amount2"}},
+      {"T1274", 1, "other_farming_income1", 4,
+       {"other_farming_income5", "other_farming_income_line5", "other_farming_income_amount5"}},
+      {"T1163", 3, "other_non_allowable_expenses2", 0,
+       {"other_non_allowable_expenses2", "other_non_allowable_expenses_line2", "other_non_allowable_expenses_amount2"}},
+      {"T657", 11, "colA_line1", 0, {"colA_line1", "colB_line1", "colF_line1", "colG_line1"}},
+      {"T657", 11, "colA_line1", 3, {"colA_line4", "colC_line4", "colD_line4", "colE_line4", "colF_line4", "colG_line4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + c.cells.front().toStdString());
+    const std::vector<QStringList> rows = gridRows(file(c.form, c.page), c.first);
+    ASSERT_GT(rows.size(), c.row);
+    EXPECT_EQ(rows[c.row], c.cells);
+  }
+}
+
 }  // namespace
 }  // namespace qbl::pagetests
