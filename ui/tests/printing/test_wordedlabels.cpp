@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "print/printcommands.h"
+#include "engine/formbase.h"
+#include "engine/taxpayer.h"
 #include "print/printlists.h"
 #include "printedreturn.h"
 #include "printedsheets.h"
@@ -75,10 +77,19 @@ TEST_F(WordedLabels, EveryLabelPrintsInWordsAndWhole) {
        {"Canada caregiver amount for spouse or common-law partner, or eligible dependant age 18 or older "
         "(attach Schedule 5)"}},
       {"T2203", {"Canada caregiver amount for spouse or common-law partner, or eligible dependant age 18 or older"}},
+      {"T657",
+       {"Net gains from qualified farm or fishing property, qualified small business corporation shares and capital "
+        "gains reserves"}},
+      // Found cut before: each of their labels whole.
+      {"T1032", {}},
+      {"T1237", {}},
+      {"ON-WSA", {}},
+      {"SUM", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     const std::string file = pdf(std::string("shown-") + c.form);
+    if (!engine_->current().form(c.form)->copy(0)) tryLine(std::string("add ") + c.form);
     tryLine(std::string("show ") + c.form);
     tryLine("answer yes");
     const std::string out = tryLine("print shown " + file);
