@@ -409,15 +409,16 @@ std::string withoutColon(std::string w) {
   return w;
 }
 
-// The words that start a period's date: "from", and "to" or "ends", after
-// "period" or with a colon of their own.
+// The words that start a period's date: "from:", and "to:" or "ends:",
+// after "period", or a label's own "From:" and "To:" (neither "the period to
+// earn" nor "changed to:" is a date).
 enum class PeriodWord { None, From, To };
 PeriodWord periodWord(const std::vector<Word>& words, std::size_t i) {
-  const std::string w = lowered(words[i].text), bare = withoutColon(w);
-  if (bare != "from" && bare != "to" && bare != "ends") return PeriodWord::None;
-  const bool afterPeriod = i > 0 && withoutColon(lowered(words[i - 1].text)) == "period";
-  if (!afterPeriod && w == bare) return PeriodWord::None;
-  return bare == "from" ? PeriodWord::From : PeriodWord::To;
+  const std::string& w = words[i].text;
+  if (w != "from:" && w != "to:" && w != "ends:" && w != "From:" && w != "To:") return PeriodWord::None;
+  const bool afterPeriod = i > 0 && lowered(words[i - 1].text) == "period";
+  if (!afterPeriod && w != "From:" && w != "To:") return PeriodWord::None;
+  return lowered(w) == "from:" ? PeriodWord::From : PeriodWord::To;
 }
 
 const std::string kEllipsis = "\u2026";

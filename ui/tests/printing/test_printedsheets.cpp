@@ -112,6 +112,8 @@ TEST(PrintedSheetChecks, LabelsAndPeriodsAPreparerWouldHaveToGuessAt) {
       {{{"From: 2017 01", 100}, {"To: 2017 04", 112}, {"From: 2017 09", 124}, {"To: 2017 12", 136}}, true},
       // "to" in running text is no period.
       {{{"Enter the amount from line 12 to line 14", 100}}, true},
+      {{{"Status changed in 2017 to: Married", 100}}, true},
+      {{{"Kilometres you drove in the fiscal period to earn business income", 100}}, true},
   };
   const std::set<std::string> names = {"line5345", "line13_1", "Total"};
   for (const Case& c : cases) {
