@@ -9,6 +9,7 @@
 #include <iostream>
 #include <unordered_map>
 
+#include "engine/amountseparators.h"
 #include "engine/bigstack.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -961,6 +962,10 @@ bool Engine::provincialFormActive(const FormBase& form) {
 // ---- the editor's road
 
 namespace {
+bool isAmountField(const FieldData& f) {
+  return f.fieldType == FT_MONEY || f.fieldType == FT_NUMBER || f.fieldType == FT_PERCENT;
+}
+
 // A number shown with fewer decimals than typed is the number shown: 3513.99
 // in a box of whole units is 3514, 12.345 of money 12.35, for the rules, the
 // page and the file alike.
@@ -979,8 +984,7 @@ std::string toShownDecimals(const std::string& text, int decimals) {
 }  // namespace
 
 std::string Engine::normalizeEntered(const FieldData& field, std::string_view text) const {
-  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
-    return std::string(text);
+  if (!isAmountField(field)) return std::string(text);
   return amountForRules(text);
 }
 
@@ -1043,9 +1047,16 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
     field.setFieldValue(field.noAutoClear ? text : t);
     noteTypedOver(field, true);
   } else {
+    lastRefusal.clear();
+    // A separator out of place would be dropped and make another figure:
+    // "62500,50" is no 6,250,050.
+    if (isAmountField(field) && !separatorsFit(t, decimalSep(), groupSep())) {
+      setMsgBox(separatorsRefusal(decimalSep(), groupSep()));
+      validationError = true;
+      return {false, lastRefusal};
+    }
     // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
     validValue = normalizeEntered(field, text);
-    lastRefusal.clear();
     if (!field.validate()) {
       validationError = true;
       return {false, lastRefusal};
