@@ -405,6 +405,18 @@ void Engine::addField4ReFile(FieldData& field, const std::string& oldDisplay) {
 void Engine::calExternal(std::string_view form, int copyIndex) { calExternalIn(current(), form, copyIndex); }
 
 namespace {
+// A jurisdiction's schedule computed aside ("PE(S11)") whose fields are built
+// on first use is built now: its 428 reads it, so what the 428 gives does not
+// depend on whether the schedule was ever in use. The other forms built on
+// first use (the credits forms, "NT479") stay as their own switch left them.
+void buildAside(Engine& e, FormBase& form) {
+  const bool schedule = form.formName.size() > 2 && form.formName[2] == '(';
+  if (!form.internalField || !schedule || !form.residentProvincial() || !e.computedAside(form)) return;
+  TaxpayerGuard shown(e.currTaxpayer, form.parent->index);
+  formlist& list = form.parent->formList;
+  list.build(list.find(form.formName));
+}
+
 // Recomputes the copy's fields that read other forms; the changes carry on
 // to the fields that read them inside the copy.
 void recomputeFromOutside(FormData& c) {
@@ -457,6 +469,7 @@ void Engine::settleAside(Taxpayer& t) {
 
 void Engine::settleAside(FormBase& form) {
   if (!computedAside(form)) return;
+  buildAside(*this, form);
   if (form.isTwin() && !twinsLive(form))
     markWholeStale(form);  // idle twins catch up when something reads them
   else
@@ -635,7 +648,10 @@ void Engine::catchUpActivated() {
     for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
       if (!(back & (1u << i))) continue;
       for (const auto& f : t.allForms)
-        if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) computeWhole(t, f->formName);
+        if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) {
+          buildAside(*this, *f);
+          computeWhole(t, f->formName);
+        }
     }
   }
 }

@@ -77,12 +77,13 @@ std::span<const Driver::Command> Driver::commands() {
               "prints \"refused: MESSAGE\" when refused; a read-only field stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
-      Command{"dump", "dump FORM[#N]|all|used|entered",
+      Command{"dump", "dump FORM[#N]|all|used|entered|aside",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
               "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone; "
               "entered: as all, the fields holding an entry (a value that is no result, an amount typed over one, a "
-              "starting value emptied or changed) of every form of the returns in use, in use or not",
+              "starting value emptied or changed) of every form of the returns in use, in use or not; aside: as all, "
+              "every field of the forms computed aside (not in use, yet their rules run) of the returns in use",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -402,6 +403,10 @@ bool Driver::runDump(Args& a) {
   }
   if (trim(a.rest) == "entered") {
     dumpEntered();
+    return true;
+  }
+  if (trim(a.rest) == "aside") {
+    dumpAside();
     return true;
   }
   Target t;
@@ -1179,6 +1184,23 @@ void Driver::dumpEntered() {
           print(target);
         }
       }
+}
+
+void Driver::dumpAside() {
+  for (int r = 0; r < e_.taxpayerNumber; ++r)
+    for (const auto& type : e_.tp(r).allForms) {
+      if (!e_.computedAside(*type)) continue;
+      // An idle twin catches up first, as any reader of it does.
+      e_.bringUpToDate(*type);
+      for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
+        Target target{type->formName, static_cast<int>(c), type->formDatas[c], nullptr};
+        for (FieldData* f : target.data->fieldDatas) {
+          target.field = f;
+          out_ << r << " ";
+          print(target);
+        }
+      }
+    }
 }
 
 void Driver::dumpAll(bool usedOnly) {
