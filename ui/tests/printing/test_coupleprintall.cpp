@@ -4,7 +4,9 @@
 // paper a preparer can file, and every value the return shows for a page's
 // fields prints whole on that page's sheets. A Quebec and a British Columbia
 // couple's Print All: each title band that shows a form's number shows the
-// one its footer prints.
+// one its footer prints. A couple of each of three provinces with farms, a
+// business and tuition, in Print All and for the CRA: what their sheets say
+// reads without guessing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
