@@ -23,7 +23,7 @@ constexpr auto headRows428MJ() {
   constexpr std::size_t dividendAt = 4;
   std::array<FieldDef, std::tuple_size_v<decltype(run)> + (Line13_1 ? 1 : 0)> withEntered{};
   std::copy(run.begin(), run.begin() + dividendAt, withEntered.begin());
-  if constexpr (Line13_1) withEntered[dividendAt] = {"line13_1", FT_MONEY, "", "", 1};
+  if constexpr (Line13_1) withEntered[dividendAt] = {"line13_1", FT_MONEY, "Other amount, line 13", "", 1};
   std::copy(run.begin() + dividendAt, run.end(), withEntered.begin() + dividendAt + (Line13_1 ? 1 : 0));
   return joinFields(taxable, chartColumnsMJ428<Row>(), tax, withEntered);
 }

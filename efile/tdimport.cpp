@@ -82,6 +82,10 @@ bool isVoid(std::string_view tag) {
   return std::find(std::begin(kVoid), std::end(kVoid), tag) != std::end(kVoid);
 }
 
+bool isHeading(std::string_view tag) {
+  return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
+}
+
 // Elements that stand on lines of their own in the text as shown.
 bool isBlock(std::string_view tag) {
   static constexpr std::string_view kBlock[] = {"address", "blockquote", "br", "dd", "div", "dl", "dt", "fieldset",
@@ -596,8 +600,12 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
 void TaxDataImport::loadHTMLTDD1(const PageNode& parent) {
   for (const PageNode& c : parent.children) {
     if (c.kind == PageNode::Kind::Text) {
-      if (c.text == "Slips") inTDDSlip = true;
-      if (c.text == "Summary") inTDDSlip = false;
+      // Only the page's own headings switch the section: an issuer or a box
+      // code of the reply may read "Summary" too, in an element of its own.
+      if (isHeading(parent.name)) {
+        if (c.text == "Slips") inTDDSlip = true;
+        if (c.text == "Summary") inTDDSlip = false;
+      }
       continue;
     }
     if (c.kind != PageNode::Kind::Element) continue;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <unordered_map>
 
+#include "engine/amountseparators.h"
 #include "engine/bigstack.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -404,6 +405,18 @@ void Engine::addField4ReFile(FieldData& field, const std::string& oldDisplay) {
 void Engine::calExternal(std::string_view form, int copyIndex) { calExternalIn(current(), form, copyIndex); }
 
 namespace {
+// A jurisdiction's schedule computed aside ("PE(S11)") whose fields are built
+// on first use is built now: its 428 reads it, so what the 428 gives does not
+// depend on whether the schedule was ever in use. The other forms built on
+// first use (the credits forms, "NT479") stay as their own switch left them.
+void buildAside(Engine& e, FormBase& form) {
+  const bool schedule = form.formName.size() > 2 && form.formName[2] == '(';
+  if (!form.internalField || !schedule || !form.residentProvincial() || !e.computedAside(form)) return;
+  TaxpayerGuard shown(e.currTaxpayer, form.parent->index);
+  formlist& list = form.parent->formList;
+  list.build(list.find(form.formName));
+}
+
 // Recomputes the copy's fields that read other forms; the changes carry on
 // to the fields that read them inside the copy.
 void recomputeFromOutside(FormData& c) {
@@ -456,6 +469,7 @@ void Engine::settleAside(Taxpayer& t) {
 
 void Engine::settleAside(FormBase& form) {
   if (!computedAside(form)) return;
+  buildAside(*this, form);
   if (form.isTwin() && !twinsLive(form))
     markWholeStale(form);  // idle twins catch up when something reads them
   else
@@ -634,7 +648,10 @@ void Engine::catchUpActivated() {
     for (std::size_t i = 0; i < kJurisdictionIds.size(); ++i) {
       if (!(back & (1u << i))) continue;
       for (const auto& f : t.allForms)
-        if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) computeWhole(t, f->formName);
+        if (f->residentProvincial() && f->formName.starts_with(kJurisdictionIds[i].code)) {
+          buildAside(*this, *f);
+          computeWhole(t, f->formName);
+        }
     }
   }
 }
@@ -961,6 +978,10 @@ bool Engine::provincialFormActive(const FormBase& form) {
 // ---- the editor's road
 
 namespace {
+bool isAmountField(const FieldData& f) {
+  return f.fieldType == FT_MONEY || f.fieldType == FT_NUMBER || f.fieldType == FT_PERCENT;
+}
+
 // A number shown with fewer decimals than typed is the number shown: 3513.99
 // in a box of whole units is 3514, 12.345 of money 12.35, for the rules, the
 // page and the file alike.
@@ -979,8 +1000,7 @@ std::string toShownDecimals(const std::string& text, int decimals) {
 }  // namespace
 
 std::string Engine::normalizeEntered(const FieldData& field, std::string_view text) const {
-  if (field.fieldType != FT_MONEY && field.fieldType != FT_NUMBER && field.fieldType != FT_PERCENT)
-    return std::string(text);
+  if (!isAmountField(field)) return std::string(text);
   return amountForRules(text);
 }
 
@@ -1043,9 +1063,16 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
     field.setFieldValue(field.noAutoClear ? text : t);
     noteTypedOver(field, true);
   } else {
+    lastRefusal.clear();
+    // A separator out of place would be dropped and make another figure:
+    // "62500,50" is no 6,250,050.
+    if (isAmountField(field) && !separatorsFit(t, decimalSep(), groupSep())) {
+      setMsgBox(separatorsRefusal(decimalSep(), groupSep()));
+      validationError = true;
+      return {false, lastRefusal};
+    }
     // A comma-decimal user types "1 234,56": the rules and the store read "1234.56".
     validValue = normalizeEntered(field, text);
-    lastRefusal.clear();
     if (!field.validate()) {
       validationError = true;
       return {false, lastRefusal};

@@ -136,6 +136,11 @@ void OutsideValues::judgeDatesWhole() {
 }
 
 void OutsideValues::emptyWholeDates() {
+  if (keepHeld_) {
+    refusedDateParts_.clear();
+    datesTaken_.clear();
+    return;
+  }
   judgeDatesWhole();
   for (const FieldData* refused : refusedDateParts_) {
     const BirthDate* d = birthDateOf(*refused);
@@ -166,10 +171,11 @@ std::string OutsideValues::text(std::string_view verb) const {
   const std::string in = " in " + source_ + " ";
   std::vector<std::string> parts;
   parts.push_back(copiesLeftOutText(copiesLeftOut, verb, source_));
-  parts.push_back(leftEmptyText(amounts, "An amount" + in + "could not be read and was left empty:",
-                                "Amounts" + in + "could not be read and were left empty:"));
-  parts.push_back(leftEmptyText(values, "A value" + in + "could not be read and was left empty:",
-                                "Values" + in + "could not be read and were left empty:"));
+  const std::string one = keepHeld_ ? "could not be read and was left as it was:" : "could not be read and was left empty:";
+  const std::string several =
+      keepHeld_ ? "could not be read and were left as they were:" : "could not be read and were left empty:";
+  parts.push_back(leftEmptyText(amounts, "An amount" + in + one, "Amounts" + in + several));
+  parts.push_back(leftEmptyText(values, "A value" + in + one, "Values" + in + several));
   const std::string limit = std::to_string(kMaxFieldText);
   parts.push_back(leftEmptyText(cut, "A text" + in + "was longer than " + limit + " bytes and was cut:",
                                 "Texts" + in + "were longer than " + limit + " bytes and were cut:"));

@@ -73,6 +73,11 @@ class OutsideValues {
   // would go out without a date of birth, where none at all is asked for
   // before the review.
   void emptyWholeDates();
+  // For a road that rewrites values a copy already holds (a dependant's
+  // return refreshing S5A): a refused value leaves what its field held, which
+  // the alert says, and emptyWholeDates empties nothing; the road itself puts
+  // a date refused in a part or whole back as it was.
+  void keepHeldValues() { keepHeld_ = true; }
   // A copy past its form's limit that was not made.
   void leaveOutCopy(const std::string& form) { ++copiesLeftOut[form]; }
 
@@ -89,6 +94,7 @@ class OutsideValues {
  private:
   void judgeDatesWhole();
   std::string source_;
+  bool keepHeld_ = false;
   std::vector<const FieldData*> refusedDateParts_;
   std::vector<const FormData*> datesTaken_;  // copies a date part was taken into
 };

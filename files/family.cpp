@@ -4,7 +4,11 @@
 #include <deque>
 
 #include "engine/engine.h"
+#include "engine/fielddata.h"
+#include "engine/formbase.h"
+#include "engine/formdata.h"
 #include "engine/leftempty.h"
+#include "engine/validate.h"
 
 namespace qbl {
 
@@ -44,8 +48,8 @@ constexpr RefreshedField kRefreshed[] = {
 
 namespace {
 
-// A value of a dependant's own return into copy `copy` of S5A, judged by the
-// editor's rule of its field there: a refused one leaves the field empty.
+// A value of a dependant's own return into a new copy `copy` of S5A, judged
+// by the editor's rule of its field there: a refused one leaves it empty.
 // True when the field changed.
 bool putJudged(Engine& e, OutsideValues& named, std::string text, const char* field, int copy, int ret) {
   FieldData* target = e.findField(field, "S5A", copy, ret);
@@ -64,11 +68,67 @@ void sayNamed(Engine& e, OutsideValues& named) {
   e.MsgBox(named.text("made") + "\nPlease enter the value yourself where it applies.");
 }
 
+bool isBirthPart(std::string_view field) {
+  return field == "chart2_year" || field == "chart2_month" || field == "chart2_day";
+}
+
+// Copy `copy` of S5A from its dependant's row. A value the editor's rule
+// refuses there leaves what the copy held: the parent's return keeps a valid
+// value (which the write-back would otherwise destroy) and the alert names
+// the refused one. A date refused in a part or whole (30 February) is put
+// back whole, so that no date mixes the two returns' parts.
+bool refreshCopy(Engine& e, OutsideValues& named, const ReturnAttr& row, int copy, int ret) {
+  FormData* data = e.tp(ret).form("S5A")->copy(copy);
+  struct Held {
+    FieldData* field;
+    std::string value, shown;  // before the refresh
+  };
+  std::vector<Held> held;  // each field written
+  bool dateWritten = false;
+  bool dateRefused = false;
+  for (const RefreshedField& rf : kRefreshed) {
+    const std::string& text = row.*rf.member;
+    const std::string shown = e.getDisp(rf.field, "S5A", copy, ret);
+    const bool same = rf.compare == Compare::NoCase ? upper(shown) == upper(text) : shown == text;
+    FieldData* target = data ? data->field(rf.field) : nullptr;
+    if (same || !target) continue;
+    const bool datePart = isBirthPart(rf.field);
+    std::string judged = text;
+    if (!takeShownValue(e, named, *target, judged, fieldPlace(*target))) {
+      dateRefused = dateRefused || datePart;
+      continue;
+    }
+    if (judged == shown) continue;
+    held.push_back({target, target->value, shown});
+    dateWritten = dateWritten || datePart;
+    // An amount comes as the field stores it ("1234.50"), not as it shows.
+    e.setFieldValue(judged, rf.field, "S5A", copy, ret);
+  }
+  if (dateWritten && !dateRefused) {
+    for (const DateFields& d : data->dateFields()) {
+      const DateVerdict verdict = dateRefusal(*data, d);
+      if (FieldData* part = verdict.part ? data->field(verdict.part) : nullptr) {
+        named.refuse(*part, fieldPlace(*part));
+        dateRefused = true;
+      }
+    }
+  }
+  bool changed = false;
+  for (const Held& h : held) {
+    if (dateRefused && isBirthPart(h.field->fieldName))
+      e.setFieldValue(h.value, h.field->fieldName, "S5A", copy, ret);
+    else
+      changed = changed || e.getDisp(h.field->fieldName, "S5A", copy, ret) != h.shown;
+  }
+  return changed;
+}
+
 }  // namespace
 
 bool refreshDependants(Engine& e, const std::vector<ReturnAttr>& list) {
   bool changed = false;
   OutsideValues named("a dependant's return");
+  named.keepHeldValues();
   for (int ret = 0; ret < (e.taxpayerNumber == 2 ? 2 : 1); ++ret) {
     const FormBase* s5a = e.tp(ret).form("S5A");
     if (!s5a) continue;
@@ -79,13 +139,7 @@ bool refreshDependants(Engine& e, const std::vector<ReturnAttr>& list) {
       const std::string sin = bareSIN(e.getDisp("chart2_SIN", "S5A", j, ret));
       for (const ReturnAttr& row : list) {
         if (row.fileName != fileName || bareSIN(row.SIN) != sin) continue;
-        for (const RefreshedField& rf : kRefreshed) {
-          const std::string& text = row.*rf.member;
-          const std::string shown = e.getDisp(rf.field, "S5A", j, ret);
-          const bool same = rf.compare == Compare::NoCase ? upper(shown) == upper(text) : shown == text;
-          if (same) continue;
-          changed = putJudged(e, named, text, rf.field, j, ret) || changed;
-        }
+        changed = refreshCopy(e, named, row, j, ret) || changed;
       }
     }
   }

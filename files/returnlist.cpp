@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/amountseparators.h"
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/leftempty.h"
@@ -244,33 +245,12 @@ bool looksLikeAmount(std::string_view s, std::string_view decimalSep, std::strin
   return i == s.size();
 }
 
-bool fitsSeparators(std::string_view s, std::string_view decimalSep, std::string_view groupSep) {
-  bool afterDecimal = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::string_view rest = s.substr(i);
-    if (!decimalSep.empty() && rest.starts_with(decimalSep)) {
-      if (afterDecimal) return false;
-      afterDecimal = true;
-      i += decimalSep.size();
-    } else if (!groupSep.empty() && rest.starts_with(groupSep)) {
-      if (afterDecimal || i == 0 || s[i - 1] < '0' || s[i - 1] > '9') return false;
-      i += groupSep.size();
-      std::size_t digits = 0;
-      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-      if (digits != 3) return false;
-    } else {
-      ++i;
-    }
-  }
-  return true;
-}
-
 bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& field, std::string& text,
                     const std::string& place) {
   const bool amount = field.fieldType == FT_MONEY || field.fieldType == FT_NUMBER || field.fieldType == FT_PERCENT;
   if (!amount) return named.take(e, field, text, place);
   const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
-  if (!blank && (text.size() > kMaxFieldText || !fitsSeparators(text, e.decimalSep(), e.groupSep()))) {
+  if (!blank && (text.size() > kMaxFieldText || !separatorsFit(text, e.decimalSep(), e.groupSep()))) {
     named.refuse(field, place);
     return false;
   }
@@ -279,6 +259,12 @@ bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& fiel
   // Stored as the editor stores what is typed: "." decimals, no grouping.
   text = std::move(rulesText);
   return true;
+}
+
+std::size_t ReturnFileValues::ownSeparatorAt(std::string_view rest) const {
+  for (const std::string* sep : {&e_.groupSep(), &e_.decimalSep()})
+    if (!sep->empty() && rest.starts_with(*sep)) return sep->size();
+  return 0;
 }
 
 std::string ReturnFileValues::localAmount(std::string_view text) const {
@@ -293,6 +279,12 @@ std::string ReturnFileValues::localAmount(std::string_view text) const {
     } else if (!fileDecimalSep_.empty() && rest.starts_with(fileDecimalSep_)) {
       out += e_.decimalSep();
       i += fileDecimalSep_.size();
+    } else if (const std::size_t mark = ownSeparatorAt(rest)) {
+      // A mark that is none of the file's separators but one of this
+      // system's ("52,000.50" in a file that groups nothing) is no number
+      // in the file; here it would read as grouping.
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      i += mark;
     } else {
       out += text[i++];
     }

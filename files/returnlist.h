@@ -60,11 +60,6 @@ std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::strin
 // an optional "%". "1.111,11" is one with decimal "," and group ".".
 bool looksLikeAmount(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
 
-// Whether the separators of an amount sit where its file's separators go:
-// one decimal mark at most, no group mark after it, and three digits after
-// each group mark. "52,000.00" does not fit a file whose decimal mark is ",".
-bool fitsSeparators(std::string_view text, std::string_view decimalSep, std::string_view groupSep);
-
 // A value of another return file as this system shows it, for `field`: the
 // editor's rule of the field judges it (an amount that does not fit this
 // system's separators was written against others and is refused too). False
@@ -106,7 +101,8 @@ class ReturnFileValues {
   // False when the file's decimal and group separators are the same: its
   // amounts cannot be read.
   bool separatorsUsable() const { return fileDecimalSep_ != fileGroupSep_; }
-  // An amount written with the file's separators, with this system's.
+  // An amount written with the file's separators, with this system's; one
+  // that does not fit the file's separators does not fit this system's.
   std::string localAmount(std::string_view text) const;
   ReturnFileQuery& query() const { return q_; }
 
@@ -119,6 +115,8 @@ class ReturnFileValues {
   std::string fileDecimalSep_;
   std::string fileGroupSep_;
   bool convSep_ = false;
+  // The length of this system's separator that `rest` starts with, or 0.
+  std::size_t ownSeparatorAt(std::string_view rest) const;
 };
 
 // Whether a file name's last "."-separated part is the extension, letter case

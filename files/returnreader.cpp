@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/amountseparators.h"
 #include "engine/bigstack.h"
 #include "engine/characters.h"
 #include "engine/engine.h"
@@ -481,7 +482,7 @@ class Reader {
   // one that does not fit them ("52,000.00" where "," is the decimal mark)
   // would read as another amount.
   bool fitsSeparators(const std::string& text) const {
-    return qbl::fitsSeparators(text, fileDecimalSep_, fileGroupSep_);
+    return separatorsFit(text, fileDecimalSep_, fileGroupSep_);
   }
 
   // Amounts are stored as displayed with the writer's separators; the store

@@ -1,17 +1,21 @@
-// Dates and texts from outside the editor (a return file, last year's return,
-// a dependant's own return) meet the editor's rule of their field: a date part
-// it refuses leaves that date empty and named, so no date of birth goes out
-// without its year; a text longer than a field takes is cut and named. And no
-// road makes more copies of a form than a file keeps.
+// Dates, amounts and texts from outside the editor (a return file, last
+// year's return, a dependant's own return) meet the editor's rule of their
+// field: a date part it refuses leaves that date empty and named, so no date
+// of birth goes out without its year (a dependant's return leaves the date
+// its copy held); an amount's separators are judged by those its source
+// declares; a text longer than a field takes is cut and named. And no road
+// makes more copies of a form than a file keeps.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/validate.h"
 #include "files/carryforward.h"
 #include "files/family.h"
+#include "files/folders.h"
 #include "files/workbook.h"
 #include "files_fixture.h"
 
@@ -84,6 +88,7 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
       const char* month;
       const char* day;
       const char* place;
+      bool keepsHeld = false;  // a refused value leaves what the copy held
     };
     const Road roads[] = {
         {"file: ID", opened, "in the file could not be read", "ID", "DOB_year", "DOB_month", "DOB_day",
@@ -95,13 +100,21 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
         {"carry-forward: S5A", carried, "in last year's return could not be read", "S5A", "chart2_year",
          "chart2_month", "chart2_day", "S5A (1) chart2_year"},
         {"dependant's return", refreshed, "in a dependant's return could not be read", "S5A", "chart2_year",
-         "chart2_month", "chart2_day", "S5A (1) chart2_year"},
+         "chart2_month", "chart2_day", "S5A (1) chart2_year", true},
     };
     for (const Road& r : roads) {
       SCOPED_TRACE(r.name);
       if (taken) {
         EXPECT_EQ(r.p.disp(r.form, r.year), shown);
         EXPECT_FALSE(names(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+        continue;
+      }
+      if (r.keepsHeld) {
+        // Sam's date as his copy held it, the year named.
+        EXPECT_EQ(r.p.disp(r.form, r.year), "2005");
+        EXPECT_EQ(r.p.disp(r.form, r.month), "09");
+        EXPECT_EQ(r.p.disp(r.form, r.day), "01");
+        EXPECT_TRUE(names(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
         continue;
       }
       // The whole date is left empty and named, not a month and day without a year.
@@ -206,6 +219,174 @@ TEST(OutsideRules, AnAmountThatDoesNotFitItsFilesSeparatorsIsNamed) {
                                                         "whole file: save it under another name to keep the file "
                                                         "as it is."});
   EXPECT_FALSE(p->saved);
+}
+
+// Whether an alert under `heading` names `place` on a line of its own.
+bool namesLine(const std::vector<std::string>& alerts, const std::string& heading, const std::string& place) {
+  for (const std::string& a : alerts)
+    if (a.find(heading) != std::string::npos &&
+        (a.find("\n" + place + "\n") != std::string::npos || a.ends_with("\n" + place)))
+      return true;
+  return false;
+}
+
+// Sam's own return, "." decimals and the group separator it declares, holding
+// one amount as his net income and as last year's RRSP deduction to carry.
+std::string samsFile(const std::string& groupSep, const std::string& amount) {
+  return returnFileHead() + "<file decimalSep=\".\" groupSep=\"" + groupSep +
+         "\"><return><efileResults/><attachments/><interviewFlag/><interviewPage/>"
+         "<form name=\"ID\"><formData index=\"1\">" +
+         fieldXml("SIN", "345678908") + fieldXml("first_name", "Sam") + fieldXml("last_name", "Tremblay") +
+         fieldXml("DOB_year", "2005") + fieldXml("DOB_month", "09") + fieldXml("DOB_day", "01") +
+         "</formData></form><form name=\"T1\"><formData index=\"1\">" + fieldXml("line236", amount) +
+         "</formData></form><form name=\"CARRY\" inUse=\"Y\"><formData index=\"1\">" +
+         fieldXml("RRSP1", amount) + fieldXml("RRSP3", amount) + "</formData></form></return></file>";
+}
+
+// A comma that is no group separator ("62500,50" as a decimal comma) would
+// be dropped and make another figure. Typed, opened, carried forward or
+// refreshed from a dependant's return, an amount gets one verdict for the
+// same declared separators: the editor judges with the program's, the other
+// roads with their file's, whatever the program's are.
+TEST(OutsideRules, AnAmountsSeparatorsGiveOneVerdictOnEveryRoad) {
+  struct Case {
+    const char* text;
+    const char* groupSep;  // the editor's, or the file's
+    double taken;          // -1: refused
+  };
+  const Case cases[] = {
+      {"62500,50", ",", -1},        {"1.234,56", ",", -1},     {"1,5", ",", -1},
+      {"52,000", ",", 52000},       {"1,234.56", ",", 1234.56}, {"52,000.50", ",", 52000.50},
+      {"62500,50", "", -1},         {"1.234,56", "", -1},      {"1,5", "", -1},
+      {"52,000", "", -1},           {"1,234.56", "", -1},      {"52,000.50", "", -1},
+      {"52000.50", "", 52000.50},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " grouped by \"" + c.groupSep + "\"");
+    const bool taken = c.taken >= 0;
+
+    Program editor({}, c.groupSep, ".");
+    editor->tp(0).addForm("CARRY");
+    const EntryResult typed = editor->enterValue(editor.field("CARRY", "RRSP1"), c.text);
+    EXPECT_EQ(typed.accepted, taken) << typed.message;
+    // The refusal says which mark the decimals take.
+    if (!taken) EXPECT_NE(typed.message.find("decimal separator is \".\""), std::string::npos) << typed.message;
+
+    const std::string path = dir.file("Sam.X17");
+    writeAll(path, samsFile(c.groupSep, c.text));
+    // The program groups by "," on the roads from outside.
+    Program opened;
+    files::WorkBook book(*opened);
+    ASSERT_TRUE(book.openTaxFile(path, false));
+    Program carried;
+    CarryForward cf(*carried);
+    ASSERT_TRUE(cf.getTaxpayer(path));
+    Program refreshed;
+    startDependant(refreshed);
+    refreshDependants(*refreshed, readReturnRows(*refreshed, path, "Sam.X17", "", ""));
+
+    struct Road {
+      const char* name;
+      Program& p;
+      const char* form;
+      const char* field;
+      const char* heading;
+      const char* place;
+    };
+    const Road roads[] = {
+        {"editor", editor, "CARRY", "RRSP1", nullptr, nullptr},
+        {"file", opened, "CARRY", "RRSP1", "in the file could not be read", "CARRY RRSP1"},
+        {"carry-forward", carried, "CARRY", "RRSP1", "in last year's return could not be read", "CARRY RRSP3"},
+        {"dependant's return", refreshed, "S5A", "chart2_net_income", "in a dependant's return could not be read",
+         "S5A (1) chart2_net_income"},
+    };
+    for (const Road& r : roads) {
+      SCOPED_TRACE(r.name);
+      if (taken) {
+        EXPECT_EQ(r.p->getNum(r.field, r.form, 0, 0), c.taken);
+        if (r.heading) EXPECT_FALSE(namesLine(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+        continue;
+      }
+      EXPECT_EQ(r.p.disp(r.form, r.field), "");
+      if (r.heading) EXPECT_TRUE(namesLine(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+    }
+  }
+}
+
+// Avery's return names Sam as a dependant born 2010-01-01 with a net income
+// of 100.00; Sam's own return, which refreshes that copy on the open, holds
+// a 30 February and "52000,00", and a first name that did change. What his
+// return gets wrong leaves Avery's copy as it was, in the window and in the
+// file written back; what it gets right is written.
+TEST(OutsideRules, ADependantsRefusedValuesLeaveTheParentsFileAsItWas) {
+  ScratchDir dir;
+  const std::string parentPath = dir.file("Avery.X17");
+  {
+    Program avery;
+    files::WorkBook book(*avery);
+    avery.type("ID", "first_name", "Avery");
+    avery.type("ID", "last_name", "Tremblay");
+    avery.type("ID", "SIN", "123-456-782");
+    avery->tp(0).addForm("S5A");
+    for (const auto& [name, text] : {std::pair{"fileName", "Sam.X17"}, {"chart2_SIN", "345-678-908"},
+                                      {"chart2_first_name", "Sam"}, {"chart2_last_name", "Tremblay"},
+                                      {"chart2_year", "2010"}, {"chart2_month", "01"}, {"chart2_day", "01"},
+                                      {"chart2_net_income", "100.00"}})
+      avery->setFieldValue(text, name, "S5A", 0, 0);
+    ASSERT_TRUE(book.saveTaxFileLocal(parentPath));
+  }
+  const auto samsReturn = [&](const std::string& firstName) {
+    writeAll(dir.file("Sam.X17"),
+             returnFileHead() +
+                 "<file decimalSep=\".\" groupSep=\",\"><return><efileResults/><attachments/><interviewFlag/>"
+                 "<interviewPage/><form name=\"ID\"><formData index=\"1\">" +
+                 fieldXml("SIN", "345678908") + fieldXml("first_name", firstName) +
+                 fieldXml("last_name", "Tremblay") + fieldXml("DOB_year", "2010") + fieldXml("DOB_month", "02") +
+                 fieldXml("DOB_day", "30") + fieldXml("parent1_SIN", "123456782") +
+                 "</formData></form><form name=\"T1\"><formData index=\"1\">" + fieldXml("line236", "52000,00") +
+                 "</formData></form></return></file>");
+  };
+  const auto openThroughTheList = [&](Program& p) {
+    files::WorkBook book(*p);
+    book.Workbook_Open();
+    p.platform.texts[ReturnFolders::kReturnFolderKey] = dir.path.string();
+    book.loadReturnList();
+    ASSERT_TRUE(book.openListedReturn("Avery.X17", true).value_or(false));
+  };
+  const auto heldAsItWas = [](Program& p) {
+    EXPECT_EQ(p.disp("S5A", "chart2_year"), "2010");
+    EXPECT_EQ(p.disp("S5A", "chart2_month"), "01");
+    EXPECT_EQ(p.disp("S5A", "chart2_day"), "01");
+    EXPECT_EQ(p.disp("S5A", "chart2_net_income"), "100.00");
+  };
+  const std::string heading = "in a dependant's return could not be read and was left as it was:";
+
+  {
+    SCOPED_TRACE("nothing right to take");
+    samsReturn("Sam");
+    const std::string before = readAll(parentPath);
+    Program p;
+    openThroughTheList(p);
+    heldAsItWas(p);
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_day")) << joined(p.platform.alerts);
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_net_income")) << joined(p.platform.alerts);
+    EXPECT_EQ(readAll(parentPath), before) << "nothing is written back";
+  }
+  {
+    SCOPED_TRACE("a new first name");
+    samsReturn("Samuel");
+    Program p;
+    openThroughTheList(p);
+    heldAsItWas(p);
+    EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "Samuel");
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_net_income")) << joined(p.platform.alerts);
+    // The file as written back.
+    Program reopened;
+    ASSERT_TRUE(files::openReturnFile(*reopened, parentPath).ok);
+    heldAsItWas(reopened);
+    EXPECT_EQ(reopened.disp("S5A", "chart2_first_name"), "Samuel");
+  }
 }
 
 // A valid SIN made from a number: eight digits and their check digit.

@@ -3,7 +3,8 @@
 // CRA's data, a dependant's own return), and the road's verdict is the
 // editor's for the same text: line 468 at most 1,000, the digit counts of
 // the direct deposit lines, the province codes, dates the calendar has. A
-// value refused is left empty and named in the road's one alert. The rules
+// value refused is left empty and named in the road's one alert (a
+// dependant's return leaves what the dependant's copy held). The rules
 // that judge a change (a couple's province) are the editor's alone.
 #include <gtest/gtest.h>
 
@@ -249,6 +250,16 @@ TEST(OutsideValueRules, EveryRoadJudgesAValueAsTheEditorDoes) {
         for (const std::string& place : places) EXPECT_FALSE(named(alerts, place)) << joined(alerts);
         continue;
       }
+      if (road == Road::Family) {
+        // The dependant's copy keeps the date it held, the refused part named.
+        Program held;
+        startDependant(held);
+        bool anyNamed = false;
+        for (const std::string& place : places) anyNamed = anyNamed || named(alerts, place);
+        EXPECT_TRUE(anyNamed) << joined(alerts);
+        for (const Entry& e : row.entries) EXPECT_EQ(p.disp(row.form, e.field), held.disp(row.form, e.field)) << e.field;
+        continue;
+      }
       // Left empty and named; what the editor refuses never reaches the figures.
       for (const std::string& place : places) {
         EXPECT_TRUE(named(alerts, place)) << place << "\n" << joined(alerts);
@@ -418,8 +429,9 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       SCOPED_TRACE("dependant's return");
       Program p;
       startDependant(p);
-      EXPECT_TRUE(refreshDependants(*p, {dependantRowWith({{"chart2_first_name", name}})}));
-      EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "");
+      // The name the copy held stays: nothing to write back.
+      EXPECT_FALSE(refreshDependants(*p, {dependantRowWith({{"chart2_first_name", name}})}));
+      EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "Sam");
       EXPECT_TRUE(named(p.platform.alerts, "S5A (1) chart2_first_name")) << joined(p.platform.alerts);
     }
   }

@@ -1,12 +1,13 @@
 # The round trip of a return file: for each seed of SEEDS, one build/qbl makes
 # COUNT random edits on a couple's returns, saves them to a file in WORKDIR,
-# dumps every field of the forms in use and every entered field of the others
-# and recomputes both returns, which must change nothing ("recalc: 0
-# changed"); a fresh build/qbl opens the file and dumps them again. The two
-# dumps must be equal, but for the values named in kExceptions below. When the
-# edits went from client to client (new, open), the last client's edits
-# replayed alone in a fresh build/qbl must give the same dump too: nothing of
-# an earlier client may outlive it. Every seed runs; the failing ones are
+# dumps every field of the forms in use, every entered field of the others and
+# every field of the forms computed aside (not in use, yet computed: the open
+# computes them again from the entries) and recomputes both returns, which
+# must change nothing ("recalc: 0 changed"); a fresh build/qbl opens the file
+# and dumps them again. The two dumps must be equal, but for the values named
+# in kExceptions below. When the edits went from client to client (new, open),
+# the last client's edits replayed alone in a fresh build/qbl must give the
+# same dump too: nothing of an earlier client may outlive it. Every seed runs; the failing ones are
 # listed at the end, each with the command that replays its edits.
 #   cmake -DQBL=build/qbl -DSEEDS="1;2" -DCOUNT=60 -DWORKDIR=/tmp -P run_roundtrip.cmake
 # SEEDS may also be a range, FIRST..LAST. The dumps end with the EFILE record
@@ -102,7 +103,7 @@ foreach(seed ${SEEDS})
   file(REMOVE "${file}")
   # The return shown after an open is the first person's.
   # One clock for both, as the barcode text holds the day it was made.
-  set(dumps "clock 2018-03-01 10:00\ndump used\ndump entered\nefile-record\nbarcode-text\n")
+  set(dumps "clock 2018-03-01 10:00\ndump used\ndump entered\ndump aside\nefile-record\nbarcode-text\n")
   set(last "${WORKDIR}/roundtrip_${seed}_last.qbl")
   file(REMOVE "${last}")
   if(DEFINED SCRIPT)

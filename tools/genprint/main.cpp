@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
   // The T1013 prints by itself with 9 columns, so more rows.
   const int t1013Height = qbl::printpages::canvasHeight(9);
 
+  std::set<std::string> unworded;  // "form page p: field"
   for (const auto& [name, spec] : pageNames(e, listed)) {
     const FormInfo& info = forms[spec.form];
     std::vector<PrintFrame> frames;
@@ -212,18 +213,24 @@ int main(int argc, char** argv) {
     }
 
     // A title band that shows the form's number shows the one its footer
-    // prints for this page and province ("5005-R" for Quebec, not "5000-R");
-    // the year the footer puts after a "T" number stays off the band.
+    // prints for this page and province ("5005-R" for Quebec, not "5000-R";
+    // "9400-S1" on the third page of the T2203); the year the footer puts
+    // after a "T" number stays off the band.
     if (const qbl::FormBase* type = t.form(spec.form)) {
       e.currProvince = spec.province;
       for (std::size_t k = 0; k < frames.size(); ++k) {
         PrintFrame& f = frames[k];
-        if (f.number.empty() || f.number == f.form) continue;
-        const std::string footer = qbl::print::formNumberOnPage(e, *type, 2 * static_cast<int>(k + 1));
-        if (footer != f.number + " (17)") f.number = footer;
+        if (f.number.empty()) continue;
+        f.number = qbl::printpages::bandNumber(qbl::print::formNumberOnPage(e, *type, 2 * static_cast<int>(k + 1)));
       }
       e.currProvince.clear();
     }
+
+    // A row printed without words of its own leaves the reader guessing what
+    // its box holds: the folder is not written.
+    for (const PrintFrame& f : frames)
+      for (const std::string& field : qbl::printpages::unwordedFields(f))
+        unworded.insert(f.form + " page " + std::to_string(f.page) + ": " + field);
 
     for (std::size_t k = 0; k < frames.size(); ++k) {
       PrintFrame& f = frames[k];
@@ -233,6 +240,11 @@ int main(int argc, char** argv) {
       files[file] = qbl::printpages::frameHtml(f);
     }
     files[name + ".htm"] = qbl::printpages::topHtml(name, spec.form, frames);
+  }
+
+  if (!unworded.empty()) {
+    for (const std::string& row : unworded) std::cerr << "genprint: " << row << " prints without words\n";
+    return 1;
   }
 
   for (const char* variant : {"Safari4", "Safari5", "Safari6"})

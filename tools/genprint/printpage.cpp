@@ -666,6 +666,36 @@ std::string frameClass(const PrintFrame& f) {
   return blockTrs(frameBlocks(f)) * kRowHeight > rowArea(f) ? "small" : "";
 }
 
+std::string bandNumber(std::string_view footer) {
+  // " (17)": a blank, two digits in brackets.
+  const std::size_t n = footer.size();
+  if (n > 5 && footer.substr(n - 5, 2) == " (" && footer[n - 1] == ')' &&
+      std::isdigit(static_cast<unsigned char>(footer[n - 3])) && std::isdigit(static_cast<unsigned char>(footer[n - 2])))
+    return std::string(footer.substr(0, n - 5));
+  return std::string(footer);
+}
+
+namespace {
+bool wordless(const PageField& f, std::string_view words) {
+  return words.find_first_not_of(" \t") == std::string_view::npos || words == f.name;
+}
+}  // namespace
+
+std::vector<std::string> unwordedFields(const PrintFrame& f) {
+  std::vector<std::string> out;
+  if (f.external || f.voucher) return out;
+  for (const Row& r : layoutRows(f.rows)) {
+    if (r.grid) {
+      for (const PageField* head : pages::gridShape(r.fields).heads)
+        if (wordless(*head, pages::gridCaption(*head))) out.push_back(head->name);
+      continue;
+    }
+    const PageField& first = *r.fields.front();
+    if (wordless(first, first.label)) out.push_back(first.name);
+  }
+  return out;
+}
+
 std::string footerId(std::string_view form, int index, int count) {
   if (form == "T1013") return "footer";
   // The first and last pages of these forms go unnumbered.
@@ -762,8 +792,10 @@ std::string styleSheet(std::string_view sheet, std::string_view variant) {
          "table.formhead td.formtitle {font-size:9pt; white-space:normal; line-height:1.1}\n"
          "table.lines {table-layout:fixed}\n"
          "table.lines td {padding:0 2px; white-space:nowrap; overflow:hidden}\n"
-         // A wording too long for its column ends in an ellipsis; a value never does.
-         "table.lines td.label {text-overflow:ellipsis}\n"
+         // A wording too long for its column takes more lines and its row
+         // grows: no words of it are lost.
+         "table.lines td.label {white-space:normal; overflow-wrap:break-word; word-wrap:break-word;"
+         " line-height:1.15}\n"
          "tr.heading td {font-weight:bold; font-size:8.5pt; border-bottom:1px solid #000000}\n"
          "td.ln, td.lnx {text-align:center; font-weight:bold; font-size:8pt}\n"
          "td.ln {background-color:#000000; color:#FFFFFF}\n"

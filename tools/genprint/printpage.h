@@ -37,6 +37,14 @@ int rowCount(const std::vector<PageField>& rows);
 // take when that is more.
 int frameHeight(const PrintFrame& f);
 
+// The form number a title band shows for the number a footer prints: the
+// same, less the year the footer puts after it ("T2203 (17)" -> "T2203").
+std::string bandNumber(std::string_view footer);
+
+// The fields of the frame whose printed row, or column of a table, would
+// show no words of their own: an empty wording, or only the field's name.
+std::vector<std::string> unwordedFields(const PrintFrame& f);
+
 // The footer id of page `index` (from 0) of `count` pages of the form.
 std::string footerId(std::string_view form, int index, int count);
 

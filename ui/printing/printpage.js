@@ -697,6 +697,7 @@ function splitSheet(sheet, a, room) {
       var copy = foot.cloneNode(true);
       copy.removeAttribute('id');
       copy.setAttribute('data-part', String(k));
+      markContinued(copy);
       art.appendChild(copy);
     }
     var d = f.contentDocument;
@@ -714,31 +715,30 @@ function splitSheet(sheet, a, room) {
   return articles;
 }
 
-// The page numbers count sheets: each numbered sheet added after a form
-// page moves the numbers after it on by one, and adds one to the count.
-// A page the form leaves unnumbered stays so on every sheet.
-var kPageNumber = /Page (\d+)\/(\d+)/;
+// A sheet a page goes on to keeps the page's number and says that it
+// continues it; its blanks after the number give up the room the words
+// take. The footer of a page printed without a number says that alone.
+var kPageNumber = /(Page \d+\/\d+)((?:&nbsp;)*)/;
+var kContinued = '(continued)';
 
-function numberSheets() {
-  var feet = [];
-  list(document, 'section').forEach(function (sec) {
-    var a = sec.firstElementChild;
-    if (!a) return;
-    Array.prototype.forEach.call(a.children, function (c) {
-      var inner = c.firstElementChild;
-      if (c.tagName.toLowerCase() === 'div' && inner && kPageNumber.test(inner.innerHTML)) feet.push(c);
-    });
-  });
-  var added = feet.filter(function (c) { return c.hasAttribute('data-part'); }).length;
-  if (added === 0) return;
-  var before = 0;
-  feet.forEach(function (c) {
-    if (c.hasAttribute('data-part')) before++;
-    var inner = c.firstElementChild;
-    inner.innerHTML = inner.innerHTML.replace(kPageNumber, function (m, p, t) {
-      return 'Page ' + (parseInt(p, 10) + before) + '/' + (parseInt(t, 10) + added);
-    });
-  });
+function blanks(n) {
+  return new Array(Math.max(0, n) + 1).join('&nbsp;');
+}
+
+function markContinued(foot) {
+  var inner = foot.firstElementChild;
+  if (!inner) return;
+  var html = inner.innerHTML;
+  var m = kPageNumber.exec(html);
+  if (m) {
+    var run = m[2].length / 6;
+    var keep = Math.max(Math.min(run, 2), run - kContinued.length - 1);
+    inner.innerHTML = html.replace(kPageNumber, m[1] + '&nbsp;' + kContinued + blanks(keep));
+  } else if (/\S/.test(inner.textContent.replace(/\u00a0/g, ' '))) {
+    inner.innerHTML = html + blanks(2) + kContinued;
+  } else {
+    inner.innerHTML = blanks(30) + kContinued + blanks(inner.textContent.length - 30 - kContinued.length);
+  }
 }
 
 // One form page: on one sheet when its text holds 6 points there; else as
@@ -773,6 +773,5 @@ Q.fitSheets = function (areaW, areaH) {
   });
   var fitted = 0;
   sheets.forEach(function (sheet) { fitted += fitSheet(sheet, areaW, areaH).length; });
-  numberSheets();
   return fitted;
 };

@@ -279,8 +279,8 @@ std::vector<Sheet> readSheets(const std::string& pdf) {
       continue;
     }
     if (sheets.empty()) continue;
-    sheets.back().words.push_back(
-        {unescaped((*it)[5].str()), std::stod((*it)[4].str()) - std::stod((*it)[2].str()), std::stod((*it)[2].str())});
+    sheets.back().words.push_back({unescaped((*it)[5].str()), std::stod((*it)[4].str()) - std::stod((*it)[2].str()),
+                                   std::stod((*it)[2].str()), std::stod((*it)[1].str())});
   }
   readTextSizes(pdf, sheets);
   const std::string prefix = pdf + ".sheet";
@@ -321,6 +321,143 @@ std::vector<std::string> pageNumbersOf(const Sheet& s) {
 
 int pageNumbers(const Sheet& s) { return static_cast<int>(pageNumbersOf(s).size()); }
 
+namespace {
+
+// The words of the sheet's last lines: its footer.
+std::vector<const Word*> footerOf(const Sheet& s) {
+  double bottom = 0;
+  for (const Word& w : s.words) bottom = std::max(bottom, w.top);
+  std::vector<const Word*> out;
+  for (const Word& w : s.words)
+    if (w.top > bottom - 20) out.push_back(&w);
+  return out;
+}
+
+std::string sheetNo(std::size_t i) { return "sheet " + std::to_string(i + 1); }
+
+}  // namespace
+
+bool continues(const Sheet& s) {
+  const std::vector<const Word*> foot = footerOf(s);
+  return std::any_of(foot.begin(), foot.end(), [](const Word* w) { return w->text == "(continued)"; });
+}
+
+std::string numberingFault(const std::vector<Sheet>& sheets, int pages, bool blankEnds) {
+  const int count = blankEnds ? pages - 2 : pages;
+  const auto number = [count](int page) { return std::to_string(page) + "/" + std::to_string(count); };
+  std::size_t i = 0;
+  // A page printed without a number, from sheet i on.
+  const auto blankPage = [&](const std::string& which) -> std::string {
+    if (i >= sheets.size() || pageNumbers(sheets[i]) != 0) return "no " + which + " page without a number";
+    if (continues(sheets[i])) return sheetNo(i) + ": the " + which + " page's first sheet says it continues";
+    for (++i; i < sheets.size() && pageNumbers(sheets[i]) == 0; ++i)
+      if (!continues(sheets[i])) return sheetNo(i) + ": goes on with the " + which + " page without saying so";
+    return {};
+  };
+  if (blankEnds)
+    if (std::string f = blankPage("first"); !f.empty()) return f;
+  int page = 0;
+  for (; i < sheets.size() && pageNumbers(sheets[i]) == 1; ++i) {
+    const std::string n = pageNumbersOf(sheets[i])[0];
+    if (continues(sheets[i])) {
+      if (page == 0 || n != number(page))
+        return sheetNo(i) + " reads Page " + n + " (continued) after Page " + number(page);
+      continue;
+    }
+    ++page;
+    if (n != number(page)) return sheetNo(i) + " reads Page " + n + " where Page " + number(page) + " is due";
+  }
+  if (page != count) return std::to_string(page) + " numbered pages where " + std::to_string(count) + " are due";
+  if (blankEnds)
+    if (std::string f = blankPage("last"); !f.empty()) return f;
+  if (i != sheets.size()) return sheetNo(i) + ": " + std::to_string(pageNumbers(sheets[i])) + " page numbers";
+  return {};
+}
+
+std::size_t sheetsOfCopy(const std::vector<Sheet>& sheets, std::size_t at, bool blankEnds) {
+  std::size_t i = at;
+  const auto unnumbered = [&] { return i < sheets.size() && pageNumbers(sheets[i]) == 0; };
+  if (blankEnds && i < sheets.size())
+    for (++i; unnumbered();) ++i;
+  int page = 0, count = 0;
+  std::string last;
+  for (; i < sheets.size(); ++i) {
+    const std::vector<std::string> n = pageNumbersOf(sheets[i]);
+    if (n.size() != 1) break;
+    const auto slash = n[0].find('/');
+    const int p = std::stoi(n[0].substr(0, slash)), t = std::stoi(n[0].substr(slash + 1));
+    // The copy's first numbered sheet is its own whatever it reads.
+    if (page > 0 && (continues(sheets[i]) ? n[0] != last : p != page + 1 || t != count)) break;
+    if (page == 0 || !continues(sheets[i])) ++page;
+    count = t;
+    last = n[0];
+  }
+  if (blankEnds && i < sheets.size() && pageNumbers(sheets[i]) == 0)
+    for (++i; unnumbered() && continues(sheets[i]);) ++i;
+  return i == at && at < sheets.size() ? at + 1 : i;
+}
+
+namespace {
+
+std::string lowered(std::string w) {
+  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return w;
+}
+
+std::string withoutColon(std::string w) {
+  if (!w.empty() && w.back() == ':') w.pop_back();
+  return w;
+}
+
+// The words that start a period's date: "from:", and "to:" or "ends:",
+// after "period", or a label's own "From:" and "To:" (neither "the period to
+// earn" nor "changed to:" is a date).
+enum class PeriodWord { None, From, To };
+PeriodWord periodWord(const std::vector<Word>& words, std::size_t i) {
+  const std::string& w = words[i].text;
+  if (w != "from:" && w != "to:" && w != "ends:" && w != "From:" && w != "To:") return PeriodWord::None;
+  const bool afterPeriod = i > 0 && lowered(words[i - 1].text) == "period";
+  if (!afterPeriod && w != "From:" && w != "To:") return PeriodWord::None;
+  return lowered(w) == "from:" ? PeriodWord::From : PeriodWord::To;
+}
+
+const std::string kEllipsis = "\u2026";
+
+}  // namespace
+
+std::vector<std::string> readingFaults(const Sheet& s, const std::set<std::string>& fieldNames) {
+  std::vector<std::string> out;
+  for (const Word& w : s.words) {
+    const std::string bare = withoutColon(w.text);
+    if (fieldNames.count(bare) && bare.find_first_of("0123456789_") != std::string::npos)
+      out.push_back("a field name for a label: " + bare);
+    if (w.text.ends_with(kEllipsis)) out.push_back("a label cut: " + w.text);
+  }
+  // The period words by rows, top down: each row with a to-date comes after
+  // a row with a from-date below the last to-date's row, and holds none.
+  std::vector<std::pair<const Word*, PeriodWord>> dates;
+  for (std::size_t i = 0; i < s.words.size(); ++i)
+    if (const PeriodWord p = periodWord(s.words, i); p != PeriodWord::None) dates.push_back({&s.words[i], p});
+  std::sort(dates.begin(), dates.end(), [](const auto& x, const auto& y) { return x.first->top < y.first->top; });
+  bool fromAbove = false;
+  for (std::size_t i = 0; i < dates.size();) {
+    bool from = false, to = false;
+    const double rowTop = dates[i].first->top;
+    std::string row;
+    for (; i < dates.size() && dates[i].first->top < rowTop + 2; ++i) {
+      (dates[i].second == PeriodWord::From ? from : to) = true;
+      row += (row.empty() ? "" : " ") + dates[i].first->text;
+    }
+    if (to && from) {
+      out.push_back("a period's from-date and to-date on one row: " + row);
+    } else if (to && !fromAbove) {
+      out.push_back("a period's to-date above its from-date: " + row);
+    }
+    fromAbove = from;
+  }
+  return out;
+}
+
 // What is wrong with a sheet as paper; nothing for a good one. `numbered`:
 // it carries a page number and the footer's notice.
 std::vector<std::string> faultsOf(const Sheet& s, bool numbered) {
@@ -354,6 +491,13 @@ std::vector<std::string> faultsOf(const Sheet& s, bool numbered) {
 namespace {
 // The numbers that differ by province or page: "5005-R", "5007-A".
 const std::regex kFormNumber("[0-9]{4}-[A-Z0-9]+");
+
+// A form number in the sheet's footer, or nothing.
+std::string footerNumberOf(const Sheet& s) {
+  for (const Word* w : footerOf(s))
+    if (std::regex_match(w->text, kFormNumber)) return w->text;
+  return {};
+}
 }  // namespace
 
 std::string titleNumberOf(const Sheet& s, const std::string& form) {
@@ -365,13 +509,23 @@ std::string titleNumberOf(const Sheet& s, const std::string& form) {
 std::string numberFault(const Sheet& s, const std::string& form) {
   const std::string title = titleNumberOf(s, form);
   if (title.empty()) return {};
-  // The footer: the words of the sheet's last lines.
-  double bottom = 0;
-  for (const Word& w : s.words) bottom = std::max(bottom, w.top);
-  for (const Word& w : s.words)
-    if (w.top > bottom - 20 && std::regex_match(w.text, kFormNumber))
-      return w.text == title ? std::string() : "the title band shows " + title + ", the footer " + w.text;
-  return "the title band shows " + title + ", the footer no number";
+  const std::string footer = footerNumberOf(s);
+  if (footer.empty()) return "the title band shows " + title + ", the footer no number";
+  return footer == title ? std::string() : "the title band shows " + title + ", the footer " + footer;
+}
+
+std::string bandFault(const Sheet& s, const std::string& form) {
+  const std::string footer = footerNumberOf(s);
+  if (footer.empty()) return {};
+  const std::string title = titleNumberOf(s, form);
+  return title == footer ? std::string()
+                         : "the title band shows " + (title.empty() ? "no number" : title) + ", the footer " + footer;
+}
+
+bool bandNames(const Sheet& s, const std::string& form) {
+  const double quarter = s.image.height() * 72.0 / kSheetDpi / 4;
+  return std::any_of(s.words.begin(), s.words.end(),
+                     [&](const Word& w) { return w.text == form && w.top < quarter; });
 }
 
 std::string joined(const std::vector<std::string>& v) {

@@ -20,6 +20,7 @@ struct Word {
   std::string text;
   double height = 0;  // points
   double top = 0;     // points from the sheet's top
+  double left = 0;    // points from the sheet's left edge
 };
 
 // One printed sheet: its words, its ink in pixels at kSheetDpi, and its
@@ -43,6 +44,27 @@ bool holds(const std::vector<Word>& words, const std::string& phrase);
 std::vector<std::string> pageNumbersOf(const Sheet& s);
 int pageNumbers(const Sheet& s);
 
+// Whether the sheet's footer says that it continues a page.
+bool continues(const Sheet& s);
+
+// What is wrong with the page numbers of the sheets one form copy printed
+// onto, its `pages` pages in order: each page's first sheet numbered from 1
+// to the count, each further sheet of the page with the same number saying
+// that it continues it. `blankEnds`: the first and last pages print
+// unnumbered, the middle ones from 1 to pages − 2, and a sheet a blank page
+// goes on to says that alone. Nothing when they are right.
+std::string numberingFault(const std::vector<Sheet>& sheets, int pages, bool blankEnds);
+
+// How many sheets from `at` on one copy of a form printed onto, read from
+// their page numbers (`blankEnds` as above).
+std::size_t sheetsOfCopy(const std::vector<Sheet>& sheets, std::size_t at, bool blankEnds);
+
+// What a preparer would have to guess at on the sheet: a label that is one
+// of `fieldNames` (those with a digit or "_", which no word of a form has),
+// a label cut with "…", a period whose to-date comes before its from-date or
+// on its row.
+std::vector<std::string> readingFaults(const Sheet& s, const std::set<std::string>& fieldNames);
+
 // What is wrong with a sheet as paper; nothing for a good one. `numbered`:
 // it carries a page number and the footer's notice.
 std::vector<std::string> faultsOf(const Sheet& s, bool numbered);
@@ -55,6 +77,13 @@ std::string titleNumberOf(const Sheet& s, const std::string& form);
 // When the title band shows such a number, whether it is the one its footer
 // prints: what is wrong, or nothing.
 std::string numberFault(const Sheet& s, const std::string& form);
+
+// When the footer prints a form number (`numberFault`'s), whether the
+// title band shows it after the form's name: what is wrong, or nothing.
+std::string bandFault(const Sheet& s, const std::string& form);
+
+// Whether the sheet's title band, in its top quarter, names the form.
+bool bandNames(const Sheet& s, const std::string& form);
 
 // Whether the sheets print the value whole: its characters in order over
 // words that follow one another, where its box wraps it (the decimal bar of

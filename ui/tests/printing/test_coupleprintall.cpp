@@ -7,6 +7,7 @@
 // one its footer prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -67,47 +68,24 @@ class CouplePrintAll : public PrintedReturn {
     // The first and last pages of these forms print unnumbered, without
     // footer text.
     const bool blankEnds = form == "T1273" || form == "T1274";
-    std::vector<Sheet> own;
-    std::vector<bool> numbered;
-    auto take = [&](bool number) {
-      if (at >= sheets.size()) return false;
-      own.push_back(sheets[at++]);
-      numbered.push_back(number);
-      return true;
-    };
-    // Each of those may take several sheets; those of the last page carry
-    // the form's title.
-    auto unnumbered = [&](bool ofForm) {
-      return at < sheets.size() && pageNumbers(sheets[at]) == 0 && (!ofForm || holds(sheets[at].words, form));
-    };
-    if (blankEnds) {
-      EXPECT_TRUE(take(false));
-      while (unnumbered(false)) take(false);
-    }
-    if (form == "T1013") {
-      // Its footer carries the form number alone.
-      for (int i = 0; i < framesOf(page); ++i) EXPECT_TRUE(take(false));
+    // Its footer carries the form number alone.
+    const bool unnumbered = form == "T1013";
+    const std::size_t end = unnumbered ? std::min(sheets.size(), at + framesOf(page))
+                                       : sheetsOfCopy(sheets, at, blankEnds);
+    const std::vector<Sheet> own(sheets.begin() + static_cast<std::ptrdiff_t>(at),
+                                 sheets.begin() + static_cast<std::ptrdiff_t>(end));
+    at = end;
+    if (unnumbered) {
+      EXPECT_EQ(static_cast<int>(own.size()), framesOf(page));
     } else {
-      // Its sheets are numbered from 1 to their count, one number each.
-      int count = 1;
-      for (int k = 1; k <= count; ++k) {
-        if (!take(true)) break;
-        const std::vector<std::string> numbers = pageNumbersOf(own.back());
-        if (numbers.size() != 1) {
-          ADD_FAILURE() << "sheet " << at << ": " << numbers.size() << " page numbers";
-          break;
-        }
-        const auto slash = numbers[0].find('/');
-        if (k == 1) count = std::stoi(numbers[0].substr(slash + 1));
-        EXPECT_EQ(numbers[0], std::to_string(k) + "/" + std::to_string(count)) << "sheet " << at;
-      }
+      EXPECT_EQ(numberingFault(own, framesOf(page), blankEnds), "") << "from sheet " << at - own.size() + 1;
     }
-    if (blankEnds) {
-      EXPECT_TRUE(take(false));
-      while (unnumbered(true)) take(false);
-    }
+    const std::set<std::string> names = valueNames(page);
     for (std::size_t i = 0; i < own.size(); ++i) {
-      std::vector<std::string> faults = faultsOf(own[i], numbered[i]);
+      std::vector<std::string> faults = faultsOf(own[i], !unnumbered && (!blankEnds || pageNumbers(own[i]) > 0));
+      for (const std::string& f : readingFaults(own[i], names)) faults.push_back(f);
+      if (form == "T2203")
+        if (const std::string band = bandFault(own[i], form); !band.empty()) faults.push_back(band);
       // The voucher prints by itself onto the CRA's own form, at the
       // places the preparer set up, with the sheet's edges for margins.
       if (form == "T7DR(A)" && single) std::erase(faults, std::string("ink in the border"));
@@ -203,6 +181,75 @@ TEST_F(CouplePrintAll, QuebecAndBritishColumbiaTitleBandsShowTheirFootersNumber)
                                                 "S11 5005-S11", "S13 5005-S13", "WS 5005-D1"}
                      : std::vector<std::string>{"T1 5010-R", "S6 5010-S6", "BC428 5010-C"};
     for (const std::string& band : differ) EXPECT_GE(bands_[band], 2) << band;
+  }
+}
+
+// A couple of each province, each spouse with a farm (T1273, T1274), a
+// business (T2125) whose income goes in part to Manitoba (T2203, so MB428MJ
+// prints for the CRA), tuition (T2202A), other amounts (APPENDIX) and a
+// capital gain the deduction takes (T657). The first spouse's Print All, and
+// File > Print of those forms it leaves out, go through every check above;
+// every sheet of the second's Print for CRA reads without guessing: no
+// field name or cut text for a label, periods from above to, T2203's band
+// showing its footer's number, the farm forms' middle pages numbered.
+TEST_F(CouplePrintAll, FarmsBusinessesAndTuitionReadWithoutGuessingForEachProvince) {
+  const std::vector<std::string> forms = {"T1273", "T1274", "T2125", "T2202A", "APPENDIX"};
+  for (const std::string prov : {"QC", "BC", "ON"}) {
+    SCOPED_TRACE(prov);
+    script({"new", "set ID first_name Hélène", "set ID last_name Tremblay", "set ID SIN 046454286",
+            "set ID married X", "set ID dec31_province " + prov, "joint", "person 1", "set ID first_name Luc",
+            "set ID last_name Tremblay", "set ID SIN 130692544", "set ID married X", "set ID dec31_province " + prov});
+    for (const char* person : {"0", "1"}) {
+      SCOPED_TRACE(std::string("person ") + person);
+      script({std::string("person ") + person});
+      for (const std::string& form : forms) {
+        tryLine("add " + form);
+        fillForm(form);
+      }
+      script({"set ID self_employ_province MJ", "add T2203", "set T2203 column2_MB 2,500", "add T657",
+              "set S3 first_proceeds 300,000", "set S3 first_ACB 100,000"});
+      const FormBase* mb = engine_->current().form("MB428MJ");
+      ASSERT_TRUE(mb && mb->copy(0)) << "no MB428MJ";
+      const std::string deduction = tryLine("get T1 line254");
+      EXPECT_TRUE(std::regex_search(deduction, std::regex("\t[1-9][0-9,]*\\.[0-9]{2}\\s*$"))) << deduction;
+      if (person == std::string("0")) {
+        std::vector<std::string> own = forms;
+        for (const char* form : {"T2203", "MB428MJ", "T657"}) own.push_back(form);
+        const std::set<std::string> printed = printEveryPage(prov + person, own);
+        for (const std::string& form : own) EXPECT_TRUE(printed.count(form)) << form;
+        continue;
+      }
+      const std::string name = pdf(prov + "-cra");
+      const std::string out = script({"answer yes", "print cra " + name});
+      ASSERT_NE(out.find("print: " + name), std::string::npos) << out;
+      const std::vector<Sheet> sheets = readSheets(name);
+      std::set<std::string> names;
+      for (const print::PrintCopy& entry : print::printListForAll(*engine_))
+        for (const std::string& n : valueNames(entry.layoutName)) names.insert(n);
+      std::map<std::string, std::vector<Sheet>> farm;
+      std::string last;
+      for (std::size_t i = 0; i < sheets.size(); ++i) {
+        std::vector<std::string> faults = readingFaults(sheets[i], names);
+        if (bandNames(sheets[i], "T2203"))
+          if (const std::string band = bandFault(sheets[i], "T2203"); !band.empty()) faults.push_back(band);
+        EXPECT_EQ(joined(faults), "") << "sheet " << i + 1;
+        // The farm forms' sheets, one copy of each, in a row.
+        std::string of;
+        for (const char* form : {"T1273", "T1274"})
+          if (bandNames(sheets[i], form)) of = form;
+        if (!of.empty()) {
+          EXPECT_TRUE(farm[of].empty() || last == of) << of << " apart on sheet " << i + 1;
+          farm[of].push_back(sheets[i]);
+        }
+        last = of;
+      }
+      for (const std::string form : {"T1273", "T1274"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(numberingFault(farm[form], framesOf(pageOf(form)), true), "");
+      }
+      EXPECT_TRUE(std::any_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return bandNames(s, "MB428MJ"); }))
+          << "no MB428MJ";
+    }
   }
 }
 

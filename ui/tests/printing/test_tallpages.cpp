@@ -3,7 +3,7 @@
 // as a preparer checks paper: its words and their sizes (pdftotext -bbox)
 // and its ink (pdftoppm at 36 dpi). A page too tall for one sheet at 6
 // points goes onto as many sheets as it takes, each with its header, its
-// whole footer and one page number, and every value the return shows for
+// whole footer and its page's number, and every value the return shows for
 // its fields prints whole somewhere on its sheets.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "print/printcommands.h"
 #include "printedreturn.h"
 #include "printedsheets.h"
 
@@ -60,12 +61,10 @@ TEST_F(TallPages, EachTallPagePrintsWholeOnSheetsOfItsOwn) {
           << "sheet " << i + 1 << ": no name line";
       EXPECT_TRUE(holds(sheets[i].words, form)) << "sheet " << i + 1 << ": no title band";
     }
-    // The page numbers count the numbered sheets: the last says how many.
-    std::string last;
-    for (const Sheet& s : sheets)
-      for (std::size_t i = 0; i + 1 < s.words.size(); ++i)
-        if (s.words[i].text == "Page") last = s.words[i + 1].text;
-    EXPECT_EQ(last, std::to_string(numbered) + "/" + std::to_string(numbered));
+    // The page numbers count the form's pages: a sheet a page goes on to
+    // keeps its number and says that it continues it.
+    EXPECT_GT(numbered, 0);
+    EXPECT_EQ(numberingFault(sheets, framesOf(print::printLayoutName(*engine_, form, 0)), blankEnds), "");
     if (form == "T1135") {
       // Its chart page goes on from its second sheet to the one before the
       // last: each sheet it goes on to repeats the form's title band, then

@@ -11,6 +11,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "efile/taxdata.h"
 #include "efile/tdimport.h"
@@ -105,6 +108,64 @@ TEST_F(ImportPage, TickedGroupsAsShownAreImported) {
   ASSERT_GE(platform.alerts.size(), 2u);
   EXPECT_EQ(platform.alerts[0].rfind("Slip T4 (1) in your tax return has already been created", 0), 0u);
   EXPECT_EQ(platform.alerts[1].rfind("Slip T4 (2) in your tax return has already been created", 0), 0u);
+}
+
+// Four slips whose texts read as the page's own words: the second T4's
+// employer named "Summary", or a box of it coded "Summary". The page as the
+// web engine shows it keeps them data: every slip is made with its boxes,
+// and the one box that names no field is the one named as left out.
+TEST(ImportReplies, TextsReadingAsThePagesWordsAreData) {
+  struct Case {
+    const char* reply;
+    const char* secondEmployer;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"tdd_summary_issuer.xml", "Summary", {}},
+      {"tdd_summary_box.xml", "Second Ltd",
+       {"An entry in the CRA data that names nothing it may fill was left out:\nT4 (2): boxSummary=50.00\n"
+        "Please enter it yourself where it applies."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    // Each reply into a return of its own.
+    HeadlessPlatform platform;
+    Engine e{EngineConfig{.dataDir = QBL_SOURCE_DATA_DIR, .platform = &platform}};
+    e.startUp();
+    e.initDone = true;
+    for (const auto& [field, text] : {std::pair{"SIN", "046454286"}, std::pair{"dec31_province", "ON"}}) {
+      FieldData* f = e.findField(field, "ID", 0);
+      ASSERT_NE(f, nullptr);
+      ASSERT_TRUE(e.enterValue(*f, text).accepted);
+    }
+    std::ifstream in(std::string(QBL_TEST_DATA_DIR) + "/../tools/" + c.reply, std::ios::binary);
+    e.current().AFRXML.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    QTemporaryDir user;
+    const efile::TaxDataFolders folders{std::string(QBL_SOURCE_DATA_DIR) + "/config/HelpFiles",
+                                        user.path().toStdString()};
+    const std::optional<std::string> pagePath = efile::openTDDFile(e, folders);
+    ASSERT_TRUE(pagePath.has_value());
+    ImportWindow w(e, QString::fromStdString(folders.helpDir));
+    QSignalSpy loaded(&w, &ImportWindow::pageLoaded);
+    w.load(QString::fromStdString(*pagePath));
+    ASSERT_TRUE(loaded.wait(60000));
+    QSignalSpy done(&w, &ImportWindow::importDone);
+    platform.alerts.clear();
+    w.importClicked();
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_TRUE(done.at(0).at(0).toBool());
+    EXPECT_EQ(w.createdSlips(), (std::vector<std::string>{"T4#0", "T4#1", "T4#2", "T5#0"}));
+    EXPECT_EQ(e.getText("employer_name1", "T4", 0), "First Ltd");
+    EXPECT_EQ(e.getNum("box14", "T4", 0), 1000.0);
+    EXPECT_EQ(e.getNum("box22", "T4", 0), 100.0);
+    EXPECT_EQ(e.getText("employer_name1", "T4", 1), c.secondEmployer);
+    EXPECT_EQ(e.getNum("box14", "T4", 1), 2000.0);
+    EXPECT_EQ(e.getNum("box22", "T4", 1), 200.0);
+    EXPECT_EQ(e.getText("employer_name1", "T4", 2), "Third Ltd");
+    EXPECT_EQ(e.getNum("box14", "T4", 2), 3000.0);
+    EXPECT_EQ(e.getNum("box13", "T5", 0), 40.0);
+    EXPECT_EQ(e.getNum("line101", "T1"), 6000.0);
+    EXPECT_EQ(platform.alerts, c.alerts);
+  }
 }
 
 TEST(PageTree, JsonBecomesTheImportsNodes) {

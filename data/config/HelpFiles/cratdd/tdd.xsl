@@ -5,7 +5,9 @@
     group is not imported;
   - "title" attributes carry the entries, FORM.field=value, or field=value
     for the slip being filled;
-  - between the headings "Slips" and "Summary", a list item holding
+  - between the headings "Slips" and "Summary" (only a heading's text
+    switches the part; no text of the reply stands in a heading), a list
+    item holding
     "KINDSlip " first starts a slip of that kind; its second child is a span
     whose input takes the exchange rate of a foreign slip; its fourth child
     holds the slip's issuer and boxes, which recognise a slip already
