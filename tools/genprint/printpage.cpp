@@ -32,10 +32,16 @@ bool lowerContains(std::string_view s, std::string_view word) {
   return low.find(word) != std::string::npos;
 }
 
+// A row family's cell of the tick boxes' subtype that the row computes (the
+// description of its code) holds a text, not a tick.
+bool describesItsRow(const PageField& f) {
+  return f.gridRow > 0 && f.readOnly && f.group.empty() && pages::isMark(f.type, f.subType);
+}
+
 // A field printed as a select: a choice box (its tick prints as a check
 // mark), a field of a few words, or a province (printed by its name).
 bool printsAsSelect(const PageField& f) {
-  return pages::isMark(f) || !f.words.empty() || lowerContains(f.name, "province");
+  return (pages::isMark(f) && !describesItsRow(f)) || !f.words.empty() || lowerContains(f.name, "province");
 }
 
 bool isAmount(const PageField& f) { return pages::inputClass(f.type, f.subType) == "amount"; }
@@ -116,6 +122,7 @@ std::string inputHtml(const PageField& f, int size) {
 // a slip) as wide as a month's name, so that a date's parts share its row.
 constexpr int kTextDatePartSize = 10;
 int boxSize(const PageField& f) {
+  if (describesItsRow(f)) return pages::inputSize(f.type, ST_NONE);
   return f.datePart && (f.type == FT_TEXT || f.type == FT_PLAIN) ? kTextDatePartSize : pages::inputSize(f.type, f.subType);
 }
 

@@ -26,19 +26,14 @@
 #include "print/printlists.h"
 #include "tools/genpages/fieldpages.h"
 #include "tools/genprint/printpage.h"
+#include "tools/genprint/tests/shippedfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFolder = fs::path(QBL_BUILD_DIR) / "data" / "config" / "Print";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qbl::printtests::kFolder;
+using qbl::printtests::readFile;
 
 struct Tag {
   std::string name;   // lower case
@@ -63,21 +58,8 @@ std::vector<Tag> tags(const std::string& html, const std::string& names) {
   return out;
 }
 
-class PrintFolder : public ::testing::Test {
+class PrintFolder : public qbl::printtests::ShippedEngine {
  protected:
-  static void SetUpTestSuite() {
-    platform_ = new qbl::HeadlessPlatform;
-    qbl::EngineConfig config;
-    config.dataDir = QBL_SOURCE_DATA_DIR;
-    config.platform = platform_;
-    engine_ = new qbl::Engine(std::move(config));
-    engine_->startUp();
-    engine_->initDone = true;
-  }
-  static void TearDownTestSuite() {
-    delete engine_;
-    delete platform_;
-  }
 
   static std::vector<std::string> provinces() {
     std::vector<std::string> codes{"", "MJ"};
@@ -131,9 +113,6 @@ class PrintFolder : public ::testing::Test {
     for (const Tag& t : tags(readFile(kFolder / (top + ".htm")), "iframe")) frames.push_back(kFolder / t.attrs.at("src"));
     return frames;
   }
-
-  static inline qbl::HeadlessPlatform* platform_ = nullptr;
-  static inline qbl::Engine* engine_ = nullptr;
 };
 
 TEST_F(PrintFolder, EveryPageNameOfEveryProvinceHasItsPage) {

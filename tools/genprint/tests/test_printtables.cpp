@@ -7,50 +7,26 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/fieldstore.h"
-#include "platform/headless.h"
 #include "print/printlists.h"
 #include "tools/genpages/pagewriter.h"
+#include "tools/genprint/tests/shippedfolder.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFolder = fs::path(QBL_BUILD_DIR) / "data" / "config" / "Print";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qbl::printtests::kFolder;
+using qbl::printtests::readFile;
 
 std::string valueElement(const std::string& field) { return "name=\"" + field + "\""; }
 
 // A form's Print All page, read frame by frame.
-class PrintedForm : public ::testing::Test {
+class PrintedForm : public qbl::printtests::ShippedEngine {
  protected:
-  static void SetUpTestSuite() {
-    platform_ = new qbl::HeadlessPlatform;
-    qbl::EngineConfig config;
-    config.dataDir = QBL_SOURCE_DATA_DIR;
-    config.platform = platform_;
-    engine_ = new qbl::Engine(std::move(config));
-    engine_->startUp();
-    engine_->initDone = true;
-  }
-  static void TearDownTestSuite() {
-    delete engine_;
-    delete platform_;
-  }
-
   // The frame of the form's Print All page that prints the field; empty
   // when none does.
   static std::string frameWith(const std::string& form, const std::string& field) {
@@ -62,9 +38,6 @@ class PrintedForm : public ::testing::Test {
     }
     return {};
   }
-
-  static inline qbl::HeadlessPlatform* platform_ = nullptr;
-  static inline qbl::Engine* engine_ = nullptr;
 };
 
 // Where the row that prints the field starts, and where the field stands.
