@@ -155,8 +155,8 @@ constexpr FirstNation kYukonFirstNations[] = {
     {11012, "TríondÎk HwÎchíin"}, {11013, "Vuntut Gwitchin"},
 };
 
-constexpr std::string_view kEmailConsent =
-    "Go green by going online!\n\n"
+constexpr const char* kEmailConsentTitle = "Go green by going online!";
+constexpr const char* kEmailConsent =
     "By providing an email address, I understand I am registering for online mail and accept the following "
     "Terms and Conditions.\n\n"
     "Terms and Conditions\n\n"
@@ -165,8 +165,7 @@ constexpr std::string_view kEmailConsent =
     "on the date of the email notification telling me that it is there.\n\n"
     "After my return is processed, the CRA will send a registration notification to the email address given "
     "(a paper return usually takes four to six weeks, an electronically filed one as little as eight business "
-    "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.\n\n"
-    "Yes: I agree. No: I don't agree.";
+    "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.";
 
 bool isJurisdiction(std::string_view code) { return jurisdictionId(code) != nullptr; }
 
@@ -445,7 +444,8 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "entry_day" && leadingInt(f.value) != 0)
     e.MsgBox("Make sure to enter different types of income at section Newcomers to Canada on form APPENDIX.");
 
-  if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1) {
+  if (name == "email_address" && !f.value.empty() &&
+      e.platform().choose(kEmailConsent, "I agree", "I don't agree", kEmailConsentTitle) != 1) {
     field("email_address")->setFieldValue("");
     // The address typed goes away: the preparer is told why.
     e.info("The e-mail address was removed: the online mail terms were not accepted.");
