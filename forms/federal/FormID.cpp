@@ -349,7 +349,7 @@ ValueRefusal FormID::valueRefusal(const FieldData& f, std::string_view entered) 
     const bool several = p->takesMJ && code == "MJ";
     if (!entered.empty() && !several && !isJurisdiction(code)) return {p->refusal};
   } else if (name == "dec31_province") {
-    if (!isJurisdiction(entered))
+    if (!isJurisdiction(provinceCodeText(entered)))
       return {"Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
               "ON, PE, QC, SK or YT."};
   } else if (name == "move_year") {
@@ -372,8 +372,9 @@ bool FormID::form_validate(FieldData& f) {
       return false;
     }
   } else if (name == "dec31_province") {
-    // A couple has one province: the two returns change it together.
-    if (e.taxpayerNumber == 2 && entered != e.getText("dec31_province", "ID", 0, 1 - ret())) {
+    // A couple has one province: the two returns change it together. "qc"
+    // is the code "QC" it is stored as.
+    if (e.taxpayerNumber == 2 && provinceCodeText(entered) != e.getText("dec31_province", "ID", 0, 1 - ret())) {
       e.setMsgBox("You cannot change province of residence since you have spousal return.");
       return false;
     }
