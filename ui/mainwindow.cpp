@@ -891,7 +891,7 @@ void MainWindow::runPendingJumps() {
       markField(formDelay_, fieldDelay_, colorDelay_);
     else
       scrollToField(q(fieldDelay_));
-    if (focusDelay_) markCheckBox(fieldDelay_, colorDelay_);
+    if (focusDelay_) focusMarked(fieldDelay_, colorDelay_);
     showFieldDelay_ = false;
     focusDelay_ = false;
   }
@@ -1248,18 +1248,19 @@ void MainWindow::markField(const std::string& /*form*/, const std::string& field
     runScript(pageCall(QStringLiteral("markField"), QJsonArray{q(field), mark}));
 }
 
-void MainWindow::markCheckBox(const std::string& field, int mark) {
+void MainWindow::focusMarked(const std::string& field, int mark) {
   // A check box draws no background of its own: the cell around it does.
   const QString code = QStringLiteral(
-      "(function(n,m){var w=String(n).toLowerCase(),l=document.getElementsByTagName('input');"
+      "(function(n,m){var w=String(n).toLowerCase(),l=document.querySelectorAll('input,select');"
       "for(var i=0;i<l.length;++i){var e=l[i];"
-      "if(e.type!=='checkbox'||(e.getAttribute('name')||'').toLowerCase()!==w)continue;"
-      "var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');"
-      "e.focus({preventScroll:true});return true;}return false;})(%1)")
+      "if((e.getAttribute('name')||'').toLowerCase()!==w)continue;"
+      "if(e.type==='checkbox'){var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');}"
+      "if(e.readOnly||e.disabled||e.type==='hidden')return false;"
+      "window.setInputElementFocus(e.name);return true;}return false;})(%1)")
       .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q(field), mark}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
   const int serial = loadSerial_;
-  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& isCheckBox) {
-    if (guard && serial == loadSerial_ && isCheckBox.toBool()) view_->setFocus();
+  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& takesKeys) {
+    if (guard && serial == loadSerial_ && takesKeys.toBool()) view_->setFocus();
   });
 }
 
@@ -1322,7 +1323,7 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
       setNamedSpan(q(land.block));
     } else if (!land.field.empty()) {
       markField(land.form, land.field, land.markMode);
-      markCheckBox(land.field, land.markMode);
+      focusMarked(land.field, land.markMode);
     }
     return;
   }

@@ -229,8 +229,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // Where the source sheet's jumps go.
   void switchReturn(int ret) override;
   void markField(const std::string& form, const std::string& field, int mark) override;
-  // A check box marked by a review jump: its cell shows the mark, and it takes the focus.
-  void markCheckBox(const std::string& field, int mark);
+  // The field a review jump marked takes the keys when the preparer can type
+  // there: an entry or a check box (whose cell shows the mark). A computed
+  // field is marked only.
+  void focusMarked(const std::string& field, int mark);
   // The page shown from its top, the focus on its first entry.
   void focusFirstEntry();
   void formListChanged() override;
