@@ -47,6 +47,7 @@
 #include "platform/qt/qtplatform.h"
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
+#include "platform/qt/questionbox.h"
 #include "ui/efilemenu.h"
 #include "ui/formpage.h"
 #include "interview/province.h"
@@ -176,6 +177,8 @@ void MainWindow::buildWindow() {
   connect(bridge_, &EditForwardBridge::doubleClicked, this, &MainWindow::fieldDoubleClicked);
   // Queued: the commit it waits for is answered over the same channel.
   connect(bridge_, &EditForwardBridge::pageTurnAsked, this, &MainWindow::turnPage, Qt::QueuedConnection);
+  heldKeys_ = new HeldKeys(*view_, this);
+  connect(bridge_, &EditForwardBridge::keyWasHandled, heldKeys_, [this] { heldKeys_->keyHandled(); });
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -704,6 +707,7 @@ void MainWindow::startLoad(const QString& path) {
   shown_ = asked;
   review_.shownPage.reset();
   ++loadSerial_;
+  heldKeys_->pageChanged();
   page_->load(QUrl::fromLocalFile(path));
 }
 
@@ -771,6 +775,7 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   layoutTabs();
   info(QString());
   runPendingJumps();
+  heldKeys_->release();
   // The page of a new copy does not keep the scroll of the page before it.
   if (std::exchange(freshCopy_, std::nullopt) == shown_) focusFirstEntry();
   if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)

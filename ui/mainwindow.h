@@ -48,6 +48,7 @@ enum class PlannerKind;
 class ChartWidget;
 class Engine;
 class EditForwardBridge;
+class HeldKeys;
 class FormPage;
 class InterviewPanel;
 class PlannerSheet;
@@ -254,6 +255,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   FormPage* page_ = nullptr;
   QWebChannel* channel_ = nullptr;
   EditForwardBridge* bridge_ = nullptr;
+  // Keys typed after one that leaves an entry, until the page has handled it.
+  HeldKeys* heldKeys_ = nullptr;
   QLabel* lblPage_ = nullptr;
   QToolButton* pageArrowLeft_ = nullptr;
   QToolButton* pageArrowRight_ = nullptr;
