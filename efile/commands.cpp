@@ -166,7 +166,7 @@ CommandEnd runCraCommand(Engine& e, EfileActions& actions, const CraCommand& c, 
       if (c.action == Send && e.getText("email_address", "ID").empty() && e.getText("onlineEmail", "CARRY") != "true") {
         const bool signUp = host.offerOnlineMail
                                 ? host.offerOnlineMail()
-                                : e.platform().choose(kOnlineMailText, kOnlineMailYes, kOnlineMailNo) == 1;
+                                : e.platform().choose(kOnlineMailText, kOnlineMailYes, kOnlineMailNo, kOnlineMailTitle) == 1;
         if (signUp) {
           if (host.showField) host.showField({"ID", "email_address"});
           return CommandEnd::OnlineMail;

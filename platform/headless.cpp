@@ -17,8 +17,10 @@ int HeadlessPlatform::alert(AlertButtons buttons, const std::string& text, bool 
   return value;
 }
 
-int HeadlessPlatform::choose(const std::string& text, const std::string& first, const std::string& second) {
-  alerts.push_back(text + "\n[" + first + "] [" + second + "]");
+int HeadlessPlatform::choose(const std::string& text, const std::string& first, const std::string& second,
+                             const std::string& title) {
+  const std::string head = title == " " ? std::string() : "[" + title + "]\n";
+  alerts.push_back(head + text + "\n[" + first + "] [" + second + "]");
   refusals.push_back(false);
   alertButtons.push_back(AlertButtons::YesNo);
   if (onAlert) onAlert(alerts.back(), false);

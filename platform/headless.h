@@ -53,10 +53,12 @@ class HeadlessPlatform : public Platform {
 
   // --- Platform
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
-  // Recorded as an alert of the text, the buttons' names on lines after it;
-  // takes a queued answer: Yes the first button, anything else the second.
-  // With the queue empty the first.
-  int choose(const std::string& text, const std::string& first, const std::string& second) override;
+  // Recorded as an alert of the text, the buttons' names on lines after it,
+  // and a title other than " " on a line before it; takes a queued answer:
+  // Yes the first button, anything else the second. With the queue empty the
+  // first.
+  int choose(const std::string& text, const std::string& first, const std::string& second,
+             const std::string& title = " ") override;
   void status(const std::string& text) override { statuses.push_back(text); }
   void openUrl(const std::string& url) override;
   std::optional<std::string> defaultText(const std::string& key) override;

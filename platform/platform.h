@@ -41,8 +41,10 @@ class Platform {
   // `isRefusal` marks the validation refusal alert (the caller puts the focus back).
   virtual int alert(AlertButtons buttons, const std::string& text, bool isRefusal) = 0;
 
-  // A modal alert whose two buttons are named: 1 for the first, 0 for the second.
-  virtual int choose(const std::string& text, const std::string& first, const std::string& second) = 0;
+  // A modal alert whose two buttons are named: 1 for the first (the default),
+  // 0 for the second (Escape). Its title is `title`, " " unless given.
+  virtual int choose(const std::string& text, const std::string& first, const std::string& second,
+                     const std::string& title = " ") = 0;
 
   // The main window's status line; an empty text clears it.
   virtual void status(const std::string& text) = 0;
@@ -103,7 +105,9 @@ class NullPlatform : public Platform {
   int alert(AlertButtons buttons, const std::string&, bool) override {
     return buttons == AlertButtons::Ok ? AnswerYes : AnswerNo;
   }
-  int choose(const std::string&, const std::string&, const std::string&) override { return 1; }
+  int choose(const std::string&, const std::string&, const std::string&, const std::string& = " ") override {
+    return 1;
+  }
   void status(const std::string&) override {}
   void openUrl(const std::string&) override {}
   std::optional<std::string> defaultText(const std::string&) override { return std::nullopt; }

@@ -54,5 +54,7 @@ void EditForwardBridge::turnPage(int step) {
   emit pageTurnAsked(step);
 }
 
+// From any page, shown or going: the keys held after it go on either way.
+void EditForwardBridge::keyHandled() { emit keyWasHandled(); }
 
 }  // namespace qbl

@@ -40,12 +40,16 @@ class EditForwardBridge : public QObject {
   void eventDblclick(const QString& name);
   // Ctrl+PageDown (1) or Ctrl+PageUp (-1) on the page.
   void turnPage(int step);
+  // The page has handled a key that leaves an entry (Tab, Enter, a page
+  // turn), its blur reported first.
+  void keyHandled();
 
  signals:
   // An input or select event has been handled (stored, refused or ignored).
   void edited(const QString& name);
   void doubleClicked(const QString& name);
   void pageTurnAsked(int step);
+  void keyWasHandled();
 
  private:
   bool takes() const { return accepting_ && (!pageIsCurrent || pageIsCurrent()); }

@@ -47,6 +47,7 @@
 #include "platform/qt/qtplatform.h"
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
+#include "platform/qt/questionbox.h"
 #include "ui/efilemenu.h"
 #include "ui/formpage.h"
 #include "interview/province.h"
@@ -176,6 +177,8 @@ void MainWindow::buildWindow() {
   connect(bridge_, &EditForwardBridge::doubleClicked, this, &MainWindow::fieldDoubleClicked);
   // Queued: the commit it waits for is answered over the same channel.
   connect(bridge_, &EditForwardBridge::pageTurnAsked, this, &MainWindow::turnPage, Qt::QueuedConnection);
+  heldKeys_ = new HeldKeys(*view_, this);
+  connect(bridge_, &EditForwardBridge::keyWasHandled, heldKeys_, [this] { heldKeys_->keyHandled(); });
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -704,6 +707,7 @@ void MainWindow::startLoad(const QString& path) {
   shown_ = asked;
   review_.shownPage.reset();
   ++loadSerial_;
+  heldKeys_->pageChanged();
   page_->load(QUrl::fromLocalFile(path));
 }
 
@@ -771,6 +775,7 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   layoutTabs();
   info(QString());
   runPendingJumps();
+  heldKeys_->release();
   // The page of a new copy does not keep the scroll of the page before it.
   if (std::exchange(freshCopy_, std::nullopt) == shown_) focusFirstEntry();
   if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)
@@ -891,7 +896,7 @@ void MainWindow::runPendingJumps() {
       markField(formDelay_, fieldDelay_, colorDelay_);
     else
       scrollToField(q(fieldDelay_));
-    if (focusDelay_) markCheckBox(fieldDelay_, colorDelay_);
+    if (focusDelay_) focusMarked(fieldDelay_, colorDelay_);
     showFieldDelay_ = false;
     focusDelay_ = false;
   }
@@ -1248,18 +1253,19 @@ void MainWindow::markField(const std::string& /*form*/, const std::string& field
     runScript(pageCall(QStringLiteral("markField"), QJsonArray{q(field), mark}));
 }
 
-void MainWindow::markCheckBox(const std::string& field, int mark) {
+void MainWindow::focusMarked(const std::string& field, int mark) {
   // A check box draws no background of its own: the cell around it does.
   const QString code = QStringLiteral(
-      "(function(n,m){var w=String(n).toLowerCase(),l=document.getElementsByTagName('input');"
+      "(function(n,m){var w=String(n).toLowerCase(),l=document.querySelectorAll('input,select');"
       "for(var i=0;i<l.length;++i){var e=l[i];"
-      "if(e.type!=='checkbox'||(e.getAttribute('name')||'').toLowerCase()!==w)continue;"
-      "var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');"
-      "e.focus({preventScroll:true});return true;}return false;})(%1)")
+      "if((e.getAttribute('name')||'').toLowerCase()!==w)continue;"
+      "if(e.type==='checkbox'){var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');}"
+      "if(e.readOnly||e.disabled||e.type==='hidden')return false;"
+      "window.setInputElementFocus(e.name);return true;}return false;})(%1)")
       .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q(field), mark}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
   const int serial = loadSerial_;
-  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& isCheckBox) {
-    if (guard && serial == loadSerial_ && isCheckBox.toBool()) view_->setFocus();
+  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& takesKeys) {
+    if (guard && serial == loadSerial_ && takesKeys.toBool()) view_->setFocus();
   });
 }
 
@@ -1322,7 +1328,7 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
       setNamedSpan(q(land.block));
     } else if (!land.field.empty()) {
       markField(land.form, land.field, land.markMode);
-      markCheckBox(land.field, land.markMode);
+      focusMarked(land.field, land.markMode);
     }
     return;
   }

@@ -48,6 +48,7 @@ enum class PlannerKind;
 class ChartWidget;
 class Engine;
 class EditForwardBridge;
+class HeldKeys;
 class FormPage;
 class InterviewPanel;
 class PlannerSheet;
@@ -229,8 +230,10 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // Where the source sheet's jumps go.
   void switchReturn(int ret) override;
   void markField(const std::string& form, const std::string& field, int mark) override;
-  // A check box marked by a review jump: its cell shows the mark, and it takes the focus.
-  void markCheckBox(const std::string& field, int mark);
+  // The field a review jump marked takes the keys when the preparer can type
+  // there: an entry or a check box (whose cell shows the mark). A computed
+  // field is marked only.
+  void focusMarked(const std::string& field, int mark);
   // The page shown from its top, the focus on its first entry.
   void focusFirstEntry();
   void formListChanged() override;
@@ -252,6 +255,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   FormPage* page_ = nullptr;
   QWebChannel* channel_ = nullptr;
   EditForwardBridge* bridge_ = nullptr;
+  // Keys typed after one that leaves an entry, until the page has handled it.
+  HeldKeys* heldKeys_ = nullptr;
   QLabel* lblPage_ = nullptr;
   QToolButton* pageArrowLeft_ = nullptr;
   QToolButton* pageArrowRight_ = nullptr;

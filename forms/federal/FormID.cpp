@@ -155,8 +155,8 @@ constexpr FirstNation kYukonFirstNations[] = {
     {11012, "TríondÎk HwÎchíin"}, {11013, "Vuntut Gwitchin"},
 };
 
-constexpr std::string_view kEmailConsent =
-    "Go green by going online!\n\n"
+constexpr const char* kEmailConsentTitle = "Go green by going online!";
+constexpr const char* kEmailConsent =
     "By providing an email address, I understand I am registering for online mail and accept the following "
     "Terms and Conditions.\n\n"
     "Terms and Conditions\n\n"
@@ -165,8 +165,7 @@ constexpr std::string_view kEmailConsent =
     "on the date of the email notification telling me that it is there.\n\n"
     "After my return is processed, the CRA will send a registration notification to the email address given "
     "(a paper return usually takes four to six weeks, an electronically filed one as little as eight business "
-    "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.\n\n"
-    "Yes: I agree. No: I don't agree.";
+    "days). I should add the CRA's no-reply address to my address book, contact list or safe senders list.";
 
 bool isJurisdiction(std::string_view code) { return jurisdictionId(code) != nullptr; }
 
@@ -350,7 +349,7 @@ ValueRefusal FormID::valueRefusal(const FieldData& f, std::string_view entered) 
     const bool several = p->takesMJ && code == "MJ";
     if (!entered.empty() && !several && !isJurisdiction(code)) return {p->refusal};
   } else if (name == "dec31_province") {
-    if (!isJurisdiction(entered))
+    if (!isJurisdiction(provinceCodeText(entered)))
       return {"Enter the province or territory of residence as its two-letter code: AB, BC, MB, NB, NL, NS, NT, NU, "
               "ON, PE, QC, SK or YT."};
   } else if (name == "move_year") {
@@ -373,8 +372,9 @@ bool FormID::form_validate(FieldData& f) {
       return false;
     }
   } else if (name == "dec31_province") {
-    // A couple has one province: the two returns change it together.
-    if (e.taxpayerNumber == 2 && entered != e.getText("dec31_province", "ID", 0, 1 - ret())) {
+    // A couple has one province: the two returns change it together. "qc"
+    // is the code "QC" it is stored as.
+    if (e.taxpayerNumber == 2 && provinceCodeText(entered) != e.getText("dec31_province", "ID", 0, 1 - ret())) {
       e.setMsgBox("You cannot change province of residence since you have spousal return.");
       return false;
     }
@@ -445,7 +445,8 @@ void FormID::Form_Change(FieldData& f) {
   if (name == "entry_day" && leadingInt(f.value) != 0)
     e.MsgBox("Make sure to enter different types of income at section Newcomers to Canada on form APPENDIX.");
 
-  if (name == "email_address" && !f.value.empty() && e.getMsgBox(kEmailConsent) != 1) {
+  if (name == "email_address" && !f.value.empty() &&
+      e.platform().choose(kEmailConsent, "I agree", "I don't agree", kEmailConsentTitle) != 1) {
     field("email_address")->setFieldValue("");
     // The address typed goes away: the preparer is told why.
     e.info("The e-mail address was removed: the online mail terms were not accepted.");

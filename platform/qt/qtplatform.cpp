@@ -235,9 +235,10 @@ int QtPlatform::alert(AlertButtons buttons, const std::string& text, bool /*isRe
   }
 }
 
-int QtPlatform::choose(const std::string& text, const std::string& first, const std::string& second) {
+int QtPlatform::choose(const std::string& text, const std::string& first, const std::string& second,
+                       const std::string& title) {
   QMessageBox box(parentWidget);
-  box.setWindowTitle(QStringLiteral(" "));
+  box.setWindowTitle(q(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(q(text));
   QPushButton* one = box.addButton(q(first), QMessageBox::AcceptRole);

@@ -78,7 +78,8 @@ class QtPlatform : public Platform {
   std::function<bool(const PrintPanelRequest&, QPrinter&)> printPanelRunner;
 
   int alert(AlertButtons buttons, const std::string& text, bool isRefusal) override;
-  int choose(const std::string& text, const std::string& first, const std::string& second) override;
+  int choose(const std::string& text, const std::string& first, const std::string& second,
+             const std::string& title = " ") override;
   void status(const std::string& text) override;
   void openUrl(const std::string& url) override;
   std::optional<std::string> defaultText(const std::string& key) override;

@@ -1,14 +1,23 @@
 #include "platform/qt/questionbox.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+
+#if QBL_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace qbl {
 
@@ -37,11 +46,101 @@ QString withoutMnemonic(const QString& text) {
 
 QString buttonName(const QAbstractButton* b) { return b ? b->text().replace(QLatin1String("&&"), QLatin1String("&")) : QString(); }
 
+// The keys of the X keyboard as text: the keysyms of each key code, read
+// once when a question opens.
+class XKeys {
+ public:
+#if QBL_HAVE_XCB
+  XKeys() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    min_ = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* r =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    if (!r) return;
+    perKey_ = r->keysyms_per_keycode;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    syms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(r));
+    std::free(r);
+  }
+
+  // What a key press types; "" for a key that types nothing (Enter, a
+  // shortcut with Ctrl or Alt).
+  QString text(const xcb_key_press_event_t& k) const {
+    if (k.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4) || perKey_ == 0 || k.detail < min_)
+      return {};
+    const std::size_t at = static_cast<std::size_t>(k.detail - min_) * perKey_;
+    if (at >= syms_.size()) return {};
+    const xcb_keysym_t plain = syms_[at];
+    const xcb_keysym_t shifted = perKey_ > 1 && syms_[at + 1] ? syms_[at + 1] : plain;
+    const bool shift = (k.state & XCB_MOD_MASK_SHIFT) != 0;
+    QString t = character(shift ? shifted : plain);
+    // Caps Lock: letters only.
+    if (k.state & XCB_MOD_MASK_LOCK && t.size() == 1 && t[0].isLetter()) t = shift ? t.toLower() : t.toUpper();
+    return t;
+  }
+
+ private:
+  static QString character(xcb_keysym_t s) {
+    if ((s >= 0x20 && s <= 0x7e) || (s >= 0xa0 && s <= 0xff)) return QString(QChar(static_cast<char16_t>(s)));
+    if (s >= 0x1000100 && s <= 0x110ffff) {
+      const char32_t c = s - 0x1000000;
+      return QString::fromUcs4(&c, 1);
+    }
+    return {};
+  }
+  xcb_keycode_t min_ = 0;
+  int perKey_ = 0;
+  std::vector<xcb_keysym_t> syms_;
+#endif
+};
+
 // Holds the typed keys that reach the box and says so on it.
-class TypedAhead : public QObject {
+class TypedAhead : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit TypedAhead(QMessageBox& box) : box_(box) {}
   QString held;
+
+  void showHeld() {
+    QString how = QStringLiteral("Answer with a click on a button");
+    const QAbstractButton* enter = box_.defaultButton();
+    const QAbstractButton* escape = box_.escapeButton();
+    if (enter) how += QStringLiteral(", or Enter for \u201c%1\u201d").arg(buttonName(enter));
+    if (escape && escape != enter) how += QStringLiteral(", Escape for \u201c%1\u201d").arg(buttonName(escape));
+    box_.setInformativeText(notEnteredLine(held) + QLatin1Char('\n') + how + QLatin1Char('.'));
+    // The keys are shown as typed, never read as markup.
+    if (auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+      label->setTextFormat(Qt::PlainText);
+  }
+
+  // A key the window system sends to a window the box blocks (the box has
+  // not got the keyboard yet) reaches no filter: the toolkit drops it. It is
+  // taken here, before that, and shown with the others.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+#if QBL_HAVE_XCB
+    if (type != "xcb_generic_event_t" || QApplication::activeModalWidget() != &box_) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = e->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+    const QWindow* boxWindow = box_.windowHandle();
+    if (!boxWindow || k->event == boxWindow->winId() || QGuiApplication::focusWindow() == boxWindow) return false;
+    if (kind == XCB_KEY_PRESS) {
+      if (const QString t = keys_.text(*k); !t.isEmpty()) {
+        held += t;
+        showHeld();
+      }
+    }
+    return true;
+#else
+    (void)type;
+    (void)message;
+    return false;
+#endif
+  }
 
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
@@ -57,18 +156,6 @@ class TypedAhead : public QObject {
   }
 
  private:
-  void showHeld() {
-    QString how = QStringLiteral("Answer with a click on a button");
-    const QAbstractButton* enter = box_.defaultButton();
-    const QAbstractButton* escape = box_.escapeButton();
-    if (enter) how += QStringLiteral(", or Enter for \u201c%1\u201d").arg(buttonName(enter));
-    if (escape && escape != enter) how += QStringLiteral(", Escape for \u201c%1\u201d").arg(buttonName(escape));
-    box_.setInformativeText(notEnteredLine(held) + QLatin1Char('\n') + how + QLatin1Char('.'));
-    // The keys are shown as typed, never read as markup.
-    if (auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-      label->setTextFormat(Qt::PlainText);
-  }
-
   // The box and its buttons; and a window the box blocks, which takes no
   // key while it is open: keys the preparer typed on before the box had
   // the focus go there, and would be dropped without a word.
@@ -82,7 +169,27 @@ class TypedAhead : public QObject {
   }
 
   QMessageBox& box_;
+  XKeys keys_;
 };
+
+// Tab, Enter and the page turns leave the entry being typed.
+bool leavesEntry(const QKeyEvent& k) {
+  const Qt::KeyboardModifiers held = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  switch (k.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return held == Qt::NoModifier;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return held == Qt::ControlModifier;
+    default:
+      return false;
+  }
+}
+
+HeldKeys* g_heldKeys = nullptr;
 
 }  // namespace
 
@@ -93,10 +200,106 @@ QString notEnteredLine(const QString& typed) {
 QString execAnswered(QMessageBox& box) {
   for (QAbstractButton* b : box.buttons()) b->setText(withoutMnemonic(b->text()));
   TypedAhead guard(box);
+  // Typed after the key that raised the question, before it showed.
+  guard.held = HeldKeys::takeForQuestion();
+  if (!guard.held.isEmpty()) guard.showHeld();
   QCoreApplication::instance()->installEventFilter(&guard);
+  QCoreApplication::instance()->installNativeEventFilter(&guard);
   box.exec();
+  QCoreApplication::instance()->removeNativeEventFilter(&guard);
   QCoreApplication::instance()->removeEventFilter(&guard);
   return guard.held;
+}
+
+HeldKeys::HeldKeys(QWidget& page, QObject* parent) : QObject(parent), page_(&page) {
+  giveUp_.setSingleShot(true);
+  giveUp_.setInterval(3000);
+  connect(&giveUp_, &QTimer::timeout, this, [this] {
+    pending_ = 0;
+    deliver();
+  });
+  QCoreApplication::instance()->installEventFilter(this);
+  g_heldKeys = this;
+}
+
+HeldKeys::~HeldKeys() {
+  if (g_heldKeys == this) g_heldKeys = nullptr;
+}
+
+// The widget of the page that has the keyboard; not its parents, which see a
+// key again when it goes unused.
+bool HeldKeys::onPage(QObject* target) const {
+  auto* widget = qobject_cast<QWidget*>(target);
+  return widget && page_ && widget == QApplication::focusWidget() && (widget == page_ || page_->isAncestorOf(widget));
+}
+
+bool HeldKeys::eventFilter(QObject* target, QEvent* event) {
+  if (delivering_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !onPage(target))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  // Behind keys still held, a key waits its turn.
+  if (pending_ > 0 || !held_.empty()) {
+    held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                                key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                                key->isAutoRepeat(), key->count()));
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && leavesEntry(*key)) {
+    ++pending_;
+    giveUp_.start();
+  }
+  return false;
+}
+
+void HeldKeys::keyHandled() {
+  if (pending_ > 0) --pending_;
+  if (pending_ == 0) deliver();
+}
+
+void HeldKeys::pageChanged() {
+  pending_ = 0;
+  if (held_.empty())
+    giveUp_.stop();
+  else
+    giveUp_.start();
+}
+
+void HeldKeys::release() {
+  pending_ = 0;
+  deliver();
+}
+
+void HeldKeys::deliver() {
+  // A window opened over the page (a dialog) takes no keys of the page.
+  if (QApplication::activeModalWidget()) {
+    if (!held_.empty()) giveUp_.start();
+    return;
+  }
+  giveUp_.stop();
+  while (!held_.empty() && pending_ == 0) {
+    std::unique_ptr<QKeyEvent> key = std::move(held_.front());
+    held_.pop_front();
+    // Where the keyboard is now, as the keys would have gone unheld.
+    QWidget* to = QApplication::focusWidget();
+    if (!to) continue;
+    if (key->type() == QEvent::KeyPress && leavesEntry(*key)) {
+      ++pending_;
+      giveUp_.start();
+    }
+    delivering_ = true;
+    QCoreApplication::sendEvent(to, key.get());
+    delivering_ = false;
+  }
+}
+
+QString HeldKeys::takeForQuestion() {
+  HeldKeys* h = g_heldKeys;
+  if (!h) return {};
+  QString typed;
+  for (const auto& key : h->held_)
+    if (key->type() == QEvent::KeyPress && typesText(*key)) typed += key->text();
+  h->held_.clear();
+  return typed;
 }
 
 }  // namespace qbl

@@ -4,9 +4,17 @@
 // (letters, digits, Space) press nothing: the box shows them as not entered.
 #pragma once
 
-#include <QString>
+#include <deque>
+#include <memory>
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QKeyEvent;
 class QMessageBox;
+class QWidget;
 
 namespace qbl {
 
@@ -16,5 +24,42 @@ QString execAnswered(QMessageBox& box);
 
 // The line that tells the user what was typed and not entered.
 QString notEnteredLine(const QString& typed);
+
+// Keys typed on a page after a key that leaves an entry (Tab, Enter,
+// Ctrl+PageUp/PageDown), held until the page says it has handled that key:
+// storing the entry may raise a question, and what is typed meanwhile must
+// neither land in the next field behind the question's back nor be lost.
+// A question that opens takes them as typed while it was open; otherwise
+// they go on to the page in their order.
+class HeldKeys : public QObject {
+ public:
+  explicit HeldKeys(QWidget& page, QObject* parent = nullptr);
+  ~HeldKeys() override;
+
+  // The page has handled one key that leaves an entry.
+  void keyHandled();
+  // Another page is loading: it reports nothing of the old one's keys.
+  void pageChanged();
+  // The page is ready for keys: what is held goes to it.
+  void release();
+
+  // The text of the keys held, which go nowhere else; for the question that
+  // opens now.
+  static QString takeForQuestion();
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override;
+
+ private:
+  bool onPage(QObject* target) const;
+  void deliver();
+
+  QPointer<QWidget> page_;
+  int pending_ = 0;  // keys leaving an entry the page has not reported
+  std::deque<std::unique_ptr<QKeyEvent>> held_;
+  bool delivering_ = false;
+  // A page that never reports (not loaded yet, no scripts) holds nothing for long.
+  QTimer giveUp_;
+};
 
 }  // namespace qbl

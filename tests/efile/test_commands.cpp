@@ -210,7 +210,8 @@ TEST(CraCommands, OnlineMailOfferBeforeTheReturnIsSent) {
     x.r.platform.alerts.clear();
     x.r.platform.answer(c.answer);
     EXPECT_EQ(x.run(Return, Send), c.end);
-    const std::string offer = std::string(kOnlineMailText) + "\n[" + kOnlineMailYes + "] [" + kOnlineMailNo + "]";
+    const std::string offer = std::string("[") + kOnlineMailTitle + "]\n" + kOnlineMailText + "\n[" + kOnlineMailYes +
+                              "] [" + kOnlineMailNo + "]";
     EXPECT_EQ(x.asked(offer), c.offered);
     EXPECT_EQ(x.handed, c.end == CommandEnd::Handed ? std::vector<int>{2} : std::vector<int>{});
     const std::vector<FieldJump> toAddress = {{"ID", "email_address"}};

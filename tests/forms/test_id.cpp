@@ -121,7 +121,7 @@ TEST(IDValidation, EntryRules) {
       {"SIN other than the spouse's", {{"ID", "spouse_SIN", "046454286"}}, false, "SIN", "130-692-544", ""},
       {"spouse's SIN equal to own", {{"ID", "SIN", "130692544"}}, false, "spouse_SIN", "130-692-544", kSameSin},
       {"province code", {}, false, "dec31_province", "ON", ""},
-      {"province in lower case", {}, false, "dec31_province", "on", kBadProvince},
+      {"province in lower case", {}, false, "dec31_province", "on", ""},
       {"province name", {}, false, "dec31_province", "Ontario", kBadProvince},
       {"outside the thirteen codes", {}, false, "dec31_province", "XX", kBadProvince},
       {"code followed by more text", {}, false, "dec31_province", "QCX", kBadProvince},
@@ -147,6 +147,11 @@ TEST(IDValidation, EntryRules) {
        {{"ID", "dec31_province", "ON", 0}, {"ID", "dec31_province", "ON", 1}}, true, "dec31_province", "ON", ""},
       {"joint, other province than the spouse's",
        {{"ID", "dec31_province", "ON", 0}, {"ID", "dec31_province", "ON", 1}}, true, "dec31_province", "BC",
+       kSpouseProvince},
+      {"joint, the spouse's province in lower case",
+       {{"ID", "dec31_province", "ON", 0}, {"ID", "dec31_province", "ON", 1}}, true, "dec31_province", "on", ""},
+      {"joint, another province in lower case",
+       {{"ID", "dec31_province", "ON", 0}, {"ID", "dec31_province", "ON", 1}}, true, "dec31_province", "bc",
        kSpouseProvince},
       {"spouse's UCCB while claimed on own T1",
        {{"ID", "married", "X"}, {"T1", "line117", "300"}}, false, "spouse_UCCB", "500", kUccb},
@@ -254,10 +259,10 @@ TEST(IDCopies, BoxesKeptOnOtherForms) {
   EXPECT_EQ(x.value("ID", "preBankrupt", 1), "");
 }
 
-// The mailing, current and self-employment provinces are stored upper case
+// ID's province codes are stored upper case
 // whichever road brings the code: typed through the engine, typed on the page
 // (which then shows the stored code), or stored as a file or another form
-// writes it. The December 31 province still refuses lower case.
+// writes it.
 TEST(IDProvinceCodes, StoredUpperCaseOnEveryRoad) {
   struct Redraws : qbl::EditForwardListener {
     int count = 0;
@@ -268,7 +273,7 @@ TEST(IDProvinceCodes, StoredUpperCaseOnEveryRoad) {
     const char* typed;
     const char* stored;
   } cases[] = {{"prov", "qc", "QC"}, {"curr_province", "on", "ON"}, {"self_employ_province", "mj", "MJ"},
-               {"self_employ_province", "Bc", "BC"}};
+               {"self_employ_province", "Bc", "BC"}, {"dec31_province", "qc", "QC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
     {
@@ -295,9 +300,6 @@ TEST(IDProvinceCodes, StoredUpperCaseOnEveryRoad) {
       EXPECT_EQ(x.value("ID", c.field), c.stored);
     }
   }
-  IdEngine x;
-  EXPECT_NE(x.enter("ID", "dec31_province", "on"), "");
-  EXPECT_EQ(x.value("ID", "dec31_province"), "");
 }
 
 }  // namespace

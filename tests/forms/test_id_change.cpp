@@ -266,13 +266,24 @@ TEST(IDChange, EmailAddressNeedsConsentToOnlineMail) {
   ASSERT_EQ(x.enter("ID", "email_address", "pat@example.com"), "");
   EXPECT_EQ(x.value("ID", "email_address"), "pat@example.com");
   ASSERT_EQ(x.platform.alerts.size(), 1u);
-  EXPECT_NE(x.platform.alerts[0].find("By providing an email address, I understand I am registering for online mail "
-                                      "and accept the following Terms and Conditions."),
-            std::string::npos);
+  // Its own title and buttons, "I agree" first (the default); no Yes/No line.
+  const std::string& asked = x.platform.alerts[0];
+  EXPECT_EQ(asked.rfind("[Go green by going online!]\nBy providing an email address, I understand I am registering "
+                        "for online mail and accept the following Terms and Conditions.\n\nTerms and Conditions\n\n",
+                        0),
+            0u)
+      << asked;
+  EXPECT_TRUE(asked.ends_with("safe senders list.\n[I agree] [I don't agree]")) << asked;
+  EXPECT_EQ(asked.find("Yes"), std::string::npos) << asked;
 
   x.platform.answer(qbl::AnswerNo);
   ASSERT_EQ(x.enter("ID", "email_address", "lee@example.com"), "");
   EXPECT_EQ(x.value("ID", "email_address"), "");
+
+  // Nothing answered for the preparer: the default, "I agree", keeps it.
+  ASSERT_EQ(x.enter("ID", "email_address", "kim@example.com"), "");
+  EXPECT_EQ(x.value("ID", "email_address"), "kim@example.com");
+  EXPECT_EQ(x.platform.alerts.size(), 3u);
 }
 
 // The terms refused: the status line says why the address went, after the

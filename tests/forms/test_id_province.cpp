@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/characters.h"
 #include "test_id_fixture.h"
 
 using qbl::idtest::IdEngine;
@@ -60,10 +61,28 @@ TEST(IDProvince, OntarioForms) {
   EXPECT_TRUE(x.used("S10"));
 }
 
+// A code typed in lower case is the province's code: it is the residence
+// with that province's forms, as the code in upper case is.
+TEST(IDProvince, CodeInLowerCaseIsTheResidence) {
+  for (const char* typed : {"qc", "nu", "Bc"}) {
+    SCOPED_TRACE(typed);
+    const std::string code = qbl::asciiUpper(typed);
+    IdEngine x;
+    ASSERT_EQ(x.enter("ID", "dec31_province", "ON"), "");
+    ASSERT_EQ(x.enter("ID", "dec31_province", typed), "");
+    EXPECT_EQ(x.value("ID", "dec31_province"), code);
+    EXPECT_EQ(x.value("ID", "dec31_province_internal"), code);
+    EXPECT_EQ(x.e.currProvince, code);
+    EXPECT_EQ(usedProvincialForms(x), expectedFor(x, code));
+    EXPECT_EQ(x.used("S10"), code == "QC");
+    EXPECT_FALSE(x.used("ON428"));
+  }
+}
+
 TEST(IDProvince, RefusedEntryChangesNothing) {
   IdEngine x;
   ASSERT_EQ(x.enter("ID", "dec31_province", "BC"), "");
-  for (const char* bad : {"bc", "ONTARIO", "O", "XX", "ON;QC", "../ON"}) {
+  for (const char* bad : {"ONTARIO", "O", "XX", "ON;QC", "../ON", "q c"}) {
     SCOPED_TRACE(bad);
     EXPECT_NE(x.enter("ID", "dec31_province", bad), "");
     EXPECT_EQ(x.value("ID", "dec31_province"), "BC");

@@ -178,7 +178,16 @@
     if (!isMark(el)) reportBlur(el);
   }
 
+  // Keys that leave an entry: the window holds what is typed after one
+  // until the page says it is handled (after the entry's blur is reported).
+  function leavesEntry(ev) {
+    if (ev.altKey || ev.metaKey) return false;
+    if (ev.key === "Tab" || ev.key === "Enter") return !ev.ctrlKey;
+    return ev.ctrlKey && (ev.key === "PageDown" || ev.key === "PageUp");
+  }
+
   function onKeydown(ev) {
+    if (leavesEntry(ev)) setTimeout(function () { send("keyHandled", []); }, 0);
     var el = document.activeElement;
     var field = el && (el.tagName === "INPUT" || el.tagName === "SELECT") ? el : null;
     if (ev.key === "Tab" && !ev.ctrlKey && !ev.altKey && !ev.metaKey) {

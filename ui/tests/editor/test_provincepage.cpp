@@ -114,41 +114,51 @@ bool whileBoxOpen(const std::function<void()>& action, const std::function<void(
 }
 
 // The "Go green" question opens as the address is left; the preparer is still
-// typing. The letters land in the question, answer nothing and are shown as
-// not entered; the address stays until a button or Enter or Escape answers.
+// typing. It asks under its own title with its own two buttons, "I agree"
+// the default. The letters land in the question, answer nothing and are
+// shown as not entered; the address stays until a button or Enter or Escape
+// answers.
 TEST_F(ProvincePage, LettersTypedAheadIntoTheOnlineMailQuestionAnswerNothing) {
   const QString email = QStringLiteral("email_address");
   const QString address = QStringLiteral("john.smith@example.com");
   ASSERT_TRUE(t->focus(email));
   t->type(address);
-  QString text, shown;
+  QString title, text, shown, enterButton, escapeButton;
   QStringList buttons;
-  bool answeredByKeys = true, defaultIsYes = false;
+  bool answeredByKeys = true;
   std::string whileOpen;
   ASSERT_TRUE(whileBoxOpen([&] { QTest::keyClick(t->keys(), Qt::Key_Tab); },
                            [&](QMessageBox& box) {
+                             title = box.windowTitle();
                              text = box.text();
                              for (QAbstractButton* b : box.buttons()) buttons << b->text();
+                             if (box.defaultButton()) enterButton = box.defaultButton()->text();
+                             if (box.escapeButton()) escapeButton = box.escapeButton()->text();
                              // The keys go where the focus of the active window is: the
-                             // question's default button. "n" was its No; Space presses a button.
+                             // question's default button. Space presses a button.
                              QWidget* target = box.focusWidget() ? box.focusWidget() : &box;
                              QTest::keyClicks(target, QStringLiteral("john smith"));
                              QTest::keyClick(target, Qt::Key_N);
                              QTest::keyClick(target, Qt::Key_Y);
+                             QTest::keyClick(target, Qt::Key_I);
                              answeredByKeys = !box.isVisible();
                              whileOpen = t->e().getText("email_address", "ID");
                              shown = box.informativeText();
-                             defaultIsYes = box.defaultButton() == box.button(QMessageBox::Yes);
                              // Enter answers with the default the box shows: I agree.
                              QTimer::singleShot(0, [target] { QTest::keyClick(target, Qt::Key_Return); });
                            }));
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Go green by going online!"))) << text.toStdString();
-  for (const QString& b : buttons) EXPECT_FALSE(b.contains(QLatin1Char('&'))) << b.toStdString();
+  EXPECT_EQ(title, QStringLiteral("Go green by going online!"));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("By providing an email address"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Yes"))) << text.toStdString();
+  EXPECT_EQ(buttons.size(), 2);
+  EXPECT_TRUE(buttons.contains(QStringLiteral("I agree"))) << buttons.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(buttons.contains(QStringLiteral("I don't agree"))) << buttons.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(enterButton, QStringLiteral("I agree"));
+  EXPECT_EQ(escapeButton, QStringLiteral("I don't agree"));
   EXPECT_FALSE(answeredByKeys) << "a typed key answered the question";
   EXPECT_EQ(whileOpen, address.toStdString());
-  EXPECT_TRUE(shown.contains(QStringLiteral("\u201cjohn smithny\u201d"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Enter for \u201cYes\u201d"))) << shown.toStdString();
-  EXPECT_TRUE(defaultIsYes);
+  EXPECT_TRUE(shown.contains(QStringLiteral("\u201cjohn smithnyi\u201d"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Enter for \u201cI agree\u201d"))) << shown.toStdString();
 
   EXPECT_EQ(t->e().getText("email_address", "ID"), address.toStdString());
   EXPECT_TRUE(waitUntil([&] { return t->inputValue(email) == address; }));

@@ -227,6 +227,53 @@ TEST(ReviewWindowTest, AJumpToACheckBoxMarksItAndGivesItTheFocus) {
   EXPECT_TRUE(waitUntil([&] { return alerts.texts.join('|').contains(QStringLiteral("T1135")); }));
 }
 
+// A jump to a field the preparer types in gives it the keys: "QC" typed next
+// goes into the slip's province. A computed field is marked and takes none.
+TEST(ReviewWindowTest, AJumpToAnEntryGivesItTheKeysAndAComputedFieldIsOnlyMarked) {
+  struct Case {
+    const char* form;
+    const char* field;
+    const char* row;
+    bool takesKeys;
+  } const cases[] = {
+      {"T4", "province", "T4 (1) province is missing.", true},
+      {"T1", "line150", "Line 150 needs a look.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Window t;
+    ASSERT_TRUE(t.start());
+    t.fillIdentification();
+    switchFormOn(t.e(), "T4");
+    if (!t.e().current().form("T4")->copyCount()) t.e().current().addForm("T4");
+    t.e().setFieldValue("52000", "box14", "T4", 0, 0);
+    t.w().reviewBook().exportInReview = [&c](review::ReviewBook& b, int method) {
+      if (method == 1) b.add_review_list1(c.row, true, c.field, c.form, 1);
+    };
+    ReviewWindow& w = review(t);
+    const int row = rowOf(w, QStringLiteral("Error"), QString::fromLatin1(c.row));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(t.showing([&] { doubleClickRow(w, row); }));
+    ASSERT_EQ(t.e().currForm, c.form);
+    const QString field = QString::fromLatin1(c.field);
+    const auto marked = [&] {
+      return t.js(QStringLiteral("document.getElementsByName('%1')[0].className").arg(field)).toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return marked().contains(QStringLiteral("mark-")); })) << marked().toStdString();
+    if (!c.takesKeys) {
+      // The page has run the jump's every step by the time it answers this.
+      EXPECT_NE(t.focusedName(), field);
+      continue;
+    }
+    ASSERT_TRUE(waitUntil([&] { return t.focusedName() == field; })) << t.focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return t.w().isActiveWindow() && t.keys()->hasFocus(); }));
+    t.type(QStringLiteral("QC"));
+    ASSERT_TRUE(t.tabOut(field));
+    EXPECT_EQ(t.e().getText("province", "T4", 0, 0), "QC");
+    EXPECT_EQ(t.inputValue(field), QStringLiteral("QC"));
+  }
+}
+
 // The window's own review walks the EFILE document: a business statement
 // without its fiscal period is caught there, not only by the driver.
 TEST(ReviewWindowTest, TheReviewListsWhatTheEfileDocumentLacks) {

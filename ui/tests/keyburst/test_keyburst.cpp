@@ -1,0 +1,235 @@
+// Keys typed in a burst as a question opens, sent through an X server of the
+// test's own as a keyboard sends them (xdotool): the preparer types an
+// e-mail address, Tab and four more letters without looking up. Every letter
+// after the Tab is entered into the field that has the focus when the
+// question closes, or listed on the question as not entered; after a
+// refused entry it is only listed. Keys 0, 20 and 40 ms apart, on an idle
+// machine and beside a load of busy processes.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+
+#include "editor/harness.h"
+#include "ui/interviewscheme.h"
+
+namespace qbl {
+namespace {
+
+using uitest::waitUntil;
+using uitest::Window;
+
+// Why the keys cannot go through a window system here; empty when they can.
+std::string g_noX;
+
+// Busy processes beside the program, stopped when it goes.
+class Load {
+ public:
+  explicit Load(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto p = std::make_unique<QProcess>();
+      p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+      if (p->waitForStarted()) busy_.push_back(std::move(p));
+    }
+  }
+  ~Load() {
+    for (auto& p : busy_) {
+      QSignalSpy gone(p.get(), &QProcess::finished);
+      p->kill();
+      if (gone.isEmpty()) gone.wait(10000);
+    }
+  }
+  std::size_t size() const { return busy_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<QProcess>> busy_;
+};
+
+// What a question showed as typed and not entered.
+QString listedOn(const QMessageBox& box) {
+  const QString info = box.informativeText();
+  const QString open = QStringLiteral("not entered: \u201c");
+  const qsizetype at = info.indexOf(open);
+  return at < 0 ? QString() : info.mid(at + open.size()).section(QChar(0x201d), 0, 0);
+}
+
+struct Burst {
+  int delayMs;
+  int load;             // busy processes beside the program
+  const char* address;  // typed before the Tab
+  bool refused;         // the address is refused: the keys are only listed
+};
+
+class KeyBurst : public ::testing::TestWithParam<Burst> {};
+
+TEST_P(KeyBurst, KeysAfterTheTabAreEnteredOrListed) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const Burst& b = GetParam();
+  const QString email = QStringLiteral("email_address");
+  const QString after = QStringLiteral("pqrs");
+  Load load(b.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(b.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  ASSERT_TRUE(t.focus(email));
+  // The X keyboard goes to the program's window.
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == t.w().windowHandle(); }, 20000));
+
+  QProcess keys;
+  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(b.delayMs),
+                                         QString::fromLatin1(b.address) + QLatin1Char('\t') + after});
+  ASSERT_TRUE(keys.waitForStarted());
+
+  // The question (or the refusal) that the Tab raises; the test acts in it
+  // as the preparer would, from the loop the box runs.
+  QString listed, boxText;
+  bool opened = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || opened) return;
+    opened = true;
+    poll.stop();
+    boxText = box->text();
+    // Every key sent, and each one shown or typed somewhere.
+    waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000);
+    waitUntil([&] { return listedOn(*box).size() >= after.size(); }, 5000);
+    listed = listedOn(*box);
+    QAbstractButton* agree = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+    QTimer::singleShot(0, agree, &QAbstractButton::click);
+  });
+  poll.start();
+  ASSERT_TRUE(waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 60000))
+      << "no question opened; the keys' program: " << keys.readAllStandardError().toStdString();
+  if (keys.state() != QProcess::NotRunning) waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000);
+
+  const std::string address = b.address;
+  if (b.refused) {
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Email must"))) << boxText.toStdString();
+    // The refused field has the keys again, and nothing typed after the Tab
+    // went into it or anywhere else.
+    ASSERT_TRUE(waitUntil([&] { return t.focusedName() == email; })) << t.focusedName().toStdString();
+    EXPECT_EQ(listed, after);
+    EXPECT_EQ(t.inputValue(email).toStdString(), address);
+    EXPECT_TRUE(t.e().getText("email_address", "ID").empty());
+    return;
+  }
+  EXPECT_EQ(boxText.left(14), QStringLiteral("By providing a")) << boxText.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !t.focusedName().isEmpty() && t.focusedName() != email; }));
+  const QString next = t.focusedName();
+  // Anything still held goes to the field once the page has caught up.
+  QString entered;
+  waitUntil([&] {
+    entered = t.inputValue(next);
+    return entered.size() + listed.size() >= after.size();
+  }, 5000);
+  EXPECT_EQ(entered + listed, after) << "entered in " << next.toStdString() << ": \"" << entered.toStdString()
+                                     << "\", listed: \"" << listed.toStdString() << "\"";
+  EXPECT_EQ(t.e().getText("email_address", "ID"), address);
+}
+
+std::string name(const ::testing::TestParamInfo<Burst>& info) {
+  return std::to_string(info.param.delayMs) + "ms_load" + std::to_string(info.param.load) +
+         (info.param.refused ? "_refused" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, KeyBurst,
+                         ::testing::Values(Burst{0, 0, "helene.cote@example.com", false},
+                                           Burst{20, 0, "helene.cote@example.com", false},
+                                           Burst{40, 0, "helene.cote@example.com", false},
+                                           Burst{0, 8, "helene.cote@example.com", false},
+                                           Burst{20, 8, "helene.cote@example.com", false},
+                                           Burst{40, 8, "helene.cote@example.com", false},
+                                           Burst{20, 0, "helene.cote@@example.com", true},
+                                           Burst{20, 8, "helene.cote@@example.com", true}),
+                         name);
+
+// An X server of the test's own; its display number as it reports it.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+};
+
+XServer startXServer() {
+  XServer x;
+  int fds[2];
+  if (pipe(fds) != 0) return x;
+  x.pid = fork();
+  if (x.pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (x.pid < 0) {
+    close(fds[0]);
+    return x;
+  }
+  // The server writes its number once it takes connections; nothing if it failed.
+  char buf[32] = {};
+  std::string number;
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+    number.append(buf, static_cast<std::size_t>(n));
+    if (number.find('\n') != std::string::npos) break;
+  }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (!number.empty()) x.display = ":" + number;
+  return x;
+}
+
+}  // namespace
+}  // namespace qbl
+
+int main(int argc, char* argv[]) {
+  qbl::XServer x;
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+    qbl::g_noX = "xdotool is not installed (scripts/install-deps installs it)";
+  } else {
+    x = qbl::startXServer();
+    if (x.display.empty()) qbl::g_noX = "no X server could be started (Xvfb)";
+  }
+  if (qbl::g_noX.empty()) {
+    qputenv("DISPLAY", QByteArray::fromStdString(x.display));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qbl::registerInterviewScheme();
+  int rc = 0;
+  {
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    rc = RUN_ALL_TESTS();
+  }
+  if (x.pid > 0) {
+    kill(x.pid, SIGTERM);
+    waitpid(x.pid, nullptr, 0);
+  }
+  return rc;
+}
