@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/characters.h"
 #include "engine/fieldstore.h"  // kMaxFieldText
 
 namespace qbl::efile {
@@ -45,11 +46,8 @@ void registerEntryTextFunction() {
 }
 
 std::string writtenEntryText(std::string_view text, bool name) {
-  if (text.size() > kMaxFieldText) {
-    std::size_t end = kMaxFieldText + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    text = text.substr(0, end);
-  }
+  // A character is at most four bytes: what is kept is still past the limit.
+  text = byteCut(text, kMaxFieldText + 4);
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -18,8 +18,8 @@ void registerEntryTextFunction();
 
 // What entry() writes: "%", "|", "=", "+" (in a name also ".") as "%%", "%p",
 // "%e", "%a" and "%d". A field takes kMaxFieldText bytes and the import cuts a
-// longer text and names it: the text is written up to the first character
-// past that.
+// longer text and names it: the text is written to at most four bytes past
+// that, between characters, still longer than a field takes.
 std::string writtenEntryText(std::string_view text, bool name);
 
 // The text read back: "%%", "%p", "%e", "%a" and "%d" are "%", "|", "=", "+"

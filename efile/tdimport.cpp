@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "engine/bigstack.h"
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -356,9 +357,7 @@ constexpr std::size_t kLineBytes = 120;
 
 std::string shortLine(std::string text) {
   if (text.size() <= kLineBytes) return text;
-  std::size_t cut = kLineBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.resize(cut);
+  text.resize(byteCut(text, kLineBytes).size());
   return text + "...";
 }
 

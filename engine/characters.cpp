@@ -76,6 +76,14 @@ std::size_t charLength(std::string_view text) {
 
 std::string charCut(std::string_view text, std::size_t n) { return std::string(text.substr(0, endOfChars(text, n))); }
 
+std::string_view byteCut(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit;
+  // A continuation byte is inside the character that began before it.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
 std::string charPadRight(std::string_view text, std::size_t n, char fill) {
   std::string out(text);
   const std::size_t have = charLength(text);

@@ -24,6 +24,9 @@ std::vector<Utf8Char> utf8Chars(std::string_view text);
 std::size_t charLength(std::string_view text);
 // The first n characters, or the whole text when it is not longer.
 std::string charCut(std::string_view text, std::size_t n);
+// The longest start of the text within `limit` bytes that ends between
+// characters: a limit falling inside "é" leaves the "é" out.
+std::string_view byteCut(std::string_view text, std::size_t limit);
 // `fill` appended up to n characters; a longer text is left as it is.
 std::string charPadRight(std::string_view text, std::size_t n, char fill = ' ');
 // `fill` put in front up to n characters; a longer text is left as it is.

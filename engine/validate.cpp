@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/fieldstore.h"
@@ -696,9 +697,7 @@ std::string outsideRefusal(const Engine& e, const FieldData& field, std::string_
 
 bool cutToFieldLimit(std::string& text) {
   if (text.size() <= kMaxFieldText) return false;
-  std::size_t cut = kMaxFieldText;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.resize(cut);
+  text.resize(byteCut(text, kMaxFieldText).size());
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
@@ -39,12 +40,7 @@ const char* storedType(const Engine& e, const FieldData& f, bool spouseException
 }
 
 // A field's text as stored: at most kMaxFieldText bytes, cut between characters.
-std::string_view storedText(std::string_view text) {
-  if (text.size() <= kMaxFieldText) return text;
-  std::size_t cut = kMaxFieldText;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
+std::string_view storedText(std::string_view text) { return byteCut(text, kMaxFieldText); }
 
 void appendField(xmlNode* parent, const Engine& e, const FieldData& f, std::string_view text, bool spouseException) {
   xmlNode* el = appendElement(parent, "field");

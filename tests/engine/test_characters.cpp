@@ -43,6 +43,32 @@ TEST(Characters, LengthCutAndPadCountLetters) {
   }
 }
 
+// A byte limit never splits a character: a limit inside one leaves it out.
+TEST(Characters, ByteCutEndsBetweenCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t limit;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"Hélène", 2, "H"},     // inside the "é"
+      {"Hélène", 3, "Hé"},    // just after it
+      {"Hélène", 5, "Hél"},   // inside the "è"
+      {"Hélène", 8, "Hélène"},  // the whole text, eight bytes
+      {"Hélène", 50, "Hélène"},
+      {"Côté", 4, "Côt"},
+      {"Montréal", 6, "Montr"},
+      {"\xF0\x9F\x8D\x81 leaf", 3, ""},  // a letter of four bytes does not fit in three
+      {"\xF0\x9F\x8D\x81 leaf", 5, "\xF0\x9F\x8D\x81 "},
+      {"Marc", 0, ""},
+      {"a\x80" "b", 2, "a\x80"},  // a stray continuation byte before the limit stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.limit));
+    EXPECT_EQ(byteCut(c.text, c.limit), c.cut);
+  }
+}
+
 TEST(Characters, PaddingCountsCharactersOnEitherSide) {
   EXPECT_EQ(charPadLeft("é", 3, '0'), "00é");
   EXPECT_EQ(charPadLeft("1234", 3, '0'), "1234");  // longer: left as it is

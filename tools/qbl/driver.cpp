@@ -83,7 +83,8 @@ std::span<const Driver::Command> Driver::commands() {
               "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone; "
               "entered: as all, the fields holding an entry (a value that is no result, an amount typed over one, a "
               "starting value emptied or changed) of every form of the returns in use, in use or not; aside: as all, "
-              "every field of the forms computed aside (not in use, yet their rules run) of the returns in use",
+              "the fields shown of the forms computed aside (not in use, yet their rules run), twins apart, of the "
+              "returns in use",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -1189,12 +1190,14 @@ void Driver::dumpEntered() {
 void Driver::dumpAside() {
   for (int r = 0; r < e_.taxpayerNumber; ++r)
     for (const auto& type : e_.tp(r).allForms) {
-      if (!e_.computedAside(*type)) continue;
-      // An idle twin catches up first, as any reader of it does.
+      // A twin aside gives only the spouse's return, which the other dumps show.
+      if (type->isTwin() || !e_.computedAside(*type)) continue;
       e_.bringUpToDate(*type);
       for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
         Target target{type->formName, static_cast<int>(c), type->formDatas[c], nullptr};
         for (FieldData* f : target.data->fieldDatas) {
+          // An empty field reads as a form whose fields were never built.
+          if (f->dispValue.empty()) continue;
           target.field = f;
           out_ << r << " ";
           print(target);

@@ -129,7 +129,8 @@ class Driver {
   void dumpAll(bool usedOnly = false);
   // The fields holding an entry, of every form of the returns in use.
   void dumpEntered();
-  // Every field of the forms computed aside, of the returns in use.
+  // The fields shown of the forms computed aside but the twins, of the
+  // returns in use.
   void dumpAside();
   void printPlanTexts();
 
