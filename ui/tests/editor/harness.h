@@ -45,6 +45,26 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
   return done();
 }
 
+// Runs `onOpen` with the first message box that opens while `action` runs,
+// from the event loop the box runs itself (the box is modal: the test acts as
+// the preparer does, while it is open). True when a box opened and closed.
+inline bool whileBoxOpen(const std::function<void()>& action, const std::function<void(QMessageBox&)>& onOpen,
+                         int timeoutMs = 20000) {
+  bool opened = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || opened) return;
+    opened = true;
+    poll.stop();
+    onOpen(*box);
+  });
+  poll.start();
+  action();
+  return waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, timeoutMs);
+}
+
 // Answers the message boxes that open, in order, with the buttons given,
 // and records their texts.
 class Alerts : public QObject {

@@ -23,6 +23,7 @@ namespace qbl {
 namespace {
 
 using uitest::waitUntil;
+using uitest::whileBoxOpen;
 using uitest::Window;
 
 struct ProvincePage : ::testing::Test {
@@ -92,25 +93,6 @@ TEST_F(ProvincePage, TypingTheProvinceShowsItsOwnIdPageAtOnce) {
     EXPECT_EQ(scrollY(), before);
     EXPECT_EQ(t->e().currForm, "ID");
   }
-}
-
-// Runs `onOpen` with the first message box that opens while `action` runs,
-// from the event loop the box runs itself (the box is modal: the test acts as
-// the preparer does, while it is open). True when a box opened and closed.
-bool whileBoxOpen(const std::function<void()>& action, const std::function<void(QMessageBox&)>& onOpen) {
-  bool opened = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || opened) return;
-    opened = true;
-    poll.stop();
-    onOpen(*box);
-  });
-  poll.start();
-  action();
-  return waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 20000);
 }
 
 // The "Go green" question opens as the address is left; the preparer is still

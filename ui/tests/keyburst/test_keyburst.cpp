@@ -34,6 +34,7 @@ namespace {
 
 using uitest::waitUntil;
 using uitest::Window;
+using uitest::whileBoxOpen;
 
 // Why the keys cannot go through a window system here; empty when they can.
 std::string g_noX;
@@ -93,31 +94,25 @@ TEST_P(KeyBurst, KeysAfterTheTabAreEnteredOrListed) {
   ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == t.w().windowHandle(); }, 20000));
 
   QProcess keys;
-  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(b.delayMs),
-                                         QString::fromLatin1(b.address) + QLatin1Char('\t') + after});
-  ASSERT_TRUE(keys.waitForStarted());
-
   // The question (or the refusal) that the Tab raises; the test acts in it
   // as the preparer would, from the loop the box runs.
   QString listed, boxText;
-  bool opened = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || opened) return;
-    opened = true;
-    poll.stop();
-    boxText = box->text();
-    // Every key sent, and each one shown or typed somewhere.
-    waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000);
-    waitUntil([&] { return listedOn(*box).size() >= after.size(); }, 5000);
-    listed = listedOn(*box);
-    QAbstractButton* agree = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
-    QTimer::singleShot(0, agree, &QAbstractButton::click);
-  });
-  poll.start();
-  ASSERT_TRUE(waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 60000))
+  const auto typeKeys = [&] {
+    keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                           QString::number(b.delayMs),
+                                           QString::fromLatin1(b.address) + QLatin1Char('\t') + after});
+  };
+  ASSERT_TRUE(whileBoxOpen(typeKeys,
+                           [&](QMessageBox& box) {
+                             boxText = box.text();
+                             // Every key sent, and each one shown or typed somewhere.
+                             waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000);
+                             waitUntil([&] { return listedOn(box).size() >= after.size(); }, 5000);
+                             listed = listedOn(box);
+                             QAbstractButton* agree = box.defaultButton() ? box.defaultButton() : box.buttons().value(0);
+                             QTimer::singleShot(0, agree, &QAbstractButton::click);
+                           },
+                           60000))
       << "no question opened; the keys' program: " << keys.readAllStandardError().toStdString();
   if (keys.state() != QProcess::NotRunning) waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000);
 
