@@ -221,8 +221,11 @@ class Writer {
     // So is a credits form an open would switch on by the allocation alone.
     // One never built holds nothing typed.
     const bool built = !f.internalField;
+    // A twin once built keeps computing aside, entries or not: the open
+    // builds it again, so its figures do not depend on its having been in use.
+    const bool builtTwin = built && f.isTwin() && e_.computedAside(f);
     const bool aside = !inUse && !writtenAnyway &&
-                       ((built && ((e_.computedAside(f) && holdsEntry(f)) || holdsTypedEntry(f))) ||
+                       ((built && ((e_.computedAside(f) && holdsEntry(f)) || holdsTypedEntry(f))) || builtTwin ||
                         openSwitchesOn(e_, r, f));
     if (!inUse && !writtenAnyway && !aside) return;
     // Written in use or not: the file says which, or an open could not tell
@@ -245,9 +248,9 @@ class Writer {
       };
       // A copy changed since filing is kept for its notes, even when emptied;
       // the first copy of a form switched on, so that it opens switched on
-      // even with nothing typed in it.
-      if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty() || (j == 0 && optionalFormOn(f, r)))
-        copyElement();
+      // even with nothing typed in it, and of a twin kept built.
+      const bool first = j == 0 && (optionalFormOn(f, r) || builtTwin);
+      if (!c.fields4ReFile.empty() || !c.spouse_fields4ReFile.empty() || first) copyElement();
       for (const FieldData* fd : c.fieldDatas)
         if (keptInFile(*fd)) appendField(copyElement(), e_, *fd, keptText(*fd), true);
       // Coupled child copies live inside their parent's entry, which is made

@@ -1190,8 +1190,7 @@ void Driver::dumpEntered() {
 void Driver::dumpAside() {
   for (int r = 0; r < e_.taxpayerNumber; ++r)
     for (const auto& type : e_.tp(r).allForms) {
-      // A twin aside gives only the spouse's return, which the other dumps show.
-      if (type->isTwin() || !e_.computedAside(*type)) continue;
+      if (!e_.computedAside(*type)) continue;
       e_.bringUpToDate(*type);
       for (std::size_t c = 0; c < type->formDatas.size(); ++c) {
         Target target{type->formName, static_cast<int>(c), type->formDatas[c], nullptr};
