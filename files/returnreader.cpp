@@ -142,12 +142,12 @@ class Reader {
   std::string fileDecimalSep_, fileGroupSep_;
   std::vector<std::pair<FieldData*, std::string>> typedOver_;
   // The taxpayer's copies by the index the file gave them: a spouse's copy
-  // names its linked copy by that index, while the copies are numbered again
-  // as they are read.
+  // names its linked copy by that index, and a file put together by hand may
+  // number its copies otherwise than they are read.
   std::map<std::string, std::map<int, FormData*>, std::less<>> taxpayerCopies_;
   // Every return's copies by the file's index, and its carried-copies text:
-  // copies without a stored value are not read, so the file's numbers may
-  // differ from the copies' numbers now.
+  // a trailing copy without a stored value is not read, and a hand-made
+  // file's numbers may differ from the copies' numbers now.
   std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
   std::array<std::string, 2> carriedFromFile_;
   // Fields emptied before their form's copies were read.
@@ -309,9 +309,11 @@ class Reader {
       if (firstEntry) firstHoldsEmptied = emptyStartingValues(t, name);
     }
     for (xmlNode* copyEl : copies) {
-      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && counter < 0))
+      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
+      const int place = copyPlace(fileIndex, counter, maxCopies);
+      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && place == 0))
         continue;
-      if (counter + 1 >= maxCopies) {
+      if (place >= maxCopies) {
         ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
         continue;
       }
@@ -319,9 +321,12 @@ class Reader {
       // year's carry-forward) leave the form as the preparer had it; a file
       // that says whether it was in use is followed.
       if (keepEmpty && !inUse && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
-      FormData* c = nextCopy(*f, ++counter);
+      // The copies before it that held no entry come back empty: the first
+      // copy and the k-th are read on their own (Schedule 3's first copy,
+      // the e-file map), so a copy must not move up into an empty one's place.
+      FormData* c = nullptr;
+      while (counter < place && (c = nextCopy(*f, ++counter))) {}
       if (!c) break;
-      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
       // A second entry's numbers may repeat the first's: the first keeps them.
       if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
       fileCopies_[static_cast<std::size_t>(t.index)][name].try_emplace(fileIndex, c);
@@ -366,6 +371,14 @@ class Reader {
       for (const FormField& claim : oneOfCoupleFields(j.code))
         if (claim.form == name) empty(t.field(name, claim.field));
     return any;
+  }
+
+  // Where a copy goes: its place when the file was written (index 1 is the
+  // first copy), after the copies read so far. A file put together by hand
+  // that repeats a number, lacks one or goes past the limit has it read next.
+  static int copyPlace(int fileIndex, int counter, int maxCopies) {
+    const int next = counter + 1;
+    return fileIndex - 1 > next && fileIndex - 1 < maxCopies ? fileIndex - 1 : next;
   }
 
   FormData* nextCopy(FormBase& f, int counter) {

@@ -210,7 +210,9 @@ std::span<const Driver::Command> Driver::commands() {
               "minimum tax, results typed over (with 0 too) and emptied, forms holding such entries deleted, "
               "other provinces' forms, a business beside T4s that withheld too much (province codes now and "
               "then in lower case), other clients' returns saved, made new and opened in between, and forms of "
-              "other jurisdictions typed on, then the residence moved away and back or the T2203 columns switched; "
+              "other jurisdictions typed on, then the residence moved away and back or the T2203 columns switched, "
+              "and, for half the seeds, a copy of S3, T2209, T2091(IND) or GST370 added and typed on alone, the "
+              "copies before it left as they are; "
               "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script); "
               "last: the last client's edits since its new or open written to PATH, a script a fresh build/qbl "
               "replays (the file it opened or carried forward copied beside it); no client begun, no PATH",
