@@ -128,6 +128,7 @@ class Reader {
     // would otherwise recompute its totals once per copy.
     e_.beginDeferred();
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    computeEmptied();
     e_.flushDeferred();
     restoreTypedOver();
     outside.emptyWholeDates();
@@ -150,8 +151,10 @@ class Reader {
   // differ from the copies' numbers now.
   std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
   std::array<std::string, 2> carriedFromFile_;
-  // Fields emptied before their form's copies were read.
+  // Fields emptied before their form's copies were read; those computed, in
+  // the order emptied.
   std::set<const FieldData*> emptied_;
+  std::vector<FieldData*> emptiedComputed_;
   int total_ = 0;
 
   // The carried-copies text of a return in the copies' numbers now; links to
@@ -349,7 +352,7 @@ class Reader {
     auto empty = [this, &any](FieldData* fd) {
       if (!fd) return;
       fd->setFieldValue("");
-      emptied_.insert(fd);
+      if (emptied_.insert(fd).second && fd->isComputed()) emptiedComputed_.push_back(fd);
       any = true;
     };
     for (const Emptied& row : kEmptied) {
@@ -408,6 +411,16 @@ class Reader {
     }
     // Only a copy of a form that takes child forms gets them back.
     if (children && c.hasChildForm) restoreChildren(c, children, t);
+  }
+
+  // A computed field emptied before its copy was read is computed again once
+  // the copy is in, whether or not its sources changed: T183's number drawn
+  // by this run may equal the file's, and then nothing would recompute it.
+  void computeEmptied() {
+    for (FieldData* f : emptiedComputed_) {
+      TaxpayerGuard shown(e_.currTaxpayer, f->parent->taxpayer().index);
+      f->calculate();
+    }
   }
 
   // Reading the sources of a field recomputes it: entries over computed
