@@ -480,11 +480,23 @@ class Reader {
   // the editor takes is cut and named.
   bool readable(const FieldData& f, std::string& text) {
     if (isAmount(f) && !fitsSeparators(text)) {
-      outside.refuse(f, fieldPlace(f));
-      return false;
+      if (!zeroByValue(text)) {
+        outside.refuse(f, fieldPlace(f));
+        return false;
+      }
+      text = "0";
     }
     text = localText(f, text);
     return outside.take(e_, f, text);
+  }
+
+  // Earlier saves kept a typed 0 by its value ("0.00") whatever separators
+  // the file declared: zeros about a point are zero whichever mark the point
+  // is, so that one is read where it does not fit.
+  static bool zeroByValue(std::string_view text) {
+    const std::size_t point = text.find('.');
+    return point != std::string_view::npos && point > 0 && point + 1 < text.size() &&
+           text.find_first_not_of('0') == point && text.find_first_not_of('0', point + 1) == std::string_view::npos;
   }
 
   static bool isAmount(const FieldData& f) {
