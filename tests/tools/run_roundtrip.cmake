@@ -17,12 +17,9 @@
 
 # Values that are new at each open, each with its reason: a line of the dump
 # matching one of these regular expressions is left out of the comparison.
-set(kExceptions
-  # T183's document control number: an open empties doc_control_num before the
-  # file's values are put back, as a new filing takes a new number. (The
-  # number it is made from, doc_control_num1, is kept as entered and compared.)
-  "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
-)
+# None now: T183's document control number is computed again from the number
+# the file keeps (doc_control_num1), whether or not the open drew the same.
+set(kExceptions)
 
 # Values a program draws anew each time, left out of the comparison of the
 # last client with the same edits in a program just started: T183's number is
