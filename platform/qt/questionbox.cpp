@@ -296,7 +296,11 @@ int HeldKeys::waitForCaret() {
 
 void HeldKeys::caretArrived(int wait, bool there) {
   if (!way_.caretArrived(wait)) return;
-  giveUp_.stop();
+  // A key that left an entry before may still be waiting for the page.
+  if (way_.mayGo())
+    giveUp_.stop();
+  else
+    giveUp_.start(3000);
   if (!there) {
     listHeld();
     return;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/wait.h>
@@ -199,75 +200,100 @@ bool windowHasKeyboard(Window& t) {
   return waitUntil([&] { return QGuiApplication::focusWindow() == t.w().windowHandle(); }, 20000);
 }
 
-class AfterRefusal : public ::testing::TestWithParam<Typing> {};
+// A refused entry, the field the Tab moves the page's caret on to, and what
+// the preparer types right after answering the refusal with Enter.
+struct Refusal {
+  const char* name;
+  const char* slip;  // the slip to add first, or nullptr for form ID
+  const char* field;
+  const char* refused;
+  const char* next;
+  const char* typed;
+  const char* boxStart;  // how the refusal begins
+};
 
-// A T4 amount written with a decimal comma is refused on Tab; the preparer
-// answers with Enter and types 777 at once.
-TEST_P(AfterRefusal, DigitsGoToTheRefusedFieldOrAreListed) {
+const Refusal kRefusals[] = {
+    {"T4Amount", "T4", "box14", "62500,50", "box16", "777", "The decimal separator"},
+    {"Email", nullptr, "email_address", "helene.cote@@example.com", "email_confirm", "pqrs", "Email must"},
+};
+
+class AfterRefusal : public ::testing::TestWithParam<std::tuple<Typing, Refusal>> {};
+
+// An entry refused on Tab (a T4 amount with a decimal comma, an e-mail
+// address with two @); the preparer answers with Enter and types on at once.
+TEST_P(AfterRefusal, KeysGoToTheRefusedFieldOrAreListed) {
   if (!g_noX.empty()) GTEST_SKIP() << g_noX;
-  const Typing& ty = GetParam();
-  const QString refused = QStringLiteral("62500,50");
-  const QString digits = QStringLiteral("777");
+  const auto& [ty, r] = GetParam();
+  const QString field = QString::fromLatin1(r.field);
+  const QString next = QString::fromLatin1(r.next);
+  const QString refused = QString::fromLatin1(r.refused);
+  const QString typed = QString::fromLatin1(r.typed);
+  const std::string form = r.slip ? r.slip : "ID";
   Load load(ty.load);
   ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
 
   Window t;
   ASSERT_TRUE(t.start());
   t.fillIdentification();
-  ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QStringLiteral("T4")); }));
-  ASSERT_TRUE(t.focus(QStringLiteral("box14")));
+  if (r.slip) ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QString::fromLatin1(r.slip)); }));
+  ASSERT_TRUE(t.focus(field));
   ASSERT_TRUE(windowHasKeyboard(t));
 
-  QProcess amount, answer;
+  QProcess entry, answer;
   QString boxText, listedInBox;
   ASSERT_TRUE(whileBoxOpen(
       [&] {
-        xdotool(amount, {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ty.delayMs),
-                         refused + QLatin1Char('\t')});
+        xdotool(entry, {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ty.delayMs),
+                        refused + QLatin1Char('\t')});
       },
       [&](QMessageBox& box) {
         boxText = box.text();
-        waitUntil([&] { return amount.state() == QProcess::NotRunning; }, 30000);
+        waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 30000);
         listedInBox = listedOn(box);
         // The refusal has the keyboard, as a window manager gives it.
         box.activateWindow();
         waitUntil([&] { return QGuiApplication::focusWindow() == box.windowHandle(); }, 20000);
-        // Enter on the refusal, and the digits at once, as the window system sends them.
+        // Enter on the refusal, and the keys at once, as the window system sends them.
         xdotool(answer, {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("type"),
-                         QStringLiteral("--delay"), QString::number(ty.delayMs), digits});
+                         QStringLiteral("--delay"), QString::number(ty.delayMs), typed});
       },
       60000))
-      << "no refusal opened; the keys' program: " << amount.readAllStandardError().toStdString();
-  EXPECT_TRUE(boxText.startsWith(QStringLiteral("The decimal separator"))) << boxText.toStdString();
+      << "no refusal opened; the keys' program: " << entry.readAllStandardError().toStdString();
+  EXPECT_TRUE(boxText.startsWith(QString::fromLatin1(r.boxStart))) << boxText.toStdString();
   EXPECT_TRUE(listedInBox.isEmpty()) << listedInBox.toStdString();
   ASSERT_TRUE(waitUntil([&] { return answer.state() == QProcess::NotRunning; }, 30000))
       << answer.readAllStandardError().toStdString();
 
-  // Every digit is in the refused field, which has the caret, or listed.
+  // Every key is in the refused field, which has the caret, or listed.
   QString entered, listed;
   const bool all = waitUntil(
       [&] {
         listed = listedOnStatus(t.w());
-        const QString inField = t.inputValue(QStringLiteral("box14"));
+        const QString inField = t.inputValue(field);
         entered = inField == refused ? QString() : inField;
-        return entered.size() + listed.size() >= digits.size() && t.focusedName() == QStringLiteral("box14");
+        return entered.size() + listed.size() >= typed.size() && t.focusedName() == field;
       },
       20000);
-  EXPECT_TRUE(all) << "box 14 shows \"" << t.inputValue(QStringLiteral("box14")).toStdString() << "\", the caret is in "
+  EXPECT_TRUE(all) << r.field << " shows \"" << t.inputValue(field).toStdString() << "\", the caret is in "
                    << t.focusedName().toStdString() << ", listed: \"" << listed.toStdString() << "\"";
-  EXPECT_EQ(listed + entered, digits) << "entered in box 14: \"" << entered.toStdString() << "\", listed: \""
-                                      << listed.toStdString() << "\"";
-  // The field the page had moved on to shows what the return holds.
-  const auto shownInReturn = [&](const char* field) {
-    const FieldData* f = t.e().findField(field, "T4", 0);
+  EXPECT_EQ(listed + entered, typed) << "entered in " << r.field << ": \"" << entered.toStdString()
+                                     << "\", listed: \"" << listed.toStdString() << "\"";
+  // The field the page had moved on to shows what the return holds: nothing.
+  const auto held = [&](const char* name) {
+    const FieldData* f = t.e().findField(name, form, 0);
     return f ? f->dispValue : std::string("(no field)");
   };
-  EXPECT_EQ(t.inputValue(QStringLiteral("box16")).toStdString(), shownInReturn("box16"));
-  EXPECT_EQ(shownInReturn("box16"), "");
-  EXPECT_EQ(shownInReturn("box14"), "");
+  EXPECT_EQ(t.inputValue(next).toStdString(), held(r.next));
+  EXPECT_EQ(held(r.next), "");
+  EXPECT_EQ(held(r.field), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Typings, AfterRefusal, kTypings, typingName);
+INSTANTIATE_TEST_SUITE_P(Typings, AfterRefusal, ::testing::Combine(kTypings, ::testing::ValuesIn(kRefusals)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, Refusal>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
 
 class AfterSlipChoice : public ::testing::TestWithParam<Typing> {};
 
