@@ -188,7 +188,7 @@ std::string typingName(const ::testing::TestParamInfo<Typing>& info) {
 const auto kTypings = ::testing::Values(Typing{0, 0}, Typing{20, 0}, Typing{40, 0}, Typing{0, 8}, Typing{20, 8},
                                         Typing{40, 8});
 
-// Runs xdotool with `args` and waits for it to have sent every key.
+// Starts xdotool with `args`; the caller waits for it to have sent every key.
 bool xdotool(QProcess& p, const QStringList& args) {
   p.start(QStringLiteral("xdotool"), args);
   return p.waitForStarted(10000);
