@@ -45,6 +45,7 @@
 #include "editor/pagenames.h"
 #include "engine/validate.h"
 #include "platform/qt/qtplatform.h"
+#include "ui/caretlanding.h"
 #include "ui/chartwidget.h"
 #include "ui/editforwardbridge.h"
 #include "platform/qt/questionbox.h"
@@ -179,6 +180,8 @@ void MainWindow::buildWindow() {
   connect(bridge_, &EditForwardBridge::pageTurnAsked, this, &MainWindow::turnPage, Qt::QueuedConnection);
   heldKeys_ = new HeldKeys(*view_, this);
   connect(bridge_, &EditForwardBridge::keyWasHandled, heldKeys_, [this] { heldKeys_->keyHandled(); });
+  heldKeys_->onNotEntered = [this](const QString& text) { info(text); };
+  landing_ = new CaretLanding(*view_, *heldKeys_, this);
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -777,7 +780,10 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   runPendingJumps();
   heldKeys_->release();
   // The page of a new copy does not keep the scroll of the page before it.
-  if (std::exchange(freshCopy_, std::nullopt) == shown_) focusFirstEntry();
+  if (std::exchange(freshCopy_, std::nullopt) == shown_)
+    landing_->toFirstEntry([this, serial] { return serial == loadSerial_; });
+  else
+    landing_->firstEntryGone();
   if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)
     restorePlace(*place);
   emit pageShown();
@@ -787,6 +793,7 @@ void MainWindow::showErrorPage(const QString& text) {
   qWarning().noquote() << text;
   errorPage_ = true;
   errorShown_ = false;
+  landing_->firstEntryGone();
   loading_ = false;
   pageReady_ = false;
   bridge_->setAccepting(false);
@@ -824,15 +831,13 @@ void MainWindow::forceBlur() {
 }
 
 void MainWindow::refocusLater(const std::string& fieldName) {
-  const QString name = q(fieldName);
   const int serial = loadSerial_;
-  QTimer::singleShot(100, this, [this, name, serial] {
-    if (serial != loadSerial_ || !editForward_.pending()) return;
-    activateWindow();
-    raise();
-    view_->setFocus();
-    setInputElementFocus(name);
-  });
+  landing_->backToRefused(
+      q(fieldName), [this, serial] { return serial == loadSerial_ && editForward_.pending(); },
+      [this] {
+        activateWindow();
+        raise();
+      });
 }
 
 void MainWindow::refocusRefusedField() {
@@ -1037,6 +1042,7 @@ void MainWindow::selectForm(const std::string& raw) {
   if (added == FormAdded::SwitchedOn) {
     generateFormList();
     freshCopy_ = Shown{engine_.currTaxpayer, name, 0, 1};
+    landing_->awaitFirstEntry();
     loadForm(name);
     idForm(q(name));
     return;
@@ -1045,6 +1051,7 @@ void MainWindow::selectForm(const std::string& raw) {
   const int count = type ? type->copyCount() : 1;
   generateFormList();
   freshCopy_ = Shown{engine_.currTaxpayer, name, count - 1, 1};
+  landing_->awaitFirstEntry();
   loadForm(name, count - 1);
   idForm(q(name + " (" + std::to_string(count) + ")"));
 }
@@ -1266,20 +1273,6 @@ void MainWindow::focusMarked(const std::string& field, int mark) {
   const int serial = loadSerial_;
   page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& takesKeys) {
     if (guard && serial == loadSerial_ && takesKeys.toBool()) view_->setFocus();
-  });
-}
-
-// A new copy opens at its top: the caret goes to its first entry, and the
-// page stays on its title even where that entry lies below the view.
-void MainWindow::focusFirstEntry() {
-  const QString code = QStringLiteral(
-      "(function(){window.scrollTo(0,0);var l=document.querySelectorAll('input,select');"
-      "for(var i=0;i<l.length;++i){var e=l[i];"
-      "if(e.type==='hidden'||e.readOnly||e.disabled||!e.offsetParent||!e.name)continue;"
-      "window.setInputElementFocus(e.name);window.scrollTo(0,0);return e.name;}return '';})()");
-  const int serial = loadSerial_;
-  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& name) {
-    if (guard && serial == loadSerial_ && !name.toString().isEmpty()) view_->setFocus();
   });
 }
 

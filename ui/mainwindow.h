@@ -45,6 +45,7 @@ namespace planner {
 enum class PlannerKind;
 }
 
+class CaretLanding;
 class ChartWidget;
 class Engine;
 class EditForwardBridge;
@@ -234,8 +235,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // there: an entry or a check box (whose cell shows the mark). A computed
   // field is marked only.
   void focusMarked(const std::string& field, int mark);
-  // The page shown from its top, the focus on its first entry.
-  void focusFirstEntry();
   void formListChanged() override;
   void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
   void refreshChart();
@@ -257,6 +256,9 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   EditForwardBridge* bridge_ = nullptr;
   // Keys typed after one that leaves an entry, until the page has handled it.
   HeldKeys* heldKeys_ = nullptr;
+  // The caret sent back into a refused entry or onto a new copy's first
+  // entry, with the keys typed on its way.
+  CaretLanding* landing_ = nullptr;
   QLabel* lblPage_ = nullptr;
   QToolButton* pageArrowLeft_ = nullptr;
   QToolButton* pageArrowRight_ = nullptr;

@@ -213,10 +213,11 @@ QString execAnswered(QMessageBox& box) {
 
 HeldKeys::HeldKeys(QWidget& page, QObject* parent) : QObject(parent), page_(&page) {
   giveUp_.setSingleShot(true);
-  giveUp_.setInterval(3000);
   connect(&giveUp_, &QTimer::timeout, this, [this] {
-    pending_ = 0;
-    deliver();
+    if (way_.giveUp())
+      listHeld();
+    else
+      deliver();
   });
   QCoreApplication::instance()->installEventFilter(this);
   g_heldKeys = this;
@@ -233,63 +234,113 @@ bool HeldKeys::onPage(QObject* target) const {
   return widget && page_ && widget == QApplication::focusWidget() && (widget == page_ || page_->isAncestorOf(widget));
 }
 
+// A widget of the page's window, or of a window that has just closed (a
+// message answered a moment ago): where keys typed while the caret is on its
+// way reach the program. Another window that is open takes its own keys.
+bool HeldKeys::onWindow(QObject* target) const {
+  auto* widget = qobject_cast<QWidget*>(target);
+  if (!widget || !page_) return false;
+  const QWidget* window = widget->window();
+  return window == page_->window() || !window->isVisible();
+}
+
+QWidget* HeldKeys::pageKeys() const {
+  if (!page_) return nullptr;
+  return page_->focusProxy() ? page_->focusProxy() : page_.data();
+}
+
 bool HeldKeys::eventFilter(QObject* target, QEvent* event) {
-  if (delivering_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !onPage(target))
+  if (delivering_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+  KeyWay::To to;
+  if (onPage(target))
+    to = KeyWay::To::Page;
+  else if (way_.caretOnItsWay() && onWindow(target))
+    to = KeyWay::To::Window;
+  else
     return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // Behind keys still held, a key waits its turn.
-  if (pending_ > 0 || !held_.empty()) {
-    held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                                key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                                key->isAutoRepeat(), key->count()));
-    return true;
+  const bool leaves = event->type() == QEvent::KeyPress && leavesEntry(*key);
+  if (!way_.holds(to, leaves, !held_.empty())) {
+    if (leaves) giveUp_.start(3000);
+    return false;
   }
-  if (event->type() == QEvent::KeyPress && leavesEntry(*key)) {
-    ++pending_;
-    giveUp_.start();
-  }
-  return false;
+  held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                              key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                              key->isAutoRepeat(), key->count()));
+  return true;
 }
 
 void HeldKeys::keyHandled() {
-  if (pending_ > 0) --pending_;
-  if (pending_ == 0) deliver();
+  way_.handled();
+  deliver();
 }
 
 void HeldKeys::pageChanged() {
-  pending_ = 0;
-  if (held_.empty())
+  way_.pageChanged();
+  if (held_.empty() && !way_.caretOnItsWay())
     giveUp_.stop();
-  else
-    giveUp_.start();
+  else if (!way_.caretOnItsWay())
+    giveUp_.start(3000);
 }
 
 void HeldKeys::release() {
-  pending_ = 0;
+  way_.pageReady();
+  deliver();
+}
+
+int HeldKeys::waitForCaret() {
+  // A caret on a busy machine takes its time; it gets there or says it will not.
+  giveUp_.start(15000);
+  return way_.caretSent();
+}
+
+void HeldKeys::caretArrived(int wait, bool there) {
+  if (!way_.caretArrived(wait)) return;
+  // A key that left an entry before may still be waiting for the page.
+  if (way_.mayGo())
+    giveUp_.stop();
+  else
+    giveUp_.start(3000);
+  if (!there) {
+    listHeld();
+    return;
+  }
+  toPage_ = true;
+  deliver();
+}
+
+void HeldKeys::listHeld() {
+  const QString typed = takeForQuestion();
+  toPage_ = false;
+  if (!typed.isEmpty() && onNotEntered)
+    onNotEntered(QStringLiteral("Typed before the caret reached a field, not entered: \u201c%1\u201d").arg(typed));
   deliver();
 }
 
 void HeldKeys::deliver() {
+  if (!way_.mayGo()) return;
   // A window opened over the page (a dialog) takes no keys of the page.
   if (QApplication::activeModalWidget()) {
-    if (!held_.empty()) giveUp_.start();
+    if (!held_.empty()) giveUp_.start(3000);
     return;
   }
   giveUp_.stop();
-  while (!held_.empty() && pending_ == 0) {
+  while (!held_.empty() && way_.mayGo()) {
     std::unique_ptr<QKeyEvent> key = std::move(held_.front());
     held_.pop_front();
-    // Where the keyboard is now, as the keys would have gone unheld.
+    // Where the keyboard is now, as the keys would have gone unheld; after
+    // a caret, into the field it went to.
     QWidget* to = QApplication::focusWidget();
+    if (toPage_ || !to) to = pageKeys();
     if (!to) continue;
-    if (key->type() == QEvent::KeyPress && leavesEntry(*key)) {
-      ++pending_;
-      giveUp_.start();
-    }
+    const bool leaves = key->type() == QEvent::KeyPress && leavesEntry(*key);
+    way_.went(leaves);
+    if (leaves) giveUp_.start(3000);
     delivering_ = true;
     QCoreApplication::sendEvent(to, key.get());
     delivering_ = false;
   }
+  if (held_.empty()) toPage_ = false;
 }
 
 QString HeldKeys::takeForQuestion() {

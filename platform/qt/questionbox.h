@@ -5,12 +5,15 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include "platform/qt/keyway.h"
 
 class QKeyEvent;
 class QMessageBox;
@@ -30,7 +33,8 @@ QString notEnteredLine(const QString& typed);
 // storing the entry may raise a question, and what is typed meanwhile must
 // neither land in the next field behind the question's back nor be lost.
 // A question that opens takes them as typed while it was open; otherwise
-// they go on to the page in their order.
+// they go on to the page in their order. Keys typed anywhere on the window
+// while the caret is on its way to a field wait for it too.
 class HeldKeys : public QObject {
  public:
   explicit HeldKeys(QWidget& page, QObject* parent = nullptr);
@@ -43,6 +47,16 @@ class HeldKeys : public QObject {
   // The page is ready for keys: what is held goes to it.
   void release();
 
+  // The caret is on its way to a field of the page: every key typed on the
+  // window from now waits, wherever it was sent, until caretArrived() with
+  // the number this gives.
+  int waitForCaret();
+  // `there`: the caret is in its field, and the keys that waited go to it in
+  // their order. Otherwise they are listed as not entered.
+  void caretArrived(int wait, bool there);
+  // Tells the user what was typed and entered nowhere.
+  std::function<void(const QString&)> onNotEntered;
+
   // The text of the keys held, which go nowhere else; for the question that
   // opens now.
   static QString takeForQuestion();
@@ -52,13 +66,19 @@ class HeldKeys : public QObject {
 
  private:
   bool onPage(QObject* target) const;
+  bool onWindow(QObject* target) const;
+  QWidget* pageKeys() const;
   void deliver();
+  void listHeld();
 
   QPointer<QWidget> page_;
-  int pending_ = 0;  // keys leaving an entry the page has not reported
+  KeyWay way_;
+  // Held keys that follow a caret go to the page, wherever the keyboard is.
+  bool toPage_ = false;
   std::deque<std::unique_ptr<QKeyEvent>> held_;
   bool delivering_ = false;
-  // A page that never reports (not loaded yet, no scripts) holds nothing for long.
+  // A page that never reports (not loaded yet, no scripts) holds nothing for
+  // long; a caret that never arrives neither.
   QTimer giveUp_;
 };
 

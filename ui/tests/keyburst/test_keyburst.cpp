@@ -5,6 +5,11 @@
 // question closes, or listed on the question as not entered; after a
 // refused entry it is only listed. Keys 0, 20 and 40 ms apart, on an idle
 // machine and beside a load of busy processes.
+//
+// Keys typed right after the refusal is answered go back with the caret into
+// the refused field, or are listed; the field the page had moved on to shows
+// nothing the return does not hold. A name typed right after a slip is
+// chosen lands whole in the new slip's first entry.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -12,21 +17,27 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
 #include "editor/harness.h"
+#include "engine/fielddata.h"
+#include "files/returnwriter.h"
 #include "ui/interviewscheme.h"
 
 namespace qbl {
@@ -156,6 +167,183 @@ INSTANTIATE_TEST_SUITE_P(Bursts, KeyBurst,
                                            Burst{20, 0, "helene.cote@@example.com", true},
                                            Burst{20, 8, "helene.cote@@example.com", true}),
                          name);
+
+// The keys a line of the status bar says were typed and not entered.
+QString listedOnStatus(MainWindow& w) {
+  const QString line = w.statusBar()->currentMessage();
+  const QString open = QStringLiteral("not entered: \u201c");
+  const qsizetype at = line.indexOf(open);
+  return at < 0 ? QString() : line.mid(at + open.size()).section(QChar(0x201d), 0, 0);
+}
+
+struct Typing {
+  int delayMs;
+  int load;  // busy processes beside the program
+};
+
+std::string typingName(const ::testing::TestParamInfo<Typing>& info) {
+  return std::to_string(info.param.delayMs) + "ms_load" + std::to_string(info.param.load);
+}
+
+const auto kTypings = ::testing::Values(Typing{0, 0}, Typing{20, 0}, Typing{40, 0}, Typing{0, 8}, Typing{20, 8},
+                                        Typing{40, 8});
+
+// Starts xdotool with `args`; the caller waits for it to have sent every key.
+bool xdotool(QProcess& p, const QStringList& args) {
+  p.start(QStringLiteral("xdotool"), args);
+  return p.waitForStarted(10000);
+}
+
+// The keyboard goes to the program's window.
+bool windowHasKeyboard(Window& t) {
+  t.w().activateWindow();
+  return waitUntil([&] { return QGuiApplication::focusWindow() == t.w().windowHandle(); }, 20000);
+}
+
+// A refused entry, the field the Tab moves the page's caret on to, and what
+// the preparer types right after answering the refusal with Enter.
+struct Refusal {
+  const char* name;
+  const char* slip;  // the slip to add first, or nullptr for form ID
+  const char* field;
+  const char* refused;
+  const char* next;
+  const char* typed;
+  const char* boxStart;  // how the refusal begins
+};
+
+const Refusal kRefusals[] = {
+    {"T4Amount", "T4", "box14", "62500,50", "box16", "777", "The decimal separator"},
+    {"Email", nullptr, "email_address", "helene.cote@@example.com", "email_confirm", "pqrs", "Email must"},
+};
+
+class AfterRefusal : public ::testing::TestWithParam<std::tuple<Typing, Refusal>> {};
+
+// An entry refused on Tab (a T4 amount with a decimal comma, an e-mail
+// address with two @); the preparer answers with Enter and types on at once.
+TEST_P(AfterRefusal, KeysGoToTheRefusedFieldOrAreListed) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const auto& [ty, r] = GetParam();
+  const QString field = QString::fromLatin1(r.field);
+  const QString next = QString::fromLatin1(r.next);
+  const QString refused = QString::fromLatin1(r.refused);
+  const QString typed = QString::fromLatin1(r.typed);
+  const std::string form = r.slip ? r.slip : "ID";
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  if (r.slip) ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QString::fromLatin1(r.slip)); }));
+  ASSERT_TRUE(t.focus(field));
+  ASSERT_TRUE(windowHasKeyboard(t));
+
+  QProcess entry, answer;
+  QString boxText, listedInBox;
+  ASSERT_TRUE(whileBoxOpen(
+      [&] {
+        xdotool(entry, {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ty.delayMs),
+                        refused + QLatin1Char('\t')});
+      },
+      [&](QMessageBox& box) {
+        boxText = box.text();
+        waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 30000);
+        listedInBox = listedOn(box);
+        // The refusal has the keyboard, as a window manager gives it.
+        box.activateWindow();
+        waitUntil([&] { return QGuiApplication::focusWindow() == box.windowHandle(); }, 20000);
+        // Enter on the refusal, and the keys at once, as the window system sends them.
+        xdotool(answer, {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("type"),
+                         QStringLiteral("--delay"), QString::number(ty.delayMs), typed});
+      },
+      60000))
+      << "no refusal opened; the keys' program: " << entry.readAllStandardError().toStdString();
+  EXPECT_TRUE(boxText.startsWith(QString::fromLatin1(r.boxStart))) << boxText.toStdString();
+  EXPECT_TRUE(listedInBox.isEmpty()) << listedInBox.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return answer.state() == QProcess::NotRunning; }, 30000))
+      << answer.readAllStandardError().toStdString();
+
+  // Every key is in the refused field, which has the caret, or listed.
+  QString entered, listed;
+  const bool all = waitUntil(
+      [&] {
+        listed = listedOnStatus(t.w());
+        const QString inField = t.inputValue(field);
+        entered = inField == refused ? QString() : inField;
+        return entered.size() + listed.size() >= typed.size() && t.focusedName() == field;
+      },
+      20000);
+  EXPECT_TRUE(all) << r.field << " shows \"" << t.inputValue(field).toStdString() << "\", the caret is in "
+                   << t.focusedName().toStdString() << ", listed: \"" << listed.toStdString() << "\"";
+  EXPECT_EQ(listed + entered, typed) << "entered in " << r.field << ": \"" << entered.toStdString()
+                                     << "\", listed: \"" << listed.toStdString() << "\"";
+  // The field the page had moved on to shows what the return holds: nothing.
+  const auto held = [&](const char* name) {
+    const FieldData* f = t.e().findField(name, form, 0);
+    return f ? f->dispValue : std::string("(no field)");
+  };
+  EXPECT_EQ(t.inputValue(next).toStdString(), held(r.next));
+  EXPECT_EQ(held(r.next), "");
+  EXPECT_EQ(held(r.field), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterRefusal, ::testing::Combine(kTypings, ::testing::ValuesIn(kRefusals)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, Refusal>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
+
+class AfterSlipChoice : public ::testing::TestWithParam<Typing> {};
+
+// "Add slip" → T2202A by the keyboard, and the student's name typed at once.
+TEST_P(AfterSlipChoice, NameLandsWholeInTheNewSlip) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const Typing& ty = GetParam();
+  const QString name = QStringLiteral("Jane Student");
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  QComboBox* slips = t.w().slipChooser();
+  const int at = slips->findText(QStringLiteral("T2202A"));
+  ASSERT_GT(at, 0);
+  // The box shows the slip above T2202A; the Down arrow chooses T2202A.
+  slips->setCurrentIndex(at - 1);
+  ASSERT_TRUE(windowHasKeyboard(t));
+  slips->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == slips; }));
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  QProcess keys;
+  ASSERT_TRUE(xdotool(keys, {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QString::number(ty.delayMs), name + QLatin1Char('\t')}));
+  ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000))
+      << keys.readAllStandardError().toStdString();
+  // The Tab after the name stores it.
+  const bool tabbed = waitUntil(
+      [&] {
+        for (const auto& args : stored)
+          if (args.value(0).toString() == QStringLiteral("name")) return true;
+        return false;
+      },
+      20000);
+  EXPECT_TRUE(tabbed) << "the name was not stored; the status line: "
+                      << t.w().statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(t.e().currForm, "T2202A");
+  EXPECT_EQ(t.w().pageLabel()->text(), QStringLiteral("T2202A (1)"));
+  EXPECT_EQ(slips->currentText(), QStringLiteral("T2202A"));
+  EXPECT_EQ(t.e().getText("name", "T2202A", 0), name.toStdString());
+  // And in the file the return is saved as.
+  const std::optional<std::string> file = files::returnFileText(t.e());
+  ASSERT_TRUE(file.has_value());
+  EXPECT_NE(file->find(name.toStdString()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterSlipChoice, kTypings, typingName);
 
 // An X server of the test's own; its display number as it reports it.
 struct XServer {
