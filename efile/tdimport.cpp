@@ -912,18 +912,9 @@ bool TaxDataImport::takes(FieldData& field, std::string& text) {
   const bool grouped = isAmountType(field.fieldType) &&
                        (text.find(',') != std::string::npos ||
                         (!group.empty() && group != "." && text.find(group) != std::string::npos));
-  if (grouped)
-    leftOut.refuse(field, fieldPlace(field));
-  else if (leftOut.take(e_, field, text))
-    return true;
-  // What the alert says is what the field holds: the value left empty.
-  if (!field.value.empty()) {
-    const FormData& copy = *field.parent;
-    const formlist& list = e_.current().formList;
-    const int listed = list.find(copy.formName());
-    if (listed >= 0 && list.getFormUsed(listed))
-      e_.setFieldValue("", field.fieldName, copy.formName(), copy.copyIndex());
-  }
+  if (!grouped) return leftOut.take(e_, field, text);
+  // What the preparer typed there stays: the alert says so.
+  leftOut.refuse(field, fieldInWords(field), text);
   return false;
 }
 

@@ -81,7 +81,7 @@ std::optional<std::string> openTDDFile(Engine& e, const TaxDataFolders& folders)
 
 class TaxDataImport {
  public:
-  explicit TaxDataImport(Engine& e) : e_(e) {}
+  explicit TaxDataImport(Engine& e) : e_(e) { leftOut.keepHeldValues(); }
 
   std::map<std::string, std::string> programTelephone;
 
@@ -93,9 +93,10 @@ class TaxDataImport {
   double currSlipRate = 0;
   // "FORM#N" of each slip copy the last walk created, in order.
   std::vector<std::string> createdSlips;
-  // Where each value the editor's rules refused was meant to go ("T4 (1)
-  // box14"), in page order (the last walk left them empty), the texts it cut
-  // and the slips past their form's copy limit: named when the walk ends.
+  // Each value the editor's rules refused, by its field in the form's words
+  // and the text refused, in page order (the last walk left those fields as
+  // they were), the texts it cut and the slips past their form's copy limit:
+  // named when the walk ends.
   OutsideValues leftOut{"the CRA data"};
   // Titles left out whole because an entry named what the CRA's data does
   // not fill (a field of another form, no box of the slip, an other-
@@ -119,7 +120,7 @@ class TaxDataImport {
 
   // Writes one value into copy 1 of a form; into a slip copy. Only fields
   // the form has are written, and a number field only takes a number; a
-  // value the field's rule refuses leaves it empty.
+  // value the field's rule refuses leaves the field as it was.
   void setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
   void setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
                             bool adding);
@@ -134,7 +135,8 @@ class TaxDataImport {
   bool fills(const Entry& entry) const;
   void leaveOutTitle(const std::vector<Entry>& entries);
   // The editor takes the text into the field (a text too long is cut and
-  // named); else it is named among the values left empty, and left empty.
+  // named); else it is named among the values refused, and the field keeps
+  // what it held.
   bool takes(FieldData& field, std::string& text);
   enum class SlipStart { NoSlip, Started, Skipped };
   // Skipped: the slip is declined, past its form's limit or of a type no

@@ -119,8 +119,9 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
     std::string rrsp = "250.00";              // CARRY RRSP1 as shown
   } cases[] = {
       {"a box's amount", reply("", t4("<Box code=\"14\">" + injected + "</Box><Box code=\"22\">8100.00</Box>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
-        "where it applies."},
+       {"An amount in the CRA data could not be read:\nEmployment income (T4 (1)): "
+        "\"100|T1.line460=1|T1.line461=2|T1.line462...\" could not be read; the field was left as it was\n"
+        "Please enter it yourself where it applies."},
        {{"box14", ""}, {"box22", "8100.00"}}},
       {"a box's code",
        reply("", t4("<Box code=\"14=100|T1.line128\">7</Box><Box code=\"22\">8100.00</Box>")),
@@ -141,15 +142,15 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
         "T4A (1): add_box1_num=028|T1.line128=5|add_box1_amount=10.00\nPlease enter it yourself where it applies."},
        {}},
       {"an other-information amount", reply("", t4("<Other code=\"40\">5|T1.line468=5000</Other>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) add_box1_amount\nPlease enter it "
-        "yourself where it applies."},
+       {"An amount in the CRA data could not be read:\nOther information: amount (T4 (1)): \"5|T1.line468=5000\" "
+        "could not be read; the field was left as it was\nPlease enter it yourself where it applies."},
        {{"add_box1_num", "40"}, {"add_box1_amount", ""}}},
       {"a carry-forward amount",
        reply("<UnusedRRSPContributions>100|ID.first_name=Mallory</UnusedRRSPContributions>", t4("")),
-       {"An amount in the CRA data could not be read and was left empty:\nCARRY RRSP1\nPlease enter it yourself "
+       {"An amount in the CRA data could not be read:\nUnused RRSP/PRPP contributions from earlier years (CARRY): "
+        "\"100|ID.first_name=Mallory\" could not be read; the field was left as it was\nPlease enter it yourself "
         "where it applies."},
-       {},
-       ""},
+       {}},
       {"the issuer keeps its characters", reply("", t4("").replace(t4("").find("Maple Foods Ltd"), 15,
                                                                    "Maple|Foods=Ltd+%7C.T1")),
        {},
@@ -166,7 +167,7 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
     ASSERT_EQ(got.made.size(), 1u);
     const std::string form = got.made[0].substr(0, got.made[0].find('#'));
     for (const auto& [field, stored] : c.slip) EXPECT_EQ(p.field(form, field).value.str(), stored) << field;
-    // What the alert says is what the field holds.
+    // The amount the preparer typed stays where the reply's is refused.
     EXPECT_EQ(p.disp("CARRY", "RRSP1"), c.rrsp);
     EXPECT_EQ(p->recalculateAll(), 0);
   }
@@ -235,14 +236,15 @@ TEST(ReplyImport, LeavesOutWhatNoSlipHoldsAndNamesIt) {
       {"an amount with a decimal comma",
        reply("<UnusedRRSPContributions>1200,00</UnusedRRSPContributions>",
              t4("<Box code=\"14\">52000,00</Box><Box code=\"22\">8100.00</Box>")),
-       {"Amounts in the CRA data could not be read and were left empty:\nCARRY RRSP1\nT4 (1) box14\nPlease enter "
-        "them yourself where they apply."},
+       {"Amounts in the CRA data could not be read:\nUnused RRSP/PRPP contributions from earlier years (CARRY): "
+        "\"1200,00\" could not be read; the field was left as it was\nEmployment income (T4 (1)): \"52000,00\" could "
+        "not be read; the field was left as it was\nPlease enter them yourself where they apply."},
        {"T4#0"},
        "",
-       {{"T4 box22", "8,100.00"}, {"CARRY RRSP1", ""}}},
+       {{"T4 box22", "8,100.00"}, {"CARRY RRSP1", "250.00"}}},
       {"an amount with a comma in it", reply("", t4("<Box code=\"14\">12,3.4</Box>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
-        "where it applies."},
+       {"An amount in the CRA data could not be read:\nEmployment income (T4 (1)): \"12,3.4\" could not be read; "
+        "the field was left as it was\nPlease enter it yourself where it applies."},
        {"T4#0"},
        "",
        {}},
