@@ -368,5 +368,60 @@ TEST(ReplyImport, TheAlertCountsTheCopiesMade) {
   EXPECT_EQ(declined.disp("T1", "line101"), "1,000.00");
 }
 
+// Slips, boxes and carry-forward amounts where the page reads nothing are
+// named in the import's alert, with the slips and boxes they held; a box
+// given twice in one slip is named and its last amount read. Header data the
+// import does not use stays silent.
+TEST(ReplyImport, WhatStandsWhereThePageReadsNothingIsNamed) {
+  const std::string box14 = "<Box code=\"14\">1000.00</Box>";
+  const std::string birch = slip("T4", "Birch Ltd", "<Box code=\"14\">2000.00</Box>");
+  const std::string unread = "Parts of the CRA data in places the import does not read were left out:\n";
+  const std::string enter = "\nPlease enter it yourself where it applies.";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string alert;
+    std::string line101;  // the boxes read: Maple's 1,000.00 alone
+  } cases[] = {
+      {"a well-formed reply", reply("<UnusedRRSPContributions>100.00</UnusedRRSPContributions>", t4(box14)), "",
+       "1,000.00"},
+      {"a slip inside a group under Slips", reply("", t4(box14) + "<Group>" + birch + "</Group>"),
+       unread + "Slips > Group, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip inside another slip",
+       reply("", "<Slip type=\"T4\"><Issuer>Maple Foods Ltd</Issuer>" + box14 + birch + "</Slip>"),
+       unread + "Slips > Slip 1 (T4) > Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip with a namespace",
+       reply("", t4(box14) + "<cra:Slip xmlns:cra=\"urn:cra\" type=\"T4\"><Issuer>Birch Ltd</Issuer>"
+                             "<Box code=\"14\">2000.00</Box></cra:Slip>"),
+       unread + "Slips > cra:Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip between two Slips", reply("", t4(box14) + "</Slips>" + birch + "<Slips>"),
+       unread + "Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"boxes wrapped in Boxes",
+       reply("", t4(box14) + slip("T4", "Birch Ltd", "<Boxes><Box code=\"14\">2000.00</Box><Box code=\"22\">300.00"
+                                                   "</Box></Boxes>")),
+       unread + "Slips > Slip 2 (T4) > Boxes, holding 2 boxes" + enter, "1,000.00"},
+      {"an unknown carry-forward amount",
+       reply("<UnusedRRSPContribution>100.00</UnusedRRSPContribution>", t4(box14)),
+       unread + "CarryForward > UnusedRRSPContribution" + enter, "1,000.00"},
+      {"a nested carry-forward amount",
+       reply("<Amounts><UnusedRRSPContributions>100.00</UnusedRRSPContributions></Amounts>", t4(box14)),
+       unread + "CarryForward > Amounts" + enter, "1,000.00"},
+      {"a box given twice in one slip", reply("", t4("<Box code=\"14\">900.00</Box>" + box14)),
+       "Boxes given more than once in a slip of the CRA data; the last one given was read:\n"
+       "Slip 1 (T4) > Box 14, given 2 times",
+       "1,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+    EXPECT_EQ(got.faults, "");
+    EXPECT_EQ(p.disp("T1", "line101"), c.line101);
+    expectTheReturnAsTyped(p);
+  }
+}
+
 }  // namespace
 }  // namespace qbl::efile
