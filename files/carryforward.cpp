@@ -411,13 +411,14 @@ std::string offeredWord(const FieldData* target, const std::string& text) {
 void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   Engine& e = cf.e_;
-  const int count = c.v.formDataCount("S5A", n);
   // The dependants the return holds, by SIN: one the user has already
   // entered keeps the user's copy.
   std::unordered_set<std::string> present;
   if (const FormBase* f = e.tp(c.cur).form("S5A"); f && formInUse(e.tp(c.cur), "S5A"))
     for (int j = 0; j < f->copyCount(); ++j) present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
-  for (int i = 1; i <= count; ++i) {
+  // Last year's copies by the index they were stored under: an empty one
+  // was not stored, and the ones after it kept their numbers.
+  for (const int i : c.v.copyIndexes("S5A", n)) {
     const std::string key = "S5A#" + std::to_string(i);
     const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
     FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");

@@ -306,10 +306,11 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
   const ReturnFileValues& v = *cf.v_;
   const int cur = e.currTaxpayer;
   for (const CarMapForm& m : kCarMapForms) {
-    const int count = v.formDataCount(m.prior, n);
-    if (count == 0) continue;
+    // By the index each copy was stored under: an empty one was not stored.
+    const std::vector<int> copies = v.copyIndexes(m.prior, n);
+    if (copies.empty()) continue;
     const std::string text = readMap(cf.mapFolder + "/" + m.prior + ".car");
-    for (int j = 1; j <= count; ++j) {
+    for (const int j : copies) {
       // Each of last year's copies keeps its own copy this year.
       const std::string key = std::string(m.prior) + "#" + std::to_string(j);
       FormData* target = cf.claimCopy(key, m.target);

@@ -51,10 +51,15 @@ struct ReadResult {
   // Attachments left out: their names would lead out of the attachments
   // folder ("../notes.pdf"), as the alert quotes them.
   std::vector<std::string> droppedAttachments;
+  // Forms left out with what they held: names no form of this edition has
+  // ("\"ZZ999\""), and child forms ("MOTOR") standing apart from the copy
+  // they belong to; " of the spouse's return" for the second return.
+  std::vector<std::string> unknownForms;
+  std::vector<std::string> strayChildForms;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
-           droppedAttachments.empty();
+           droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty();
   }
 };
 
@@ -65,8 +70,8 @@ ReadResult loadXML(Engine& e, const std::string& path, const ReadOptions& option
 ReadResult loadXMLFromBytes(Engine& e, std::string_view bytes, const std::string& name,
                             const ReadOptions& options = {});
 // What an open left out of its file, as its alert names it: copies past a
-// form's limit, amounts, dates and codes left empty, texts cut ("" for a
-// whole file). The question before that file is replaced names it again.
+// form's limit, amounts, dates and codes left empty, texts cut, forms left
+// out ("" for a whole file). The question before that file is replaced names it again.
 std::string leftOutText(const ReadResult& r, const Engine& e);
 
 // A credits form ("ON479") of another jurisdiction than the return's own,

@@ -84,6 +84,12 @@ std::optional<ReturnAttr> ReturnAttr::fromCacheLine(std::string_view line) {
 
 namespace {
 
+// A copy's index as the writer gives it (from 1); 0 for anything else.
+int copyNumber(std::string_view text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return std::stoi(std::string(text));
+}
+
 // The forms' fields of a file by return, form, copy and field, made in one
 // pass the first time one is asked for: a carry-forward asks for thousands,
 // and a path from the document's root each time costs the whole document.
@@ -103,10 +109,15 @@ class FieldIndex {
     const auto it = copies_.find(key(ret, form, {}, {}));
     return it == copies_.end() ? 0 : it->second;
   }
+  std::vector<int> indexes(std::string_view form, int ret) const {
+    const auto it = indexes_.find(key(ret, form, {}, {}));
+    return it == indexes_.end() ? std::vector<int>() : it->second;
+  }
 
  private:
   std::unordered_map<std::string, const xmlNode*> fields_;
   std::unordered_map<std::string, int> copies_;
+  std::unordered_map<std::string, std::vector<int>> indexes_;
 
   static std::string key(int ret, std::string_view form, std::string_view copy, std::string_view field) {
     std::string k = std::to_string(ret);
@@ -137,6 +148,10 @@ class FieldIndex {
           ++copies_[key(r, *formName, {}, {})];
           const std::optional<std::string> index = files::attribute(copy, "index");
           if (!index) continue;
+          if (const int place = copyNumber(*index); place > 0) {
+            std::vector<int>& held = indexes_[key(r, *formName, {}, {})];
+            if (std::find(held.begin(), held.end(), place) == held.end()) held.push_back(place);
+          }
           for (const xmlNode* f : files::elementChildren(copy))
             if (files::named(f, "field"))
               if (const std::optional<std::string> name = files::attribute(f, "name"))
@@ -162,6 +177,7 @@ class XPathQuery : public ReturnFileQuery {
     return files::nodeText(f);
   }
   int formDataCount(std::string_view form, int ret) override { return index().copies(form, ret); }
+  std::vector<int> copyIndexes(std::string_view form, int ret) override { return index().indexes(form, ret); }
   files::XPathFile file;
 
  private:
@@ -181,6 +197,17 @@ std::optional<std::string> ReturnFileQuery::fieldText(std::string_view field, st
 
 int ReturnFileQuery::formDataCount(std::string_view form, int ret) {
   return count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
+}
+
+std::vector<int> ReturnFileQuery::copyIndexes(std::string_view form, int ret) {
+  const std::string copies =
+      "(//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData)[";
+  std::vector<int> out;
+  for (int i = 1, n = formDataCount(form, ret); i <= n; ++i) {
+    const int place = copyNumber(attribute(copies + std::to_string(i) + "]", "index").value_or(""));
+    if (place > 0 && std::find(out.begin(), out.end(), place) == out.end()) out.push_back(place);
+  }
+  return out;
 }
 
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
@@ -322,6 +349,11 @@ std::optional<std::string> ReturnFileValues::heldValue(std::string_view field, s
 int ReturnFileValues::formDataCount(std::string_view form, int ret) const {
   if (!safeName(form)) return 0;
   return q_.formDataCount(form, ret);
+}
+
+std::vector<int> ReturnFileValues::copyIndexes(std::string_view form, int ret) const {
+  if (!safeName(form)) return {};
+  return q_.copyIndexes(form, ret);
 }
 
 double ReturnFileValues::cDbl(std::string_view text) const {

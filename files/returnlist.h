@@ -49,6 +49,9 @@ class ReturnFileQuery {
   // selects it; and the number of that form's copies in the return.
   virtual std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret);
   virtual int formDataCount(std::string_view form, int ret);
+  // The indexes of that form's copies in the return, in document order: a
+  // copy that held nothing was not written, so they may have gaps.
+  virtual std::vector<int> copyIndexes(std::string_view form, int ret);
 };
 
 // Opens a return file for queries; none after the parser's alert (a file named
@@ -88,6 +91,8 @@ class ReturnFileValues {
                                        std::string_view typeForm = {}, std::string_view typeField = {}) const;
   // How many copies of the form the return holds.
   int formDataCount(std::string_view form, int ret = 1) const;
+  // The indexes (from 1) those copies are stored under, in document order.
+  std::vector<int> copyIndexes(std::string_view form, int ret = 1) const;
   // An amount rounded to the cent; empty or not a number reads 0.
   double amount(std::string_view field, std::string_view form, int copy = 1, int ret = 1) const;
   // A number as shown on this system (group separators out), unrounded.

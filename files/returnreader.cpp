@@ -69,6 +69,24 @@ bool hasStoredValue(const xmlNode* copy) {
   return false;
 }
 
+// Whether a form's entry holds anything a save would lose with it: a value
+// of any kind, in a copy or a child copy, or ReFILE notes.
+bool holdsAnything(const xmlNode* form) {
+  if (!attributeOr(form, "delFormData4ReFile").empty() || !attributeOr(form, "spouse_delFormData4ReFile").empty())
+    return true;
+  for (const xmlNode* copy : elementChildren(form)) {
+    if (hasReFileNotes(copy) || attribute(copy, "add4ReFile") || attribute(copy, "spouse_add4ReFile")) return true;
+    for (const xmlNode* c : elementChildren(copy)) {
+      if (named(c, "field")) return true;
+      if (named(c, "form"))
+        for (const xmlNode* k : elementChildren(c))
+          for (const xmlNode* kf : elementChildren(k))
+            if (named(kf, "field")) return true;
+    }
+  }
+  return false;
+}
+
 // Deletion notes are entries joined by "|".
 void joinNotes(std::string& notes, const std::string& more) {
   if (more.empty()) return;
@@ -97,6 +115,13 @@ std::string attachmentPlace(const std::string& name, int ret) {
   return "\"" + shown + "\"" + (ret == 1 ? " of the spouse's return" : "");
 }
 
+// A form left out, as the alert names it: a name the file gave quoted as an
+// attachment's is, a form of this edition by its name.
+std::string formPlace(const std::string& name, bool known, int ret) {
+  if (!known) return attachmentPlace(name, ret);
+  return name + (ret == 1 ? " of the spouse's return" : "");
+}
+
 class Reader {
  public:
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
@@ -111,6 +136,10 @@ class Reader {
   OutsideValues outside{"the file"};
   // Attachments whose names would lead out of the attachments folder.
   std::vector<std::string> droppedAttachments;
+  // Forms no copy of this edition takes, and child forms apart from their
+  // parent copy, that held something.
+  std::vector<std::string> unknownForms;
+  std::vector<std::string> strayChildForms;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -128,6 +157,7 @@ class Reader {
     // would otherwise recompute its totals once per copy.
     e_.beginDeferred();
     for (std::size_t r = 0; r < returns.size() && r < 2; ++r) readReturn(returns[r], static_cast<int>(r));
+    computeEmptied();
     e_.flushDeferred();
     restoreTypedOver();
     outside.emptyWholeDates();
@@ -142,16 +172,18 @@ class Reader {
   std::string fileDecimalSep_, fileGroupSep_;
   std::vector<std::pair<FieldData*, std::string>> typedOver_;
   // The taxpayer's copies by the index the file gave them: a spouse's copy
-  // names its linked copy by that index, while the copies are numbered again
-  // as they are read.
+  // names its linked copy by that index, and a file put together by hand may
+  // number its copies otherwise than they are read.
   std::map<std::string, std::map<int, FormData*>, std::less<>> taxpayerCopies_;
   // Every return's copies by the file's index, and its carried-copies text:
-  // copies without a stored value are not read, so the file's numbers may
-  // differ from the copies' numbers now.
+  // a trailing copy without a stored value is not read, and a hand-made
+  // file's numbers may differ from the copies' numbers now.
   std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
   std::array<std::string, 2> carriedFromFile_;
-  // Fields emptied before their form's copies were read.
+  // Fields emptied before their form's copies were read; those computed, in
+  // the order emptied.
   std::set<const FieldData*> emptied_;
+  std::vector<FieldData*> emptiedComputed_;
   int total_ = 0;
 
   // The carried-copies text of a return in the copies' numbers now; links to
@@ -269,8 +301,12 @@ class Reader {
     if (name.starts_with("Relev")) name = "RL-1";
     FormBase* f = t.form(name);
     // A form this edition does not know, or a child form out of its parent:
-    // nothing to read.
-    if (!f || isChildForm(*f)) return;
+    // nothing to read, and the return is not the whole file when it held
+    // something.
+    if (!f || isChildForm(*f)) {
+      if (holdsAnything(el)) (f ? strayChildForms : unknownForms).push_back(formPlace(name, f, t.index));
+      return;
+    }
     const auto [entry, firstEntry] = read.try_emplace(name, -1);
     int& counter = entry->second;
     if (firstEntry) {
@@ -309,9 +345,11 @@ class Reader {
       if (firstEntry) firstHoldsEmptied = emptyStartingValues(t, name);
     }
     for (xmlNode* copyEl : copies) {
-      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && counter < 0))
+      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
+      const int place = copyPlace(fileIndex, counter, maxCopies);
+      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && place == 0))
         continue;
-      if (counter + 1 >= maxCopies) {
+      if (place >= maxCopies) {
         ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
         continue;
       }
@@ -319,9 +357,12 @@ class Reader {
       // year's carry-forward) leave the form as the preparer had it; a file
       // that says whether it was in use is followed.
       if (keepEmpty && !inUse && (hasStoredValue(copyEl) || hasReFileNotes(copyEl))) switchOn(t, name);
-      FormData* c = nextCopy(*f, ++counter);
+      // The copies before it that held no entry come back empty: the first
+      // copy and the k-th are read on their own (Schedule 3's first copy,
+      // the e-file map), so a copy must not move up into an empty one's place.
+      FormData* c = nullptr;
+      while (counter < place && (c = nextCopy(*f, ++counter))) {}
       if (!c) break;
-      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
       // A second entry's numbers may repeat the first's: the first keeps them.
       if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
       fileCopies_[static_cast<std::size_t>(t.index)][name].try_emplace(fileIndex, c);
@@ -349,7 +390,7 @@ class Reader {
     auto empty = [this, &any](FieldData* fd) {
       if (!fd) return;
       fd->setFieldValue("");
-      emptied_.insert(fd);
+      if (emptied_.insert(fd).second && fd->isComputed()) emptiedComputed_.push_back(fd);
       any = true;
     };
     for (const Emptied& row : kEmptied) {
@@ -366,6 +407,14 @@ class Reader {
       for (const FormField& claim : oneOfCoupleFields(j.code))
         if (claim.form == name) empty(t.field(name, claim.field));
     return any;
+  }
+
+  // Where a copy goes: its place when the file was written (index 1 is the
+  // first copy), after the copies read so far. A file put together by hand
+  // that repeats a number, lacks one or goes past the limit has it read next.
+  static int copyPlace(int fileIndex, int counter, int maxCopies) {
+    const int next = counter + 1;
+    return fileIndex - 1 > next && fileIndex - 1 < maxCopies ? fileIndex - 1 : next;
   }
 
   FormData* nextCopy(FormBase& f, int counter) {
@@ -408,6 +457,16 @@ class Reader {
     }
     // Only a copy of a form that takes child forms gets them back.
     if (children && c.hasChildForm) restoreChildren(c, children, t);
+  }
+
+  // A computed field emptied before its copy was read is computed again once
+  // the copy is in, whether or not its sources changed: T183's number drawn
+  // by this run may equal the file's, and then nothing would recompute it.
+  void computeEmptied() {
+    for (FieldData* f : emptiedComputed_) {
+      TaxpayerGuard shown(e_.currTaxpayer, f->parent->taxpayer().index);
+      f->calculate();
+    }
   }
 
   // Reading the sources of a field recomputes it: entries over computed
@@ -467,11 +526,23 @@ class Reader {
   // the editor takes is cut and named.
   bool readable(const FieldData& f, std::string& text) {
     if (isAmount(f) && !fitsSeparators(text)) {
-      outside.refuse(f, fieldPlace(f));
-      return false;
+      if (!zeroByValue(text)) {
+        outside.refuse(f, fieldPlace(f));
+        return false;
+      }
+      text = "0";
     }
     text = localText(f, text);
     return outside.take(e_, f, text);
+  }
+
+  // Earlier saves kept a typed 0 by its value ("0.00") whatever separators
+  // the file declared: zeros about a point are zero whichever mark the point
+  // is, so that one is read where it does not fit.
+  static bool zeroByValue(std::string_view text) {
+    const std::size_t point = text.find('.');
+    return point != std::string_view::npos && point > 0 && point + 1 < text.size() &&
+           text.find_first_not_of('0') == point && text.find_first_not_of('0', point + 1) == std::string_view::npos;
   }
 
   static bool isAmount(const FieldData& f) {
@@ -624,6 +695,14 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
                     "Attachments in the file have names that would lead out of the attachments folder and were "
                     "left out:");
   if (!dropped.empty()) text += (text.empty() ? "" : "\n") + dropped;
+  const std::string unknown =
+      leftEmptyText(result.unknownForms, "A form in the file is not one of this edition's forms and was left out:",
+                    "Forms in the file are not among this edition's forms and were left out:");
+  if (!unknown.empty()) text += (text.empty() ? "" : "\n") + unknown;
+  const std::string stray = leftEmptyText(
+      result.strayChildForms, "A form in the file stood apart from the copy it belongs to and was left out:",
+      "Forms in the file stood apart from the copies they belong to and were left out:");
+  if (!stray.empty()) text += (text.empty() ? "" : "\n") + stray;
   return text;
 }
 
@@ -716,6 +795,8 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.unreadValues = std::move(reader.outside.values);
   result.cutTexts = std::move(reader.outside.cut);
   result.droppedAttachments = std::move(reader.droppedAttachments);
+  result.unknownForms = std::move(reader.unknownForms);
+  result.strayChildForms = std::move(reader.strayChildForms);
   settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/formdata.h"
+#include "engine/numtext.h"
 #include "engine/preparer.h"
 #include "files/carryforward.h"
 #include "files/incompletefile.h"
@@ -147,9 +148,12 @@ class Writer {
     return f.isComputed() ? f.typedOver : f.valueType != 2;
   }
 
-  // The text a field is kept by: its display, or a typed 0's value.
-  static std::string_view keptText(const FieldData& f) {
-    return f.dispValue.empty() && typedZero(f) ? std::string_view(f.value) : std::string_view(f.dispValue);
+  // The text a field is kept by: its display, or a typed 0's value with the
+  // display's decimal separator, which the file declares ("0,00" where ","
+  // is the decimal mark: "0.00" would not read there).
+  std::string keptText(const FieldData& f) const {
+    if (!f.dispValue.empty() || !typedZero(f)) return f.dispValue;
+    return replaceAll(std::string_view(f.value), ".", e_.decimalSep());
   }
 
   void writeFlags(xmlNode* parent, const InterviewFlags& node, int depth) {

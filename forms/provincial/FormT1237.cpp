@@ -54,7 +54,7 @@ constexpr FieldDef kFields[] = {
     innerColumn(money("line8", "Line 6 plus line 7", "8")),
     innerColumn(money("line9", "Taxable capital gains (line 127 of your return)", "9")),
     innerColumn(money("line10", "Capital gains from line 173 of Schedule 3", "10")),
-    innerColumn(money("line11", "Line 9 plus line 10", "11")),
+    innerColumn(money("line11", "Line 9 plus line 10, at most line 9 (if line 9 is negative, enter \"0\")", "11")),
     innerColumn(money("line12", "Net capital losses of other years (line 253 of your return)", "12")),
     innerColumn(money("line13", "Line 11 minus line 12 (if negative, enter \"0\")", "13")),
     innerColumn(money("line14", "Line 8 or line 13, whichever is less", "14")),
@@ -88,7 +88,6 @@ constexpr Rule kRules[] = {
     {"line8", RuleOp::Sum, {"line6", "line7"}},
     {"line9", RuleOp::Sum, {"T1+line127"}},
     {"line10", RuleOp::Sum, {"S3+line173"}},
-    {"line11", RuleOp::Sum, {"line9", "line10"}},
     {"line12", RuleOp::Sum, {"T1+line253"}},
     {"line13", RuleOp::Net, {"line11", "line12"}},
     {"line15", RuleOp::Sum, {"T1+line254"}},
@@ -107,6 +106,9 @@ class FormT1237 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
+  // At most the year's taxable capital gains, as T657 line 10: line 173 adds
+  // no gain the year does not have.
+  void line11_cal() { result(std::min(fv("line9") + fv("line10"), std::max(0.0, fv("line9")))); }
   void line14_cal() { result(std::min(fv("line8"), fv("line13"))); }
   void line16_1_cal() { result(fv("line14") - fv("line15")); }
   void line17_cal() {
@@ -150,6 +152,7 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
  protected:
   void declareLinks() override {
     declareRows<Rule>(*this, kRules);
+    links("line11", {"line9", "line10"});
     links("line14", {"line8", "line13"});
     links("line16_1", {"line14", "line15"});
     links("line17", {"line1", "line16"});
@@ -177,10 +180,10 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
 
 const CalcTable& FormT1237::calcTable() const {
   static const CalcTable t = creditCalcTableWithRows<FormT1237, kRules>(
-      *creditForm("T1237"), CALC(FormT1237, line14), CALC(FormT1237, line16_1), CALC(FormT1237, line17),
-      CALC(FormT1237, line30), CALC(FormT1237, line32), QBL_T1237_COLUMNS(line18, colLine18_cal),
-      QBL_T1237_COLUMNS(line20, colLine20_cal), QBL_T1237_COLUMNS(line22, colLine22_cal),
-      QBL_T1237_COLUMNS(line24, colLine24_cal));
+      *creditForm("T1237"), CALC(FormT1237, line11), CALC(FormT1237, line14), CALC(FormT1237, line16_1),
+      CALC(FormT1237, line17), CALC(FormT1237, line30), CALC(FormT1237, line32),
+      QBL_T1237_COLUMNS(line18, colLine18_cal), QBL_T1237_COLUMNS(line20, colLine20_cal),
+      QBL_T1237_COLUMNS(line22, colLine22_cal), QBL_T1237_COLUMNS(line24, colLine24_cal));
   return t;
 }
 #undef QBL_T1237_COLUMNS

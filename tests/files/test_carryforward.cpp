@@ -592,6 +592,25 @@ TEST_F(CarryTest, MapFileCodes) {
                    });
 }
 
+// A copy that held nothing was not stored, and the ones after it kept their
+// indexes: the copies the file holds are carried, each by its own index.
+TEST_F(CarryTest, CarriesTheCopiesTheFileHoldsByTheirIndexes) {
+  cf->mapFolder = tmp.string();
+  writeFile("T776.car", "business_name|0\r\n");
+  ASSERT_TRUE(cf->getTaxpayer(writeFile(
+      "Gaps.X16",
+      "<file decimalSep=\".\" groupSep=\",\"><return><form name=\"S5A\">"
+      "<formData index=\"1\"><field name=\"chart2_first_name\" type=\"0\">Sam</field></formData>"
+      "<formData index=\"3\"><field name=\"chart2_first_name\" type=\"0\">Riley</field></formData></form>"
+      "<form name=\"T776\"><formData index=\"2\"><field name=\"business_name\" type=\"0\">Oak</field>"
+      "</formData></form></return></file>")));
+  ASSERT_EQ(copies("S5A"), 2);
+  EXPECT_EQ(disp("S5A", "chart2_first_name", 0), "Sam");
+  EXPECT_EQ(disp("S5A", "chart2_first_name", 1), "Riley");
+  ASSERT_EQ(copies("T776"), 1);
+  EXPECT_EQ(disp("T776", "business_name", 0), "Oak");
+}
+
 // Last year's statements through the shipped maps: each copy's closing UCC
 // opens its row this year, the class and rate come along, the period moves a
 // year on and the rental year end is kept as entered.

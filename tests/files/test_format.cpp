@@ -62,8 +62,10 @@ TEST_F(FormatTest, FieldTypesAndCopyIndexes) {
 
   Program q;
   ASSERT_TRUE(files::openReturnFile(*q, path).ok);
-  ASSERT_EQ(q->tp(0).form("T4")->copyCount(), 2);
-  EXPECT_EQ(q.disp("T4", "box14", 1), "3,000.00");
+  // The empty copy the file left out comes back in its place.
+  ASSERT_EQ(q->tp(0).form("T4")->copyCount(), 3);
+  EXPECT_EQ(q.disp("T4", "box14", 1), "");
+  EXPECT_EQ(q.disp("T4", "box14", 2), "3,000.00");
   EXPECT_EQ(q.disp("T1", "line101"), "4,000.00");
   EXPECT_EQ(q.disp("ID", "spouse_DOB_year"), "1970");
 }
@@ -97,7 +99,7 @@ TEST_F(FormatTest, SpouseLinksReFileNotesAndFormsOutOfUse) {
   Program p;
   p->addSpouseReturn();
   // Marie's third T5 is split with Luc; her first is empty and not stored,
-  // so her copies are numbered again when read.
+  // and her other copies keep their places when read.
   p.copies("T5", 3, 0);
   p.type("T5", "box13", "100", 1, 0);
   p.type("T5", "box13", "300", 2, 0);
@@ -123,10 +125,12 @@ TEST_F(FormatTest, SpouseLinksReFileNotesAndFormsOutOfUse) {
 
   Program q;
   ASSERT_TRUE(files::openReturnFile(*q, path).ok);
-  ASSERT_EQ(q->tp(0).form("T5")->copyCount(), 2);
-  FormData* a = q->tp(0).form("T5")->copy(1);
+  ASSERT_EQ(q->tp(0).form("T5")->copyCount(), 3);
+  FormData* a = q->tp(0).form("T5")->copy(2);
   FormData* b = q->tp(1).form("T5")->copy(0);
-  EXPECT_EQ(q.disp("T5", "box13", 1, 0), "300.00");
+  EXPECT_EQ(q.disp("T5", "box13", 0, 0), "");
+  EXPECT_EQ(q.disp("T5", "box13", 1, 0), "100.00");
+  EXPECT_EQ(q.disp("T5", "box13", 2, 0), "300.00");
   EXPECT_EQ(a->spouseForm, b);
   EXPECT_EQ(b->spouseForm, a);
   EXPECT_EQ(q->tp(0).form("T5")->copy(0)->spouseForm, nullptr);
@@ -189,13 +193,23 @@ TEST_F(FormatTest, CopiesWithGapsAndOnlyComputedValues) {
       "<formData index=\"2\"><field name=\"box14_1\" type=\"1\">9,999.00</field></formData>"
       "<formData index=\"3\"><field name=\"box14\" type=\"0\">3,000.00</field></formData>"
       "<formData index=\"4\"><field name=\"box14\" type=\"0\">4,000.00</field></formData></form>"
-      "<form name=\"T1A\"><formData index=\"1\"><field name=\"x\" type=\"1\">1</field></formData></form>";
+      "<form name=\"T1A\"><formData index=\"1\"><field name=\"x\" type=\"1\">1</field></formData></form>"
+      // Schedule 3's first copy, the one other forms read, held nothing typed;
+      // a last copy of computed values alone is not read.
+      "<form name=\"S3\"><formData index=\"1\"><field name=\"line107\" type=\"1\">30,000</field></formData>"
+      "<formData index=\"2\"><field name=\"first_proceeds\" type=\"0\">40,000.00</field></formData>"
+      "<formData index=\"3\"><field name=\"line107\" type=\"1\">0</field></formData></form>";
   ASSERT_TRUE(openText(p, aFile(aReturn(t4))).ok);
+  // Each copy keeps its place: the empty one comes back empty between them.
   const FormBase* f = p->tp(0).form("T4");
-  ASSERT_EQ(f->copyCount(), 3);
-  EXPECT_EQ(p.disp("T4", "box14", 1), "3,000.00");
-  EXPECT_EQ(p.disp("T4", "box14", 2), "4,000.00");
+  ASSERT_EQ(f->copyCount(), 4);
+  EXPECT_EQ(p.disp("T4", "box14", 1), "");
+  EXPECT_EQ(p.disp("T4", "box14", 2), "3,000.00");
+  EXPECT_EQ(p.disp("T4", "box14", 3), "4,000.00");
   EXPECT_EQ(p.disp("T1", "line101"), "8,000.00");
+  ASSERT_EQ(p->tp(0).form("S3")->copyCount(), 2);
+  EXPECT_EQ(p.disp("S3", "first_proceeds", 0), "");
+  EXPECT_EQ(p.disp("S3", "first_proceeds", 1), "40,000.00");
   // Kept although it holds computed values only, without being switched on.
   EXPECT_FALSE(p->formUsed("T1A"));
 }

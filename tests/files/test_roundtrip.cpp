@@ -1,6 +1,7 @@
 // A couple's return saved and opened again, in a new run and over other
 // work: every field, every total, the interview state, attachments and
 // replies come back, and saving again gives the same file.
+#include "engine/preparer.h"
 #include "files/workbook.h"
 #include "files/xmlutil.h"
 #include "files_fixture.h"
@@ -191,6 +192,42 @@ TEST(RoundTrip, AT183InUseKeepsItsDocumentControlNumber) {
   ASSERT_TRUE(files::openReturnFile(*q, path).ok);
   EXPECT_EQ(q.disp("T183", "doc_control_num1"), saved);
   EXPECT_EQ(q.disp("T183", "doc_control_num"), saved.size() > 5 ? saved.substr(5) : "");
+}
+
+// A new run opening the file within the 100 seconds of the number's step
+// draws the file's own number for its T183: the number shown, the one filed,
+// comes back all the same.
+TEST(RoundTrip, AT183OpenedWithinItsNumbersStepShowsItsNumber) {
+  ScratchDir dir;
+  const std::string path = dir.file("Control.X17");
+  EngineConfig config;
+  const auto when = std::chrono::system_clock::from_time_t(1521540000);  // 2018-03-20
+  config.clock = [when] { return when; };
+  // A run with its e-filer's settings whose clock was just set (the
+  // driver's "clock"): the next number it draws is the step's first.
+  auto started = [&config] {
+    auto p = std::make_unique<Program>(config);
+    p->platform.dicts["EfilerInfo"] = {{"efilerNum", "A1B2C"}};
+    efile::lastDocumentControlNumber().clear();
+    return p;
+  };
+  std::string number;
+  {
+    std::unique_ptr<Program> p = started();
+    (*p)->startAfresh();
+    p->copies("T183", 1);
+    p->type("T183", "ENOA", "X");
+    number = p->disp("T183", "doc_control_num");
+    ASSERT_EQ(p->disp("T183", "doc_control_num1"), "A1B2C" + number);
+    ASSERT_EQ(number.size(), 8u);
+    ASSERT_TRUE(files::writeXML(**p, path));
+  }
+  // The open draws the same number as the file's.
+  std::unique_ptr<Program> q = started();
+  ASSERT_TRUE(files::openReturnFile(**q, path).ok);
+  EXPECT_EQ(q->disp("T183", "doc_control_num1"), "A1B2C" + number);
+  EXPECT_EQ(q->disp("T183", "doc_control_num"), number);
+  EXPECT_EQ(q->disp("T183", "efiler_num"), "A1B2C");
 }
 
 }  // namespace

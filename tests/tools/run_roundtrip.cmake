@@ -17,19 +17,17 @@
 
 # Values that are new at each open, each with its reason: a line of the dump
 # matching one of these regular expressions is left out of the comparison.
-set(kExceptions
-  # T183's document control number: an open empties doc_control_num before the
-  # file's values are put back, as a new filing takes a new number. (The
-  # number it is made from, doc_control_num1, is kept as entered and compared.)
-  "[01] T183#[0-9]+ doc_control_num\t[^\n]*"
-)
+# None now: T183's document control number is computed again from the number
+# the file keeps (doc_control_num1), whether or not the open drew the same.
+set(kExceptions)
 
 # Values a program draws anew each time, left out of the comparison of the
-# last client with the same edits in a program just started: T183's number is
-# made from a count of the filings the run has started, so another run gives
-# another (an open keeps the file's).
+# last client with the same edits in a program just started: T183's number
+# (doc_control_num1, and doc_control_num shown from it) is made from a count
+# of the filings the run has started, so another run gives another (an open
+# keeps the file's).
 set(kAloneExceptions
-  "[01] T183#[0-9]+ doc_control_num1\t[^\n]*"
+  "[01] T183#[0-9]+ doc_control_num1?\t[^\n]*"
 )
 
 # ROADS=roads takes the generator's further roads too; ROADS=clients those
@@ -114,7 +112,17 @@ foreach(seed ${SEEDS})
     file(WRITE "${edits}"
          "random-edits ${seed} ${COUNT} ${ROADS} last ${last}\nsave ${file}\nperson 0\n${dumps}recalc\n")
   endif()
-  file(WRITE "${reopen}" "open ${file}\n${dumps}")
+  # A script's clock and settings hold in the run that opens its file too, as
+  # a preparer opens it the same day with the same settings: T183 then
+  # draws the number the file holds.
+  set(setup "")
+  if(DEFINED SCRIPT)
+    file(STRINGS "${SCRIPT}" setupLines REGEX "^(clock|setting) ")
+    foreach(line ${setupLines})
+      string(APPEND setup "${line}\n")
+    endforeach()
+  endif()
+  file(WRITE "${reopen}" "${setup}open ${file}\n${dumps}")
   run_qbl("${edits}" "the edits" before)
   if(NOT DEFINED before)
     list(APPEND failed "${seed}")

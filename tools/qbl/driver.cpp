@@ -178,13 +178,15 @@ std::span<const Driver::Command> Driver::commands() {
               "looked for beside the script first), then Show NOA as the menu runs it; prints \"noa: PAGE\" of "
               "the page opened in the browser, below the user's folder",
               &Driver::runNoa},
-      Command{"efile", "efile build [CODE] PATH | send [CODE] | result [CODE] | show PATH",
+      Command{"efile", "efile build [CODE] PATH | send|result [CODE] | (show|header) PATH",
               "build: the create-file action of CODE (1 the return, default; 11 T1135, 21 T1013, 31 PAD, 51 "
               "ReFILE) with PATH as the save panel's answer; prints \"efile: PATH\" when the file message shows. "
               "send: the send command of CODE (2 the return, default; 12 T1135, 22 T1013, 32 PAD, 52 ReFILE), the "
               "upload page agreed; waits for the reply and prints \"result: HTML\" (line breaks as \\n) when the "
               "result page opens. result: the stored reply of CODE's service as its result page. show: the document "
-              "content of the EFILE file PATH (never its header), one ELEMENT/PATH<TAB>TEXT line per value",
+              "content of the EFILE file PATH (never its header), one ELEMENT/PATH<TAB>TEXT line per value. "
+              "header: the request's values around that content (the document control number among them), the "
+              "same way, its passwords left out",
               &Driver::runEfile},
       Command{"plan", "plan open KIND | plan WHAT [N]",
               "the planners as their sheets run them. KIND: rrsp, pension, medical, donation; WHAT: points, slider N, "
@@ -210,7 +212,9 @@ std::span<const Driver::Command> Driver::commands() {
               "minimum tax, results typed over (with 0 too) and emptied, forms holding such entries deleted, "
               "other provinces' forms, a business beside T4s that withheld too much (province codes now and "
               "then in lower case), other clients' returns saved, made new and opened in between, and forms of "
-              "other jurisdictions typed on, then the residence moved away and back or the T2203 columns switched; "
+              "other jurisdictions typed on, then the residence moved away and back or the T2203 columns switched, "
+              "and, for half the seeds, a copy of S3, T2209, T2091(IND) or GST370 added and typed on alone, the "
+              "copies before it left as they are; "
               "print: each command line as \"edit: LINE\" followed by what it printed (a replayable script); "
               "last: the last client's edits since its new or open written to PATH, a script a fresh build/qbl "
               "replays (the file it opened or carried forward copied beside it); no client begun, no PATH",

@@ -112,6 +112,7 @@ class Driver {
   bool runEfileSend(Args& a);
   bool runEfileResult(Args& a);
   bool runEfileShow(Args& a);
+  bool runEfileHeader(Args& a);
   bool runTdd(Args& a);
   bool runTddDownload(Args& a);
   bool runNoa(Args& a);

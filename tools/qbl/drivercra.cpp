@@ -270,7 +270,8 @@ bool Driver::runEfile(Args& a) {
   if (what == "send") return runEfileSend(a);
   if (what == "result") return runEfileResult(a);
   if (what == "show") return runEfileShow(a);
-  if (what != "build") return fail("efile needs build, send, result or show");
+  if (what == "header") return runEfileHeader(a);
+  if (what != "build") return fail("efile needs build, send, result, show or header");
   int code = 1;
   std::string_view rest = a.text();
   std::string_view first = word(rest);
@@ -349,6 +350,22 @@ void printValues(std::ostream& out, const xmlNode* n, const std::string& path) {
   out << path << "\t" << (text ? reinterpret_cast<const char*>(text) : "") << "\n";
   xmlFree(text);
 }
+// The values of the request around its content, by their path below the
+// request, without the content and without any password.
+void printRequestValues(std::ostream& out, const xmlNode* n, const std::string& path, const xmlNode* content) {
+  bool leaf = true;
+  for (const xmlNode* c = n->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    leaf = false;
+    const std::string name = reinterpret_cast<const char*>(c->name);
+    if (c == content || name.find("Password") != std::string::npos) continue;
+    printRequestValues(out, c, path.empty() ? name : path + "/" + name, content);
+  }
+  if (!leaf || path.empty()) return;
+  xmlChar* text = xmlNodeGetContent(n);
+  out << path << "\t" << (text ? reinterpret_cast<const char*>(text) : "") << "\n";
+  xmlFree(text);
+}
 // The element the document's content went into: the one whose name the
 // request data holder has ("ReturnData", "FormData", "AgreementData").
 const xmlNode* contentElement(const xmlNode* n) {
@@ -371,6 +388,17 @@ bool Driver::runEfileShow(Args& a) {
   const xmlNode* content = doc ? contentElement(xmlDocGetRootElement(doc.get())) : nullptr;
   if (!content) return fail("efile show: no EFILE document content in " + path);
   printValues(out_, content, "");
+  return true;
+}
+
+bool Driver::runEfileHeader(Args& a) {
+  std::string path;
+  if (!pathOf(a, path)) return false;
+  efile::XmlDocPtr doc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
+                                                              XML_PARSE_NOWARNING));
+  const xmlNode* content = doc ? contentElement(xmlDocGetRootElement(doc.get())) : nullptr;
+  if (!content || !content->parent) return fail("efile header: no EFILE request in " + path);
+  printRequestValues(out_, content->parent, "", content);
   return true;
 }
 

@@ -79,8 +79,11 @@ RandomEdits::RandomEdits(const Engine& engine, std::uint64_t seed, std::function
       later_(seed ^ 0xc2b2ae3d27d4eb4fULL),
       clients_(seed ^ 0x165667b19e3779f9ULL),
       byHand_(seed ^ 0x27d4eb2f165667c5ULL),
+      laterCopy_(seed ^ 0x94d049bb133111ebULL),
       planOpen_(std::move(planOpen)),
-      workFile_(std::move(workFile)) {}
+      workFile_(std::move(workFile)) {
+  laterCopiesOn_ = pick6(2) == 0;
+}
 
 RandomEdits::~RandomEdits() {
   std::error_code ignored;
@@ -639,6 +642,41 @@ std::vector<std::string> RandomEdits::handOpenedForm() {
   return lines;
 }
 
+std::vector<std::string> RandomEdits::laterCopyOnly() {
+  // Forms whose first copy, or a copy of a given place, is read on its own:
+  // Schedule 3's first copy by the other forms, the e-file map's copies.
+  struct Entry {
+    std::string_view form, field;
+  };
+  static constexpr std::array<Entry, 7> kEntries = {{{"S3", "first_proceeds"},
+                                                     {"S3", "line173"},
+                                                     {"S3", "third_proceeds"},
+                                                     {"T2209", "foreign_tax_not_from_slips"},
+                                                     {"T2209", "foreign_investment_income_not_from_slips"},
+                                                     {"T2091(IND)", "line9954"},
+                                                     {"GST370", "chart1_col1E_line3"}}};
+  static constexpr std::array<std::string_view, 4> kLaterAmounts = {"1234", "15000", "40000", "300"};
+  const Entry& entry = kEntries[pick6(kEntries.size())];
+  const std::string form(entry.form);
+  const Taxpayer& t = e_.current();
+  const FormBase* type = t.form(form);
+  if (!type || t.formList.find(form) < 0) return {};
+  const bool inUse = e_.formVisible(t.index, form);
+  if (inUse && type->copyCount() >= 4) return {};
+  std::vector<std::string> lines;
+  // Switched on, its first copy left as it comes; then a copy added and typed on.
+  if (!inUse) lines.push_back("add " + form);
+  const int copy = inUse ? type->copyCount() : 1;
+  lines.push_back("add " + form);
+  lines.push_back(setLine(form, copy, entry.field, kLaterAmounts[pick6(kLaterAmounts.size())]));
+  // Now and then a second entry on it: a disposition's cost, the income the tax was paid on.
+  if (form == "S3" && entry.field == "first_proceeds" && pick6(2) == 0)
+    lines.push_back(setLine(form, copy, "first_ACB", "10000"));
+  if (form == "T2209" && pick6(2) == 0)
+    lines.push_back(setLine(form, copy, "foreign_other_income_not_from_slips", "2000"));
+  return lines;
+}
+
 std::vector<std::string> RandomEdits::next() {
   // An open planner's sheet is worked and applied before anything else.
   if (planOpen_ && planOpen_()) return workSheet();
@@ -654,6 +692,7 @@ std::vector<std::string> RandomEdits::next() {
   std::vector<std::string> lines;
   if (!clientFiles_.empty() && n >= 3 && pick4(100) < 12) lines = clientRoad();
   if (lines.empty() && !clientFiles_.empty() && n >= 3 && pick5(100) < 5) lines = handOpenedForm();
+  if (lines.empty() && !clientFiles_.empty() && laterCopiesOn_ && n >= 3 && pick6(100) < 4) lines = laterCopyOnly();
   if (lines.empty() && roadsOn_ && n >= 3 && pick3(100) < 4) lines = clearStartingValue();
   if (lines.empty() && roadsOn_ && n >= 3 && pick2(100) < 15) lines = otherRoad();
   for (int tries = 0; lines.empty() && tries < 8; ++tries) {

@@ -95,6 +95,9 @@ class RandomEdits {
   // and typed on, then the residence moved away and back or the T2203
   // columns switched.
   std::vector<std::string> handOpenedForm();
+  // The sixth stream's road: a copy added to a form whose copies are read
+  // one by one, and typed on while the copies before it stay empty.
+  std::vector<std::string> laterCopyOnly();
   // Forgets what was met in the returns: another client's are in them now.
   void startOver();
 
@@ -132,6 +135,8 @@ class RandomEdits {
   std::size_t pick4(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(clients_() % n); }
   // The fifth, for the forms opened by hand: the other four draw as before.
   std::size_t pick5(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(byHand_() % n); }
+  // The sixth, for the later copies: the other five draw as before.
+  std::size_t pick6(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(laterCopy_() % n); }
 
   const Engine& e_;
   std::mt19937_64 rng_;
@@ -139,6 +144,10 @@ class RandomEdits {
   std::mt19937_64 later_;
   std::mt19937_64 clients_;
   std::mt19937_64 byHand_;
+  std::mt19937_64 laterCopy_;
+  // Whether this seed takes the later copies' road: the seeds that do not
+  // keep the edits they made before it came.
+  bool laterCopiesOn_ = false;
   bool roadsOn_ = false;
   std::vector<std::string> clientFiles_;
   int client_ = 0;                    // whose return is in the engine
