@@ -8,8 +8,10 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "engine/characters.h"
 #include "engine/formbase.h"
 
 namespace qbl::efile {
@@ -206,6 +208,28 @@ const xmlChar** keptAttribute(xmlParserCtxtPtr ctxt, const char* wanted, int att
   return nullptr;
 }
 
+// A name of the reply as the alert shows it: with its prefix, or marked as in
+// a namespace of its own, and cut short.
+std::string shownName(const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+  constexpr std::size_t kShown = 40;
+  std::string name = prefix ? std::string(C(prefix)) + ":" : std::string();
+  name += C(local);
+  if (name.size() > kShown) name = std::string(byteCut(name, kShown)) + "...";
+  if (uri && !prefix) name += " (in a namespace)";
+  return name;
+}
+
+// An attribute's text as the alert shows it: on one line, cut short.
+std::string shownText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string out(byteCut(text, kShown));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return out.size() < text.size() ? out + "..." : out;
+}
+
+bool isLocal(const xmlChar* local, const char* name) { return is(local, name); }
+
 class PageSource final : public files::SaxFilter {
  public:
   explicit PageSource(const std::function<bool(std::string_view)>& typeTaken) : typeTaken_(typeTaken) {}
@@ -215,17 +239,39 @@ class PageSource final : public files::SaxFilter {
     if (textDepth_ > 0) {
       text_.cut();
       ++textDepth_;
+      // A slip or a box inside an amount is no amount of its own.
+      if (isLocal(localname, "Slip") || isLocal(localname, "Box")) {
+        Unread u;
+        u.path = pathTo(shownName(prefix, uri, localname));
+        (isLocal(localname, "Slip") ? u.slips : u.boxes) = 1;
+        noteUnread(u);
+      }
       return;
     }
     Mode mode = Mode::Root;
+    bool counted = false;  // left out and counted by a limit already
     if (!frames_.empty()) {
       Frame& parent = frames_.back();
       mode = parent.mode == Mode::Drop || parent.mode == Mode::Placeholder
                  ? Mode::Drop
                  : childMode(parent.mode, ++parent.elements, prefix, uri, localname);
-      if (mode != Mode::Drop) mode = bounded(ctxt, parent, mode, localname, attributes, defaulted, attributeList);
+      if (mode != Mode::Drop) {
+        mode = bounded(ctxt, parent, mode, localname, attributes, defaulted, attributeList);
+        counted = mode == Mode::Drop && !secondIssuer_;
+        secondIssuer_ = false;
+      }
+      if (mode == Mode::Drop) dropped(parent, counted, prefix, uri, localname);
     }
     frames_.push_back({mode, 0});
+    frames_.back().name = mode == Mode::Drop ? std::string() : shownName(prefix, uri, localname);
+    if (pendingRegion_) {
+      Frame& f = frames_.back();
+      f.region = true;
+      f.named = pendingNamed_;
+      f.silent = pendingSilent_;
+      f.path = std::move(pendingPath_);
+      pendingRegion_ = false;
+    }
     if (mode == Mode::Drop) return;
     // The path's elements stand in under plain names: the style sheet reads
     // them by place alone, and no namespace of the reply comes along.
@@ -243,6 +289,21 @@ class PageSource final : public files::SaxFilter {
       keptCount = 1;
     }
     xmlSAX2StartElementNs(ctxt, name, nullptr, nullptr, 0, nullptr, keptCount, 0, kept.data());
+    if (mode == Mode::TaxData && frames_.size() == 4) replyNode_ = ctxt->node;
+    if (mode == Mode::Slip) {
+      ++slipNumber_;
+      boxCodes_.clear();
+      const xmlChar** a = keptAttribute(ctxt, "type", attributes, defaulted, attributeList);
+      frames_.back().name = "Slip " + std::to_string(slipNumber_) +
+                            (a ? " (" + shownText(std::string_view(C(a[3]), static_cast<std::size_t>(a[4] - a[3]))) + ")"
+                               : std::string());
+    }
+    if (mode == Mode::Text && frames_.size() >= 2 && frames_[frames_.size() - 2].mode == Mode::Slip &&
+        isLocal(localname, "Box") && keptCount == 1) {
+      // A box given twice in one slip: the page keeps both, the last is read.
+      std::string code(C(kept[3]), static_cast<std::size_t>(kept[4] - kept[3]));
+      if (!boxCodes_.insert(code).second) noteTwice(shownText(code));
+    }
     if (mode == Mode::Text) {
       textDepth_ = 1;
       text_.clear();
@@ -259,9 +320,15 @@ class PageSource final : public files::SaxFilter {
       textDepth_ = 0;
       text_.addTo(ctxt);
     }
-    const Frame frame = frames_.back();
+    Frame frame = std::move(frames_.back());
     frames_.pop_back();
-    if (frame.mode == Mode::Drop) return;
+    if (frame.mode == Mode::Drop) {
+      if (frame.region) endRegion(std::move(frame));
+      return;
+    }
+    // The document's end: what the reply held where the page reads nothing
+    // is named at the end of the reply node.
+    if (frames_.empty()) reportUnread(ctxt);
     if (frame.mode == Mode::Slips) {
       for (const auto& [type, count] : slipsLeftOut_) leftOut(ctxt, count, &type, nullptr);
       for (const auto& [type, count] : pastPage_) leftOut(ctxt, count, &type, "page");
@@ -293,7 +360,123 @@ class PageSource final : public files::SaxFilter {
     int rows = 0;        // a slip's boxes, or carry-forward amounts, kept
     int leftOut = 0;     // and those past the limit
     bool issuer = false;  // a slip's issuer kept: the style sheet reads the first
+    std::string name;     // as the alert names the element (read ones only)
+    // The first element of a part of the reply the page does not read.
+    bool region = false;
+    bool named = false;   // named even without a slip or box in it
+    bool silent = false;  // counted already by a limit
+    std::string path;
   };
+
+  // A part of the reply the page does not read, and the slips and boxes it
+  // held.
+  struct Unread {
+    std::string path;
+    long count = 1;
+    long slips = 0;
+    long boxes = 0;
+  };
+
+  // "Slips > Slip 2 (T4) > Boxes": the last few names down to this one.
+  std::string pathTo(const std::string& last) const {
+    constexpr std::size_t kShownLevels = 3;
+    std::string path;
+    std::size_t shown = 0;
+    for (auto f = frames_.rbegin(); f != frames_.rend() && shown < kShownLevels; ++f) {
+      if (f->mode == Mode::Root || f->mode == Mode::First || f->mode == Mode::Parent ||
+          f->mode == Mode::Placeholder || f->mode == Mode::TaxData || f->name.empty())
+        break;
+      path = f->name + " > " + path;
+      ++shown;
+    }
+    return path + last;
+  }
+
+  // An element the page does not read: the first of its part starts a region
+  // (named when it stands under Slips, a slip or CarryForward, or is a slip
+  // or a box itself); below it, slips and boxes are counted to it.
+  void dropped(const Frame& parent, bool counted, const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+    const bool slip = isLocal(local, "Slip"), box = isLocal(local, "Box");
+    if (parent.mode == Mode::Drop) {
+      if (slip) ++regionSlips_;
+      if (box) ++regionBoxes_;
+      return;
+    }
+    regionSlips_ = slip ? 1 : 0;
+    regionBoxes_ = box ? 1 : 0;
+    pendingRegion_ = true;
+    pendingSilent_ = counted;
+    pendingNamed_ = !counted && (slip || box || parent.mode == Mode::Slips || parent.mode == Mode::Slip ||
+                                 parent.mode == Mode::Carry);
+    pendingPath_ = counted ? std::string() : pathTo(shownName(prefix, uri, local));
+  }
+
+  void endRegion(Frame&& frame) {
+    if (frame.silent) return;
+    if (!frame.named && regionSlips_ == 0 && regionBoxes_ == 0) return;
+    Unread u;
+    u.path = std::move(frame.path);
+    u.slips = regionSlips_;
+    u.boxes = regionBoxes_;
+    noteUnread(u);
+  }
+
+  // The first kMaxNamedTypes places one by one, the others together.
+  void noteUnread(const Unread& u) {
+    for (Unread& known : unread_)
+      if (known.path == u.path) {
+        ++known.count;
+        known.slips += u.slips;
+        known.boxes += u.boxes;
+        return;
+      }
+    if (unread_.size() < static_cast<std::size_t>(kMaxNamedTypes)) {
+      unread_.push_back(u);
+      return;
+    }
+    ++otherUnread_.count;
+    otherUnread_.slips += u.slips;
+    otherUnread_.boxes += u.boxes;
+  }
+
+  void noteTwice(const std::string& code) {
+    // Called with the box's frame on top of its slip's.
+    const std::string where = frames_[frames_.size() - 2].name + " > Box " + code;
+    for (auto& [known, count] : twice_)
+      if (known == where) {
+        ++count;
+        return;
+      }
+    if (twice_.size() < static_cast<std::size_t>(kMaxNamedTypes))
+      twice_.emplace_back(where, 2);
+    else
+      ++otherTwice_;
+  }
+
+  static void unreadNode(xmlParserCtxtPtr ctxt, xmlNodePtr at, const char* why, const std::string* path, long count,
+                         long slips, long boxes) {
+    xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
+    if (!n) return;
+    xmlSetNs(n, xmlNewNs(n, reinterpret_cast<const xmlChar*>(kLeftOutNs), reinterpret_cast<const xmlChar*>("q")));
+    const auto prop = [n](const char* name, const std::string& value) {
+      xmlNewProp(n, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
+    };
+    prop("why", why);
+    prop("count", std::to_string(count));
+    if (path) prop("path", *path);
+    prop("slips", std::to_string(slips));
+    prop("boxes", std::to_string(boxes));
+    xmlAddChild(at, n);
+  }
+
+  void reportUnread(xmlParserCtxtPtr ctxt) {
+    if (!replyNode_) return;
+    for (const Unread& u : unread_) unreadNode(ctxt, replyNode_, "unread", &u.path, u.count, u.slips, u.boxes);
+    if (otherUnread_.count > 0)
+      unreadNode(ctxt, replyNode_, "unread", nullptr, otherUnread_.count, otherUnread_.slips, otherUnread_.boxes);
+    for (const auto& [where, count] : twice_) unreadNode(ctxt, replyNode_, "twice", &where, count, 0, 0);
+    if (otherTwice_ > 0) unreadNode(ctxt, replyNode_, "twice", nullptr, otherTwice_, 0, 0);
+  }
 
   // What of the page's rows is kept: the first tax year and a slip's first
   // issuer (the only ones the style sheet reads), the slips of a type a form
@@ -327,7 +510,10 @@ class PageSource final : public files::SaxFilter {
       }
       case Mode::Slip:
         if (is(localname, "Issuer")) {
-          if (parent.issuer) return Mode::Drop;
+          if (parent.issuer) {
+            secondIssuer_ = true;  // not read: named
+            return Mode::Drop;
+          }
           parent.issuer = true;
           return mode;
         }
@@ -394,6 +580,18 @@ class PageSource final : public files::SaxFilter {
   int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
   SheetText text_;
+  // What the page does not read.
+  bool secondIssuer_ = false;
+  bool pendingRegion_ = false, pendingNamed_ = false, pendingSilent_ = false;
+  std::string pendingPath_;
+  long regionSlips_ = 0, regionBoxes_ = 0;  // of the region open (regions do not nest)
+  std::vector<Unread> unread_;
+  Unread otherUnread_{{}, 0};
+  xmlNodePtr replyNode_ = nullptr;
+  int slipNumber_ = 0;
+  std::set<std::string> boxCodes_;  // of the slip under way
+  std::vector<std::pair<std::string, long>> twice_;
+  long otherTwice_ = 0;
 };
 
 }  // namespace

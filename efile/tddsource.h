@@ -84,7 +84,14 @@ class SheetText {
 // out and counted: a "LeftOut" element in kLeftOutNs, its "count" (for slips
 // their "type", and "why": "type", "page" or none for the copies) at the end
 // of the Slips, Slip or CarryForward element that held them. The slips of
-// the types past kMaxNamedTypes are counted in one, without a type.
+// the types past kMaxNamedTypes are counted in one, without a type. What the
+// page reads nothing of is counted too, at the end of the reply node: an
+// element under Slips, a slip or CarryForward that the style sheet does not
+// read, and any Slip or Box element elsewhere, by its place ("why" "unread",
+// its "path" from the reply node, the "slips" and "boxes" it held; the first
+// kMaxNamedTypes places each, the others in one without a path), and a box
+// code given again in one slip ("why" "twice"), whose last amount the page
+// reads. Header data the page does not use is not counted.
 files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
                             const std::function<bool(std::string_view type)>& typeTaken);
 

@@ -518,6 +518,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   slipsPastPage_.clear();
   slipsOfOtherTypes_ = 0;
   rowsLeftOut_.clear();
+  unreadParts_.clear();
+  boxesTwice_.clear();
   claimed_.clear();
   if (const PageNode* body = firstBody(page)) {
     // The walk's stores note what they change and the fields they reach are
@@ -556,6 +558,15 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
     if (!part.empty()) refused += (refused.empty() ? "" : "\n") + part;
   };
   for (const std::string& line : rowsLeftOut_) add(line);
+  const auto listed = [&add](const std::vector<std::string>& lines, const char* heading) {
+    if (lines.empty()) return;
+    std::string text = heading;
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) text += "\n" + lines[i];
+    if (lines.size() > kNamed) text += "\nand " + std::to_string(lines.size() - kNamed) + " more.";
+    add(text);
+  };
+  listed(unreadParts_, "Parts of the CRA data in places the import does not read were left out:");
+  listed(boxesTwice_, "Boxes given more than once in a slip of the CRA data; the last one given was read:");
   if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
     // One line a type for the first types; the rest as one count of slips.
     long total = slipsOfOtherTypes_;
@@ -582,7 +593,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
       text += "\nand " + std::to_string(entriesLeftOutCount - entriesLeftOut.size()) + " more.";
     add(text);
   }
-  const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount;
+  const std::size_t named =
+      leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount + unreadParts_.size();
   if (!refused.empty())
     e_.MsgBox(refused + (named == 0   ? ""
                          : named == 1 ? "\nPlease enter it yourself where it applies."
@@ -823,6 +835,25 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
   } else if (what == "carry") {
     rowsLeftOut_.push_back("Only the first " + std::to_string(kMaxCarryRows) +
                            " carry-forward amounts were read: " + more);
+  } else if (what == "unread" || what == "unread-others") {
+    const auto counted = [](long n, const char* one, const char* several) {
+      return std::to_string(n) + " " + (n == 1 ? one : several);
+    };
+    std::string line = what == "unread" ? shortLine(item.attribute("data-path"))
+                                        : counted(count, "more part in another place", "more parts in other places");
+    const long slips = leadingInt(item.attribute("data-slips")), boxes = leadingInt(item.attribute("data-boxes"));
+    if (slips > 0 || boxes > 0) {
+      line += ", holding ";
+      if (slips > 0) line += counted(slips, "slip", "slips");
+      if (slips > 0 && boxes > 0) line += " and ";
+      if (boxes > 0) line += counted(boxes, "box", "boxes");
+    }
+    if (what == "unread" && count > 1) line += " (" + std::to_string(count) + " times)";
+    unreadParts_.push_back(std::move(line));
+  } else if (what == "twice") {
+    boxesTwice_.push_back(shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times");
+  } else if (what == "twice-others") {
+    boxesTwice_.push_back(std::to_string(count) + " more boxes given more than once");
   }
 }
 
@@ -912,18 +943,9 @@ bool TaxDataImport::takes(FieldData& field, std::string& text) {
   const bool grouped = isAmountType(field.fieldType) &&
                        (text.find(',') != std::string::npos ||
                         (!group.empty() && group != "." && text.find(group) != std::string::npos));
-  if (grouped)
-    leftOut.refuse(field, fieldPlace(field));
-  else if (leftOut.take(e_, field, text))
-    return true;
-  // What the alert says is what the field holds: the value left empty.
-  if (!field.value.empty()) {
-    const FormData& copy = *field.parent;
-    const formlist& list = e_.current().formList;
-    const int listed = list.find(copy.formName());
-    if (listed >= 0 && list.getFormUsed(listed))
-      e_.setFieldValue("", field.fieldName, copy.formName(), copy.copyIndex());
-  }
+  if (!grouped) return leftOut.take(e_, field, text);
+  // What the preparer typed there stays: the alert says so.
+  leftOut.refuse(field, fieldInWords(field), text);
   return false;
 }
 

@@ -81,7 +81,7 @@ std::optional<std::string> openTDDFile(Engine& e, const TaxDataFolders& folders)
 
 class TaxDataImport {
  public:
-  explicit TaxDataImport(Engine& e) : e_(e) {}
+  explicit TaxDataImport(Engine& e) : e_(e) { leftOut.keepHeldValues(); }
 
   std::map<std::string, std::string> programTelephone;
 
@@ -93,9 +93,10 @@ class TaxDataImport {
   double currSlipRate = 0;
   // "FORM#N" of each slip copy the last walk created, in order.
   std::vector<std::string> createdSlips;
-  // Where each value the editor's rules refused was meant to go ("T4 (1)
-  // box14"), in page order (the last walk left them empty), the texts it cut
-  // and the slips past their form's copy limit: named when the walk ends.
+  // Each value the editor's rules refused, by its field in the form's words
+  // and the text refused, in page order (the last walk left those fields as
+  // they were), the texts it cut and the slips past their form's copy limit:
+  // named when the walk ends.
   OutsideValues leftOut{"the CRA data"};
   // Titles left out whole because an entry named what the CRA's data does
   // not fill (a field of another form, no box of the slip, an other-
@@ -119,7 +120,7 @@ class TaxDataImport {
 
   // Writes one value into copy 1 of a form; into a slip copy. Only fields
   // the form has are written, and a number field only takes a number; a
-  // value the field's rule refuses leaves it empty.
+  // value the field's rule refuses leaves the field as it was.
   void setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
   void setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
                             bool adding);
@@ -134,7 +135,8 @@ class TaxDataImport {
   bool fills(const Entry& entry) const;
   void leaveOutTitle(const std::vector<Entry>& entries);
   // The editor takes the text into the field (a text too long is cut and
-  // named); else it is named among the values left empty, and left empty.
+  // named); else it is named among the values refused, and the field keeps
+  // what it held.
   bool takes(FieldData& field, std::string& text);
   enum class SlipStart { NoSlip, Started, Skipped };
   // Skipped: the slip is declined, past its form's limit or of a type no
@@ -142,8 +144,9 @@ class TaxDataImport {
   SlipStart startSlip(const PageNode& parent, const PageNode& item);
   // An item naming what the page left out of the reply (slips of a type past
   // the copies a return holds, past the page's boxes or of a type no form
-  // takes, boxes of the slip under way, carry-forward amounts): named when
-  // the walk ends.
+  // takes, boxes of the slip under way, carry-forward amounts, parts of the
+  // reply where the page reads nothing) or a box given twice in a slip:
+  // named when the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
@@ -152,6 +155,8 @@ class TaxDataImport {
   std::map<std::string, int> slipsPastPage_;   // form -> slips past the page's boxes
   long slipsOfOtherTypes_ = 0;                 // slips of types no form takes past those the page names
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
+  std::vector<std::string> unreadParts_;       // parts of the reply in places the page reads nothing
+  std::vector<std::string> boxesTwice_;        // boxes given more than once in a slip
   // "FORM#N" of the copies this walk made or recognised a slip in: each
   // answers for one slip of the reply while another copy is there to.
   std::set<std::string> claimed_;

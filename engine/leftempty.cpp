@@ -1,7 +1,9 @@
 #include "engine/leftempty.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
@@ -26,6 +28,23 @@ std::string fieldPlace(const FieldData& f) {
   const FormData& c = *f.parent;
   const bool several = c.parent && c.parent->formMultiFormData;
   return fieldPlace(c.formName(), several ? c.copyIndex() : -1, f.fieldName, c.taxpayer().index == 1);
+}
+
+std::string fieldInWords(const FieldData& f) {
+  std::string words;
+  if (f.def && f.def->label && *f.def->label) {
+    words = f.def->label;
+  } else if (f.def && f.def->line && *f.def->line) {
+    words = std::string("Line ") + f.def->line;
+  } else {
+    words = f.fieldName;
+  }
+  const FormData& c = *f.parent;
+  const bool several = c.parent && c.parent->formMultiFormData;
+  std::string form = c.formName();
+  if (several) form += " (" + std::to_string(c.copyIndex() + 1) + ")";
+  if (c.taxpayer().index == 1) form += " of the spouse's return";
+  return words + " (" + form + ")";
 }
 
 std::string leftEmptyText(const std::vector<std::string>& places, std::string_view one, std::string_view several) {
@@ -63,7 +82,7 @@ bool isAmount(const FieldData& f) {
 }  // namespace
 
 bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text) {
-  return take(e, field, text, fieldPlace(field));
+  return take(e, field, text, keepHeld_ ? fieldInWords(field) : fieldPlace(field));
 }
 
 namespace {
@@ -75,21 +94,40 @@ bool isDatePart(const FieldData& f) {
       if (part && f.fieldName == part) return true;
   return false;
 }
+
+// The refused text as the alert quotes it: on one line, and short.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  // A text of any length costs no more than its first few characters.
+  const bool longer = text.size() > 4 * kShown;
+  std::string line;
+  for (const Utf8Char& c : utf8Chars(byteCut(text, 4 * kShown))) {
+    const bool breaks = c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || c.code == 0x2028 || c.code == 0x2029;
+    line += breaks || !c.valid ? std::string_view("\xEF\xBF\xBD") : c.bytes;
+  }
+  const std::string shown = charCut(line, kShown);
+  return "\"" + shown + (longer || shown.size() < line.size() ? "...\"" : "\"");
+}
 }  // namespace
 
-bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text, const std::string& place) {
+bool OutsideValues::take(const Engine& e, const FieldData& field, std::string& text, const std::string& place,
+                         std::string_view given) {
   // A province code held in lower case (as older files hold some) is the
   // code the field stores upper case.
   std::string judged = field.fieldSubType == ST_PROVINCE_CODE && field.fieldType == FT_TEXT ? provinceCodeText(text) : text;
   if (!outsideRefusal(e, field, judged).empty()) {
-    refuse(field, place);
+    refuse(field, place, given.empty() ? std::string_view(text) : given);
     return false;
   }
   if (cutToFieldLimit(judged)) noteOnce(cut, place);
   // Stored as the editor stores what is typed: a number with more decimals
   // than its field shows rounded half up to what it shows.
   text = e.asShown(field, judged);
-  if (isDatePart(field)) datesTaken_.push_back(field.parent);
+  if (isDatePart(field)) {
+    datesTaken_.push_back(field.parent);
+    // What it held before the road's first write.
+    if (keepHeld_) heldDateParts_.emplace(&field, field.value);
+  }
   return true;
 }
 
@@ -113,9 +151,22 @@ const BirthDate* birthDateOf(const FieldData& f) {
 }
 }  // namespace
 
-void OutsideValues::refuse(const FieldData& field, const std::string& place) {
+void OutsideValues::refuse(const FieldData& field, const std::string& place, std::string_view text) {
+  if (keepHeld_) {
+    const bool datePart = isDatePart(field);
+    noteOnce(isAmount(field) ? amounts : values,
+             place + ": " + quoted(text) + " could not be read; the " + (datePart ? "date" : "field") +
+                 " was left as it was");
+    if (datePart && refusedParts_.insert(&field).second) refusedCopies_.push_back(field.parent);
+    return;
+  }
   noteOnce(isAmount(field) ? amounts : values, place);
   if (birthDateOf(field)) refusedDateParts_.push_back(&field);
+}
+
+void OutsideValues::workedOutFromRefused(const FieldData& field) {
+  noteOnce(isAmount(field) ? amounts : values,
+           fieldInWords(field) + ": worked out from an amount that could not be read; the field was left as it was");
 }
 
 void OutsideValues::judgeDatesWhole() {
@@ -135,9 +186,49 @@ void OutsideValues::judgeDatesWhole() {
   datesTaken_.clear();
 }
 
+void OutsideValues::keepDatesWhole() {
+  // In the order the road met them, each once.
+  std::unordered_set<const FormData*> seen;
+  std::vector<const FormData*> copies;
+  for (const std::vector<const FormData*>* from : {&datesTaken_, &refusedCopies_})
+    for (const FormData* copy : *from)
+      if (seen.insert(copy).second) copies.push_back(copy);
+  for (const FormData* copy : copies) {
+    for (const DateFields& d : copy->dateFields()) {
+      bool refused = false;
+      for (const char* name : {d.year, d.month, d.day}) {
+        const FieldData* part = name ? copy->field(name) : nullptr;
+        refused = refused || (part && refusedParts_.contains(part));
+      }
+      if (!refused) {
+        // Each part taken, yet no date as the return now holds it (30 February).
+        const DateVerdict verdict = dateRefusal(*copy, d);
+        if (const FieldData* part = verdict.part ? copy->field(verdict.part) : nullptr) {
+          noteOnce(values, fieldInWords(*part) + ": " + quoted(part->value) +
+                               " could not be read; the date was left as it was");
+          refused = true;
+        }
+      }
+      if (!refused) continue;
+      for (const char* name : {d.year, d.month, d.day}) {
+        FieldData* part = name ? copy->field(name) : nullptr;
+        const auto held = part ? heldDateParts_.find(part) : heldDateParts_.end();
+        if (held == heldDateParts_.end() || part->value == held->second) continue;
+        Taxpayer& t = copy->taxpayer();
+        TaxpayerGuard shown(t.engine->currTaxpayer, t.index);
+        part->setFieldValue(held->second);
+      }
+    }
+  }
+}
+
 void OutsideValues::emptyWholeDates() {
   if (keepHeld_) {
+    keepDatesWhole();
     refusedDateParts_.clear();
+    refusedParts_.clear();
+    refusedCopies_.clear();
+    heldDateParts_.clear();
     datesTaken_.clear();
     return;
   }
@@ -164,6 +255,9 @@ void OutsideValues::clear() {
   cut.clear();
   copiesLeftOut.clear();
   refusedDateParts_.clear();
+  refusedParts_.clear();
+  refusedCopies_.clear();
+  heldDateParts_.clear();
   datesTaken_.clear();
 }
 
@@ -171,9 +265,9 @@ std::string OutsideValues::text(std::string_view verb) const {
   const std::string in = " in " + source_ + " ";
   std::vector<std::string> parts;
   parts.push_back(copiesLeftOutText(copiesLeftOut, verb, source_));
-  const std::string one = keepHeld_ ? "could not be read and was left as it was:" : "could not be read and was left empty:";
-  const std::string several =
-      keepHeld_ ? "could not be read and were left as they were:" : "could not be read and were left empty:";
+  // Kept values are named line by line, each with what became of it.
+  const std::string one = keepHeld_ ? "could not be read:" : "could not be read and was left empty:";
+  const std::string several = keepHeld_ ? "could not be read:" : "could not be read and were left empty:";
   parts.push_back(leftEmptyText(amounts, "An amount" + in + one, "Amounts" + in + several));
   parts.push_back(leftEmptyText(values, "A value" + in + one, "Values" + in + several));
   const std::string limit = std::to_string(kMaxFieldText);

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qbl {
@@ -35,6 +37,11 @@ bool atCopyLimit(const Taxpayer& t, std::string_view form);
 std::string fieldPlace(const FieldData& f);
 // The same from names: copy counted from 0, or -1 for a form of one copy.
 std::string fieldPlace(std::string_view form, int copy, std::string_view field, bool spouse);
+// The field in the form's words, as its page and its printed form label it,
+// with its form and copy: "Unused RRSP/PRPP contributions from earlier years
+// (CARRY)", "Date of birth: month (S5A (2))". A field without a label goes by
+// its printed line ("Line 5804 (ON428)"), else by its name.
+std::string fieldInWords(const FieldData& f);
 
 // The alert's list: `one` or `several` as the heading, then the first ten
 // places a line each and "and N more.". Empty when there are none.
@@ -61,10 +68,16 @@ class OutsideValues {
   // decimals its field shows, a province code upper case, a text longer than
   // a field takes cut (and named).
   bool take(const Engine& e, const FieldData& field, std::string& text);
-  bool take(const Engine& e, const FieldData& field, std::string& text, const std::string& place);
+  // `given`, when not empty, is the text as its source wrote it (the alert
+  // quotes it), where `text` is read as the rules read it.
+  bool take(const Engine& e, const FieldData& field, std::string& text, const std::string& place,
+            std::string_view given = {});
   // A value refused before any rule (an amount that does not fit its file's
-  // separators): named like a refused one.
-  void refuse(const FieldData& field, const std::string& place);
+  // separators): named like a refused one; `text` is what was refused.
+  void refuse(const FieldData& field, const std::string& place, std::string_view text = {});
+  // A field a road leaves as it was, worked out from a value refused
+  // elsewhere (a balance of last year's losses after a refused one).
+  void workedOutFromRefused(const FieldData& field);
   // Run after the road stored its values. The dates it brought are judged
   // whole, as the return now holds them (a day past the end of its month, a
   // year of birth after the tax year): the part refused, the day or the
@@ -73,11 +86,14 @@ class OutsideValues {
   // would go out without a date of birth, where none at all is asked for
   // before the review.
   void emptyWholeDates();
-  // For a road that rewrites values a copy already holds (a dependant's
-  // return refreshing S5A): a refused value leaves what its field held, which
-  // the alert says, and emptyWholeDates empties nothing; the road itself puts
-  // a date refused in a part or whole back as it was.
+  // For a road that writes into what the return already holds (the CRA's
+  // data, last year's return, a dependant's return): a refused value leaves
+  // what its field held, and the alert names it as `place` (the field in its
+  // form's words) with the text refused. emptyWholeDates then puts a date
+  // refused in a part, or whole by the calendar, back as it was before the
+  // road, every part of it: no date mixes what was held with what came.
   void keepHeldValues() { keepHeld_ = true; }
+  bool keepsHeld() const { return keepHeld_; }
   // A copy past its form's limit that was not made.
   void leaveOutCopy(const std::string& form) { ++copiesLeftOut[form]; }
 
@@ -86,15 +102,21 @@ class OutsideValues {
   // The alert's text, "" when there is nothing to say; `verb` as above.
   std::string text(std::string_view verb) const;
 
-  std::vector<std::string> amounts;  // amounts refused, left empty
-  std::vector<std::string> values;   // dates and codes refused, left empty
+  // Amounts, and dates and codes, refused: left empty, or as they were.
+  std::vector<std::string> amounts;
+  std::vector<std::string> values;
   std::vector<std::string> cut;      // texts cut to the field's limit
   std::map<std::string, int> copiesLeftOut;
 
  private:
   void judgeDatesWhole();
+  void keepDatesWhole();
   std::string source_;
   bool keepHeld_ = false;
+  // Held before the road wrote a date part, for keepDatesWhole.
+  std::unordered_map<const FieldData*, std::string> heldDateParts_;
+  std::unordered_set<const FieldData*> refusedParts_;  // date parts refused, any date
+  std::vector<const FormData*> refusedCopies_;          // their copies, in order
   std::vector<const FieldData*> refusedDateParts_;
   std::vector<const FormData*> datesTaken_;  // copies a date part was taken into
 };

@@ -142,28 +142,44 @@ struct Carry {
   // A prior value of copy 1 of return n.
   std::string value(std::string_view field, std::string_view form) const { return v.value(field, form, 1, n); }
   // A prior value, judged by this year's field `now` of `nowForm` (the same
-  // field when not named): "" when the editor would refuse it there.
-  std::string amountText(std::string_view field, std::string_view form, std::string_view now = {},
-                         std::string_view nowForm = {}) const {
+  // field when not named): nothing when the editor would refuse it there.
+  // The refusal names this year's field it was to go to: `intoField` of
+  // `intoForm` when the value goes into another (a sum, a balance worked out
+  // from it), else the judge.
+  std::optional<std::string> amountText(std::string_view field, std::string_view form, std::string_view now = {},
+                                        std::string_view nowForm = {}, std::string_view intoField = {},
+                                        std::string_view intoForm = {}) const {
     FieldData* judge = e.findField(now.empty() ? field : now, nowForm.empty() ? form : nowForm, 0, cur);
-    return cf.judged(value(field, form), judge, fieldPlace(form, -1, field, n == 2));
+    const FieldData* into = intoField.empty() ? judge : e.findField(intoField, intoForm, 0, cur);
+    return cf.judged(value(field, form), judge, into);
   }
   // The same rounded to the cent; empty reads 0.
-  double amount(std::string_view field, std::string_view form) const {
-    const std::string s = removeAll(amountText(field, form), "$");
+  std::optional<double> amount(std::string_view field, std::string_view form, std::string_view intoField,
+                               std::string_view intoForm) const {
+    const std::optional<std::string> text = amountText(field, form, {}, {}, intoField, intoForm);
+    if (!text) return std::nullopt;
+    const std::string s = removeAll(*text, "$");
     return s.empty() ? 0 : roundHalfAway(leadingNumber(s), 2);
   }
-  void set(const std::string& text, std::string_view field, std::string_view form, int copy = 0) const {
-    e.setFieldValue(text, field, form, copy, cur);
+  // A value refused leaves the field as it was; an empty one clears it.
+  void set(const std::optional<std::string>& text, std::string_view field, std::string_view form,
+           int copy = 0) const {
+    if (text) e.setFieldValue(*text, field, form, copy, cur);
   }
   // A balance: one this year's return has no field for is named at the end of
   // the carry-forward, unless there is nothing to carry (empty, or zero).
-  void place(const std::string& text, std::string_view field, std::string_view form) const {
+  void place(const std::optional<std::string>& given, std::string_view field, std::string_view form) const {
+    if (!given) return;
+    const std::string& text = *given;
     if (e.findField(field, form, 0, cur)) return set(text, field, form);
     const std::string shown = trimmed(text);
     // A zero however it is written: nothing but zeros, separators and signs.
     if (removeAll(shown, e.groupSep()).find_first_not_of("0.,%$+- ") == std::string::npos) return;
     cf.unplaced_.push_back(std::string(form) + " " + std::string(field) + ": " + shown);
+  }
+  // A balance worked out from a refused amount: left as it was, and named.
+  void leaveWorkedOut(std::string_view field, std::string_view form) const {
+    if (const FieldData* f = e.findField(field, form, 0, cur)) cf.outside_.workedOutFromRefused(*f);
   }
   void placeAmount(double amount, std::string_view field, std::string_view form) const {
     if (e.findField(field, form, 0, cur)) return set(formatF(amount), field, form);
@@ -209,9 +225,12 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
   return c;
 }
 
-std::string CarryForward::judged(const std::string& text, FieldData* judge, const std::string& place) {
+std::optional<std::string> CarryForward::judged(const std::string& text, FieldData* judge, const FieldData* into) {
   std::string out = text;
-  if (judge) return takeShownValue(e_, outside_, *judge, out, place) ? out : std::string();
+  if (judge) {
+    if (takeShownValue(e_, outside_, *judge, out, fieldInWords(into ? *into : *judge))) return out;
+    return std::nullopt;
+  }
   // No field to judge it: an amount is read as the rules read one all the same.
   return looksLikeAmount(out, e_.decimalSep(), e_.groupSep()) ? e_.amountForRules(out) : out;
 }
@@ -288,6 +307,7 @@ bool CarryForward::openCarryForward1(int n) {
 
   unplaced_.clear();
   outside_.clear();
+  outside_.keepHeldValues();
 
   // Identification.
   c.copy("ID",
@@ -410,7 +430,7 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
                           "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"}) {
       FieldData* now = e.findField(f, "S5A", b, c.cur);
       const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
-      c.set(cf.judged(text, now, fieldPlace("S5A", i - 1, f, n == 2)), f, "S5A", b);
+      c.set(cf.judged(text, now, now), f, "S5A", b);
     }
     present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
   }
@@ -475,27 +495,45 @@ void CarryForwardSteps::setSUMValues(CarryForward& cf, int n) {
       {"total_credits4", {"line482"}},
       {"balance4", {"line484_485"}},
   };
-  for (const Row& row : kRows) {
+  // A sum missing a refused part is no total: the row is left as it was.
+  const auto sumInto = [&c](std::initializer_list<const char*> lines, std::string_view form, const char* field) {
     double sum = 0;
-    for (const char* line : row.lines) sum += c.amount(line, "T1");
-    c.set(formatF(sum), row.field, "SUM");
-  }
-  c.set(formatF(c.amount("line350", "S1")), "federal_credits4", "SUM");
+    bool whole = true;
+    for (const char* line : lines) {
+      const std::optional<double> a = c.amount(line, form, field, "SUM");
+      whole = whole && a;
+      sum += a.value_or(0);
+    }
+    if (whole) c.set(formatF(sum), field, "SUM");
+  };
+  for (const Row& row : kRows) sumInto(row.lines, "T1", row.field);
+  sumInto({"line350"}, "S1", "federal_credits4");
   const std::string province = provinceCodeText(c.value("dec31_province", "ID"));
-  if (isProvinceCode(province) && province != "QC")
-    c.set(formatF(c.amount("line6150", province + "428")), "provincial_credits4", "SUM");
+  if (isProvinceCode(province) && province != "QC") sumInto({"line6150"}, province + "428", "provincial_credits4");
 }
+
+// The balances below are worked out from several of last year's amounts: one
+// refused leaves every field worked out from it as it was.
 
 void CarryForwardSteps::setLPLvalues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  double r = c.amount("limit_thisyear", "LOSS");
-  for (const char* slot : {"limit_amount8687", "limit_amount1"}) {
-    const double a = c.amount(slot, "LOSS");
+  static constexpr const char* kSlots[] = {"limit_amount8687", "limit_amount1"};
+  const std::optional<double> thisYear = c.amount("limit_thisyear", "LOSS", kSlots[0], "LOSS");
+  std::optional<double> given[2];
+  for (int k = 0; k < 2; ++k) given[k] = c.amount(kSlots[k], "LOSS", kSlots[k], "LOSS");
+  if (!thisYear || !given[0] || !given[1]) {
+    for (int k = 0; k < 2; ++k)
+      if (given[k]) c.leaveWorkedOut(kSlots[k], "LOSS");
+    return;
+  }
+  double r = *thisYear;
+  for (int k = 0; k < 2; ++k) {
+    const double a = *given[k];
     if (r > a) {
       r -= a;
       continue;
     }
-    c.placeAmount(a - r, slot, "LOSS");
+    c.placeAmount(a - r, kSlots[k], "LOSS");
     r = 0;
   }
 }
@@ -504,9 +542,32 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
   const Carry c(cf, cf.e_, *cf.v_, n);
   const std::string k(prefix);
   const bool capital = k == "capital";
-  double r = c.amount(k + "_thisyear", "LOSS");
+  // This year's row a prior row goes to: every year moves one row older (the
+  // oldest leaves the chart), a net capital loss period keeps its row.
+  const auto into = [&](int i) { return lossRowField(k, capital || i == 1 ? i : i - 1); };
+  const std::optional<double> thisYear = c.amount(k + "_thisyear", "LOSS", into(capital ? 1 : 2), "LOSS");
+  std::vector<std::optional<double>> givens;
+  for (int i = 1; i <= slots; ++i) givens.push_back(c.amount(k + "_amount" + std::to_string(i), "LOSS", into(i), "LOSS"));
+  std::optional<std::string> ir;
+  if (capital && slots >= 4) ir = c.amountText("IR", "CARRY", {}, {}, into(4), "LOSS");
+  // A row takes what is left of this year's balance after the rows before
+  // it. A refused amount is named for its own row; once it leaves that rest
+  // unknown, every later row stays as it was too, and is named.
+  const int firstWritten = capital ? 1 : 2;
+  double r = thisYear.value_or(0);
+  bool unknown = !thisYear;
   for (int i = 1; i <= slots; ++i) {
-    double a = c.amount(k + "_amount" + std::to_string(i), "LOSS");
+    const std::optional<double>& given = givens[static_cast<std::size_t>(i - 1)];
+    if (!given) {
+      if (r > 0) unknown = true;
+      continue;
+    }
+    if (unknown) {
+      // The refused balance of this year was named for the first row written.
+      if (i >= firstWritten && (thisYear || i != firstWritten)) c.leaveWorkedOut(into(i), "LOSS");
+      continue;
+    }
+    double a = *given;
     if (r > a) {
       r -= a;  // this year's balance was used up by last year's claim
       continue;
@@ -514,7 +575,6 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
     a -= r;
     r = 0;
     if (!capital) {
-      // Every year moves one row older; the oldest leaves the chart.
       if (i > 1) c.placeAmount(a, lossRowField(k, i - 1), "LOSS");
       continue;
     }
@@ -522,9 +582,10 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
     if (i == 2) a /= 0.75;
     if (i == 3) a /= 0.6666666666666666;
     if (i == 4) {
-      const std::string ir = removeAll(c.amountText("IR", "CARRY"), "%");
-      const double rate = leadingNumber(ir);
-      a = trimmed(ir).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
+      if (!ir) continue;  // named for this row
+      const std::string rateText = removeAll(*ir, "%");
+      const double rate = leadingNumber(rateText);
+      a = trimmed(rateText).empty() || rate == 0 ? 0 : a * 2 * rate / 100;
     }
     c.placeAmount(a, lossRowField(k, i), "LOSS");
   }
@@ -541,25 +602,40 @@ void CarryForwardSteps::setLOSSValues(CarryForward& cf, int n) {
   c.place(c.amountText("sectionI_result", "T1A", "nonCapital_amount10", "LOSS"), "nonCapital_amount10", "LOSS");
   setCommonValues(cf, n, "capital", 5);
   const double opening5 = c.e.getNum("capital_amount5_1", "LOSS", 0, c.cur);
-  c.placeAmount(c.amount("sectionIII_result", "T1A") + opening5, "capital_amount5_1", "LOSS");
+  if (const std::optional<double> loss = c.amount("sectionIII_result", "T1A", "capital_amount5_1", "LOSS"))
+    c.placeAmount(*loss + opening5, "capital_amount5_1", "LOSS");
   setCommonValues(cf, n, "personal", 7);
   c.place(c.amountText("sectionIV_result", "T1A", "personal_amount7", "LOSS"), "personal_amount7", "LOSS");
 }
 
 void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
-  double carry = leadingNumber(c.amountText("chart04_carry", "DONATION"));
-  double carryUS = leadingNumber(c.amountText("chart04_carry_1", "DONATION")) +
-                   leadingNumber(c.amountText("US_donation_carry", "DONATION"));
   // Last year's rows 2 to 5 and its own donations become this year's rows 1 to 5.
   static constexpr const char* kA[] = {"chart03_amount2", "chart03_amount3", "chart03_amount4", "chart03_amount5",
                                        "chart01_total"};
   static constexpr const char* kB[] = {"chart03_amount2_1", "chart03_amount3_1", "chart03_amount4_1",
                                        "chart03_amount5_1", "chart01_total_1"};
+  const auto row = [](int k, const char* column) { return "chart03_amount" + std::to_string(k + 1) + column; };
+  // A column with an amount refused is left as it was whole.
+  const auto text = [&c](const char* field, const std::string& into, bool& whole) {
+    const std::optional<std::string> t = c.amountText(field, "DONATION", {}, {}, into, "DONATION");
+    whole = whole && t;
+    return leadingNumber(t.value_or(std::string()));
+  };
+  bool wholeA = true, wholeB = true;
+  double carry = text("chart04_carry", row(4, ""), wholeA);
+  double carryUS = text("chart04_carry_1", row(4, "_1"), wholeB) + text("US_donation_carry", row(4, "_1"), wholeB);
   double a[5], b[5];
+  bool namedA[5], namedB[5];  // refused, and named so
   for (int k = 0; k < 5; ++k) {
-    a[k] = c.amount(kA[k], "DONATION");
-    b[k] = c.amount(kB[k], "DONATION");
+    const std::optional<double> x = c.amount(kA[k], "DONATION", row(k, ""), "DONATION");
+    const std::optional<double> y = c.amount(kB[k], "DONATION", row(k, "_1"), "DONATION");
+    namedA[k] = !x;
+    namedB[k] = !y;
+    wholeA = wholeA && x;
+    wholeB = wholeB && y;
+    a[k] = x.value_or(0);
+    b[k] = y.value_or(0);
   }
   // What is carried to this year fills the newest years first.
   auto spread = [](double(&x)[5], double& total) {
@@ -575,9 +651,13 @@ void CarryForwardSteps::setDonationValues(CarryForward& cf, int n) {
   spread(a, carry);
   spread(b, carryUS);
   for (int k = 0; k < kDonationYears; ++k) {
-    const std::string row = std::to_string(k + 1);
-    c.placeAmount(a[k], "chart03_amount" + row, "DONATION");
-    c.placeAmount(b[k], "chart03_amount" + row + "_1", "DONATION");
+    if (wholeA) c.placeAmount(a[k], row(k, ""), "DONATION");
+    if (wholeB) c.placeAmount(b[k], row(k, "_1"), "DONATION");
+  }
+  // The rows of a column with a refused amount stay as they were.
+  for (int k = 0; k < kDonationYears; ++k) {
+    if (!wholeA && !namedA[k]) c.leaveWorkedOut(row(k, ""), "DONATION");
+    if (!wholeB && !namedB[k]) c.leaveWorkedOut(row(k, "_1"), "DONATION");
   }
 }
 

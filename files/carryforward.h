@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,15 +101,17 @@ class CarryForward {
   std::array<CarriedCopies, 2> carried_;
   // The balances of the carry-forward under way that found no field this year.
   std::vector<std::string> unplaced_;
-  // Last year's values the editor's rules refuse, left empty, texts cut and
-  // copies past a form's limit: named in one alert.
+  // Last year's values the editor's rules refuse (the fields they were to
+  // go to left as they were), texts cut and copies past a form's limit:
+  // named in one alert.
   OutsideValues outside_{"last year's return"};
   // A value of last year's file for this year's field `judge`: the text as
   // the field stores it (an amount as the rules read it, rounded to what the
-  // field shows; a text cut to the field's limit), or "" when the editor
-  // would refuse it there, or when an amount does not fit the separators
-  // (named as `place`).
-  std::string judged(const std::string& text, FieldData* judge, const std::string& place);
+  // field shows; a text cut to the field's limit), or nothing when the editor
+  // would refuse it there, or when an amount does not fit the separators:
+  // the alert then names `into` (the judge when none), the field left as it
+  // was, in its form's words.
+  std::optional<std::string> judged(const std::string& text, FieldData* judge, const FieldData* into = nullptr);
 };
 
 // The parts of a carry-forward, each on the open file and return n.

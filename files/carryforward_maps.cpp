@@ -328,21 +328,25 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
         if (cols.size() < 2) continue;
         const std::string field(cols[0]);
         const std::string_view code = cols[1];
-        // A prior amount the editor would refuse in its field this year is left empty.
+        // A prior amount the editor would refuse in its field this year leaves
+        // that field as it was.
         const auto judged = [&](std::string_view now, const std::string& text) {
-          return cf.judged(text, e.findField(now, m.target, b, cur), fieldPlace(m.prior, j - 1, field, n == 2));
+          FieldData* judge = e.findField(now, m.target, b, cur);
+          return cf.judged(text, judge, judge);
         };
         if (code == "0") {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target);
-          if (held) held = judged(field, *held);
+          if (held && !(held = judged(field, *held))) continue;
           carryHeld(e, held, field, m.target, b, cur);
         } else if (code == "1") {
           // Last year's year, judged before it is counted on.
-          const long long year = leadingInt(judged(field, v.value(field, m.prior, j, n, m.target)));
+          const std::optional<std::string> prior = judged(field, v.value(field, m.prior, j, n, m.target));
+          if (!prior) continue;
+          const long long year = leadingInt(*prior);
           if (year != 0) e.setFieldValue(std::to_string(year + 1), field, m.target, b, cur);
         } else if (code == "2" && cols.size() >= 3) {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target, cols[2]);
-          if (held) held = judged(cols[2], *held);
+          if (held && !(held = judged(cols[2], *held))) continue;
           carryHeld(e, held, cols[2], m.target, b, cur);
         } else if (code == "3" && cols.size() >= 3) {
           e.setFieldValue(cols[2], field, m.target, b, cur);

@@ -49,12 +49,12 @@ constexpr RefreshedField kRefreshed[] = {
 namespace {
 
 // A value of a dependant's own return into a new copy `copy` of S5A, judged
-// by the editor's rule of its field there: a refused one leaves it empty.
-// True when the field changed.
+// by the editor's rule of its field there: a refused one leaves the field as
+// it was. True when the field changed.
 bool putJudged(Engine& e, OutsideValues& named, std::string text, const char* field, int copy, int ret) {
   FieldData* target = e.findField(field, "S5A", copy, ret);
   if (!target) return false;
-  if (!takeShownValue(e, named, *target, text, fieldPlace(*target))) text.clear();
+  if (!takeShownValue(e, named, *target, text, fieldInWords(*target))) return false;
   const std::string before = e.getDisp(field, "S5A", copy, ret);
   if (before == text) return false;
   // An amount comes as the field stores it ("1234.50"), not as it shows.
@@ -94,7 +94,7 @@ bool refreshCopy(Engine& e, OutsideValues& named, const ReturnAttr& row, int cop
     if (same || !target) continue;
     const bool datePart = isBirthPart(rf.field);
     std::string judged = text;
-    if (!takeShownValue(e, named, *target, judged, fieldPlace(*target))) {
+    if (!takeShownValue(e, named, *target, judged, fieldInWords(*target))) {
       dateRefused = dateRefused || datePart;
       continue;
     }
@@ -108,7 +108,7 @@ bool refreshCopy(Engine& e, OutsideValues& named, const ReturnAttr& row, int cop
     for (const DateFields& d : data->dateFields()) {
       const DateVerdict verdict = dateRefusal(*data, d);
       if (FieldData* part = verdict.part ? data->field(verdict.part) : nullptr) {
-        named.refuse(*part, fieldPlace(*part));
+        named.refuse(*part, fieldInWords(*part), part->value);
         dateRefused = true;
       }
     }
@@ -228,6 +228,7 @@ std::string addDependant(Engine& e, const ReturnAttr& row, int& copy) {
       {"chart2_day", &row.DOB_day},
   };
   OutsideValues named("the dependant's return");
+  named.keepHeldValues();
   for (const auto& [field, value] : values) putJudged(e, named, *value, field, copy, e.currTaxpayer);
   sayNamed(e, named);
   e.saved = false;

@@ -278,11 +278,11 @@ bool takeShownValue(const Engine& e, OutsideValues& named, const FieldData& fiel
   if (!amount) return named.take(e, field, text, place);
   const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
   if (!blank && (text.size() > kMaxFieldText || !separatorsFit(text, e.decimalSep(), e.groupSep()))) {
-    named.refuse(field, place);
+    named.refuse(field, place, text);
     return false;
   }
   std::string rulesText = e.normalizeEntered(field, text);
-  if (!named.take(e, field, rulesText, place)) return false;
+  if (!named.take(e, field, rulesText, place, text)) return false;
   // Stored as the editor stores what is typed: "." decimals, no grouping.
   text = std::move(rulesText);
   return true;

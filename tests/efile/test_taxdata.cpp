@@ -326,6 +326,24 @@ WholeTree wholeTreePage(const std::string& reply, const std::string& digest, con
 
 using XmlDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
+// The page without the notes naming what the reply holds where the page
+// reads nothing, or a box it gives twice: the whole tree's style sheet run
+// writes none.
+std::string withoutUnreadNotes(std::string page) {
+  for (const char* what : {"unread", "twice"}) {
+    for (std::size_t at = 0; (at = page.find("<p class=\"leftout\" data-left-out=\"", at)) != std::string::npos;) {
+      const std::size_t end = page.find("</p>", at);
+      const std::size_t kind = page.find(std::string("data-what=\"") + what, at);
+      if (end == std::string::npos || kind == std::string::npos || kind > end) {
+        ++at;
+        continue;
+      }
+      page.erase(at, end + 4 - at);
+    }
+  }
+  return page;
+}
+
 // A page made (0) or refused (-1) as the whole tree gives it: the same alert
 // and nothing written, or the same page and an XML file that reads as the
 // same document, which it gives for further checks.
@@ -339,7 +357,7 @@ XmlDoc expectAsWhole(int result, const WholeTree& expected, const std::vector<st
     return none;
   }
   EXPECT_EQ(result, 0) << (alerts.empty() ? "" : alerts[0]);
-  EXPECT_EQ(readText(user / page), expected.page);
+  EXPECT_EQ(withoutUnreadNotes(readText(user / page)), expected.page);
   const std::string text = readText(user / xml);
   XmlDoc written(xmlReadMemory(text.data(), static_cast<int>(text.size()), xml, nullptr,
                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
@@ -572,6 +590,16 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     pastTheRows += "\nT4 (1): add_box" + std::to_string(i) + "_num=40|add_box" + std::to_string(i) + "_amount=" +
                    std::to_string(i) + ".00";
   pastTheRows += "\nPlease enter them yourself where they apply.";
+  // Box 14 given again and again in each of the first slips: named slip by
+  // slip, the first ten in the alert.
+  const auto givenAgain = [](int slips, int times) {
+    std::string out = "Boxes given more than once in a slip of the CRA data; the last one given was read:";
+    for (int i = 1; i <= std::min(slips, 10); ++i)
+      out += "\nSlip " + std::to_string(i) + " (T4) > Box 14, given " + std::to_string(times) + " times";
+    const int lines = std::min(slips, 20) + (slips > 20 ? 1 : 0);
+    if (lines > 10) out += "\nand " + std::to_string(lines - 10) + " more.";
+    return out;
+  };
   const struct Case {
     const char* what;
     std::string reply;
@@ -585,18 +613,22 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
       {"one slip past it", reply(slips(kMaxMultiCopies + 1)), false,
        {"Only the first " + copies + " copies of T4 were made: 1 more in the CRA data was left out."},
        kMaxMultiCopies, "1,500,000.00", "1,500.00", "12.00", ""},
-      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, {pastTheRows}, 1, "2,000.00", "2,000.00", "", ""},
-      {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
-       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + pastTheRows}, 1,
+      {"boxes at the limit", reply(boxes(kMaxSlipBoxes)), true, {givenAgain(1, 1988) + "\n" + pastTheRows}, 1,
        "2,000.00", "2,000.00", "", ""},
+      {"one box past it", reply(boxes(kMaxSlipBoxes + 1)), false,
+       {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + givenAgain(1, 1988) +
+        "\n" + pastTheRows},
+       1, "2,000.00", "2,000.00", "", ""},
       {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
        {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
        "", "1,000.00"},
-      {"slips of the page's boxes", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes)), true, none,
-       kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
+      {"slips of the page's boxes", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes)), true,
+       {givenAgain(kMaxPageBoxes / kMaxSlipBoxes, kMaxSlipBoxes - 1)}, kMaxPageBoxes / kMaxSlipBoxes, "49,975.00",
+       "1,999.00", "", ""},
       {"one slip past them", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes + 1)), false,
-       {"Only the slips holding the first 50000 boxes were read: 1 more T4 slip in the CRA data was left out."},
+       {"Only the slips holding the first 50000 boxes were read: 1 more T4 slip in the CRA data was left out.\n" +
+        givenAgain(kMaxPageBoxes / kMaxSlipBoxes, kMaxSlipBoxes - 1)},
        kMaxPageBoxes / kMaxSlipBoxes, "49,975.00", "1,999.00", "", ""},
       {"slips of types no form takes", reply(otherTypes), false, {named}, 1, "1,500.00", "1,500.00", "", ""},
   };
@@ -609,7 +641,7 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     e->current().AFRXML = c.reply;
     ASSERT_EQ(readXMLTDDFile(*e, folders), 0) << (platform.alerts.empty() ? "" : platform.alerts[0]);
     const std::string page = readText(user / "cratdd/fileTDD.html");
-    EXPECT_EQ(page == whole.page, c.whole);
+    EXPECT_EQ(withoutUnreadNotes(page) == whole.page, c.whole);
     const Imported got = importPage(page);
     EXPECT_EQ(got.alerts, c.alerts);
     EXPECT_EQ(got.t4, c.t4);

@@ -119,8 +119,9 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
     std::string rrsp = "250.00";              // CARRY RRSP1 as shown
   } cases[] = {
       {"a box's amount", reply("", t4("<Box code=\"14\">" + injected + "</Box><Box code=\"22\">8100.00</Box>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
-        "where it applies."},
+       {"An amount in the CRA data could not be read:\nEmployment income (T4 (1)): "
+        "\"100|T1.line460=1|T1.line461=2|T1.line462...\" could not be read; the field was left as it was\n"
+        "Please enter it yourself where it applies."},
        {{"box14", ""}, {"box22", "8100.00"}}},
       {"a box's code",
        reply("", t4("<Box code=\"14=100|T1.line128\">7</Box><Box code=\"22\">8100.00</Box>")),
@@ -141,15 +142,15 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
         "T4A (1): add_box1_num=028|T1.line128=5|add_box1_amount=10.00\nPlease enter it yourself where it applies."},
        {}},
       {"an other-information amount", reply("", t4("<Other code=\"40\">5|T1.line468=5000</Other>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) add_box1_amount\nPlease enter it "
-        "yourself where it applies."},
+       {"An amount in the CRA data could not be read:\nOther information: amount (T4 (1)): \"5|T1.line468=5000\" "
+        "could not be read; the field was left as it was\nPlease enter it yourself where it applies."},
        {{"add_box1_num", "40"}, {"add_box1_amount", ""}}},
       {"a carry-forward amount",
        reply("<UnusedRRSPContributions>100|ID.first_name=Mallory</UnusedRRSPContributions>", t4("")),
-       {"An amount in the CRA data could not be read and was left empty:\nCARRY RRSP1\nPlease enter it yourself "
+       {"An amount in the CRA data could not be read:\nUnused RRSP/PRPP contributions from earlier years (CARRY): "
+        "\"100|ID.first_name=Mallory\" could not be read; the field was left as it was\nPlease enter it yourself "
         "where it applies."},
-       {},
-       ""},
+       {}},
       {"the issuer keeps its characters", reply("", t4("").replace(t4("").find("Maple Foods Ltd"), 15,
                                                                    "Maple|Foods=Ltd+%7C.T1")),
        {},
@@ -166,7 +167,7 @@ TEST(HostileReplies, WriteOnlyTheSlipsOwnBoxesAndNameWhatWasRefused) {
     ASSERT_EQ(got.made.size(), 1u);
     const std::string form = got.made[0].substr(0, got.made[0].find('#'));
     for (const auto& [field, stored] : c.slip) EXPECT_EQ(p.field(form, field).value.str(), stored) << field;
-    // What the alert says is what the field holds.
+    // The amount the preparer typed stays where the reply's is refused.
     EXPECT_EQ(p.disp("CARRY", "RRSP1"), c.rrsp);
     EXPECT_EQ(p->recalculateAll(), 0);
   }
@@ -235,14 +236,15 @@ TEST(ReplyImport, LeavesOutWhatNoSlipHoldsAndNamesIt) {
       {"an amount with a decimal comma",
        reply("<UnusedRRSPContributions>1200,00</UnusedRRSPContributions>",
              t4("<Box code=\"14\">52000,00</Box><Box code=\"22\">8100.00</Box>")),
-       {"Amounts in the CRA data could not be read and were left empty:\nCARRY RRSP1\nT4 (1) box14\nPlease enter "
-        "them yourself where they apply."},
+       {"Amounts in the CRA data could not be read:\nUnused RRSP/PRPP contributions from earlier years (CARRY): "
+        "\"1200,00\" could not be read; the field was left as it was\nEmployment income (T4 (1)): \"52000,00\" could "
+        "not be read; the field was left as it was\nPlease enter them yourself where they apply."},
        {"T4#0"},
        "",
-       {{"T4 box22", "8,100.00"}, {"CARRY RRSP1", ""}}},
+       {{"T4 box22", "8,100.00"}, {"CARRY RRSP1", "250.00"}}},
       {"an amount with a comma in it", reply("", t4("<Box code=\"14\">12,3.4</Box>")),
-       {"An amount in the CRA data could not be read and was left empty:\nT4 (1) box14\nPlease enter it yourself "
-        "where it applies."},
+       {"An amount in the CRA data could not be read:\nEmployment income (T4 (1)): \"12,3.4\" could not be read; "
+        "the field was left as it was\nPlease enter it yourself where it applies."},
        {"T4#0"},
        "",
        {}},
@@ -364,6 +366,61 @@ TEST(ReplyImport, TheAlertCountsTheCopiesMade) {
   EXPECT_EQ(got.alerts.back(), "Only the first 1000 T4 slips of the CRA data were shown: 50 more were left out.");
   EXPECT_EQ(got.made, std::vector<std::string>{"T4#0"});
   EXPECT_EQ(declined.disp("T1", "line101"), "1,000.00");
+}
+
+// Slips, boxes and carry-forward amounts where the page reads nothing are
+// named in the import's alert, with the slips and boxes they held; a box
+// given twice in one slip is named and its last amount read. Header data the
+// import does not use stays silent.
+TEST(ReplyImport, WhatStandsWhereThePageReadsNothingIsNamed) {
+  const std::string box14 = "<Box code=\"14\">1000.00</Box>";
+  const std::string birch = slip("T4", "Birch Ltd", "<Box code=\"14\">2000.00</Box>");
+  const std::string unread = "Parts of the CRA data in places the import does not read were left out:\n";
+  const std::string enter = "\nPlease enter it yourself where it applies.";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string alert;
+    std::string line101;  // the boxes read: Maple's 1,000.00 alone
+  } cases[] = {
+      {"a well-formed reply", reply("<UnusedRRSPContributions>100.00</UnusedRRSPContributions>", t4(box14)), "",
+       "1,000.00"},
+      {"a slip inside a group under Slips", reply("", t4(box14) + "<Group>" + birch + "</Group>"),
+       unread + "Slips > Group, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip inside another slip",
+       reply("", "<Slip type=\"T4\"><Issuer>Maple Foods Ltd</Issuer>" + box14 + birch + "</Slip>"),
+       unread + "Slips > Slip 1 (T4) > Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip with a namespace",
+       reply("", t4(box14) + "<cra:Slip xmlns:cra=\"urn:cra\" type=\"T4\"><Issuer>Birch Ltd</Issuer>"
+                             "<Box code=\"14\">2000.00</Box></cra:Slip>"),
+       unread + "Slips > cra:Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"a slip between two Slips", reply("", t4(box14) + "</Slips>" + birch + "<Slips>"),
+       unread + "Slip, holding 1 slip and 1 box" + enter, "1,000.00"},
+      {"boxes wrapped in Boxes",
+       reply("", t4(box14) + slip("T4", "Birch Ltd", "<Boxes><Box code=\"14\">2000.00</Box><Box code=\"22\">300.00"
+                                                   "</Box></Boxes>")),
+       unread + "Slips > Slip 2 (T4) > Boxes, holding 2 boxes" + enter, "1,000.00"},
+      {"an unknown carry-forward amount",
+       reply("<UnusedRRSPContribution>100.00</UnusedRRSPContribution>", t4(box14)),
+       unread + "CarryForward > UnusedRRSPContribution" + enter, "1,000.00"},
+      {"a nested carry-forward amount",
+       reply("<Amounts><UnusedRRSPContributions>100.00</UnusedRRSPContributions></Amounts>", t4(box14)),
+       unread + "CarryForward > Amounts" + enter, "1,000.00"},
+      {"a box given twice in one slip", reply("", t4("<Box code=\"14\">900.00</Box>" + box14)),
+       "Boxes given more than once in a slip of the CRA data; the last one given was read:\n"
+       "Slip 1 (T4) > Box 14, given 2 times",
+       "1,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+    EXPECT_EQ(got.faults, "");
+    EXPECT_EQ(p.disp("T1", "line101"), c.line101);
+    expectTheReturnAsTyped(p);
+  }
 }
 
 }  // namespace

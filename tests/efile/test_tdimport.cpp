@@ -89,7 +89,8 @@ TEST_F(ImportTest, TitleEntriesSetAndAddByType) {
       {"= wins over +", "", "CARRY.dec31_province_prior=O+N", "dec31_province_prior", "O+N"},
       {"+ adds", "100", "CARRY.RRSP1+5", "RRSP1", "105.00"},
       {"a text field takes text", "", "CARRY.dec31_province_prior=QC", "dec31_province_prior", "QC"},
-      {"a money field refuses a non-number, left empty as the alert says", "250", "CARRY.RRSP1=abc", "RRSP1", ""},
+      {"a money field refuses a non-number, keeps what it held as the alert says", "250", "CARRY.RRSP1=abc", "RRSP1",
+       "250"},
       {"a field the form lacks is not made", "", "CARRY.noSuchField=5", "noSuchField", ""},
       {"entries in one title", "", "CARRY.HBPRepay=300|CARRY.RRSP1=7", "RRSP1", "7"},
       {"blanks around the title", "", " \tCARRY.RRSP1=9\t ", "RRSP1", "9"},
@@ -298,8 +299,9 @@ TEST_F(ImportTest, PartnershipBoxesArriveAsCodedRows) {
 
 
 // The CRA's data meets the editor's amount rules: box 14 of the first T4 of
-// tests/tools/tdd_import.xml as the editor would refuse it is left empty and
-// named in one alert, and the return is the one an empty box 14 gives.
+// tests/tools/tdd_import.xml as the editor would refuse it leaves the new
+// slip's box as it was, empty, named in one alert in the form's words with the
+// text refused, and the return is the one an empty box 14 gives.
 TEST_F(ImportTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
   const std::string reply = filestest::readAll(std::string(QBL_TEST_DATA_DIR) + "/../tools/tdd_import.xml");
   const std::string box14 = "<Box code=\"14\">52000.00</Box>";
@@ -344,8 +346,10 @@ TEST_F(ImportTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
     SetUp();
     platform.alerts.clear();
     importOf(*e, platform, withBox14(bad));
-    EXPECT_EQ(platform.alerts, std::vector<std::string>{"An amount in the CRA data could not be read and was left "
-                                                         "empty:\nT4 (1) box14\nPlease enter it yourself where it "
+    const std::string quoted = "\"" + (bad.size() > 40 ? bad.substr(0, 40) + "..." : bad) + "\"";
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"An amount in the CRA data could not be read:\nEmployment "
+                                                         "income (T4 (1)): " + quoted + " could not be read; the "
+                                                         "field was left as it was\nPlease enter it yourself where it "
                                                          "applies."});
     EXPECT_EQ(text("T4", "box14", 0), "");
     EXPECT_EQ(filestest::differences(expected, filestest::picture(*e)), "");

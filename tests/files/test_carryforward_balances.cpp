@@ -152,10 +152,11 @@ TEST_F(BalancesTest, ABalanceWithNoFieldThisYearIsNamed) {
 }
 
 // Last year's amounts meet the editor's rules: CARRY RRSP3 and LOSS
-// nonCapital_amount2 as the editor would refuse them are left empty and named
-// in one alert, and every figure of this year's return is the one the file
-// without them gives.
-TEST_F(BalancesTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
+// nonCapital_amount2 as the editor would refuse them leave the fields they go
+// to as they were (this year's rows worked out from the refused one too),
+// named in one alert in the form's words with the text refused; on a return
+// just started every figure is the one the file without them gives.
+TEST_F(BalancesTest, AmountsTheEditorRefusesLeaveTheirFieldsAndAreNamed) {
   const std::string file = filestest::readAll(kBalances);
   const std::string rrsp = "<field name=\"RRSP3\" type=\"1\">4,500.00</field>";
   const std::string loss = "<field name=\"nonCapital_amount2\" type=\"0\">1,000.00</field>";
@@ -198,9 +199,18 @@ TEST_F(BalancesTest, AmountsTheEditorRefusesAreLeftEmptyAndNamed) {
     SCOPED_TRACE(c.rrsp3.substr(0, 24));
     platform.alerts.clear();
     carry(c.rrsp3, c.loss2);
-    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Amounts in last year's return could not be read and were "
-                                                         "left empty:\nCARRY RRSP3\nLOSS nonCapital_amount2\nPlease "
-                                                         "enter them yourself where they apply."});
+    // Quoted as the file wrote them, the first 40 characters.
+    const auto quoted = [](const std::string& t) { return "\"" + (t.size() > 40 ? t.substr(0, 40) + "..." : t) + "\""; };
+    std::string alert = "Amounts in last year's return could not be read:\nUnused RRSP/PRPP contributions from earlier "
+                        "years (CARRY): " + quoted(c.rrsp3) + " could not be read; the field was left as it was\n"
+                        "Year 1 (the oldest): loss (LOSS): " + quoted(c.loss2) +
+                        " could not be read; the field was left as it was";
+    // Of this year's 150.00 left after the oldest row, what the rows after it
+    // take is not known: they stay as they were.
+    for (int row = 2; row <= 9; ++row)
+      alert += "\nYear " + std::to_string(row) +
+               ": loss (LOSS): worked out from an amount that could not be read; the field was left as it was";
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{alert + "\nPlease enter them yourself where they apply."});
     EXPECT_EQ(shown("CARRY", "RRSP1"), "");
     EXPECT_EQ(filestest::differences(expected, filestest::picture(*e)), "");
     EXPECT_EQ(e->recalculateAll(), 0);

@@ -1,12 +1,14 @@
 // Dates, amounts and texts from outside the editor (a return file, last
 // year's return, a dependant's own return) meet the editor's rule of their
-// field: a date part it refuses leaves that date empty and named, so no date
-// of birth goes out without its year (a dependant's return leaves the date
-// its copy held); an amount's separators are judged by those its source
-// declares; a text longer than a field takes is cut and named. And no road
+// field: a date part it refuses leaves that date empty (an open) or as the
+// return held it (last year's return, a dependant's own), whole, and named,
+// so no date of birth goes out with a year that does not belong to it; an
+// amount's separators are judged by those its source declares; a text longer
+// than a field takes is cut and named. And no road
 // makes more copies of a form than a file keeps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +37,16 @@ std::string replacedOnce(std::string text, const std::string& from, const std::s
 bool names(const std::vector<std::string>& alerts, const std::string& heading, const std::string& place) {
   for (const std::string& a : alerts)
     if (a.find(heading) != std::string::npos && a.find("\n" + place + "\n") != std::string::npos) return true;
+  return false;
+}
+
+// A road into a return the preparer works on names the field in the form's
+// words, with the text refused.
+bool namesInWords(const std::vector<std::string>& alerts, const std::string& heading, const std::string& words,
+                  const std::string& text) {
+  for (const std::string& a : alerts)
+    if (a.find(heading) != std::string::npos && a.find("\n" + words + ": \"" + text + "\"") != std::string::npos)
+      return true;
   return false;
 }
 
@@ -88,7 +100,10 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
       const char* month;
       const char* day;
       const char* place;
-      bool keepsHeld = false;  // a refused value leaves what the copy held
+      // A refused value leaves what the copy held (named in words), here
+      // this date.
+      const char* words = nullptr;
+      std::array<const char*, 3> held = {"", "", ""};
     };
     const Road roads[] = {
         {"file: ID", opened, "in the file could not be read", "ID", "DOB_year", "DOB_month", "DOB_day",
@@ -96,11 +111,11 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
         {"file: S5A", opened, "in the file could not be read", "S5A", "chart2_year", "chart2_month", "chart2_day",
          "S5A (1) chart2_year"},
         {"carry-forward: ID", carried, "in last year's return could not be read", "ID", "DOB_year", "DOB_month",
-         "DOB_day", "ID DOB_year"},
+         "DOB_day", "ID DOB_year", "Date of birth: year (ID)"},
         {"carry-forward: S5A", carried, "in last year's return could not be read", "S5A", "chart2_year",
-         "chart2_month", "chart2_day", "S5A (1) chart2_year"},
+         "chart2_month", "chart2_day", "S5A (1) chart2_year", "Date of birth: year (S5A (1))"},
         {"dependant's return", refreshed, "in a dependant's return could not be read", "S5A", "chart2_year",
-         "chart2_month", "chart2_day", "S5A (1) chart2_year", true},
+         "chart2_month", "chart2_day", "S5A (1) chart2_year", "Date of birth: year (S5A (1))", {"2005", "09", "01"}},
     };
     for (const Road& r : roads) {
       SCOPED_TRACE(r.name);
@@ -109,12 +124,13 @@ TEST(OutsideRules, AYearOfBirthTheEditorRefusesLeavesItsDateEmptyOnEveryRoad) {
         EXPECT_FALSE(names(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
         continue;
       }
-      if (r.keepsHeld) {
-        // Sam's date as his copy held it, the year named.
-        EXPECT_EQ(r.p.disp(r.form, r.year), "2005");
-        EXPECT_EQ(r.p.disp(r.form, r.month), "09");
-        EXPECT_EQ(r.p.disp(r.form, r.day), "01");
-        EXPECT_TRUE(names(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+      if (r.words) {
+        // The date as the copy held it (Sam's, or none on a return just
+        // started), not a month and day without a year; the year named.
+        EXPECT_EQ(r.p.disp(r.form, r.year), r.held[0]);
+        EXPECT_EQ(r.p.disp(r.form, r.month), r.held[1]);
+        EXPECT_EQ(r.p.disp(r.form, r.day), r.held[2]);
+        EXPECT_TRUE(namesInWords(r.p.platform.alerts, r.heading, r.words, text)) << joined(r.p.platform.alerts);
         continue;
       }
       // The whole date is left empty and named, not a month and day without a year.
@@ -180,7 +196,7 @@ TEST(OutsideRules, ALongTextIsCutAndNamedOnEveryRoad) {
   EXPECT_EQ(carried.disp("ID", "first_name"), expected);
   EXPECT_EQ(carried.disp("S5A", "chart2_first_name"), expected);
   EXPECT_TRUE(names(carried.platform.alerts, "Texts in last year's return were longer than 65536 bytes and were cut:",
-                    "ID first_name"))
+                    "First name and initial (ID)"))
       << joined(carried.platform.alerts);
 
   Program refreshed;
@@ -189,7 +205,7 @@ TEST(OutsideRules, ALongTextIsCutAndNamedOnEveryRoad) {
   EXPECT_EQ(refreshed.disp("S5A", "chart2_first_name"), expected);
   ASSERT_EQ(refreshed.platform.alerts.size(), 1u);
   EXPECT_EQ(refreshed.platform.alerts[0],
-            "A text in a dependant's return was longer than 65536 bytes and was cut:\nS5A (1) chart2_first_name\n"
+            "A text in a dependant's return was longer than 65536 bytes and was cut:\nFirst name (S5A (1))\n"
             "Please enter the value yourself where it applies.");
 }
 
@@ -227,6 +243,13 @@ bool namesLine(const std::vector<std::string>& alerts, const std::string& headin
     if (a.find(heading) != std::string::npos &&
         (a.find("\n" + place + "\n") != std::string::npos || a.ends_with("\n" + place)))
       return true;
+  return false;
+}
+
+// Whether an alert under `heading` has a line that starts with `start`.
+bool namesLineStarting(const std::vector<std::string>& alerts, const std::string& heading, const std::string& start) {
+  for (const std::string& a : alerts)
+    if (a.find(heading) != std::string::npos && a.find("\n" + start) != std::string::npos) return true;
   return false;
 }
 
@@ -293,23 +316,30 @@ TEST(OutsideRules, AnAmountsSeparatorsGiveOneVerdictOnEveryRoad) {
       const char* field;
       const char* heading;
       const char* place;
+      bool inWords = false;  // the field left as it was, named in the form's words
     };
     const Road roads[] = {
         {"editor", editor, "CARRY", "RRSP1", nullptr, nullptr},
         {"file", opened, "CARRY", "RRSP1", "in the file could not be read", "CARRY RRSP1"},
-        {"carry-forward", carried, "CARRY", "RRSP1", "in last year's return could not be read", "CARRY RRSP3"},
+        {"carry-forward", carried, "CARRY", "RRSP1", "in last year's return could not be read",
+         "Unused RRSP/PRPP contributions from earlier years (CARRY): \"", true},
         {"dependant's return", refreshed, "S5A", "chart2_net_income", "in a dependant's return could not be read",
-         "S5A (1) chart2_net_income"},
+         "Dependant's net income (S5A (1)): \"", true},
+    };
+    const auto names = [](const Road& r) {
+      return r.inWords ? namesLineStarting(r.p.platform.alerts, r.heading, r.place)
+                       : namesLine(r.p.platform.alerts, r.heading, r.place);
     };
     for (const Road& r : roads) {
       SCOPED_TRACE(r.name);
       if (taken) {
         EXPECT_EQ(r.p->getNum(r.field, r.form, 0, 0), c.taken);
-        if (r.heading) EXPECT_FALSE(namesLine(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+        if (r.heading) EXPECT_FALSE(names(r)) << joined(r.p.platform.alerts);
         continue;
       }
+      // Nothing held there before: empty, as a road that leaves the field.
       EXPECT_EQ(r.p.disp(r.form, r.field), "");
-      if (r.heading) EXPECT_TRUE(namesLine(r.p.platform.alerts, r.heading, r.place)) << joined(r.p.platform.alerts);
+      if (r.heading) EXPECT_TRUE(names(r)) << joined(r.p.platform.alerts);
     }
   }
 }
@@ -360,7 +390,10 @@ TEST(OutsideRules, ADependantsRefusedValuesLeaveTheParentsFileAsItWas) {
     EXPECT_EQ(p.disp("S5A", "chart2_day"), "01");
     EXPECT_EQ(p.disp("S5A", "chart2_net_income"), "100.00");
   };
-  const std::string heading = "in a dependant's return could not be read and was left as it was:";
+  const std::string heading = "in a dependant's return could not be read:";
+  const std::string day = "Date of birth: day (S5A (1)): \"30\" could not be read; the date was left as it was";
+  const std::string income =
+      "Dependant's net income (S5A (1)): \"52000,00\" could not be read; the field was left as it was";
 
   {
     SCOPED_TRACE("nothing right to take");
@@ -369,8 +402,8 @@ TEST(OutsideRules, ADependantsRefusedValuesLeaveTheParentsFileAsItWas) {
     Program p;
     openThroughTheList(p);
     heldAsItWas(p);
-    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_day")) << joined(p.platform.alerts);
-    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_net_income")) << joined(p.platform.alerts);
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, day)) << joined(p.platform.alerts);
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, income)) << joined(p.platform.alerts);
     EXPECT_EQ(readAll(parentPath), before) << "nothing is written back";
   }
   {
@@ -380,7 +413,7 @@ TEST(OutsideRules, ADependantsRefusedValuesLeaveTheParentsFileAsItWas) {
     openThroughTheList(p);
     heldAsItWas(p);
     EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "Samuel");
-    EXPECT_TRUE(namesLine(p.platform.alerts, heading, "S5A (1) chart2_net_income")) << joined(p.platform.alerts);
+    EXPECT_TRUE(namesLine(p.platform.alerts, heading, income)) << joined(p.platform.alerts);
     // The file as written back.
     Program reopened;
     ASSERT_TRUE(files::openReturnFile(*reopened, parentPath).ok);

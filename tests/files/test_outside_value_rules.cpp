@@ -3,8 +3,9 @@
 // CRA's data, a dependant's own return), and the road's verdict is the
 // editor's for the same text: line 468 at most 1,000, the digit counts of
 // the direct deposit lines, the province codes, dates the calendar has. A
-// value refused is left empty and named in the road's one alert (a
-// dependant's return leaves what the dependant's copy held). The rules
+// value refused is named in the road's one alert; an open leaves it empty,
+// the roads into a return the preparer works on (last year's return, the
+// CRA's data, a dependant's return) leave what the field held. The rules
 // that judge a change (a couple's province) are the editor's alone.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,14 @@ std::vector<std::string> leftOutAlert(const std::string& lines) {
 bool named(const std::vector<std::string>& alerts, const std::string& place) {
   for (const std::string& a : alerts)
     if ((a + "\n").find("\n" + place + "\n") != std::string::npos) return true;
+  return false;
+}
+
+// An alert of a road into a return the preparer works on names a field left
+// as it was in the form's words, with the text refused.
+bool namedInWords(const std::vector<std::string>& alerts, const std::string& words) {
+  for (const std::string& a : alerts)
+    if (("\n" + a).find("\n" + words + ": \"") != std::string::npos) return true;
   return false;
 }
 
@@ -250,17 +259,26 @@ TEST(OutsideValueRules, EveryRoadJudgesAValueAsTheEditorDoes) {
         for (const std::string& place : places) EXPECT_FALSE(named(alerts, place)) << joined(alerts);
         continue;
       }
-      if (road == Road::Family) {
-        // The dependant's copy keeps the date it held, the refused part named.
+      if (road != Road::File) {
+        // A road into a return the preparer works on leaves what the return
+        // held (a date whole), the refused part named in the form's words.
         Program held;
-        startDependant(held);
+        if (road == Road::Family) startDependant(held);
+        if (road == Road::TaxData) {
+          typePerson(held, row);
+          if (row.form == std::string("S5A")) held->tp(0).addForm("S5A");
+        }
         bool anyNamed = false;
-        for (const std::string& place : places) anyNamed = anyNamed || named(alerts, place);
+        for (const std::string& place : places) {
+          const std::string field = place.substr(place.rfind(' ') + 1);
+          anyNamed = anyNamed || namedInWords(alerts, fieldInWords(held.field(row.form, field)));
+        }
         EXPECT_TRUE(anyNamed) << joined(alerts);
         for (const Entry& e : row.entries) EXPECT_EQ(p.disp(row.form, e.field), held.disp(row.form, e.field)) << e.field;
         continue;
       }
-      // Left empty and named; what the editor refuses never reaches the figures.
+      // An open leaves it empty and names it; what the editor refuses never
+      // reaches the figures.
       for (const std::string& place : places) {
         EXPECT_TRUE(named(alerts, place)) << place << "\n" << joined(alerts);
         const std::string field = place.substr(place.rfind(' ') + 1);
@@ -401,7 +419,8 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       CarryForward cf(*p);
       ASSERT_TRUE(cf.getTaxpayer(path));
       EXPECT_EQ(p.disp("ID", "first_name"), "");
-      EXPECT_TRUE(named(p.platform.alerts, "ID first_name")) << joined(p.platform.alerts);
+      EXPECT_TRUE(namedInWords(p.platform.alerts, "First name and initial (ID)")) << joined(p.platform.alerts);
+      EXPECT_EQ(joined(p.platform.alerts).find(name), std::string::npos) << "the alert quotes the name on one line";
     }
     {
       SCOPED_TRACE("tax data");
@@ -423,7 +442,10 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       ASSERT_TRUE(put(*page));
       ASSERT_TRUE(efile::TaxDataImport(*p).importPressed(*page));
       EXPECT_EQ(p.disp("CARRY", "dec31_province_prior"), "");
-      EXPECT_TRUE(named(p.platform.alerts, "CARRY dec31_province_prior")) << joined(p.platform.alerts);
+      EXPECT_TRUE(namedInWords(p.platform.alerts,
+                               "Province or territory of residence on December 31 of last year (CARRY)"))
+          << joined(p.platform.alerts);
+      EXPECT_EQ(joined(p.platform.alerts).find(name), std::string::npos) << "the alert quotes the name on one line";
     }
     {
       SCOPED_TRACE("dependant's return");
@@ -432,7 +454,8 @@ TEST(OutsideValueRules, ANameWithAControlCharacterIsRefusedOnEveryRoad) {
       // The name the copy held stays: nothing to write back.
       EXPECT_FALSE(refreshDependants(*p, {dependantRowWith({{"chart2_first_name", name}})}));
       EXPECT_EQ(p.disp("S5A", "chart2_first_name"), "Sam");
-      EXPECT_TRUE(named(p.platform.alerts, "S5A (1) chart2_first_name")) << joined(p.platform.alerts);
+      EXPECT_TRUE(namedInWords(p.platform.alerts, "First name (S5A (1))")) << joined(p.platform.alerts);
+      EXPECT_EQ(joined(p.platform.alerts).find(name), std::string::npos) << "the alert quotes the name on one line";
     }
   }
 }

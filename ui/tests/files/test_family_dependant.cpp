@@ -154,12 +154,13 @@ TEST_F(FamilyDependantTest, RefusedValuesOfTheDependantsReturnLeaveTheParentsFil
     EXPECT_EQ(e->getDisp("chart2_net_income", "S5A", 0, 0), "100.00");
     ASSERT_EQ(platform.alerts.size(), 1u);
     const std::string& alert = platform.alerts[0];
-    EXPECT_NE(alert.find("An amount in a dependant's return could not be read and was left as it was:\n"
-                         "S5A (1) chart2_net_income\n"),
+    EXPECT_NE(alert.find("An amount in a dependant's return could not be read:\n"
+                         "Dependant's net income (S5A (1)): \"52000,00\" could not be read; the field was left as "
+                         "it was\n"),
               std::string::npos)
         << alert;
-    EXPECT_NE(alert.find("A value in a dependant's return could not be read and was left as it was:\n"
-                         "S5A (1) chart2_day\n"),
+    EXPECT_NE(alert.find("A value in a dependant's return could not be read:\n"
+                         "Date of birth: day (S5A (1)): \"30\" could not be read; the date was left as it was\n"),
               std::string::npos)
         << alert;
     EXPECT_EQ(fileBytes(), before) << "nothing is written back";

@@ -19,8 +19,10 @@
     import reads back.
   What the program left out of a long reply (slips past the copies a return
   holds or past the page's boxes, slips of a type no form takes, boxes and
-  carry-forward amounts past the page's rows) stands in a "leftout" item
-  whose "data-left-out" attribute holds the count.
+  carry-forward amounts past the page's rows), what the reply holds where
+  the page reads nothing (under Slips, a slip or CarryForward, and any slip
+  or box elsewhere) and a box given twice in a slip stand in a "leftout"
+  item whose "data-left-out" attribute holds the count.
   The page is written without white space between elements, so a browser and
   the headless reader count the same children.
 -->
@@ -42,6 +44,7 @@
     <h2>Slips</h2>
     <xsl:apply-templates select="Slips/Slip"/>
     <xsl:apply-templates select="Slips/q:LeftOut"/>
+    <xsl:apply-templates select="q:LeftOut"/>
     <h2>Summary</h2>
     <p><xsl:value-of select="count(Slips/Slip)"/> slips</p>
     </body></html>
@@ -87,6 +90,10 @@
        the other such types). -->
   <xsl:template match="q:LeftOut">
     <xsl:choose>
+      <xsl:when test="@why = 'unread' and @path"><p class="leftout" data-left-out="{@count}" data-what="unread" data-path="{@path}" data-slips="{@slips}" data-boxes="{@boxes}"><xsl:value-of select="@path"/> in the CRA data is not read (<xsl:value-of select="@count"/>).</p></xsl:when>
+      <xsl:when test="@why = 'unread'"><p class="leftout" data-left-out="{@count}" data-what="unread-others" data-slips="{@slips}" data-boxes="{@boxes}"><xsl:value-of select="@count"/> more parts of the CRA data in other places are not read.</p></xsl:when>
+      <xsl:when test="@why = 'twice' and @path"><p class="leftout" data-left-out="{@count}" data-what="twice" data-path="{@path}"><xsl:value-of select="@path"/> is given <xsl:value-of select="@count"/> times in the CRA data: the last is read.</p></xsl:when>
+      <xsl:when test="@why = 'twice'"><p class="leftout" data-left-out="{@count}" data-what="twice-others"><xsl:value-of select="@count"/> more boxes are given more than once in a slip of the CRA data: the last is read.</p></xsl:when>
       <xsl:when test="@why = 'page'"><p class="leftout" data-left-out="{@count}" data-what="page" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: the page shows no more boxes.</p></xsl:when>
       <xsl:when test="@why = 'type' and @type"><p class="leftout" data-left-out="{@count}" data-what="type" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> slips of type <xsl:value-of select="@type"/> in the CRA data are not shown: no form takes them.</p></xsl:when>
       <xsl:when test="@why = 'type'"><p class="leftout" data-left-out="{@count}" data-what="types"><xsl:value-of select="@count"/> slips of other types in the CRA data are not shown: no form takes them.</p></xsl:when>
