@@ -410,13 +410,18 @@ int trailingNumber(std::string_view name) {
   return std::stoi(std::string(name.substr(at)));
 }
 
-// The row number a cell's name carries: the one it ends in, or the last one
-// before the small letters that end it ("income3prt"); 0 for none.
+// The row number a cell's name carries: the one it ends in, the last one
+// before the small letters that end it ("income3prt"), or else the last one
+// before a "_" ("partner3_last_name", "corporation3_name"); 0 for none.
 int rowNamed(std::string_view name) {
   if (const int n = trailingNumber(name)) return n;
   std::size_t end = name.size();
   while (end > 0 && std::islower(static_cast<unsigned char>(name[end - 1]))) --end;
-  return end < name.size() ? trailingNumber(name.substr(0, end)) : 0;
+  if (end < name.size())
+    if (const int n = trailingNumber(name.substr(0, end))) return n;
+  for (std::size_t at = name.rfind('_'); at != std::string_view::npos && at > 0; at = name.rfind('_', at - 1))
+    if (const int n = trailingNumber(name.substr(0, at))) return n;
+  return 0;
 }
 
 // Places the cells of one grid, fields [begin, end), counting rows from

@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
   const int t1013Height = qbl::printpages::canvasHeight(9);
 
   std::set<std::string> unworded;  // "form page p: field"
+  std::set<std::string> overfull;  // "form page p: field"
   for (const auto& [name, spec] : pageNames(e, listed)) {
     const FormInfo& info = forms[spec.form];
     std::vector<PrintFrame> frames;
@@ -228,9 +229,13 @@ int main(int argc, char** argv) {
 
     // A row printed without words of its own leaves the reader guessing what
     // its box holds: the folder is not written.
-    for (const PrintFrame& f : frames)
+    // Nor a box its row's cell cannot hold: it would print cut, or not at all.
+    for (const PrintFrame& f : frames) {
       for (const std::string& field : qbl::printpages::unwordedFields(f))
         unworded.insert(f.form + " page " + std::to_string(f.page) + ": " + field);
+      for (const std::string& field : qbl::printpages::overfullFields(f))
+        overfull.insert(f.form + " page " + std::to_string(f.page) + ": " + field);
+    }
 
     for (std::size_t k = 0; k < frames.size(); ++k) {
       PrintFrame& f = frames[k];
@@ -242,8 +247,10 @@ int main(int argc, char** argv) {
     files[name + ".htm"] = qbl::printpages::topHtml(name, spec.form, frames);
   }
 
-  if (!unworded.empty()) {
+  if (!unworded.empty() || !overfull.empty()) {
     for (const std::string& row : unworded) std::cerr << "genprint: " << row << " prints without words\n";
+    for (const std::string& row : overfull)
+      std::cerr << "genprint: " << row << " does not fit its row at the page's font and box sizes\n";
     return 1;
   }
 

@@ -158,11 +158,97 @@ int boxWidth(const PageField& f) {
                            : kFillerBoxPadding + static_cast<int>(kFillerCharWidth * boxSize(f));
 }
 
-// A box no wider than its column.
-std::string fittedHtml(const PageField& f, int columnWidth) {
+// A box no wider than its column: its size in characters.
+int fittedSize(const PageField& f, int columnWidth) {
   const int fits = std::max(1, static_cast<int>((columnWidth - kColumnPadding - kFillerBoxPadding) / kFillerCharWidth));
-  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, std::min(fits, boxSize(f)));
+  return std::min(fits, boxSize(f));
 }
+std::string fittedHtml(const PageField& f, int columnWidth) {
+  return printsAsSelect(f) ? selectHtml(f) : inputHtml(f, fittedSize(f, columnWidth));
+}
+
+// ---- what a row takes across, at the page's font and box sizes
+
+// Advance widths of Liberation Sans (Arial's metrics), thousandths of the
+// em, characters 32 to 126; a character past them is taken as wide as a
+// capital ("É").
+constexpr std::array<short, 95> kGlyphWidths = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' ' to '/'
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // '0' to '?'
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // '@' to 'O'
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // 'P' to '_'
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // '`' to 'o'
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // 'p' to '~'
+constexpr int kWideGlyph = 722;
+
+// Font sizes in CSS pixels: a cell's text (8pt) and a further box's own
+// label (span.sub, 7pt, 2 pixels of padding each side).
+constexpr double kCellFontPx = 8.0 * 4 / 3;
+constexpr double kSubFontPx = 7.0 * 4 / 3;
+constexpr int kSubPadding = 4;
+
+double textWidth(std::string_view text, double fontPx) {
+  int units = 0;
+  for (unsigned char c : text) {
+    if (c >= 32 && c <= 126)
+      units += kGlyphWidths[c - 32];
+    else if (c >= 0xC0)  // a character's first byte; the bytes that continue it add nothing
+      units += kWideGlyph;
+  }
+  return units * fontPx / 1000;
+}
+
+// The widest word of a text: where a wrapping cell may break it no further.
+double widestWord(std::string_view text, double fontPx) {
+  double most = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    most = std::max(most, textWidth(text.substr(at, end - at), fontPx));
+    at = end + 1;
+  }
+  return most;
+}
+
+// A box as the filling prints it, with its padding (2 pixels each side) and
+// border (1 each side): an input as wide as its size asks, less 4; a select
+// as wide as the page sets it, less 24.
+constexpr int kBoxEdges = 6;
+double printedWidth(const PageField& f, int size) {
+  return printsAsSelect(f) ? selectWidth(f) - 24 + kBoxEdges
+                           : static_cast<int>(kFillerBoxPadding + kFillerCharWidth * size) - 4 + kBoxEdges;
+}
+double printedWidth(const PageField& f) { return printedWidth(f, boxSize(f)); }
+
+// The widths in pixels of a row's cells of the lines table: the wording's,
+// the entry's (two columns), an amount's; less their padding.
+constexpr int kEntryRoom = 2 * 112 - kColumnPadding;
+constexpr int kAmountRoom = 112 - kColumnPadding;
+constexpr int kWordingRoom = kFrameWidth - 48 - 2 * 112 - kColumnPadding;
+
+// A further box's own words: those its label does not share with the row's.
+std::string ownWords(std::string_view label, std::string_view row);
+std::string subLabel(const Row& r, const PageField& f) {
+  const PageField& first = *r.fields.front();
+  if (&f == &first || f.label.empty() || f.label == first.label) return {};
+  return ownWords(f.label, first.label);
+}
+
+// What the row's boxes, with their own labels and the blanks between them,
+// take side by side on one line.
+double entryWidth(const Row& r) {
+  double w = 0;
+  for (const PageField* f : r.fields) {
+    if (f != r.fields.front()) w += textWidth(" ", kCellFontPx);
+    if (const std::string sub = subLabel(r, *f); !sub.empty())
+      w += textWidth(sub, kSubFontPx) + kSubPadding + textWidth(" ", kCellFontPx);
+    w += printedWidth(*f);
+  }
+  return w;
+}
+
+// A row of several boxes prints them after its wording, where they wrap,
+// when there are more than two or they do not fit the entry cell.
+bool inWording(const Row& r) { return r.fields.size() > 2 || (r.fields.size() == 2 && entryWidth(r) > kEntryRoom); }
 
 int rowTrs(const Row& r) {
   return (r.heading ? 1 : 0) +
@@ -398,28 +484,39 @@ std::string gridHtml(const std::vector<const PageField*>& cells) {
 }
 
 
+// The columns of sections printed a line each: the section names' column
+// and each wording's, as wide as its widest box asks, all scaled to the frame.
+struct AcrossWidths {
+  int names = 0;
+  std::vector<int> columns;
+};
+AcrossWidths acrossWidths(const Sections& sec) {
+  AcrossWidths out;
+  std::vector<int>& widths = out.columns;
+  widths.assign(sec.wordings.size(), 0);
+  for (const std::vector<const PageField*>& cells : sec.cells)
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      if (cells[k])
+        widths[k] = std::max(widths[k], kColumnPadding + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
+  int asked = 0;
+  for (int w : widths) asked += w;
+  // The section names' column as wide as the longest name, about 6 pixels a character.
+  std::size_t longest = 0;
+  for (const std::string& h : sec.headings) longest = std::max(longest, charLength(h));
+  out.names = std::min(kAcrossNameWidth, 12 + 6 * static_cast<int>(longest));
+  for (int& w : widths) w = w * (kFrameWidth - out.names) / std::max(1, asked);
+  return out;
+}
+
 std::string sectionsHtml(const Sections& sec, std::vector<std::string>& seen) {
   const std::string height = std::to_string(kRowHeight);
   std::string s = "<tr><td colspan=\"4\" class=\"gridcell\">";
   if (sec.across) {
-    // Each wording's column as wide as its widest box asks, all scaled to the frame.
-    std::vector<int> widths(sec.wordings.size(), 0);
-    for (const std::vector<const PageField*>& cells : sec.cells)
-      for (std::size_t k = 0; k < cells.size(); ++k)
-        if (cells[k])
-          widths[k] = std::max(widths[k], kColumnPadding + boxWidth(*cells[k]) + (cells[k]->line.empty() ? 0 : kSideLineWidth));
-    int asked = 0;
-    for (int w : widths) asked += w;
-    // The section names' column as wide as the longest name, about 6 pixels a character.
-    std::size_t longest = 0;
-    for (const std::string& h : sec.headings) longest = std::max(longest, charLength(h));
-    const int names = std::min(kAcrossNameWidth, 12 + 6 * static_cast<int>(longest));
+    const AcrossWidths across = acrossWidths(sec);
+    const std::vector<int>& widths = across.columns;
     s += "<table class=\"grid\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">\n<colgroup><col width=\"" +
-         std::to_string(names) + "\">";
-    for (int& w : widths) {
-      w = w * (kFrameWidth - names) / std::max(1, asked);
-      s += "<col width=\"" + std::to_string(w) + "\">";
-    }
+         std::to_string(across.names) + "\">";
+    for (int w : widths) s += "<col width=\"" + std::to_string(w) + "\">";
     s += "</colgroup>\n<tr class=\"gridhead\"><th class=\"section\"></th>";
     for (const std::string& w : sec.wordings) s += "<th>" + escapeHtml(shownWording(w)) + "</th>";
     s += "</tr>\n";
@@ -502,8 +599,9 @@ std::string rowsHtml(const std::vector<Block>& blocks) {
       cell += valueHtml(*f);
     }
     const std::string label = escapeHtml(first.label.empty() ? first.name : first.label);
-    // A choice of many boxes takes the wording's width.
-    if (r.fields.size() > 2) {
+    // A choice of many boxes, or boxes with words of their own too long
+    // for the entry cell, take the wording's width.
+    if (inWording(r)) {
       s += "<tr height=\"" + std::to_string(kRowHeight) + "\"><td class=\"label\">" + label + " " + cell + "</td>" +
            lineCell(first.line, seen) + "<td class=\"entry\" colspan=\"2\"></td></tr>\n";
       continue;
@@ -692,6 +790,67 @@ std::vector<std::string> unwordedFields(const PrintFrame& f) {
     }
     const PageField& first = *r.fields.front();
     if (wordless(first, first.label)) out.push_back(first.name);
+  }
+  return out;
+}
+
+namespace {
+// Whether a box of `size` characters (an input) or the field's select lies
+// within a cell of `room` pixels.
+bool fitsIn(const PageField& f, int size, double room) { return printedWidth(f, size) <= room; }
+
+// The first of the row's boxes that runs past the cell the row prints it in.
+const PageField* pastItsCell(const Row& r) {
+  const PageField& first = *r.fields.front();
+  if (r.fields.size() == 1 && isAmount(first) && !printsAsSelect(first))
+    return fitsIn(first, boxSize(first), kAmountRoom) ? nullptr : &first;
+  if (inWording(r)) {
+    // The wording's cell wraps between the boxes and the words of their
+    // labels: each box, and each word, within it.
+    for (const PageField* f : r.fields)
+      if (!fitsIn(*f, boxSize(*f), kWordingRoom) || widestWord(subLabel(r, *f), kSubFontPx) + kSubPadding > kWordingRoom)
+        return f;
+    return nullptr;
+  }
+  // The entry cell keeps its boxes on one line.
+  double w = 0;
+  for (const PageField* f : r.fields) {
+    if (f != &first) w += textWidth(" ", kCellFontPx);
+    if (const std::string sub = subLabel(r, *f); !sub.empty())
+      w += textWidth(sub, kSubFontPx) + kSubPadding + textWidth(" ", kCellFontPx);
+    w += printedWidth(*f);
+    if (w > kEntryRoom) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> overfullFields(const PrintFrame& f) {
+  std::vector<std::string> out;
+  if (f.external || f.voucher) return out;
+  for (const Block& b : frameBlocks(f)) {
+    if (b.sections) {
+      const Sections& sec = *b.sections;
+      const AcrossWidths across = sec.across ? acrossWidths(sec) : AcrossWidths{};
+      for (const std::vector<const PageField*>& cells : sec.cells)
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+          const PageField* c = cells[k];
+          if (!c) continue;
+          const int column = sec.across ? across.columns[k] - (c->line.empty() ? 0 : kSideLineWidth) : kSideValueWidth;
+          // A side column's cell has 2 pixels of padding each side; an across column's 1.
+          if (!fitsIn(*c, fittedSize(*c, column), column - (sec.across ? 2 : kColumnPadding))) out.push_back(c->name);
+        }
+    }
+    for (const Row& r : b.rows) {
+      if (r.grid) {
+        const pages::GridShape g = pages::gridShape(r.fields);
+        const int column = (kFrameWidth - kGridRowNoWidth) / static_cast<int>(g.heads.size());
+        for (const PageField* c : r.fields)
+          if (!fitsIn(*c, fittedSize(*c, column), column - 2)) out.push_back(c->name);
+        continue;
+      }
+      if (const PageField* past = pastItsCell(r)) out.push_back(past->name);
+    }
   }
   return out;
 }

@@ -45,6 +45,12 @@ std::string bandNumber(std::string_view footer);
 // show no words of their own: an empty wording, or only the field's name.
 std::vector<std::string> unwordedFields(const PrintFrame& f);
 
+// The fields of the frame whose box, measured at the page's font and box
+// sizes with the words beside it, runs past the cell its row, column or
+// section prints it in: the box would be cut at the cell's or the sheet's
+// edge, or left off the sheet.
+std::vector<std::string> overfullFields(const PrintFrame& f);
+
 // The footer id of page `index` (from 0) of `count` pages of the form.
 std::string footerId(std::string_view form, int index, int count);
 

@@ -410,10 +410,13 @@ function raiseText(root, least, undo) {
 
 // The height a frame needs to show its whole document, in whole pixels: a
 // row ending a fraction of a pixel past the frame's edge loses its rule.
+// The print lays the document out again and may end it a few pixels lower
+// than here: the last row's boxes keep that much room below them.
+var kPrintSlack = 4;
 function contentHeight(d) {
   var h = Math.max(d.documentElement.scrollHeight, d.body ? d.body.scrollHeight : 0);
   if (d.body) h = Math.max(h, d.body.getBoundingClientRect().bottom + px(computed(d.body, 'margin-bottom')));
-  return Math.ceil(h - 0.001);
+  return Math.ceil(h - 0.001) + kPrintSlack;
 }
 
 // Each frame as tall as its whole document, whatever its rows came to.

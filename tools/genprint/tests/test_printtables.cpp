@@ -215,6 +215,41 @@ TEST_F(PrintedForm, RowFamiliesPrintTheirCellsSideBySideRowByRow) {
                                       "other_farming_income_amount3", "other_farming_income_amount3prt"}));
 }
 
+// The partners of both harmonized statements print as the form's table: a
+// line per partner 1 to 8, its first name, last name, corporation, share,
+// PIN and other side by side under columns headed in the form's words,
+// although the form declares them column by column with the row's number
+// inside each name ("partner3_last_name").
+TEST_F(PrintedForm, EachPartnerPrintsOnOneLineUnderHeadedColumns) {
+  const std::vector<std::pair<std::string, std::string>> columns = {
+      {"partner#_first_name", "Partner first name"}, {"partner#_last_name", "Partner last name"},
+      {"corporation#_name", "Corporation name"},     {"partner#_share", "Partner share %"},
+      {"partner#_PIN", "Partner PIN"},                {"partner#_other", "Partner other"}};
+  auto named = [](const std::string& pattern, int row) {
+    std::string name = pattern;
+    return name.replace(name.find('#'), 1, std::to_string(row));
+  };
+  for (const char* form : {"T1273", "T1274"}) {
+    SCOPED_TRACE(form);
+    const std::string first = named(columns.front().first, 1);
+    const std::string html = frameWith(form, first);
+    ASSERT_FALSE(html.empty());
+    const Grid g = gridWith(html, first);
+    std::vector<std::string> captions;
+    for (const auto& [pattern, caption] : columns) captions.push_back(caption);
+    EXPECT_EQ(g.captions, captions);
+    ASSERT_EQ(g.rows.size(), 8u);
+    for (int r = 1; r <= 8; ++r) {
+      std::vector<std::string> want;
+      for (const auto& [pattern, caption] : columns) want.push_back(named(pattern, r));
+      EXPECT_EQ(g.rows[static_cast<std::size_t>(r - 1)].first, r);
+      EXPECT_EQ(g.rows[static_cast<std::size_t>(r - 1)].second, want);
+    }
+    // No partner's box prints as a row of its own.
+    for (const auto& [pattern, caption] : columns) EXPECT_EQ(html.find(caption + " 2"), std::string::npos) << caption;
+  }
+}
+
 // The layout steps over a page declared out of order: a period whose
 // to-date comes first and carries the section's heading, two periods whose
 // parts interleave, a date whose parts a line splits, and a family declared
@@ -292,6 +327,22 @@ TEST(PrintLayoutSteps, AFamilyDeclaredColumnByColumnPlacesEachCellInItsRow) {
   ASSERT_EQ(shape.heads.size(), 3u);
   EXPECT_EQ(shape.heads[1]->name, "amount1");
   EXPECT_EQ(shape.rows, (std::vector<int>{1, 2, 3}));
+
+  // Column by column with the row's number before the rest of the name.
+  std::vector<qbl::pages::PageField> partners;
+  for (const char* column : {"partner#_first_name", "corporation#_name", "partner#_other"})
+    for (int r = 1; r <= 3; ++r) {
+      std::string name = column;
+      partners.push_back(field("", qbl::FT_TEXT, ""));
+      partners.back().name = name.replace(name.find('#'), 1, std::to_string(r));
+      partners.back().grid = "partner";
+    }
+  qbl::pages::placeGridCells(partners);
+  placed.clear();
+  for (const auto& f : partners) placed.push_back(f.gridColumn + "/" + std::to_string(f.gridRow));
+  EXPECT_EQ(placed, (std::vector<std::string>{"partner_first_name/1", "partner_first_name/2", "partner_first_name/3",
+                                              "corporation_name/1", "corporation_name/2", "corporation_name/3",
+                                              "partner_other/1", "partner_other/2", "partner_other/3"}));
 }
 
 }  // namespace

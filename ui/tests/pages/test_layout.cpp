@@ -743,8 +743,8 @@ TEST(PageLayout, AChartContinuedFromAnEarlierPageKeepsItsColumnsAndRowNumbers) {
 }
 
 // A family the form declares column by column (T1274's commodities, the
-// statements' other income) shows a line per row with its cells side by
-// side, as one declared row by row does; a chart whose rows lack columns
+// statements' other income, the farm statements' partners) shows a line per
+// row with its cells side by side, as one declared row by row does; a chart whose rows lack columns
 // (T657's chart 1: rows 1 to 3 have no C to E) keeps each cell in its column.
 TEST(PageLayout, AFamilyDeclaredColumnByColumnShowsItsRowsSideBySide) {
   auto file = [](const char* form, int page) {
@@ -764,6 +764,15 @@ TEST(PageLayout, AFamilyDeclaredColumnByColumnShowsItsRowsSideBySide) {
        {"other_farming_income5", "other_farming_income_line5", "other_farming_income_amount5"}},
       {"T1163", 3, "other_non_allowable_expenses2", 0,
        {"other_non_allowable_expenses2", "other_non_allowable_expenses_line2", "other_non_allowable_expenses_amount2"}},
+      // The partners, with the row's number inside each name.
+      {"T1274", 3, "partner1_first_name", 2,
+       {"partner3_first_name", "partner3_last_name", "corporation3_name", "partner3_share", "partner3_PIN",
+        "partner3_other"}},
+      {"T1273", 4, "partner1_first_name", 7,
+       {"partner8_first_name", "partner8_last_name", "corporation8_name", "partner8_share", "partner8_PIN",
+        "partner8_other"}},
+      {"T1163", 4, "partner1_first_name", 0,
+       {"partner1_first_name", "partner1_last_name", "corporation1_name", "partner1_share", "partner1_PIN"}},
       {"T657", 11, "colA_line1", 0, {"colA_line1", "colB_line1", "colF_line1", "colG_line1"}},
       {"T657", 11, "colA_line1", 3, {"colA_line4", "colC_line4", "colD_line4", "colE_line4", "colF_line4", "colG_line4"}},
   };

@@ -83,6 +83,13 @@ void PrintedReturn::fillForm(const std::string& form, int copyIndex) {
       tryLine("set " + target + " " + name + " " + std::to_string(100 + 7 * n) + "." + std::to_string(10 + n % 90));
     else if (f->fieldType == FT_TEXT)
       tryLine("set " + target + " " + name + " Txt" + std::to_string(n));
+    // The parts of a date, each in its own box (S8's CPT30 election).
+    else if (f->fieldType == FT_YEAR)
+      tryLine("set " + target + " " + name + " 2016");
+    else if (f->fieldType == FT_MONTH)
+      tryLine("set " + target + " " + name + " 06");
+    else if (f->fieldType == FT_DAY)
+      tryLine("set " + target + " " + name + " 15");
   }
 }
 

@@ -45,8 +45,9 @@ class PrintedReturn : public DrivenReturn {
 
   std::string pdf(const std::string& name) const;
 
-  // Every amount and text box of the copy's page that takes an entry gets
-  // one of its own; the values the form shows afterwards are those printed.
+  // Every amount, text and date box of the copy's page that takes an entry
+  // gets one of its own; the values the form shows afterwards are those
+  // printed.
   void fillForm(const std::string& form, int copy = 0);
 
   // The display texts of the copy for the fields its page (by default its

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -253,7 +255,126 @@ class LeastText : public QPDFObjectHandle::ParserCallbacks {
   int depth_ = 0;
 };
 
-void readTextSizes(const std::string& pdf, std::vector<Sheet>& sheets) {
+// ---- boxes the page cuts, read from its content
+
+struct Area {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Area around(const Area& a, double x, double y) {
+  return {std::min(a.left, x), std::min(a.bottom, y), std::max(a.right, x), std::max(a.top, y)};
+}
+
+// The boxes the sheet draws (stroked rectangles: a value's box, a line
+// label's frame) that run past the clip in force where they are drawn: the
+// cell that holds them, the frame, the sheet. Chromium draws what a clip
+// cuts whole and lets the clip cut it; a box wholly outside is not drawn.
+class CutBoxes : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  CutBoxes(QPDFObjectHandle resources, Matrix ctm, std::optional<Area> clip, std::vector<Area>& cut)
+      : resources_(resources), ctm_(ctm), clip_(clip), cut_(cut) {}
+
+  void handleObject(QPDFObjectHandle obj, size_t, size_t) override {
+    if (!obj.isOperator()) {
+      operands_.push_back(obj);
+      return;
+    }
+    const std::string op = obj.getOperatorValue();
+    auto number = [&](std::size_t i) { return operands_[operands_.size() - i].getNumericValue(); };
+    if (op == "q") {
+      saved_.push_back({ctm_, clip_});
+    } else if (op == "Q") {
+      if (!saved_.empty()) {
+        ctm_ = saved_.back().first;
+        clip_ = saved_.back().second;
+        saved_.pop_back();
+      }
+    } else if (op == "cm") {
+      ctm_ = times(matrixOf(operands_), ctm_);
+    } else if (op == "re" && operands_.size() >= 4) {
+      const double x = number(4), y = number(3), w = number(2), h = number(1);
+      Area r;
+      bool first = true;
+      const std::initializer_list<std::pair<double, double>> corners = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
+      for (const auto& [px, py] : corners) {
+        const double sx = ctm_.a * px + ctm_.c * py + ctm_.e, sy = ctm_.b * px + ctm_.d * py + ctm_.f;
+        r = first ? Area{sx, sy, sx, sy} : around(r, sx, sy);
+        first = false;
+        path_ = path_ ? around(*path_, sx, sy) : Area{sx, sy, sx, sy};
+      }
+      rects_.push_back(r);
+    } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
+      point(number(2), number(1));
+      curved_ = true;
+    } else if ((op == "c" && operands_.size() >= 6) || ((op == "v" || op == "y") && operands_.size() >= 4)) {
+      for (std::size_t k = op == "c" ? 6 : 4; k >= 2; k -= 2) point(number(k), number(k - 1));
+      curved_ = true;
+    } else if (op == "W" || op == "W*") {
+      clipping_ = true;
+    } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" || op == "b" ||
+               op == "b*" || op == "S" || op == "s") {
+      if ((op == "S" || op == "s") && !curved_ && clip_)
+        for (const Area& r : rects_)
+          if (r.left < clip_->left - kSlack || r.right > clip_->right + kSlack || r.bottom < clip_->bottom - kSlack ||
+              r.top > clip_->top + kSlack)
+            cut_.push_back(r);
+      if (clipping_ && path_) {
+        const Area& p = *path_;
+        clip_ = clip_ ? Area{std::max(clip_->left, p.left), std::max(clip_->bottom, p.bottom),
+                             std::min(clip_->right, p.right), std::min(clip_->top, p.top)}
+                      : p;
+      }
+      clipping_ = curved_ = false;
+      path_.reset();
+      rects_.clear();
+    } else if (op == "Do" && !operands_.empty() && operands_.back().isName()) {
+      form(operands_.back().getName());
+    }
+    operands_.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  // A stroke is drawn about its path: half a point either way is the box's own.
+  static constexpr double kSlack = 0.5;
+
+  void point(double x, double y) {
+    const double sx = ctm_.a * x + ctm_.c * y + ctm_.e, sy = ctm_.b * x + ctm_.d * y + ctm_.f;
+    path_ = path_ ? around(*path_, sx, sy) : Area{sx, sy, sx, sy};
+  }
+
+  void form(const std::string& name) {
+    QPDFObjectHandle xobjects = resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle();
+    QPDFObjectHandle x = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle();
+    if (!x.isStream() || !x.getDict().getKey("/Subtype").isNameAndEquals("/Form") || depth_ > 8) return;
+    Matrix m;
+    QPDFObjectHandle mat = x.getDict().getKey("/Matrix");
+    if (mat.isArray() && mat.getArrayNItems() == 6) m = matrixOf(mat.getArrayAsVector());
+    QPDFObjectHandle res = x.getDict().getKey("/Resources");
+    CutBoxes inner(res.isDictionary() ? res : resources_, times(m, ctm_), clip_, cut_);
+    inner.depth_ = depth_ + 1;
+    x.parseAsContents(&inner);
+  }
+
+  QPDFObjectHandle resources_;
+  Matrix ctm_;
+  std::optional<Area> clip_;
+  std::vector<std::pair<Matrix, std::optional<Area>>> saved_;
+  std::vector<QPDFObjectHandle> operands_;
+  std::optional<Area> path_;
+  std::vector<Area> rects_;
+  bool curved_ = false, clipping_ = false;
+  std::vector<Area>& cut_;
+  int depth_ = 0;
+};
+
+std::string points(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+void readContents(const std::string& pdf, std::vector<Sheet>& sheets) {
   QPDF doc;
   doc.processFile(pdf.c_str());
   std::size_t i = 0;
@@ -262,6 +383,14 @@ void readTextSizes(const std::string& pdf, std::vector<Sheet>& sheets) {
     Sheet& s = sheets[i++];
     LeastText least(page.getAttribute("/Resources", false), {}, s.leastSize, s.leastText);
     page.parseContents(&least);
+    std::vector<Area> cut;
+    CutBoxes boxes(page.getAttribute("/Resources", false), {}, std::nullopt, cut);
+    page.parseContents(&boxes);
+    // Points from the sheet's top, as the words read.
+    const double height = page.getMediaBox().getArrayAsRectangle().ury;
+    for (const Area& a : cut)
+      s.cutBoxes.push_back(points(a.left) + "-" + points(a.right) + " pt across, " + points(height - a.top) + "-" +
+                           points(height - a.bottom) + " pt down");
   }
 }
 
@@ -282,7 +411,7 @@ std::vector<Sheet> readSheets(const std::string& pdf) {
     sheets.back().words.push_back({unescaped((*it)[5].str()), std::stod((*it)[4].str()) - std::stod((*it)[2].str()),
                                    std::stod((*it)[2].str()), std::stod((*it)[1].str())});
   }
-  readTextSizes(pdf, sheets);
+  readContents(pdf, sheets);
   const std::string prefix = pdf + ".sheet";
   run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kSheetDpi), QStringLiteral("-gray"),
                                    QString::fromStdString(pdf), QString::fromStdString(prefix)});
@@ -479,6 +608,7 @@ std::vector<std::string> faultsOf(const Sheet& s, bool numbered) {
   // for the rounding of the sizes written.
   if (s.leastSize > 0 && s.leastSize < 6.0 - 0.005)
     out.push_back("text drawn under 6 points: " + s.leastText + " " + std::to_string(s.leastSize));
+  for (const std::string& box : s.cutBoxes) out.push_back("a box cut by what holds it: " + box);
   if (numbered) {
     if (pageNumbers(s) != 1) out.push_back(std::to_string(pageNumbers(s)) + " page numbers");
     if (!holds(s.words, "See the privacy notice on your return.") &&

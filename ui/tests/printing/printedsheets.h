@@ -31,6 +31,9 @@ struct Sheet {
   QImage image;
   double leastSize = 0;  // points; 0 when the sheet holds no text
   std::string leastText;
+  // The boxes drawn past what holds them (their cell, the frame, the
+  // sheet), each where it is drawn: "585.1-611.9 pt across, 69.2-79.0 pt down".
+  std::vector<std::string> cutBoxes;
 };
 
 inline constexpr int kSheetDpi = 36;
@@ -65,7 +68,8 @@ std::size_t sheetsOfCopy(const std::vector<Sheet>& sheets, std::size_t at, bool 
 // on its row.
 std::vector<std::string> readingFaults(const Sheet& s, const std::set<std::string>& fieldNames);
 
-// What is wrong with a sheet as paper; nothing for a good one. `numbered`:
+// What is wrong with a sheet as paper, a box cut by its cell or the frame
+// among it; nothing for a good one. `numbered`:
 // it carries a page number and the footer's notice.
 std::vector<std::string> faultsOf(const Sheet& s, bool numbered);
 

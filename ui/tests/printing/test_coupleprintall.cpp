@@ -2,9 +2,9 @@
 // page, each of its boxes typed, and File > Print of every form it leaves
 // out, the provincial forms of every jurisdiction among them: every sheet is
 // paper a preparer can file, and every value the return shows for a page's
-// fields prints whole on that page's sheets. A Quebec and a British Columbia
-// couple's Print All: each title band that shows a form's number shows the
-// one its footer prints. A couple of each of three provinces with farms, a
+// fields prints whole on that page's sheets; the same forms left empty too.
+// A Quebec and a British Columbia couple's Print All: each title band that
+// shows a form's number shows the one its footer prints. A couple of each of three provinces with farms, a
 // business and tuition, in Print All and for the CRA: what their sheets say
 // reads without guessing.
 #include <gtest/gtest.h>
@@ -253,6 +253,17 @@ TEST_F(CouplePrintAll, FarmsBusinessesAndTuitionReadWithoutGuessingForEachProvin
           << "no MB428MJ";
     }
   }
+}
+
+// Every form of every jurisdiction switched on and left empty, printed as
+// above: an empty box is drawn too, and none runs past its cell or frame.
+TEST_F(CouplePrintAll, EveryFormPrintedEmptyIsPaperAPreparerCanFile) {
+  script({"set ID first_name Anne-Marie", "set ID last_name O'Neil", "set ID SIN 046454286", "set ID single X",
+          "set ID dec31_province ON"});
+  const std::vector<std::string> forms = printableForms(true);
+  for (const std::string& form : forms) tryLine("add " + form);
+  const std::set<std::string> printed = printEveryPage("empty", forms);
+  EXPECT_GE(printed.size(), 200U);
 }
 
 TEST_F(CouplePrintAll, EverySheetOfBothReturnsIsPaperAPreparerCanFile) {

@@ -4,6 +4,14 @@
 // they miss on every print.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -131,6 +139,48 @@ TEST(PrintedSheetChecks, LabelsAndPeriodsAPreparerWouldHaveToGuessAt) {
     }
     const std::vector<std::string> faults = readingFaults(s, names);
     EXPECT_EQ(faults.empty(), c.right) << shown << ": " << joined(faults);
+  }
+}
+
+// A letter sheet written by hand whose content is `content`: boxes stroked
+// inside clips as the web engine draws a cell's boxes.
+std::string sheetPdf(const QTemporaryDir& dir, const std::string& name, const std::string& content) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] /Resources << >> >>");
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+  QPDFPageDocumentHelper(pdf).addPage(page, false);
+  const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+  QPDFWriter writer(pdf, path.c_str());
+  writer.write();
+  return path;
+}
+
+TEST(PrintedSheetChecks, ABoxDrawnPastTheCellOrFrameThatHoldsItIsCut) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The page's flip to the web engine's coordinates, a frame's clip and a
+  // cell's inside it, then the box stroked under the frame's scale.
+  const std::string frame = "1 0 0 -1 0 792 cm q 20 20 572 700 re W* n q 400 60 190 20 re W* n q 0.5 0 0 0.5 0 0 cm ";
+  const struct {
+    const char* what;
+    std::string box;
+    std::string cut;
+  } cases[] = {
+      {"inside its cell", "820 124 60 28 re S", ""},
+      // S8's month: past its cell and the frame's edge, cut in half.
+      {"past its cell", "1130 124 60 28 re S", "565.0-595.0 pt across, 62.0-76.0 pt down"},
+      {"below its cell", "820 150 60 28 re S", "410.0-440.0 pt across, 75.0-89.0 pt down"},
+      // A filled rectangle is a cell's own background or a line label, no box.
+      {"a fill past its cell", "1130 124 60 28 re f", ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Sheet> sheets = readSheets(sheetPdf(dir, std::string(c.what) + ".pdf", frame + c.box + " Q Q Q"));
+    ASSERT_EQ(sheets.size(), 1u) << c.what;
+    EXPECT_EQ(joined(sheets[0].cutBoxes), c.cut) << c.what;
+    EXPECT_EQ(joined(faultsOf(sheets[0], false)).find("a box cut by what holds it: " + c.cut) != std::string::npos,
+              !c.cut.empty())
+        << c.what;
   }
 }
 
