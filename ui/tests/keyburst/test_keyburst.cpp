@@ -73,13 +73,15 @@ class Load {
   std::vector<std::unique_ptr<QProcess>> busy_;
 };
 
-// What a question showed as typed and not entered.
-QString listedOn(const QMessageBox& box) {
-  const QString info = box.informativeText();
+// The keys a message lists as typed and not entered, between its quotes.
+QString listedIn(const QString& text) {
   const QString open = QStringLiteral("not entered: \u201c");
-  const qsizetype at = info.indexOf(open);
-  return at < 0 ? QString() : info.mid(at + open.size()).section(QChar(0x201d), 0, 0);
+  const qsizetype at = text.indexOf(open);
+  return at < 0 ? QString() : text.mid(at + open.size()).section(QChar(0x201d), 0, 0);
 }
+
+// What a question showed as typed and not entered.
+QString listedOn(const QMessageBox& box) { return listedIn(box.informativeText()); }
 
 struct Burst {
   int delayMs;
@@ -169,12 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Bursts, KeyBurst,
                          name);
 
 // The keys a line of the status bar says were typed and not entered.
-QString listedOnStatus(MainWindow& w) {
-  const QString line = w.statusBar()->currentMessage();
-  const QString open = QStringLiteral("not entered: \u201c");
-  const qsizetype at = line.indexOf(open);
-  return at < 0 ? QString() : line.mid(at + open.size()).section(QChar(0x201d), 0, 0);
-}
+QString listedOnStatus(MainWindow& w) { return listedIn(w.statusBar()->currentMessage()); }
 
 struct Typing {
   int delayMs;

@@ -91,6 +91,24 @@ Matrix matrixOf(std::vector<QPDFObjectHandle> v) {
   return {n(0), n(1), n(2), n(3), n(4), n(5)};
 }
 
+// A form XObject a content stream draws by name, with the resources and the
+// matrix its own content is read under; none past a few levels of nesting.
+struct DrawnForm {
+  QPDFObjectHandle stream, resources;
+  Matrix ctm;
+};
+std::optional<DrawnForm> drawnForm(QPDFObjectHandle resources, const std::string& name, const Matrix& ctm,
+                                   int depth) {
+  QPDFObjectHandle xobjects = resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle();
+  QPDFObjectHandle x = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle();
+  if (!x.isStream() || !x.getDict().getKey("/Subtype").isNameAndEquals("/Form") || depth > 8) return std::nullopt;
+  Matrix m;
+  QPDFObjectHandle mat = x.getDict().getKey("/Matrix");
+  if (mat.isArray() && mat.getArrayNItems() == 6) m = matrixOf(mat.getArrayAsVector());
+  QPDFObjectHandle res = x.getDict().getKey("/Resources");
+  return DrawnForm{x, res.isDictionary() ? res : resources, times(m, ctm)};
+}
+
 // A font's codes and the characters they stand for (its ToUnicode map).
 struct FontCodes {
   int bytes = 1;
@@ -231,16 +249,11 @@ class LeastText : public QPDFObjectHandle::ParserCallbacks {
   }
 
   void form(const std::string& name) {
-    QPDFObjectHandle xobjects = resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle();
-    QPDFObjectHandle x = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle();
-    if (!x.isStream() || !x.getDict().getKey("/Subtype").isNameAndEquals("/Form") || depth_ > 8) return;
-    Matrix m;
-    QPDFObjectHandle mat = x.getDict().getKey("/Matrix");
-    if (mat.isArray() && mat.getArrayNItems() == 6) m = matrixOf(mat.getArrayAsVector());
-    QPDFObjectHandle res = x.getDict().getKey("/Resources");
-    LeastText inner(res.isDictionary() ? res : resources_, times(m, ctm_), least_, text_);
+    std::optional<DrawnForm> f = drawnForm(resources_, name, ctm_, depth_);
+    if (!f) return;
+    LeastText inner(f->resources, f->ctm, least_, text_);
     inner.depth_ = depth_ + 1;
-    x.parseAsContents(&inner);
+    f->stream.parseAsContents(&inner);
   }
 
   QPDFObjectHandle resources_;
@@ -344,16 +357,11 @@ class CutBoxes : public QPDFObjectHandle::ParserCallbacks {
   }
 
   void form(const std::string& name) {
-    QPDFObjectHandle xobjects = resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle();
-    QPDFObjectHandle x = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle();
-    if (!x.isStream() || !x.getDict().getKey("/Subtype").isNameAndEquals("/Form") || depth_ > 8) return;
-    Matrix m;
-    QPDFObjectHandle mat = x.getDict().getKey("/Matrix");
-    if (mat.isArray() && mat.getArrayNItems() == 6) m = matrixOf(mat.getArrayAsVector());
-    QPDFObjectHandle res = x.getDict().getKey("/Resources");
-    CutBoxes inner(res.isDictionary() ? res : resources_, times(m, ctm_), clip_, cut_);
+    std::optional<DrawnForm> f = drawnForm(resources_, name, ctm_, depth_);
+    if (!f) return;
+    CutBoxes inner(f->resources, f->ctm, clip_, cut_);
     inner.depth_ = depth_ + 1;
-    x.parseAsContents(&inner);
+    f->stream.parseAsContents(&inner);
   }
 
   QPDFObjectHandle resources_;
