@@ -193,6 +193,43 @@ HeldKeys* g_heldKeys = nullptr;
 
 }  // namespace
 
+// Keys typed right after the Enter that answers a message go, in the window
+// system, to the message's window; on a busy machine they reach the program
+// after that window is gone, and the toolkit drops them unseen. While a
+// caret is on its way they are taken here and wait with the others.
+class HeldKeys::ClosedWindowKeys : public QAbstractNativeEventFilter {
+ public:
+  explicit ClosedWindowKeys(HeldKeys& held) : held_(held) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+#if QBL_HAVE_XCB
+    if (type != "xcb_generic_event_t" || !held_.way_.caretOnItsWay() || held_.delivering_) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = e->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+    const QWindowList windows = QGuiApplication::allWindows();
+    if (std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) { return w->winId() == k->event; }))
+      return false;
+    if (!keys_) keys_ = std::make_unique<XKeys>();
+    const QString t = keys_->text(*k);
+    if (t.isEmpty()) return false;
+    const int key = t.size() == 1 ? t[0].toUpper().unicode() : Qt::Key_unknown;
+    const Qt::KeyboardModifiers mods = k->state & XCB_MOD_MASK_SHIFT ? Qt::ShiftModifier : Qt::NoModifier;
+    return held_.holdFromClosedWindow(std::make_unique<QKeyEvent>(
+        kind == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, k->detail, 0, k->state, t));
+#else
+    (void)type;
+    (void)message;
+    return false;
+#endif
+  }
+
+ private:
+  HeldKeys& held_;
+  std::unique_ptr<XKeys> keys_;
+};
+
 QString notEnteredLine(const QString& typed) {
   return QStringLiteral("Typed while this message was open, not entered: \u201c%1\u201d").arg(typed);
 }
@@ -220,11 +257,20 @@ HeldKeys::HeldKeys(QWidget& page, QObject* parent) : QObject(parent), page_(&pag
       deliver();
   });
   QCoreApplication::instance()->installEventFilter(this);
+  closedWindowKeys_ = std::make_unique<ClosedWindowKeys>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(closedWindowKeys_.get());
   g_heldKeys = this;
 }
 
 HeldKeys::~HeldKeys() {
+  if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(closedWindowKeys_.get());
   if (g_heldKeys == this) g_heldKeys = nullptr;
+}
+
+bool HeldKeys::holdFromClosedWindow(std::unique_ptr<QKeyEvent> key) {
+  if (!way_.holds(KeyWay::To::Window, false, !held_.empty())) return false;
+  held_.push_back(std::move(key));
+  return true;
 }
 
 // The widget of the page that has the keyboard; not its parents, which see a

@@ -70,6 +70,10 @@ class HeldKeys : public QObject {
   QWidget* pageKeys() const;
   void deliver();
   void listHeld();
+  bool holdFromClosedWindow(std::unique_ptr<QKeyEvent> key);
+
+  class ClosedWindowKeys;
+  friend class ClosedWindowKeys;
 
   QPointer<QWidget> page_;
   KeyWay way_;
@@ -80,6 +84,8 @@ class HeldKeys : public QObject {
   // A page that never reports (not loaded yet, no scripts) holds nothing for
   // long; a caret that never arrives neither.
   QTimer giveUp_;
+  // Keys the window system sent to a message closed and gone since.
+  std::unique_ptr<ClosedWindowKeys> closedWindowKeys_;
 };
 
 }  // namespace qbl
