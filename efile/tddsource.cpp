@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -238,6 +239,8 @@ class PageSource final : public files::SaxFilter {
                     const xmlChar**, int attributes, int defaulted, const xmlChar** attributeList) override {
     if (textDepth_ > 0) {
       text_.cut();
+      // The first element held names the refusal of an amount, name or code.
+      if (textDepth_ == 1 && heldName_.empty()) heldName_ = shownName(prefix, uri, localname);
       ++textDepth_;
       // A slip or a box inside an amount is no amount of its own.
       if (isLocal(localname, "Slip") || isLocal(localname, "Box")) {
@@ -255,7 +258,11 @@ class PageSource final : public files::SaxFilter {
       mode = parent.mode == Mode::Drop || parent.mode == Mode::Placeholder
                  ? Mode::Drop
                  : childMode(parent.mode, ++parent.elements, prefix, uri, localname);
-      if (mode != Mode::Drop) {
+      // A reply whose reply node is CarryForward holds its header there.
+      const bool header =
+          parent.mode == Mode::Carry && frames_.size() == 4 && plain(prefix, uri, localname, "Header");
+      if (header) mode = Mode::Header;
+      if (mode != Mode::Drop && !header) {
         mode = bounded(ctxt, parent, mode, localname, attributes, defaulted, attributeList);
         counted = mode == Mode::Drop && !secondIssuer_;
         secondIssuer_ = false;
@@ -289,7 +296,8 @@ class PageSource final : public files::SaxFilter {
       keptCount = 1;
     }
     xmlSAX2StartElementNs(ctxt, name, nullptr, nullptr, 0, nullptr, keptCount, 0, kept.data());
-    if (mode == Mode::TaxData && frames_.size() == 4) replyNode_ = ctxt->node;
+    // The reply node holds the notes of what the page reads nothing of.
+    if ((mode == Mode::TaxData || mode == Mode::Carry) && frames_.size() == 4) replyNode_ = ctxt->node;
     if (mode == Mode::Slip) {
       ++slipNumber_;
       boxCodes_.clear();
@@ -298,15 +306,24 @@ class PageSource final : public files::SaxFilter {
                             (a ? " (" + shownText(std::string_view(C(a[3]), static_cast<std::size_t>(a[4] - a[3]))) + ")"
                                : std::string());
     }
-    if (mode == Mode::Text && frames_.size() >= 2 && frames_[frames_.size() - 2].mode == Mode::Slip &&
-        isLocal(localname, "Box") && keptCount == 1) {
-      // A box given twice in one slip: the page keeps both, the last is read.
-      std::string code(C(kept[3]), static_cast<std::size_t>(kept[4] - kept[3]));
-      if (!boxCodes_.insert(code).second) noteTwice(shownText(code));
+    if (mode == Mode::Text && frames_.size() >= 2) {
+      Frame& text = frames_.back();
+      const Mode holder = frames_[frames_.size() - 2].mode;
+      // An amount, name or code of a slip or of the carry-forward amounts is
+      // its own text alone: one holding an element is refused.
+      text.node = ctxt->node;
+      text.refusable = holder == Mode::Slip || holder == Mode::Carry;
+      if (holder == Mode::Slip && keptCount == 1 && (isLocal(localname, "Box") || isLocal(localname, "Other"))) {
+        text.code = std::string(C(kept[3]), static_cast<std::size_t>(kept[4] - kept[3]));
+        text.name += " " + shownText(text.code);
+        text.box = isLocal(localname, "Box");
+      }
+      text.amount = holder == Mode::Carry;
     }
     if (mode == Mode::Text) {
       textDepth_ = 1;
       text_.clear();
+      heldName_.clear();
     }
   }
 
@@ -318,7 +335,30 @@ class PageSource final : public files::SaxFilter {
     }
     if (textDepth_ == 1) {
       textDepth_ = 0;
+      Frame& text = frames_.back();
+      if (text.refusable && !heldName_.empty()) {
+        // Not on the page: its field keeps what it held, and it is named.
+        text_.clear();
+        xmlNodePtr node = ctxt->node;
+        xmlSAX2EndElementNs(ctxt, nullptr, nullptr, nullptr);
+        if (node && node == text.node) {
+          xmlUnlinkNode(node);
+          xmlFreeNode(node);
+        }
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        Unread u;
+        u.path = pathTo(frame.name);
+        u.held = std::move(heldName_);
+        noteIn(nested_, otherNested_, u);
+        heldName_.clear();
+        return;
+      }
       text_.addTo(ctxt);
+      // A box given twice in one slip, an amount given twice among the
+      // carry-forward amounts: the page keeps each, the last is read.
+      if (text.box && !boxCodes_.insert(text.code).second) noteTwice(shownText(text.code));
+      if (text.amount && !carryNames_.insert(text.name).second) noteAmountTwice(pathTo(text.name, 1));
     }
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
@@ -366,6 +406,12 @@ class PageSource final : public files::SaxFilter {
     bool named = false;   // named even without a slip or box in it
     bool silent = false;  // counted already by a limit
     std::string path;
+    // An element whose text alone is read.
+    xmlNodePtr node = nullptr;  // as the page holds it
+    bool refusable = false;     // a slip's or a carry-forward amount's: refused when it holds an element
+    bool box = false;           // a slip's box, its code
+    std::string code;
+    bool amount = false;  // a carry-forward amount
   };
 
   // A part of the reply the page does not read, and the slips and boxes it
@@ -375,14 +421,17 @@ class PageSource final : public files::SaxFilter {
     long count = 1;
     long slips = 0;
     long boxes = 0;
+    std::string held;  // an amount's, name's or code's first element
   };
 
-  // "Slips > Slip 2 (T4) > Boxes": the last few names down to this one.
-  std::string pathTo(const std::string& last) const {
+  // "Slips > Slip 2 (T4) > Boxes": the last few names down to this one (the
+  // innermost `skip` frames left aside).
+  std::string pathTo(const std::string& last, std::size_t skip = 0) const {
     constexpr std::size_t kShownLevels = 3;
     std::string path;
     std::size_t shown = 0;
-    for (auto f = frames_.rbegin(); f != frames_.rend() && shown < kShownLevels; ++f) {
+    for (auto f = frames_.rbegin() + static_cast<long>(std::min(skip, frames_.size()));
+         f != frames_.rend() && shown < kShownLevels; ++f) {
       if (f->mode == Mode::Root || f->mode == Mode::First || f->mode == Mode::Parent ||
           f->mode == Mode::Placeholder || f->mode == Mode::TaxData || f->name.empty())
         break;
@@ -421,22 +470,35 @@ class PageSource final : public files::SaxFilter {
     noteUnread(u);
   }
 
+  void noteUnread(const Unread& u) { noteIn(unread_, otherUnread_, u); }
+
   // The first kMaxNamedTypes places one by one, the others together.
-  void noteUnread(const Unread& u) {
-    for (Unread& known : unread_)
+  static void noteIn(std::vector<Unread>& named, Unread& others, const Unread& u) {
+    for (Unread& known : named)
       if (known.path == u.path) {
         ++known.count;
         known.slips += u.slips;
         known.boxes += u.boxes;
         return;
       }
-    if (unread_.size() < static_cast<std::size_t>(kMaxNamedTypes)) {
-      unread_.push_back(u);
+    if (named.size() < static_cast<std::size_t>(kMaxNamedTypes)) {
+      named.push_back(u);
       return;
     }
-    ++otherUnread_.count;
-    otherUnread_.slips += u.slips;
-    otherUnread_.boxes += u.boxes;
+    ++others.count;
+    others.slips += u.slips;
+    others.boxes += u.boxes;
+  }
+
+  // Called with the amount's frame popped: "CarryForward > CNIL".
+  void noteAmountTwice(const std::string& where) {
+    for (auto& [known, count] : amountsTwice_)
+      if (known == where) {
+        ++count;
+        return;
+      }
+    // The amounts the page reads are few: each is named.
+    amountsTwice_.emplace_back(where, 2);
   }
 
   void noteTwice(const std::string& code) {
@@ -454,7 +516,7 @@ class PageSource final : public files::SaxFilter {
   }
 
   static void unreadNode(xmlParserCtxtPtr ctxt, xmlNodePtr at, const char* why, const std::string* path, long count,
-                         long slips, long boxes) {
+                         long slips, long boxes, const std::string* held = nullptr) {
     xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
     if (!n) return;
     xmlSetNs(n, xmlNewNs(n, reinterpret_cast<const xmlChar*>(kLeftOutNs), reinterpret_cast<const xmlChar*>("q")));
@@ -466,6 +528,7 @@ class PageSource final : public files::SaxFilter {
     if (path) prop("path", *path);
     prop("slips", std::to_string(slips));
     prop("boxes", std::to_string(boxes));
+    if (held) prop("held", *held);
     xmlAddChild(at, n);
   }
 
@@ -476,6 +539,10 @@ class PageSource final : public files::SaxFilter {
       unreadNode(ctxt, replyNode_, "unread", nullptr, otherUnread_.count, otherUnread_.slips, otherUnread_.boxes);
     for (const auto& [where, count] : twice_) unreadNode(ctxt, replyNode_, "twice", &where, count, 0, 0);
     if (otherTwice_ > 0) unreadNode(ctxt, replyNode_, "twice", nullptr, otherTwice_, 0, 0);
+    for (const Unread& u : nested_) unreadNode(ctxt, replyNode_, "nested", &u.path, u.count, 0, 0, &u.held);
+    if (otherNested_.count > 0) unreadNode(ctxt, replyNode_, "nested", nullptr, otherNested_.count, 0, 0);
+    for (const auto& [where, count] : amountsTwice_)
+      unreadNode(ctxt, replyNode_, "amount-twice", &where, count, 0, 0);
   }
 
   // What of the page's rows is kept: the first tax year and a slip's first
@@ -592,6 +659,12 @@ class PageSource final : public files::SaxFilter {
   std::set<std::string> boxCodes_;  // of the slip under way
   std::vector<std::pair<std::string, long>> twice_;
   long otherTwice_ = 0;
+  // Amounts, names and codes refused for the element they held.
+  std::string heldName_;  // of the one under way
+  std::vector<Unread> nested_;
+  Unread otherNested_{{}, 0};
+  std::set<std::string> carryNames_;  // of the reply's carry-forward amounts
+  std::vector<std::pair<std::string, long>> amountsTwice_;
 };
 
 }  // namespace

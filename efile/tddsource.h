@@ -91,7 +91,14 @@ class SheetText {
 // its "path" from the reply node, the "slips" and "boxes" it held; the first
 // kMaxNamedTypes places each, the others in one without a path), and a box
 // code given again in one slip ("why" "twice"), whose last amount the page
-// reads. Header data the page does not use is not counted.
+// reads. An amount, an issuer or a box's or other-information code (under a
+// slip or CarryForward) that holds an element is its own text alone no more:
+// it is left off the page and named ("why" "nested", its "path" and the
+// first element it "held"; the first kMaxNamedTypes places each). A
+// carry-forward amount given again ("why" "amount-twice"), in one
+// CarryForward or another, is named too; the last is read. The notes go to
+// the reply node, TaxData or CarryForward. Header data the page does not
+// use is not counted.
 files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
                             const std::function<bool(std::string_view type)>& typeTaken);
 

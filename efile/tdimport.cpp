@@ -519,7 +519,9 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   slipsOfOtherTypes_ = 0;
   rowsLeftOut_.clear();
   unreadParts_.clear();
+  nestedParts_.clear();
   boxesTwice_.clear();
+  amountsTwice_.clear();
   claimed_.clear();
   if (const PageNode* body = firstBody(page)) {
     // The walk's stores note what they change and the fields they reach are
@@ -565,8 +567,12 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
     if (lines.size() > kNamed) text += "\nand " + std::to_string(lines.size() - kNamed) + " more.";
     add(text);
   };
+  listed(nestedParts_,
+         "Amounts, names and codes in the CRA data that hold another element were left out; their fields were left as "
+         "they were:");
   listed(unreadParts_, "Parts of the CRA data in places the import does not read were left out:");
   listed(boxesTwice_, "Boxes given more than once in a slip of the CRA data; the last one given was read:");
+  listed(amountsTwice_, "Carry-forward amounts given more than once in the CRA data; the last one given was read:");
   if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
     // One line a type for the first types; the rest as one count of slips.
     long total = slipsOfOtherTypes_;
@@ -594,7 +600,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
     add(text);
   }
   const std::size_t named =
-      leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount + unreadParts_.size();
+      leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount + unreadParts_.size() +
+      nestedParts_.size();
   if (!refused.empty())
     e_.MsgBox(refused + (named == 0   ? ""
                          : named == 1 ? "\nPlease enter it yourself where it applies."
@@ -850,6 +857,14 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
     }
     if (what == "unread" && count > 1) line += " (" + std::to_string(count) + " times)";
     unreadParts_.push_back(std::move(line));
+  } else if (what == "nested" || what == "nested-others") {
+    std::string line = what == "nested"
+                           ? shortLine(item.attribute("data-path")) + ", holding " + shortLine(item.attribute("data-held"))
+                           : std::to_string(count) + (count == 1 ? " more in another place" : " more in other places");
+    if (what == "nested" && count > 1) line += " (" + std::to_string(count) + " times)";
+    nestedParts_.push_back(std::move(line));
+  } else if (what == "amount-twice") {
+    amountsTwice_.push_back(shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times");
   } else if (what == "twice") {
     boxesTwice_.push_back(shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times");
   } else if (what == "twice-others") {

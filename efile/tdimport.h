@@ -145,8 +145,9 @@ class TaxDataImport {
   // An item naming what the page left out of the reply (slips of a type past
   // the copies a return holds, past the page's boxes or of a type no form
   // takes, boxes of the slip under way, carry-forward amounts, parts of the
-  // reply where the page reads nothing) or a box given twice in a slip:
-  // named when the walk ends.
+  // reply where the page reads nothing, amounts, names and codes holding
+  // another element) or a box given twice in a slip, a carry-forward amount
+  // given twice: named when the walk ends.
   void pageLeftOut(const PageNode& item);
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
@@ -156,7 +157,9 @@ class TaxDataImport {
   long slipsOfOtherTypes_ = 0;                 // slips of types no form takes past those the page names
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
   std::vector<std::string> unreadParts_;       // parts of the reply in places the page reads nothing
+  std::vector<std::string> nestedParts_;       // amounts, names and codes holding another element
   std::vector<std::string> boxesTwice_;        // boxes given more than once in a slip
+  std::vector<std::string> amountsTwice_;      // carry-forward amounts given more than once
   // "FORM#N" of the copies this walk made or recognised a slip in: each
   // answers for one slip of the reply while another copy is there to.
   std::set<std::string> claimed_;

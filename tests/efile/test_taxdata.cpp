@@ -327,10 +327,10 @@ WholeTree wholeTreePage(const std::string& reply, const std::string& digest, con
 using XmlDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
 // The page without the notes naming what the reply holds where the page
-// reads nothing, or a box it gives twice: the whole tree's style sheet run
-// writes none.
+// reads nothing, a box or carry-forward amount it gives twice, or an amount
+// holding an element: the whole tree's style sheet run writes none.
 std::string withoutUnreadNotes(std::string page) {
-  for (const char* what : {"unread", "twice"}) {
+  for (const char* what : {"unread", "twice", "nested", "amount-twice"}) {
     for (std::size_t at = 0; (at = page.find("<p class=\"leftout\" data-left-out=\"", at)) != std::string::npos;) {
       const std::size_t end = page.find("</p>", at);
       const std::size_t kind = page.find(std::string("data-what=\"") + what, at);
@@ -412,10 +412,10 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
        "<Second><Slips/></Second></Body><Trailer/></Envelope><!--after-->"},
       {"texts with white space, comments and CDATA",
        reply(year, sinDigest,
-             "<CarryForward>\n  <CNIL> 1<!--c-->  <x> </x>2<![CDATA[ ]]>3<y>4</y>\n</CNIL>\n  "
+             "<CarryForward>\n  <CNIL> 1<!--c-->  <?x ?> 2<![CDATA[ ]]>3<?y?>4\n</CNIL>\n  "
              "<FederalTuition><![CDATA[  ]]></FederalTuition><ProvincialTuition>  </ProvincialTuition>"
-             "</CarryForward><Slips><Slip type=\"T4\"><Issuer xml:space=\"preserve\"> <b> </b>A<!--x--> "
-             "<![CDATA[B ]]><i>C</i>\r\n</Issuer><Issuer>second</Issuer><Box code=\"14\">5<![CDATA[2]]><!--c-->000"
+             "</CarryForward><Slips><Slip type=\"T4\"><Issuer xml:space=\"preserve\"> <!--b--> A<!--x--> "
+             "<![CDATA[B ]]><?i?>C\r\n</Issuer><Issuer>second</Issuer><Box code=\"14\">5<![CDATA[2]]><!--c-->000"
              "<?p q?>.00</Box><Box code=\"16\"></Box><Box>3</Box></Slip></Slips>")},
       {"names and attributes in namespaces",
        reply(year, sinDigest,
@@ -600,6 +600,10 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
     if (lines > 10) out += "\nand " + std::to_string(lines - 10) + " more.";
     return out;
   };
+  // CNIL given again and again: named once, the last read.
+  const std::string cnilAgain =
+      "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
+      "CarryForward > CNIL, given " + std::to_string(kMaxCarryRows) + " times";
   const struct Case {
     const char* what;
     std::string reply;
@@ -619,10 +623,11 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
        {"Only the first 2000 boxes of T4 (1) were read: 1 more in the CRA data was left out.\n" + givenAgain(1, 1988) +
         "\n" + pastTheRows},
        1, "2,000.00", "2,000.00", "", ""},
-      {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, none, 0, "", "", "", "1,000.00"},
+      {"carry-forward amounts at the limit", reply(carry(kMaxCarryRows)), true, {cnilAgain}, 0, "", "", "",
+       "1,000.00"},
       {"two past it", reply(carry(kMaxCarryRows + 2)), false,
-       {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out."}, 0, "", "",
-       "", "1,000.00"},
+       {"Only the first 1000 carry-forward amounts were read: 2 more in the CRA data were left out.\n" + cnilAgain},
+       0, "", "", "", "1,000.00"},
       {"slips of the page's boxes", reply(fullSlips(kMaxPageBoxes / kMaxSlipBoxes)), true,
        {givenAgain(kMaxPageBoxes / kMaxSlipBoxes, kMaxSlipBoxes - 1)}, kMaxPageBoxes / kMaxSlipBoxes, "49,975.00",
        "1,999.00", "", ""},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "efile/reader.h"
 #include "efile/taxdata.h"
 #include "efile/tdimport.h"
 #include "engine/engine.h"
@@ -420,6 +421,119 @@ TEST(ReplyImport, WhatStandsWhereThePageReadsNothingIsNamed) {
     EXPECT_EQ(got.faults, "");
     EXPECT_EQ(p.disp("T1", "line101"), c.line101);
     expectTheReturnAsTyped(p);
+  }
+}
+
+// An amount, an issuer or a code is read from its element's own text alone:
+// one holding another element is refused and named with that element, and
+// its field keeps what it held, through a save and an open. A carry-forward
+// amount given twice, in one CarryForward or in two, is named as a box given
+// twice is; a slip under a reply whose reply node is CarryForward is named.
+TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
+  const std::string box14 = "<Box code=\"14\">1000.00</Box>";
+  const std::string held =
+      "Amounts, names and codes in the CRA data that hold another element were left out; their fields were left as "
+      "they were:\n";
+  const std::string enter = "\nPlease enter it yourself where it applies.";
+  const std::string enterThem = "\nPlease enter them yourself where they apply.";
+  // The reply node CarryForward, its header first.
+  const std::string carryReply =
+      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered</Status>"
+                  "<CarryForward><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual><SINDigest>") +
+      kDigest + "</SINDigest></Individual></Header><CNIL>100.00</CNIL>" +
+      slip("T4", "Birch Ltd", "<Box code=\"14\">2000.00</Box>") + "</CarryForward></Response></Body></Envelope>\n";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string alert;
+    std::map<std::string, std::string> shown;  // "FORM field" -> shown, after the import and after an open
+    std::map<std::string, std::string> filed;  // EFILE code -> filed, after an open
+  } cases[] = {
+      {"a well-formed reply",
+       reply("<UnusedRRSPContributions>1200.50</UnusedRRSPContributions><CNIL>40.00</CNIL>",
+             t4(box14 + "<Box code=\"22\">150.00</Box><Other code=\"40\">25.00</Other>")),
+       "",
+       {{"CARRY RRSP1", "1,200.50"}, {"CARRY CNIL1", "40.00"}, {"T4 employer_name1", "Maple Foods Ltd"},
+        {"T4 box14", "1,000.00"}, {"T4 box22", "150.00"}, {"T4 add_box1_num", "40"},
+        {"T4 add_box1_amount", "25.00"}},
+       {{"101", "1000"}, {"437", "150"}}},
+      {"a carry-forward amount holding cents",
+       reply("<UnusedRRSPContributions>1200<Cents>.50</Cents></UnusedRRSPContributions>", t4(box14)),
+       held + "CarryForward > UnusedRRSPContributions, holding Cents" + enter,
+       {{"CARRY RRSP1", "1,500.00"}, {"T4 box14", "1,000.00"}},
+       {{"101", "1000"}}},
+      {"a box's amount holding a part of it",
+       reply("", t4(box14 + "<Box code=\"22\">8100<Sub>.55</Sub></Box>")),
+       held + "Slips > Slip 1 (T4) > Box 22, holding Sub" + enter,
+       {{"T4 box14", "1,000.00"}, {"T4 box22", ""}, {"CARRY RRSP1", "1,500.00"}},
+       {{"101", "1000"}, {"437", ""}}},
+      {"an issuer holding a box",
+       reply("", slip("T4", "Maple<Box code=\"14\">5</Box>", box14)),
+       held + "Slips > Slip 1 (T4) > Issuer, holding Box" +
+           "\nParts of the CRA data in places the import does not read were left out:\n"
+           "Slips > Slip 1 (T4) > Issuer > Box, holding 1 box" + enterThem,
+       {{"T4 employer_name1", ""}, {"T4 box14", "1,000.00"}},
+       {{"101", "1000"}}},
+      {"an other-information code and amount holding an element",
+       reply("", t4(box14 + "<Other code=\"40\">25<b/>.00</Other><Other code=\"42\">5.00</Other>")),
+       held + "Slips > Slip 1 (T4) > Other 40, holding b" + enter,
+       {{"T4 add_box1_num", "42"}, {"T4 add_box1_amount", "5.00"}, {"T4 add_box2_num", ""},
+        {"T4 box14", "1,000.00"}},
+       {{"101", "1000"}}},
+      {"a box holding an element, then given again",
+       reply("", t4(box14 + "<Box code=\"22\">8100<i>.55</i></Box><Box code=\"22\">300.00</Box>")),
+       held + "Slips > Slip 1 (T4) > Box 22, holding i" + enter,
+       {{"T4 box22", "300.00"}},
+       {{"437", "300"}}},
+      {"a carry-forward amount given twice",
+       reply("<CNIL>100.00</CNIL><CNIL>200.00</CNIL>", t4(box14)),
+       "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
+       "CarryForward > CNIL, given 2 times",
+       {{"CARRY CNIL1", "200.00"}, {"CARRY RRSP1", "1,500.00"}},
+       {{"101", "1000"}}},
+      {"a carry-forward amount in two CarryForward sections",
+       reply("<UnusedRRSPContributions>300.00</UnusedRRSPContributions></CarryForward><CarryForward>"
+             "<UnusedRRSPContributions>400.00</UnusedRRSPContributions>",
+             t4(box14)),
+       "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
+       "CarryForward > UnusedRRSPContributions, given 2 times",
+       {{"CARRY RRSP1", "400.00"}},
+       {{"101", "1000"}}},
+      {"a slip under a reply whose reply node is CarryForward", carryReply,
+       "Parts of the CRA data in places the import does not read were left out:\n"
+       "CarryForward > Slip, holding 1 slip and 1 box" + enter,
+       {{"CARRY CNIL1", "100.00"}, {"CARRY RRSP1", "1,500.00"}, {"T4 box14", ""}},
+       {{"101", ""}}},
+  };
+  const filestest::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    p.type("CARRY", "RRSP1", "1500");
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+    EXPECT_EQ(got.faults, "");
+    const auto expectShown = [&c](Program& q) {
+      for (const auto& [where, shown] : c.shown) {
+        const std::string form = where.substr(0, where.find(' ')), field = where.substr(where.find(' ') + 1);
+        EXPECT_EQ(q.disp(form, field), shown) << where;
+      }
+    };
+    expectShown(p);
+    const std::string path = dir.file("Imported.X17");
+    ASSERT_TRUE(files::WorkBook(*p).saveTaxFileLocal(path));
+    Program opened;
+    ASSERT_TRUE(files::openReturnFile(*opened, path).ok);
+    expectShown(opened);
+    expectTheReturnAsTyped(opened);
+    const std::vector<RecordLine> record = efileRecord(*opened);
+    for (const auto& [code, filed] : c.filed) {
+      std::string value;
+      for (const RecordLine& l : record)
+        if (l.code == code) value = l.value;
+      EXPECT_EQ(value, filed) << "code " << code;
+    }
   }
 }
 

@@ -21,8 +21,10 @@
   holds or past the page's boxes, slips of a type no form takes, boxes and
   carry-forward amounts past the page's rows), what the reply holds where
   the page reads nothing (under Slips, a slip or CarryForward, and any slip
-  or box elsewhere) and a box given twice in a slip stand in a "leftout"
-  item whose "data-left-out" attribute holds the count.
+  or box elsewhere), an amount, issuer or code holding another element
+  (left off the page), a box given twice in a slip and a carry-forward
+  amount given twice stand in a "leftout" item whose "data-left-out"
+  attribute holds the count.
   The page is written without white space between elements, so a browser and
   the headless reader count the same children.
 -->
@@ -54,7 +56,8 @@
   <xsl:template match="CarryForward">
     <ul class="group"><li class="head"><input type="checkbox" checked="checked"/>Carry-forward amounts</li>
     <xsl:apply-templates select="*" mode="carry"/>
-    <xsl:for-each select="q:LeftOut"><li class="leftout" data-left-out="{@count}" data-what="carry"><xsl:value-of select="@count"/> more carry-forward amounts in the CRA data are not shown.</li></xsl:for-each></ul>
+    <xsl:for-each select="q:LeftOut[not(@why)]"><li class="leftout" data-left-out="{@count}" data-what="carry"><xsl:value-of select="@count"/> more carry-forward amounts in the CRA data are not shown.</li></xsl:for-each></ul>
+    <xsl:apply-templates select="q:LeftOut[@why]"/>
   </xsl:template>
 
   <xsl:template match="*" mode="carry">
@@ -94,6 +97,9 @@
       <xsl:when test="@why = 'unread'"><p class="leftout" data-left-out="{@count}" data-what="unread-others" data-slips="{@slips}" data-boxes="{@boxes}"><xsl:value-of select="@count"/> more parts of the CRA data in other places are not read.</p></xsl:when>
       <xsl:when test="@why = 'twice' and @path"><p class="leftout" data-left-out="{@count}" data-what="twice" data-path="{@path}"><xsl:value-of select="@path"/> is given <xsl:value-of select="@count"/> times in the CRA data: the last is read.</p></xsl:when>
       <xsl:when test="@why = 'twice'"><p class="leftout" data-left-out="{@count}" data-what="twice-others"><xsl:value-of select="@count"/> more boxes are given more than once in a slip of the CRA data: the last is read.</p></xsl:when>
+      <xsl:when test="@why = 'nested' and @path"><p class="leftout" data-left-out="{@count}" data-what="nested" data-path="{@path}" data-held="{@held}"><xsl:value-of select="@path"/> in the CRA data holds <xsl:value-of select="@held"/>: it is not read (<xsl:value-of select="@count"/>).</p></xsl:when>
+      <xsl:when test="@why = 'nested'"><p class="leftout" data-left-out="{@count}" data-what="nested-others"><xsl:value-of select="@count"/> more values in other places of the CRA data hold another element: they are not read.</p></xsl:when>
+      <xsl:when test="@why = 'amount-twice'"><p class="leftout" data-left-out="{@count}" data-what="amount-twice" data-path="{@path}"><xsl:value-of select="@path"/> is given <xsl:value-of select="@count"/> times in the CRA data: the last is read.</p></xsl:when>
       <xsl:when test="@why = 'page'"><p class="leftout" data-left-out="{@count}" data-what="page" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> more <xsl:value-of select="@type"/> slips in the CRA data are not shown: the page shows no more boxes.</p></xsl:when>
       <xsl:when test="@why = 'type' and @type"><p class="leftout" data-left-out="{@count}" data-what="type" data-type="{translate(@type, ' &#9;&#10;&#13;', '____')}"><xsl:value-of select="@count"/> slips of type <xsl:value-of select="@type"/> in the CRA data are not shown: no form takes them.</p></xsl:when>
       <xsl:when test="@why = 'type'"><p class="leftout" data-left-out="{@count}" data-what="types"><xsl:value-of select="@count"/> slips of other types in the CRA data are not shown: no form takes them.</p></xsl:when>
