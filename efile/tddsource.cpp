@@ -269,7 +269,8 @@ class PageSource final : public files::SaxFilter {
       }
       if (mode == Mode::Drop) dropped(parent, counted, prefix, uri, localname);
     }
-    frames_.push_back({mode, 0});
+    frames_.emplace_back();
+    frames_.back().mode = mode;
     frames_.back().name = mode == Mode::Drop ? std::string() : shownName(prefix, uri, localname);
     if (pendingRegion_) {
       Frame& f = frames_.back();
@@ -470,6 +471,13 @@ class PageSource final : public files::SaxFilter {
     noteUnread(u);
   }
 
+  // The count of the places past those named, none yet.
+  static Unread none() {
+    Unread u;
+    u.count = 0;
+    return u;
+  }
+
   void noteUnread(const Unread& u) { noteIn(unread_, otherUnread_, u); }
 
   // The first kMaxNamedTypes places one by one, the others together.
@@ -653,7 +661,7 @@ class PageSource final : public files::SaxFilter {
   std::string pendingPath_;
   long regionSlips_ = 0, regionBoxes_ = 0;  // of the region open (regions do not nest)
   std::vector<Unread> unread_;
-  Unread otherUnread_{{}, 0};
+  Unread otherUnread_ = none();
   xmlNodePtr replyNode_ = nullptr;
   int slipNumber_ = 0;
   std::set<std::string> boxCodes_;  // of the slip under way
@@ -662,7 +670,7 @@ class PageSource final : public files::SaxFilter {
   // Amounts, names and codes refused for the element they held.
   std::string heldName_;  // of the one under way
   std::vector<Unread> nested_;
-  Unread otherNested_{{}, 0};
+  Unread otherNested_ = none();
   std::set<std::string> carryNames_;  // of the reply's carry-forward amounts
   std::vector<std::pair<std::string, long>> amountsTwice_;
 };

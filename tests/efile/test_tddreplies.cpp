@@ -447,7 +447,7 @@ TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
     std::string reply;
     std::string alert;
     std::map<std::string, std::string> shown;  // "FORM field" -> shown, after the import and after an open
-    std::map<std::string, std::string> filed;  // EFILE code -> filed, after an open
+    std::map<std::string, std::string> filed;  // EFILE code -> filed after an open ("" none; 437 in cents)
   } cases[] = {
       {"a well-formed reply",
        reply("<UnusedRRSPContributions>1200.50</UnusedRRSPContributions><CNIL>40.00</CNIL>",
@@ -456,17 +456,17 @@ TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
        {{"CARRY RRSP1", "1,200.50"}, {"CARRY CNIL1", "40.00"}, {"T4 employer_name1", "Maple Foods Ltd"},
         {"T4 box14", "1,000.00"}, {"T4 box22", "150.00"}, {"T4 add_box1_num", "40"},
         {"T4 add_box1_amount", "25.00"}},
-       {{"101", "1000"}, {"437", "150"}}},
+       {{"101", "1000"}, {"208", "1201"}, {"437", "15000"}}},
       {"a carry-forward amount holding cents",
        reply("<UnusedRRSPContributions>1200<Cents>.50</Cents></UnusedRRSPContributions>", t4(box14)),
        held + "CarryForward > UnusedRRSPContributions, holding Cents" + enter,
        {{"CARRY RRSP1", "1,500.00"}, {"T4 box14", "1,000.00"}},
-       {{"101", "1000"}}},
+       {{"101", "1000"}, {"208", "1500"}}},
       {"a box's amount holding a part of it",
        reply("", t4(box14 + "<Box code=\"22\">8100<Sub>.55</Sub></Box>")),
        held + "Slips > Slip 1 (T4) > Box 22, holding Sub" + enter,
        {{"T4 box14", "1,000.00"}, {"T4 box22", ""}, {"CARRY RRSP1", "1,500.00"}},
-       {{"101", "1000"}, {"437", ""}}},
+       {{"101", "1000"}, {"437", ""}, {"208", "1500"}}},
       {"an issuer holding a box",
        reply("", slip("T4", "Maple<Box code=\"14\">5</Box>", box14)),
        held + "Slips > Slip 1 (T4) > Issuer, holding Box" +
@@ -484,7 +484,7 @@ TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
        reply("", t4(box14 + "<Box code=\"22\">8100<i>.55</i></Box><Box code=\"22\">300.00</Box>")),
        held + "Slips > Slip 1 (T4) > Box 22, holding i" + enter,
        {{"T4 box22", "300.00"}},
-       {{"437", "300"}}},
+       {{"437", "30000"}}},
       {"a carry-forward amount given twice",
        reply("<CNIL>100.00</CNIL><CNIL>200.00</CNIL>", t4(box14)),
        "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
