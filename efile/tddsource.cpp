@@ -498,7 +498,7 @@ class PageSource final : public files::SaxFilter {
     others.boxes += u.boxes;
   }
 
-  // Called with the amount's frame popped: "CarryForward > CNIL".
+  // Where an amount given again stands: "CarryForward > CNIL".
   void noteAmountTwice(const std::string& where) {
     for (auto& [known, count] : amountsTwice_)
       if (known == where) {
