@@ -249,7 +249,16 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
 }
 
 void CarryForward::notePastPlaces(std::string_view form, int n) {
-  for (const int position : v_->copiesPastPlaces(form, n))
+  const std::vector<int> past = v_->copiesPastPlaces(form, n);
+  if (past.empty()) return;
+  // A form whose every place is taken: counted as the copies this year's
+  // form has no room for are.
+  if (v_->copyPlaces(form, n).size() >= static_cast<std::size_t>(kMaxMultiCopies)) {
+    outside_.copiesLeftOut[std::string(form)] += static_cast<int>(past.size());
+    return;
+  }
+  // Places left free before a high index: each copy named where the file holds it.
+  for (const int position : past)
     pastPlaces_.push_back(std::string(form) + ": copy " + std::to_string(position) + " in the file's order");
 }
 
