@@ -156,7 +156,30 @@ struct Carry {
   // The same rounded to the cent; empty reads 0.
   std::optional<double> amount(std::string_view field, std::string_view form, std::string_view intoField,
                                std::string_view intoForm) const {
-    const std::optional<std::string> text = amountText(field, form, {}, {}, intoField, intoForm);
+    return asAmount(amountText(field, form, {}, {}, intoField, intoForm));
+  }
+  // The amount of last year's LOSS row `field` that has no row this year,
+  // judged by the field of that name: one refused is named as last year's
+  // row, and as having no row this year (no field is left as it was for it).
+  std::optional<double> leavingAmount(const std::string& field) const {
+    FieldData* judge = e.findField(field, "LOSS", 0, cur);
+    std::string text = value(field, "LOSS");
+    if (!judge) return asAmount(cf.judged(text, nullptr));
+    OutsideValues alone("last year's return");
+    alone.keepHeldValues();
+    // The kinds' rows share their words: the heading tells them apart.
+    const char* heading = judge->def ? judge->def->heading : nullptr;
+    const std::string place =
+        (heading && *heading ? std::string(heading) + ": " : std::string()) + fieldInWords(*judge) + ", last year's row";
+    if (takeShownValue(e, alone, *judge, text, place)) return asAmount(text);
+    static constexpr std::string_view kLeft = "; the field was left as it was";
+    for (std::string line : alone.amounts) {
+      if (line.ends_with(kLeft)) line.replace(line.size() - kLeft.size(), kLeft.size(), "; that year has no row this year");
+      cf.outside_.amounts.push_back(std::move(line));
+    }
+    return std::nullopt;
+  }
+  static std::optional<double> asAmount(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const std::string s = removeAll(*text, "$");
     return s.empty() ? 0 : roundHalfAway(leadingNumber(s), 2);
@@ -223,6 +246,20 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
   }
   if (c) links.put(key, c);
   return c;
+}
+
+void CarryForward::notePastPlaces(std::string_view form, int n) {
+  const std::vector<int> past = v_->copiesPastPlaces(form, n);
+  if (past.empty()) return;
+  // A form whose every place is taken: counted as the copies this year's
+  // form has no room for are.
+  if (v_->copyPlaces(form, n).size() >= static_cast<std::size_t>(kMaxMultiCopies)) {
+    outside_.copiesLeftOut[std::string(form)] += static_cast<int>(past.size());
+    return;
+  }
+  // Places left free before a high index: each copy named where the file holds it.
+  for (const int position : past)
+    pastPlaces_.push_back(std::string(form) + ": copy " + std::to_string(position) + " in the file's order");
 }
 
 std::optional<std::string> CarryForward::judged(const std::string& text, FieldData* judge, const FieldData* into) {
@@ -306,6 +343,7 @@ bool CarryForward::openCarryForward1(int n) {
   }
 
   unplaced_.clear();
+  pastPlaces_.clear();
   outside_.clear();
   outside_.keepHeldValues();
 
@@ -353,10 +391,18 @@ bool CarryForward::openCarryForward1(int n) {
            "for them.";
     for (const std::string& item : unplaced_) lost += "\n    " + item;
   }
+  const std::string past = leftEmptyText(
+      pastPlaces_,
+      "A copy in last year's return could not be carried forward: it stands past the " +
+          std::to_string(kMaxMultiCopies) + " copies its form may hold:",
+      "Copies in last year's return could not be carried forward: they stand past the " +
+          std::to_string(kMaxMultiCopies) + " copies their form may hold:");
+  if (!past.empty()) lost += (lost.empty() ? "" : "\n") + past;
   outside_.emptyWholeDates();
   const std::string refused = outside_.text("made");
   if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
-  const std::size_t named = outside_.amounts.size() + outside_.values.size() + outside_.cut.size();
+  const std::size_t named =
+      outside_.amounts.size() + outside_.values.size() + outside_.cut.size() + pastPlaces_.size();
   if (!lost.empty())
     e.MsgBox(lost + (unplaced_.empty() && named == 0 ? ""
                      : unplaced_.empty() && named == 1 ? "\nPlease enter it yourself where it applies."
@@ -416,9 +462,10 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   std::unordered_set<std::string> present;
   if (const FormBase* f = e.tp(c.cur).form("S5A"); f && formInUse(e.tp(c.cur), "S5A"))
     for (int j = 0; j < f->copyCount(); ++j) present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
-  // Last year's copies by the index they were stored under: an empty one
-  // was not stored, and the ones after it kept their numbers.
-  for (const int i : c.v.copyIndexes("S5A", n)) {
+  // Last year's copies by the places the open gives them, in place order: an
+  // empty one was not stored, and the ones after it kept their numbers.
+  cf.notePastPlaces("S5A", n);
+  for (const int i : c.v.copyPlaces("S5A", n)) {
     const std::string key = "S5A#" + std::to_string(i);
     const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
     FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");
@@ -547,7 +594,10 @@ void CarryForwardSteps::setCommonValues(CarryForward& cf, int n, std::string_vie
   const auto into = [&](int i) { return lossRowField(k, capital || i == 1 ? i : i - 1); };
   const std::optional<double> thisYear = c.amount(k + "_thisyear", "LOSS", into(capital ? 1 : 2), "LOSS");
   std::vector<std::optional<double>> givens;
-  for (int i = 1; i <= slots; ++i) givens.push_back(c.amount(k + "_amount" + std::to_string(i), "LOSS", into(i), "LOSS"));
+  // Last year's oldest year leaves the chart (a net capital loss period
+  // stays): refused, it is named as last year's row, which has none this year.
+  givens.push_back(capital ? c.amount(k + "_amount1", "LOSS", into(1), "LOSS") : c.leavingAmount(k + "_amount1"));
+  for (int i = 2; i <= slots; ++i) givens.push_back(c.amount(k + "_amount" + std::to_string(i), "LOSS", into(i), "LOSS"));
   std::optional<std::string> ir;
   if (capital && slots >= 4) ir = c.amountText("IR", "CARRY", {}, {}, into(4), "LOSS");
   // A row takes what is left of this year's balance after the rows before

@@ -101,6 +101,10 @@ class CarryForward {
   std::array<CarriedCopies, 2> carried_;
   // The balances of the carry-forward under way that found no field this year.
   std::vector<std::string> unplaced_;
+  // Last year's copies that took no place among their form's copies.
+  std::vector<std::string> pastPlaces_;
+  // Names those of last year's `form` of return n.
+  void notePastPlaces(std::string_view form, int n);
   // Last year's values the editor's rules refuse (the fields they were to
   // go to left as they were), texts cut and copies past a form's limit:
   // named in one alert.

@@ -306,8 +306,10 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
   const ReturnFileValues& v = *cf.v_;
   const int cur = e.currTaxpayer;
   for (const CarMapForm& m : kCarMapForms) {
-    // By the index each copy was stored under: an empty one was not stored.
-    const std::vector<int> copies = v.copyIndexes(m.prior, n);
+    // By the place each copy takes when the file is opened: an empty one was
+    // not stored.
+    cf.notePastPlaces(m.prior, n);
+    const std::vector<int> copies = v.copyPlaces(m.prior, n);
     if (copies.empty()) continue;
     const std::string text = readMap(cf.mapFolder + "/" + m.prior + ".car");
     for (const int j : copies) {

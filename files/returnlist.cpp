@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/leftempty.h"
+#include "files/copyplaces.h"
 #include "files/returnwriter.h"
 #include "files/xmlutil.h"
 
@@ -84,16 +85,12 @@ std::optional<ReturnAttr> ReturnAttr::fromCacheLine(std::string_view line) {
 
 namespace {
 
-// A copy's index as the writer gives it (from 1); 0 for anything else.
-int copyNumber(std::string_view text) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  return std::stoi(std::string(text));
-}
-
 // The forms' fields of a file by return, form, copy and field, made in one
 // pass the first time one is asked for: a carry-forward asks for thousands,
 // and a path from the document's root each time costs the whole document.
-// The first in document order of each, as the path selects it.
+// A copy is keyed by the place the open gives it (files/copyplaces.h), so
+// two copies stored under one index each keep their own fields; within a
+// copy the first field of a name counts.
 class FieldIndex {
  public:
   explicit FieldIndex(const xmlNode* root) {
@@ -106,18 +103,32 @@ class FieldIndex {
     return it == fields_.end() ? nullptr : it->second;
   }
   int copies(std::string_view form, int ret) const {
-    const auto it = copies_.find(key(ret, form, {}, {}));
-    return it == copies_.end() ? 0 : it->second;
+    const auto it = forms_.find(key(ret, form, {}, {}));
+    return it == forms_.end() ? 0 : it->second.copies;
   }
-  std::vector<int> indexes(std::string_view form, int ret) const {
-    const auto it = indexes_.find(key(ret, form, {}, {}));
-    return it == indexes_.end() ? std::vector<int>() : it->second;
+  std::vector<int> places(std::string_view form, int ret) const {
+    const auto it = forms_.find(key(ret, form, {}, {}));
+    if (it == forms_.end()) return {};
+    std::vector<int> out = it->second.taken;
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<int> pastPlaces(std::string_view form, int ret) const {
+    const auto it = forms_.find(key(ret, form, {}, {}));
+    return it == forms_.end() ? std::vector<int>() : it->second.past;
   }
 
  private:
+  // One form of one return: its copies in file order, the places they took
+  // and the positions of those that took none.
+  struct Copies {
+    int copies = 0;
+    CopyPlaces placer;
+    std::vector<int> taken;
+    std::vector<int> past;
+  };
   std::unordered_map<std::string, const xmlNode*> fields_;
-  std::unordered_map<std::string, int> copies_;
-  std::unordered_map<std::string, std::vector<int>> indexes_;
+  std::unordered_map<std::string, Copies> forms_;
 
   static std::string key(int ret, std::string_view form, std::string_view copy, std::string_view field) {
     std::string k = std::to_string(ret);
@@ -143,19 +154,23 @@ class FieldIndex {
         if (!files::named(form, "form")) continue;
         const std::optional<std::string> formName = files::attribute(form, "name");
         if (!formName) continue;
+        // A second element of the same form goes on with the first's places.
+        Copies& held = forms_[key(r, *formName, {}, {})];
         for (const xmlNode* copy : files::elementChildren(form)) {
           if (!files::named(copy, "formData")) continue;
-          ++copies_[key(r, *formName, {}, {})];
+          ++held.copies;
           const std::optional<std::string> index = files::attribute(copy, "index");
-          if (!index) continue;
-          if (const int place = copyNumber(*index); place > 0) {
-            std::vector<int>& held = indexes_[key(r, *formName, {}, {})];
-            if (std::find(held.begin(), held.end(), place) == held.end()) held.push_back(place);
+          const int place = held.placer.place(index ? std::optional<std::string_view>(*index) : std::nullopt);
+          if (place == 0) {
+            held.past.push_back(held.copies);
+            continue;
           }
+          held.taken.push_back(place);
+          const std::string placeText = std::to_string(place);
           for (const xmlNode* f : files::elementChildren(copy))
             if (files::named(f, "field"))
               if (const std::optional<std::string> name = files::attribute(f, "name"))
-                fields_.try_emplace(key(r, *formName, *index, *name), f);
+                fields_.try_emplace(key(r, *formName, placeText, *name), f);
         }
       }
     }
@@ -177,7 +192,10 @@ class XPathQuery : public ReturnFileQuery {
     return files::nodeText(f);
   }
   int formDataCount(std::string_view form, int ret) override { return index().copies(form, ret); }
-  std::vector<int> copyIndexes(std::string_view form, int ret) override { return index().indexes(form, ret); }
+  std::vector<int> copyPlaces(std::string_view form, int ret) override { return index().places(form, ret); }
+  std::vector<int> copiesPastPlaces(std::string_view form, int ret) override {
+    return index().pastPlaces(form, ret);
+  }
   files::XPathFile file;
 
  private:
@@ -190,24 +208,8 @@ class XPathQuery : public ReturnFileQuery {
 
 }  // namespace
 
-std::optional<std::string> ReturnFileQuery::fieldText(std::string_view field, std::string_view form, int copy,
-                                                      int ret) {
-  return text(ReturnFileValues::fieldPath(field, form, copy, ret));
-}
-
 int ReturnFileQuery::formDataCount(std::string_view form, int ret) {
   return count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
-}
-
-std::vector<int> ReturnFileQuery::copyIndexes(std::string_view form, int ret) {
-  const std::string copies =
-      "(//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData)[";
-  std::vector<int> out;
-  for (int i = 1, n = formDataCount(form, ret); i <= n; ++i) {
-    const int place = copyNumber(attribute(copies + std::to_string(i) + "]", "index").value_or(""));
-    if (place > 0 && std::find(out.begin(), out.end(), place) == out.end()) out.push_back(place);
-  }
-  return out;
 }
 
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
@@ -223,19 +225,6 @@ ReturnFileValues::ReturnFileValues(Engine& e, ReturnFileQuery& q) : e_(e), q_(q)
   fileDecimalSep_ = q_.attribute("/file", "decimalSep").value_or(e_.decimalSep());
   fileGroupSep_ = q_.attribute("/file", "groupSep").value_or(e_.groupSep());
   convSep_ = fileDecimalSep_ != e_.decimalSep() || fileGroupSep_ != e_.groupSep();
-}
-
-std::string ReturnFileValues::fieldPath(std::string_view field, std::string_view form, int copy, int ret) {
-  std::string p = "//file/return[";
-  p += std::to_string(ret);
-  p += "]/form[@name='";
-  p += form;
-  p += "']/formData[@index='";
-  p += std::to_string(copy);
-  p += "']/field[@name='";
-  p += field;
-  p += "']";
-  return p;
 }
 
 namespace {
@@ -351,9 +340,14 @@ int ReturnFileValues::formDataCount(std::string_view form, int ret) const {
   return q_.formDataCount(form, ret);
 }
 
-std::vector<int> ReturnFileValues::copyIndexes(std::string_view form, int ret) const {
+std::vector<int> ReturnFileValues::copyPlaces(std::string_view form, int ret) const {
   if (!safeName(form)) return {};
-  return q_.copyIndexes(form, ret);
+  return q_.copyPlaces(form, ret);
+}
+
+std::vector<int> ReturnFileValues::copiesPastPlaces(std::string_view form, int ret) const {
+  if (!safeName(form)) return {};
+  return q_.copiesPastPlaces(form, ret);
 }
 
 double ReturnFileValues::cDbl(std::string_view text) const {

@@ -44,14 +44,18 @@ class ReturnFileQuery {
   virtual std::optional<std::string> attribute(const std::string& path, const std::string& name) = 0;
   // How many nodes the path selects.
   virtual int count(const std::string& path) = 0;
-  // The text of field `field` of copy `copy` of form `form` of return `ret`
-  // (copies and returns from 1), as the path of ReturnFileValues::fieldPath
-  // selects it; and the number of that form's copies in the return.
-  virtual std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret);
+  // The text of field `field` of the copy of form `form` of return `ret` at
+  // place `copy` (copies and returns from 1; places as files/copyplaces.h
+  // gives them, so a copy's fields are its own whatever its `index` says);
+  // and the number of that form's copies in the return.
+  virtual std::optional<std::string> fieldText(std::string_view field, std::string_view form, int copy, int ret) = 0;
   virtual int formDataCount(std::string_view form, int ret);
-  // The indexes of that form's copies in the return, in document order: a
+  // The places that form's copies took in the return, in place order: a
   // copy that held nothing was not written, so they may have gaps.
-  virtual std::vector<int> copyIndexes(std::string_view form, int ret);
+  virtual std::vector<int> copyPlaces(std::string_view form, int ret) = 0;
+  // The copies of that form that took no place (past the form's copies), by
+  // their position among its copies in file order, from 1.
+  virtual std::vector<int> copiesPastPlaces(std::string_view form, int ret) = 0;
 };
 
 // Opens a return file for queries; none after the parser's alert (a file named
@@ -78,7 +82,8 @@ class ReturnFileValues {
  public:
   ReturnFileValues(Engine& e, ReturnFileQuery& q);
 
-  // The stored text of a field of copy `copy` (from 1) of return `ret` (from 1);
+  // The stored text of a field of the copy at place `copy` (from 1) of return
+  // `ret` (from 1);
   // "" when absent. Amounts are converted to this system's separators. Whether
   // the text is an amount is told by the type of `typeField` (else `field`) of
   // `typeForm` (else `form`) in this year's forms; for a field this year does
@@ -91,8 +96,10 @@ class ReturnFileValues {
                                        std::string_view typeForm = {}, std::string_view typeField = {}) const;
   // How many copies of the form the return holds.
   int formDataCount(std::string_view form, int ret = 1) const;
-  // The indexes (from 1) those copies are stored under, in document order.
-  std::vector<int> copyIndexes(std::string_view form, int ret = 1) const;
+  // The places (from 1) those copies took, in place order, and those that
+  // took none (ReturnFileQuery).
+  std::vector<int> copyPlaces(std::string_view form, int ret = 1) const;
+  std::vector<int> copiesPastPlaces(std::string_view form, int ret = 1) const;
   // An amount rounded to the cent; empty or not a number reads 0.
   double amount(std::string_view field, std::string_view form, int copy = 1, int ret = 1) const;
   // A number as shown on this system (group separators out), unrounded.
@@ -110,9 +117,6 @@ class ReturnFileValues {
   // that does not fit the file's separators does not fit this system's.
   std::string localAmount(std::string_view text) const;
   ReturnFileQuery& query() const { return q_; }
-
-  // The path query of one field.
-  static std::string fieldPath(std::string_view field, std::string_view form, int copy, int ret);
 
  private:
   Engine& e_;

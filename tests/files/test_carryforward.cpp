@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "files/carryforward.h"
+#include "files/copyplaces.h"
 #include "files/folders.h"
 #include "files/returnlist.h"
 #include "platform/headless.h"
@@ -186,6 +187,13 @@ struct CarryTest : ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(tmp);
     fs::create_directories(tmp);
+    restart();
+  }
+  // A new program on the plugged forms, nothing carried yet.
+  void restart() {
+    cf.reset();
+    e.reset();
+    platform.alerts.clear();
     EngineConfig c;
     c.dataDir = QBL_SOURCE_DATA_DIR;
     c.platform = &platform;
@@ -609,6 +617,142 @@ TEST_F(CarryTest, CarriesTheCopiesTheFileHoldsByTheirIndexes) {
   EXPECT_EQ(disp("S5A", "chart2_first_name", 1), "Riley");
   ASSERT_EQ(copies("T776"), 1);
   EXPECT_EQ(disp("T776", "business_name", 0), "Oak");
+}
+
+// Last year's copies go to the places the open gives them: an index
+// repeated, 0 or below, past 1000, unreadable or missing takes the first free
+// place after the highest taken, and "02" is 2. Every dependant and statement
+// is carried whole, in place order, without a word; carried again, each lands
+// on its own copy.
+TEST_F(CarryTest, CarriesEveryCopyWhateverItsIndex) {
+  struct Dependant {
+    const char *first, *last, *sin, *relationship, *year, *month, *day;
+  };
+  const Dependant kids[] = {
+      {"Sam", "Tremblay", "465-465-466", "Son", "2005", "09", "01"},
+      {"Riley", "Gagnon", "523-523-520", "Niece", "2008", "02", "10"},
+      {"Alex", "Roy", "612-612-614", "Mother", "1940", "12", "31"},
+  };
+  const std::pair<const char*, const char*> businesses[] = {{"Maple Bakery", "Kingston"}, {"Kingston Crafts", "Perth"}};
+  using Indexes = std::vector<std::optional<std::string>>;
+  struct Case {
+    const char* name;
+    Indexes s5a;
+    std::vector<int> dependants;  // the file's copy each of this year's copies holds
+    Indexes t2125;
+    std::vector<int> statements;
+  };
+  const Indexes regular = {"1", "2"};
+  const Case cases[] = {
+      {"S5A 1, 2, 2", {"1", "2", "2"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A 1, 1, 1", {"1", "1", "1"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A 0, 1, 2", {"0", "1", "2"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A -1, 1, 2", {"-1", "1", "2"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A 1, 1234567, 2", {"1", "1234567", "2"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A 1, none, 3", {"1", std::nullopt, "3"}, {0, 1, 2}, regular, {0, 1}},
+      {"S5A 02, 01, 3", {"02", "01", "3"}, {1, 0, 2}, regular, {0, 1}},
+      {"S5A 3, 2, 1", {"3", "2", "1"}, {2, 1, 0}, regular, {0, 1}},
+      {"S5A x, 2, 2.0", {"x", "2", "2.0"}, {0, 1, 2}, regular, {0, 1}},
+      {"T2125 1, 1", {"1", "2", "3"}, {0, 1, 2}, {"1", "1"}, {0, 1}},
+      {"T2125 none, none", {"1", "2", "3"}, {0, 1, 2}, {std::nullopt, std::nullopt}, {0, 1}},
+      {"T2125 2, 01", {"1", "2", "3"}, {0, 1, 2}, {"2", "01"}, {1, 0}},
+  };
+  const auto copyElement = [](const std::optional<std::string>& index) {
+    return index ? "<formData index=\"" + *index + "\">" : std::string("<formData>");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    cf->mapFolder = tmp.string();
+    writeFile("T2125.car", "business_name|0\r\ncity|0\r\n");
+    std::string file = "<file decimalSep=\".\" groupSep=\",\"><return><form name=\"S5A\">";
+    for (std::size_t i = 0; i < c.s5a.size(); ++i) {
+      const Dependant& d = kids[i];
+      file += copyElement(c.s5a[i]);
+      for (const auto& [field, text] :
+           {std::pair{"chart2_first_name", d.first}, {"chart2_last_name", d.last}, {"chart2_SIN", d.sin},
+            {"chart2_relationship", d.relationship}, {"chart2_year", d.year}, {"chart2_month", d.month},
+            {"chart2_day", d.day}})
+        file += std::string("<field name=\"") + field + "\" type=\"0\">" + text + "</field>";
+      file += "</formData>";
+    }
+    file += "</form><form name=\"T2125\">";
+    for (std::size_t i = 0; i < c.t2125.size(); ++i)
+      file += copyElement(c.t2125[i]) + "<field name=\"business_name\" type=\"0\">" + businesses[i].first +
+              "</field><field name=\"city\" type=\"0\">" + businesses[i].second + "</field></formData>";
+    file += "</form></return></file>";
+    const std::string path = writeFile("Irregular.X16", file);
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run == 1 ? "carried" : "carried again");
+      ASSERT_TRUE(cf->getTaxpayer(path));
+      EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+      ASSERT_EQ(copies("S5A"), 3);
+      for (int j = 0; j < 3; ++j) {
+        const Dependant& d = kids[c.dependants[static_cast<std::size_t>(j)]];
+        expectAll(*this, {{"S5A", "chart2_first_name", j, d.first},
+                          {"S5A", "chart2_last_name", j, d.last},
+                          {"S5A", "chart2_SIN", j, d.sin},
+                          {"S5A", "chart2_relationship", j, d.relationship},
+                          {"S5A", "chart2_year", j, d.year},
+                          {"S5A", "chart2_month", j, d.month},
+                          {"S5A", "chart2_day", j, d.day}});
+      }
+      ASSERT_EQ(copies("T2125"), 2);
+      for (int j = 0; j < 2; ++j) {
+        const auto& [business, city] = businesses[c.statements[static_cast<std::size_t>(j)]];
+        expectAll(*this, {{"T2125", "business_name", j, business}, {"T2125", "city", j, city}});
+      }
+    }
+  }
+}
+
+// A copy that finds no place among its form's 1000 is not carried, and the
+// alert names it by its position in the file; the copies placed are carried.
+TEST_F(CarryTest, ACopyPastItsFormsPlacesIsNamed) {
+  ASSERT_TRUE(cf->getTaxpayer(writeFile(
+      "Past.X16",
+      "<file decimalSep=\".\" groupSep=\",\"><return><form name=\"S5A\">"
+      "<formData index=\"1000\"><field name=\"chart2_first_name\" type=\"0\">Sam</field></formData>"
+      "<formData><field name=\"chart2_first_name\" type=\"0\">Riley</field></formData></form>"
+      "</return></file>")));
+  ASSERT_EQ(copies("S5A"), 1);
+  EXPECT_EQ(disp("S5A", "chart2_first_name", 0), "Sam");
+  EXPECT_EQ(platform.alerts,
+            std::vector<std::string>{"A copy in last year's return could not be carried forward: it stands past the "
+                                     "1000 copies its form may hold:\nS5A: copy 2 in the file's order\nPlease enter "
+                                     "it yourself where it applies."});
+}
+
+// The rule that gives a file's copies their places, for the open and the
+// carry-forward alike.
+TEST(CopyPlaces, EachCopyTakesItsIndexOrTheNextFreePlace) {
+  struct Case {
+    const char* name;
+    int limit;
+    std::vector<std::optional<std::string>> indexes;
+    std::vector<int> places;  // 0: past the limit
+  };
+  const Case cases[] = {
+      {"as written", 1000, {"1", "2", "3"}, {1, 2, 3}},
+      {"gaps kept", 1000, {"1", "3", "4"}, {1, 3, 4}},
+      {"written backwards", 1000, {"3", "2", "1"}, {3, 2, 1}},
+      {"repeated", 1000, {"1", "2", "2", "1"}, {1, 2, 3, 4}},
+      {"after the highest, not into a gap", 1000, {"5", "5", "2"}, {5, 6, 2}},
+      {"leading zeros", 1000, {"02", "0001000", "001"}, {2, 1000, 1}},
+      {"not a place", 1000, {"0", "-1", "1001", "1234567", "x", "2.0", " 2", "+2", "", std::nullopt},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"past the limit", 1000, {"1000", std::nullopt, "999", "1"}, {1000, 0, 999, 1}},
+      {"one copy", 1, {"1", "1", std::nullopt}, {1, 0, 0}},
+      {"one copy stored as the second", 1, {"2", "01"}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopyPlaces placer(c.limit);
+    std::vector<int> got;
+    for (const auto& index : c.indexes)
+      got.push_back(placer.place(index ? std::optional<std::string_view>(*index) : std::nullopt));
+    EXPECT_EQ(got, c.places);
+  }
 }
 
 // Last year's statements through the shipped maps: each copy's closing UCC

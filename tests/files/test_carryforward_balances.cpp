@@ -217,6 +217,62 @@ TEST_F(BalancesTest, AmountsTheEditorRefusesLeaveTheirFieldsAndAreNamed) {
   }
 }
 
+// Last year's oldest loss row leaves the chart: refused, the alert names it
+// as last year's row with no row this year, and this year's row 1 takes last
+// year's row 2 all the same. While some of last year's claim is left, what
+// the rows after it keep is not known: this year's rows stay as they were.
+TEST_F(BalancesTest, ARefusedOldestRowIsNamedAsLastYearsWithNoRowThisYear) {
+  struct Case {
+    const char* kind;
+    const char* heading;
+    const char* claimed;  // last year's claim
+    const char* row1;     // this year's row 1 after the carry
+  };
+  const Case cases[] = {
+      {"nonCapital", "Non-capital losses", "", "500.00"},
+      {"farm", "Farming or fishing losses", "0.00", "500.00"},
+      {"restrictFarm", "Restricted farm losses", "", "500.00"},
+      {"personal", "Listed personal property losses", "", "500.00"},
+      {"nonCapital", "Non-capital losses", "200.00", "700.00"},
+  };
+  const filestest::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " claimed " + c.claimed);
+    const std::string k = c.kind;
+    std::string file = "<file decimalSep=\".\" groupSep=\",\"><return><form name=\"LOSS\"><formData index=\"1\">"
+                       "<field name=\"" + k + "_amount1\" type=\"0\">1x0</field>"
+                       "<field name=\"" + k + "_amount2\" type=\"0\">500.00</field>";
+    if (*c.claimed) file += "<field name=\"" + k + "_thisyear\" type=\"0\">" + c.claimed + "</field>";
+    file += "</formData></form></return></file>";
+    const std::string path = dir.file("Loss.X16");
+    filestest::writeAll(path, file);
+    start(false);
+    e->tp(0).addForm("LOSS");
+    e->setFieldValue("700", k + "_amount1", "LOSS");
+    e->setFieldValue("300", k + "_amount2", "LOSS");
+    platform.alerts.clear();
+    ASSERT_TRUE(cf->getTaxpayer(path));
+    const std::string oldest = std::string(c.heading) +
+                               ": Year 1 (the oldest): loss (LOSS), last year's row: \"1x0\" could not be read; "
+                               "that year has no row this year";
+    std::string alert;
+    if (std::string(c.row1) == "500.00") {
+      alert = "An amount in last year's return could not be read:\n" + oldest +
+              "\nPlease enter it yourself where it applies.";
+    } else {
+      alert = "Amounts in last year's return could not be read:\n" + oldest;
+      for (int row = 1; row <= 9; ++row)
+        alert += "\nYear " + std::to_string(row) + (row == 1 ? " (the oldest)" : "") +
+                 ": loss (LOSS): worked out from an amount that could not be read; the field was left as it was";
+      alert += "\nPlease enter them yourself where they apply.";
+    }
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{alert});
+    EXPECT_EQ(shown("LOSS", (k + "_amount1").c_str()), c.row1);
+    // Row 2 takes last year's row 3 (none), or stays as it was.
+    EXPECT_EQ(shown("LOSS", (k + "_amount2").c_str()), std::string(c.row1) == "500.00" ? "" : "300.00");
+  }
+}
+
 TEST(CarriedBalances, TargetsNameEveryKindOnce) {
   const std::vector<std::string> keys = carriedBalanceTargets();
   // 10 of CARRY, 2 + 10 + 10 + 10 + 5 + 7 of LOSS, 10 of DONATION.
