@@ -5,7 +5,6 @@
 // credit carried back or refunded with the continuity of the balance.
 // Built on first use: until then only the five fields other forms read exist.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/numtext.h"
 #include "forms/formkit.h"
@@ -251,14 +250,12 @@ class FormT2038_IND_ : public FormData {
   void col9_cal() { result(fv("col5") - fv("col6") - fv("col7") - fv("col8")); }
 
  private:
-  // What line K leaves for one year beside the other two, in whole cents
-  // (what the page shows and the file keeps).
+  // What line K leaves for one year beside the other two.
   double roomFor(const FieldData& amount) {
     double others = 0;
     for (const char* year : kCarriedBack)
       if (const FieldData* f = field(year); f && f != &amount) others += f->numValue;
-    const double room = field("lineK")->numValue - others;
-    return room > 0 ? std::floor(room * 100 + 1e-6) / 100 : 0.0;
+    return std::max(0.0, field("lineK")->numValue - others);
   }
 };
 
