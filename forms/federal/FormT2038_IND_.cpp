@@ -233,22 +233,30 @@ class FormT2038_IND_ : public FormData {
   void partE_line2_cal() { result(std::max(fv("col6") + fv("col7") - fv("col1"), 0.0)); }
   void partE_line4_cal() { result(fv("col6") + fv("col7") - fv("col1")); }
   void partE_line9_cal() { lesser(fv("lineM"), fv("lineM"), "partE_line9_1"); }
-  // An entry above line K is refused, but a file is read without that check:
-  // once it is in, the carry-back is held at line K, the latest year giving
-  // way first. Each store recomputes this line, which lowers the next year.
+  // The carry-back stays within line K, the latest year giving way first. An
+  // entry above it is refused; one taken while line K allowed it comes down
+  // when line K falls, never back up, once the change has settled, and a file
+  // read without that check is held once it is in. So the return files what
+  // it shows, typed or opened.
   void lineL_cal() {
     double total = 0;
     for (const char* year : kCarriedBack) total += fv(year);
     result(total);
     Engine& e = eng();
-    if (e.capsWait() || !e.inBatch) return;
-    const double excess = total - fv("lineK");
-    if (excess <= 0) return;
+    if (e.capsWait()) return;
     for (auto year = std::rbegin(kCarriedBack); year != std::rend(kCarriedBack); ++year)
-      if (FieldData* f = field(*year); f && f->numValue > 0)
-        return f->setFieldValue(formatF(std::max(0.0, f->numValue - excess)));
+      if (FieldData* amount = field(*year)) e.holdUnder(*amount, [this, amount] { return roomFor(*amount); });
   }
   void col9_cal() { result(fv("col5") - fv("col6") - fv("col7") - fv("col8")); }
+
+ private:
+  // What line K leaves for one year beside the other two.
+  double roomFor(const FieldData& amount) {
+    double others = 0;
+    for (const char* year : kCarriedBack)
+      if (const FieldData* f = field(year); f && f != &amount) others += f->numValue;
+    return std::max(0.0, field("lineK")->numValue - others);
+  }
 };
 
 class FormT2038_IND_s : public LazyFormTypeOf<FormT2038_IND_> {

@@ -102,6 +102,31 @@ TEST_F(T2038Test, ClaimCarryBackAndRefund) {
   EXPECT_DOUBLE_EQ(itc("col9"), 0);
 }
 
+// A carry-back taken while line K allowed it comes down when a higher tax
+// claims more of the credit and line K falls: the latest year first, never
+// back up when line K rises again.
+TEST_F(T2038Test, TheCarryBackFollowsLineKDown) {
+  earnedAndTax();
+  enter(kForm, "line6720", "500");
+  enter(kForm, "line6721", "1,000");
+  enter(kForm, "line6722", "500");
+  ASSERT_DOUBLE_EQ(itc("lineL"), 2000);
+  struct Case {
+    const char* tax;  // "S1" line 406
+    double lineK, line6720, line6721, line6722;
+  };
+  for (const Case& c : {Case{"3800", 1200, 500, 700, 0}, Case{"4700", 300, 300, 0, 0}, Case{"3000", 2000, 300, 0, 0},
+                        Case{"5200", 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.tax);
+    put("S1", "line406", c.tax);
+    EXPECT_DOUBLE_EQ(itc("lineK"), c.lineK);
+    EXPECT_DOUBLE_EQ(itc("line6720"), c.line6720);
+    EXPECT_DOUBLE_EQ(itc("line6721"), c.line6721);
+    EXPECT_DOUBLE_EQ(itc("line6722"), c.line6722);
+    EXPECT_DOUBLE_EQ(itc("lineL"), c.line6720 + c.line6721 + c.line6722);
+  }
+}
+
 TEST_F(T2038Test, AnEnteredLimitLowersTheClaim) {
   earnedAndTax();
   struct Case {
