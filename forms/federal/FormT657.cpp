@@ -117,8 +117,7 @@ constexpr FieldDef kFields[] = {
     in("line8", "Amount from line 3", "8", 1),
     out("line9", "Line 7 plus line 8 (if negative, enter \"0\")", "9", 1),
     in("line10_1", "Line 4 or line 9, whichever is less", "", 1),
-    out("line10", "Amount from line 4 or line 9, whichever is less, at most line 5 (if negative, enter \"0\")", "10",
-        1),
+    out("line10", "Amount from line 4 or line 9, whichever is less", "10", 1),
     in("line_a", "Net capital losses of other years claimed on line 253 (at most line 7)", "a", 1),
     in("line_b", "Amount from line 10 of Chart A of Form T936", "b", 1),
     in("line11_1", "Line a minus line b (if negative, enter \"0\")", "", 1),
@@ -371,6 +370,7 @@ constexpr Line kLines[] = {
     {"line8", Shape::Total, {"line3"}},
     {"line9", Shape::Floored, {"line7", "line8"}},
     {"line10_1", Shape::Lesser, {"line4", "line9"}},
+    {"line10", Shape::Total, {"line10_1"}},
     {"line_a", Shape::Lesser, {"T1+line253", "line7"}},
     {"line_b", Shape::Total, {"T936+chartA_line10"}},
     {"line11_1", Shape::Floored, {"line_a", "-line_b"}},
@@ -545,10 +545,6 @@ class FormT657 : public FormData {
   void colF_line_cal(int r) { result(fv(chartCell(r <= 3 ? "B" : "E", r))); }
   void colG_line_cal(int r) { result(std::max(0.0, fv(chartCell("A", r)) - fv(chartCell("F", r)))); }
 
-  // At most the year's taxable capital gains: line 173 adds no gain the year
-  // does not have, and the reductions then come off what is left.
-  void line10_cal() { result(lesser(fv("line10_1"), std::max(0.0, fv("line5")))); }
-
   // ---- chart 2: last year's rate; none entered restates nothing
   void chart2_line_i_cal() {
     const double rate = fv("IR", "CARRY");
@@ -627,7 +623,6 @@ class FormT657s : public FormTypeOf<FormT657> {
       add_field_src(chartCell("G", r), chartCell("A", r));
       add_field_src(chartCell("G", r), chartCell("F", r));
     }
-    links("line10", {"line10_1", "line5"});
     links("chart2_line_i", {"chart2_line_h", "CARRY+IR"});
   }
 };
@@ -660,7 +655,7 @@ const CalcTable& FormT657::calcTable() const {
         CalcEntry{calcMethodName(kSteps[I].first), &firstOfStep<I>, nullptr}...,
         CalcEntry{calcMethodName(kSteps[I].result), &resultOfStep<I>, nullptr}..., carriedEntry<I>()...,
         ROWCALC(FormT657, colE_line), ROWCALC(FormT657, colF_line), ROWCALC(FormT657, colG_line),
-        CALC(FormT657, line10), CALC(FormT657, chart2_line_i));
+        CALC(FormT657, chart2_line_i));
   }(std::make_index_sequence<std::size(kSteps)>{});
   return t;
 }

@@ -18,6 +18,9 @@ constexpr double kTop2 = 129214;
 constexpr double kRate1 = 10.75, kRate2 = 12.75, kRate3 = 14.75;
 constexpr double kBase2 = 4862, kBase3 = 15570;
 constexpr double kInclusion = 50;  // percent of the gains taxable
+// Line 173 is farming or fishing income, not a gain: the preparer types it on
+// Schedule 3 beside the income reported on T2042 or T2121.
+constexpr char kLine173[] = "Farming/fishing income eligible for the capital gains deduction (line 173 of Schedule 3)";
 
 constexpr FieldDef money(const char* name, const char* label, const char* line) {
   return {name, FT_MONEY, label, line, 1};
@@ -50,11 +53,11 @@ constexpr FieldDef kFields[] = {
     innerColumn(money("line4", "Line 2 plus line 3", "4")),
     innerColumn(rate("line5", "Inclusion rate", "5", amountText<kInclusion>, -1)),
     innerColumn(money("line6", "Line 4 multiplied by line 5", "6")),
-    innerColumn(money("line7", "Capital gains from line 173 of Schedule 3", "7")),
+    innerColumn(money("line7", kLine173, "7")),
     innerColumn(money("line8", "Line 6 plus line 7", "8")),
     innerColumn(money("line9", "Taxable capital gains (line 127 of your return)", "9")),
-    innerColumn(money("line10", "Capital gains from line 173 of Schedule 3", "10")),
-    innerColumn(money("line11", "Line 9 plus line 10, at most line 9 (if line 9 is negative, enter \"0\")", "11")),
+    innerColumn(money("line10", kLine173, "10")),
+    innerColumn(money("line11", "Line 9 plus line 10", "11")),
     innerColumn(money("line12", "Net capital losses of other years (line 253 of your return)", "12")),
     innerColumn(money("line13", "Line 11 minus line 12 (if negative, enter \"0\")", "13")),
     innerColumn(money("line14", "Line 8 or line 13, whichever is less", "14")),
@@ -88,6 +91,7 @@ constexpr Rule kRules[] = {
     {"line8", RuleOp::Sum, {"line6", "line7"}},
     {"line9", RuleOp::Sum, {"T1+line127"}},
     {"line10", RuleOp::Sum, {"S3+line173"}},
+    {"line11", RuleOp::Sum, {"line9", "line10"}},
     {"line12", RuleOp::Sum, {"T1+line253"}},
     {"line13", RuleOp::Net, {"line11", "line12"}},
     {"line15", RuleOp::Sum, {"T1+line254"}},
@@ -106,9 +110,6 @@ class FormT1237 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
-  // At most the year's taxable capital gains, as T657 line 10: line 173 adds
-  // no gain the year does not have.
-  void line11_cal() { result(std::min(fv("line9") + fv("line10"), std::max(0.0, fv("line9")))); }
   void line14_cal() { result(std::min(fv("line8"), fv("line13"))); }
   void line16_1_cal() { result(fv("line14") - fv("line15")); }
   void line17_cal() {
@@ -152,7 +153,6 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
  protected:
   void declareLinks() override {
     declareRows<Rule>(*this, kRules);
-    links("line11", {"line9", "line10"});
     links("line14", {"line8", "line13"});
     links("line16_1", {"line14", "line15"});
     links("line17", {"line1", "line16"});
@@ -180,10 +180,10 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
 
 const CalcTable& FormT1237::calcTable() const {
   static const CalcTable t = creditCalcTableWithRows<FormT1237, kRules>(
-      *creditForm("T1237"), CALC(FormT1237, line11), CALC(FormT1237, line14), CALC(FormT1237, line16_1),
-      CALC(FormT1237, line17), CALC(FormT1237, line30), CALC(FormT1237, line32),
-      QBL_T1237_COLUMNS(line18, colLine18_cal), QBL_T1237_COLUMNS(line20, colLine20_cal),
-      QBL_T1237_COLUMNS(line22, colLine22_cal), QBL_T1237_COLUMNS(line24, colLine24_cal));
+      *creditForm("T1237"), CALC(FormT1237, line14), CALC(FormT1237, line16_1), CALC(FormT1237, line17),
+      CALC(FormT1237, line30), CALC(FormT1237, line32), QBL_T1237_COLUMNS(line18, colLine18_cal),
+      QBL_T1237_COLUMNS(line20, colLine20_cal), QBL_T1237_COLUMNS(line22, colLine22_cal),
+      QBL_T1237_COLUMNS(line24, colLine24_cal));
   return t;
 }
 #undef QBL_T1237_COLUMNS
