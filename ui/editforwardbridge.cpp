@@ -54,6 +54,11 @@ void EditForwardBridge::turnPage(int step) {
   emit pageTurnAsked(step);
 }
 
+void EditForwardBridge::saveAsked(const QString& name, const QString& value, int start, int end) {
+  if (!accepting_) return;
+  emit saveWanted(name, value, start, end);
+}
+
 // From any page, shown or going: the keys held after it go on either way.
 void EditForwardBridge::keyHandled() { emit keyWasHandled(); }
 
