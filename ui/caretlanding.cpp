@@ -12,6 +12,7 @@
 
 #include "platform/qt/keyway.h"
 #include "platform/qt/questionbox.h"
+#include "ui/pagescript.h"
 
 namespace qbl {
 
@@ -84,6 +85,23 @@ void CaretLanding::toMarkedField(const QString& field, int mark, const std::func
 
 void CaretLanding::landingGone() {
   if (landingWait_ != 0) keys_.caretArrived(std::exchange(landingWait_, 0), false);
+}
+
+void CaretLanding::backInReloaded(const QString& focus, const QString& typed, double x, double y) {
+  if (!view_) return;
+  // The input the focus was in is brought into sight only when the new rows
+  // pushed it out.
+  QString code = QStringLiteral("window.scrollTo(%1,%2);").arg(x).arg(y);
+  if (!focus.isEmpty()) {
+    code += pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{focus});
+    // The caret at the end of the text.
+    code += QStringLiteral(
+                ";(function(n,v){var e=document.getElementsByName(n)[0];"
+                "if(!e||e.type==='checkbox'||e.value===v)return;e.value=v;"
+                "if(e.setSelectionRange)e.setSelectionRange(v.length,v.length);})(%1,%2)")
+                .arg(jsString(focus), jsString(typed));
+  }
+  view_->page()->runJavaScript(code);
 }
 
 void CaretLanding::notePlace() {

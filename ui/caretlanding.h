@@ -43,6 +43,10 @@ class CaretLanding : public QObject {
   // The page shown is not the one awaited: its field will not come.
   void landingGone();
 
+  // The page shown was loaded again in another layout: scrolled as it was,
+  // and what was being typed in `focus` goes on being typed there.
+  void backInReloaded(const QString& focus, const QString& typed, double x, double y);
+
   // A save is about to commit the entry being typed, which takes the caret
   // from the page: where the caret stands is noted, and keys typed from now
   // wait for it to be back.

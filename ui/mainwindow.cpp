@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -649,23 +648,6 @@ void MainWindow::reloadInPlace(const QString& path) {
   });
 }
 
-void MainWindow::restorePlace(const Place& place) {
-  // Scrolled as it was; the input the focus was in is brought into sight only
-  // when the new rows pushed it out.
-  QString code = QStringLiteral("window.scrollTo(%1,%2);").arg(place.x).arg(place.y);
-  if (!place.focus.isEmpty()) {
-    code += pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{place.focus});
-    // What was being typed there goes on being typed, the caret at its end.
-    const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{place.focus, place.typed}).toJson(QJsonDocument::Compact));
-    code += QStringLiteral(
-                ";(function(n,v){var e=document.getElementsByName(n)[0];"
-                "if(!e||e.type==='checkbox'||e.value===v)return;e.value=v;"
-                "if(e.setSelectionRange)e.setSelectionRange(v.length,v.length);})(%1)")
-                .arg(args.mid(1).chopped(1));
-  }
-  runScript(code);
-}
-
 bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {
   return pageReady_ && !loading_ && shown_.ret == engine_.currTaxpayer && shown_.form == form &&
          shown_.copyIndex == copyIndex && shown_.page == page;
@@ -789,7 +771,7 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   else
     landing_->landingGone();
   if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)
-    restorePlace(*place);
+    landing_->backInReloaded(place->focus, place->typed, place->x, place->y);
   emit pageShown();
 }
 

@@ -308,7 +308,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     double x = 0, y = 0;
   };
   std::optional<Place> place_;
-  void restorePlace(const Place& place);
 
   // Zoom table.
   struct ZoomLine {
