@@ -55,7 +55,11 @@ void EditForwardBridge::turnPage(int step) {
 }
 
 void EditForwardBridge::saveAsked(const QString& name, const QString& value, int start, int end) {
-  if (!accepting_) return;
+  // Asked on a page going away, it still saves; its caret has no place.
+  if (!takes()) {
+    emit saveWanted({}, {}, 0, 0);
+    return;
+  }
   emit saveWanted(name, value, start, end);
 }
 
