@@ -1,5 +1,6 @@
 #include "ui/caretlanding.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QJsonArray>
@@ -7,8 +8,11 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWidget>
 
+#include "platform/qt/keyway.h"
 #include "platform/qt/questionbox.h"
+#include "ui/pagescript.h"
 
 namespace qbl {
 
@@ -45,26 +49,132 @@ void CaretLanding::backToRefused(const QString& field, const std::function<bool(
   });
 }
 
-void CaretLanding::awaitFirstEntry() {
-  if (firstEntryWait_ != 0) keys_.caretArrived(firstEntryWait_, false);
-  firstEntryWait_ = keys_.waitForCaret();
+void CaretLanding::awaitLanding(QWidget* from) {
+  if (landingWait_ != 0) keys_.caretArrived(landingWait_, false);
+  landingWait_ = keys_.waitForCaret(from);
 }
 
-// A new copy opens at its top: the caret goes to its first entry, and the
-// page stays on its title even where that entry lies below the view.
+// A new copy opens at its top and goes down only as far as its first entry
+// needs to be seen.
 void CaretLanding::toFirstEntry(const std::function<bool()>& stillShown) {
-  const int wait = std::exchange(firstEntryWait_, 0);
+  const int wait = std::exchange(landingWait_, 0);
   placeCaret(QStringLiteral(
                  "(function(){window.scrollTo(0,0);var l=document.querySelectorAll('input,select');"
                  "for(var i=0;i<l.length;++i){var e=l[i];"
                  "if(e.type==='hidden'||e.readOnly||e.disabled||!e.offsetParent||!e.name)continue;"
-                 "window.setInputElementFocus(e.name);window.scrollTo(0,0);"
+                 "window.setInputElementFocus(e.name);"
                  "return document.activeElement===e?e.name:'';}return '';})()"),
              wait, stillShown);
 }
 
-void CaretLanding::firstEntryGone() {
-  if (firstEntryWait_ != 0) keys_.caretArrived(std::exchange(firstEntryWait_, 0), false);
+void CaretLanding::toMarkedField(const QString& field, int mark, const std::function<bool()>& stillShown) {
+  const int wait = std::exchange(landingWait_, 0);
+  // A check box draws no background of its own: the cell around it does.
+  placeCaret(QStringLiteral("(function(n,m){var w=String(n).toLowerCase(),l=document.querySelectorAll('input,select');"
+                            "for(var i=0;i<l.length;++i){var e=l[i];"
+                            "if((e.getAttribute('name')||'').toLowerCase()!==w)continue;"
+                            "if(e.type==='checkbox'){var c=e.closest('td');"
+                            "if(c)c.classList.add(m===1?'mark-yellow':'mark-green');}"
+                            "if(e.readOnly||e.disabled||e.type==='hidden')return '';"
+                            "window.setInputElementFocus(e.name);return document.activeElement===e?e.name:'';}"
+                            "return '';})(%1,%2)")
+                 .arg(jsString(field))
+                 .arg(mark),
+             wait, stillShown);
+}
+
+void CaretLanding::landingGone() {
+  if (landingWait_ != 0) keys_.caretArrived(std::exchange(landingWait_, 0), false);
+}
+
+void CaretLanding::backInReloaded(const QString& focus, const QString& typed, double x, double y) {
+  if (!view_) return;
+  // The input the focus was in is brought into sight only when the new rows
+  // pushed it out.
+  QString code = QStringLiteral("window.scrollTo(%1,%2);").arg(x).arg(y);
+  if (!focus.isEmpty()) {
+    code += pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{focus});
+    // The caret at the end of the text.
+    code += QStringLiteral(
+                ";(function(n,v){var e=document.getElementsByName(n)[0];"
+                "if(!e||e.type==='checkbox'||e.value===v)return;e.value=v;"
+                "if(e.setSelectionRange)e.setSelectionRange(v.length,v.length);})(%1,%2)")
+                .arg(jsString(focus), jsString(typed));
+  }
+  view_->page()->runJavaScript(code);
+}
+
+void CaretLanding::notePlace() {
+  if (!view_) return;
+  // Only a caret on the page goes back: keys typed in the navigation pane
+  // stay there.
+  const QWidget* focus = view_->window()->focusWidget();
+  if (!focus || (focus != view_ && !view_->isAncestorOf(focus))) return;
+  if (placeWait_ != 0) keys_.caretArrived(placeWait_, false);
+  const int wait = keys_.waitForCaret();
+  placeWait_ = wait;
+  place_.reset();
+  placeNoted_ = saved_ = false;
+  const QString note = QStringLiteral(
+      "(function(){var a=document.activeElement;"
+      "if(!a||!a.name||(a.tagName!=='INPUT'&&a.tagName!=='SELECT'))return [];"
+      "var t=a.tagName==='INPUT'&&a.type!=='checkbox';"
+      "return [a.name,t?a.value:'',t?a.selectionStart:0,t?a.selectionEnd:0];})()");
+  view_->page()->runJavaScript(note, [this, wait, guard = QPointer<CaretLanding>(this)](const QVariant& r) {
+    if (!guard || wait != placeWait_) return;
+    const QVariantList at = r.toList();
+    if (!at.isEmpty() && !at.value(0).toString().isEmpty())
+      place_ = Place{at.value(0).toString(), at.value(1).toString(), at.value(2).toInt(), at.value(3).toInt()};
+    placeNoted_ = true;
+    if (saved_) placeBack();
+  });
+}
+
+void CaretLanding::notePlace(const QString& field, const QString& typed, int start, int end) {
+  if (placeWait_ != 0) keys_.caretArrived(placeWait_, false);
+  placeWait_ = keys_.waitForCaret();
+  place_.reset();
+  if (!field.isEmpty()) place_ = Place{field, typed, start, end};
+  placeNoted_ = true;
+  saved_ = false;
+}
+
+void CaretLanding::backToPlace(const std::function<QString(const QString&)>& shown,
+                               const std::function<bool()>& stillShown) {
+  if (placeWait_ == 0) return;
+  shown_ = shown;
+  stillShown_ = stillShown;
+  saved_ = true;
+  if (placeNoted_) placeBack();
+}
+
+void CaretLanding::placeBack() {
+  const int wait = std::exchange(placeWait_, 0);
+  saved_ = placeNoted_ = false;
+  const std::optional<Place> place = std::exchange(place_, std::nullopt);
+  if (!place || !stillShown_ || !stillShown_()) {
+    keys_.caretArrived(wait, false);
+    return;
+  }
+  const QString text = shown_ ? shown_(place->field) : place->typed;
+  // A field whose whole text was selected is selected whole again.
+  const bool whole = !place->typed.isEmpty() && place->start == 0 && place->end == place->typed.size();
+  const auto at = [&](int typedAt) {
+    return static_cast<int>(caretInShown(place->typed.toStdU16String(), static_cast<std::size_t>(std::max(typedAt, 0)),
+                                         text.toStdU16String()));
+  };
+  const int from = whole ? 0 : at(place->start);
+  const int to = whole ? static_cast<int>(text.size()) : at(place->end);
+  placeCaret(QStringLiteral("(function(n,a,b){var e=document.getElementsByName(n)[0];"
+                            "if(!e||e.disabled||e.readOnly||e.type==='hidden')return '';"
+                            "e.focus({preventScroll:true});"
+                            "if(e.tagName==='INPUT'&&e.type!=='checkbox'&&e.setSelectionRange)e.setSelectionRange(a,b);"
+                            "e.scrollIntoView({block:'nearest',inline:'nearest'});"
+                            "return document.activeElement===e?n:'';})(%1,%2,%3)")
+                 .arg(jsString(place->field))
+                 .arg(from)
+                 .arg(to),
+             wait, stillShown_);
 }
 
 void CaretLanding::placeCaret(const QString& code, int wait, const std::function<bool()>& stillWanted) {

@@ -54,6 +54,15 @@ void EditForwardBridge::turnPage(int step) {
   emit pageTurnAsked(step);
 }
 
+void EditForwardBridge::saveAsked(const QString& name, const QString& value, int start, int end) {
+  // Asked on a page going away, it still saves; its caret has no place.
+  if (!takes()) {
+    emit saveWanted({}, {}, 0, 0);
+    return;
+  }
+  emit saveWanted(name, value, start, end);
+}
+
 // From any page, shown or going: the keys held after it go on either way.
 void EditForwardBridge::keyHandled() { emit keyWasHandled(); }
 

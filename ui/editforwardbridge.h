@@ -43,6 +43,9 @@ class EditForwardBridge : public QObject {
   // The page has handled a key that leaves an entry (Tab, Enter, a page
   // turn), its blur reported first.
   void keyHandled();
+  // Save typed on the page, after every key typed before it: the field that
+  // has the caret (empty for none), its text and where the caret stands.
+  void saveAsked(const QString& name, const QString& value, int start, int end);
 
  signals:
   // An input or select event has been handled (stored, refused or ignored).
@@ -50,6 +53,7 @@ class EditForwardBridge : public QObject {
   void doubleClicked(const QString& name);
   void pageTurnAsked(int step);
   void keyWasHandled();
+  void saveWanted(const QString& name, const QString& value, int start, int end);
 
  private:
   bool takes() const { return accepting_ && (!pageIsCurrent || pageIsCurrent()); }

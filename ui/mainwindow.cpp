@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -182,6 +181,10 @@ void MainWindow::buildWindow() {
   connect(bridge_, &EditForwardBridge::keyWasHandled, heldKeys_, [this] { heldKeys_->keyHandled(); });
   heldKeys_->onNotEntered = [this](const QString& text) { info(text); };
   landing_ = new CaretLanding(*view_, *heldKeys_, this);
+  connect(bridge_, &EditForwardBridge::saveWanted, this, [this](const QString& n, const QString& v, int a, int b) {
+    landing_->notePlace(n, v, a, b);
+    saveKeepingCaret(false);
+  });
 
   // Page label, arrows and tabs above the page.
   lblPage_ = new QLabel;
@@ -314,7 +317,7 @@ void MainWindow::buildMenus() {
     efile::exportInReview(b, efileMenu->actions(), method);
   };
   file->addSeparator();
-  add(file, QStringLiteral("Save"), [this] { fileCommands_->save(); })->setShortcut(QKeySequence::Save);
+  add(file, QStringLiteral("Save"), [this] { saveKeepingCaret(true); })->setShortcut(QKeySequence::Save);
   add(file, QStringLiteral("Save As..."), [this] { fileCommands_->saveAs(); })->setShortcut(QKeySequence::SaveAs);
   add(file, QStringLiteral("Save for ReFILE..."), [this] { fileCommands_->saveReFile(); });
   file->addSeparator();
@@ -645,23 +648,6 @@ void MainWindow::reloadInPlace(const QString& path) {
   });
 }
 
-void MainWindow::restorePlace(const Place& place) {
-  // Scrolled as it was; the input the focus was in is brought into sight only
-  // when the new rows pushed it out.
-  QString code = QStringLiteral("window.scrollTo(%1,%2);").arg(place.x).arg(place.y);
-  if (!place.focus.isEmpty()) {
-    code += pageCall(QStringLiteral("setInputElementFocus"), QJsonArray{place.focus});
-    // What was being typed there goes on being typed, the caret at its end.
-    const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{place.focus, place.typed}).toJson(QJsonDocument::Compact));
-    code += QStringLiteral(
-                ";(function(n,v){var e=document.getElementsByName(n)[0];"
-                "if(!e||e.type==='checkbox'||e.value===v)return;e.value=v;"
-                "if(e.setSelectionRange)e.setSelectionRange(v.length,v.length);})(%1)")
-                .arg(args.mid(1).chopped(1));
-  }
-  runScript(code);
-}
-
 bool MainWindow::showsPage(const std::string& form, int copyIndex, int page) const {
   return pageReady_ && !loading_ && shown_.ret == engine_.currTaxpayer && shown_.form == form &&
          shown_.copyIndex == copyIndex && shown_.page == page;
@@ -783,9 +769,9 @@ void MainWindow::pageSurveyed(int serial, const QVariant& survey) {
   if (std::exchange(freshCopy_, std::nullopt) == shown_)
     landing_->toFirstEntry([this, serial] { return serial == loadSerial_; });
   else
-    landing_->firstEntryGone();
+    landing_->landingGone();
   if (const std::optional<Place> place = std::exchange(place_, std::nullopt); place && place->page == shown_)
-    restorePlace(*place);
+    landing_->backInReloaded(place->focus, place->typed, place->x, place->y);
   emit pageShown();
 }
 
@@ -793,7 +779,7 @@ void MainWindow::showErrorPage(const QString& text) {
   qWarning().noquote() << text;
   errorPage_ = true;
   errorShown_ = false;
-  landing_->firstEntryGone();
+  landing_->landingGone();
   loading_ = false;
   pageReady_ = false;
   bridge_->setAccepting(false);
@@ -815,6 +801,21 @@ void MainWindow::restoreValue() {
                        [this, serial, guard = QPointer<MainWindow>(this)](const QVariant&) {
                          if (guard && serial == loadSerial_) emit valuesRestored();
                        });
+}
+
+// The save commits the entry being typed, which takes the caret from it: it
+// goes back, and the field shows what was stored.
+void MainWindow::saveKeepingCaret(bool notePlace) {
+  if (notePlace) landing_->notePlace();
+  fileCommands_->save();
+  restoreValue();
+  const int serial = loadSerial_;
+  landing_->backToPlace(
+      [this](const QString& field) {
+        const FieldData* f = engine_.findField(field.toStdString(), engine_.currForm, engine_.currFormIndex);
+        return f ? q(f->dispValue) : QString();
+      },
+      [this, serial] { return serial == loadSerial_ && pageReady_ && !editForward_.pending(); });
 }
 
 bool MainWindow::validateField() {
@@ -1021,6 +1022,8 @@ void MainWindow::idForm(const QString& label) {
 }
 
 void MainWindow::formChosen(QComboBox* chosen, QComboBox* other) {
+  // The Enter that chose in the pop-up's list is not for the new page.
+  heldKeys_->spendChoosingKey();
   const QString title = chosen->currentText();
   if (!validateField() || !checkID(engine_)) {
     chosen->setCurrentIndex(0);
@@ -1042,7 +1045,7 @@ void MainWindow::selectForm(const std::string& raw) {
   if (added == FormAdded::SwitchedOn) {
     generateFormList();
     freshCopy_ = Shown{engine_.currTaxpayer, name, 0, 1};
-    landing_->awaitFirstEntry();
+    landing_->awaitLanding();
     loadForm(name);
     idForm(q(name));
     return;
@@ -1051,7 +1054,7 @@ void MainWindow::selectForm(const std::string& raw) {
   const int count = type ? type->copyCount() : 1;
   generateFormList();
   freshCopy_ = Shown{engine_.currTaxpayer, name, count - 1, 1};
-  landing_->awaitFirstEntry();
+  landing_->awaitLanding();
   loadForm(name, count - 1);
   idForm(q(name + " (" + std::to_string(count) + ")"));
 }
@@ -1261,19 +1264,8 @@ void MainWindow::markField(const std::string& /*form*/, const std::string& field
 }
 
 void MainWindow::focusMarked(const std::string& field, int mark) {
-  // A check box draws no background of its own: the cell around it does.
-  const QString code = QStringLiteral(
-      "(function(n,m){var w=String(n).toLowerCase(),l=document.querySelectorAll('input,select');"
-      "for(var i=0;i<l.length;++i){var e=l[i];"
-      "if((e.getAttribute('name')||'').toLowerCase()!==w)continue;"
-      "if(e.type==='checkbox'){var c=e.closest('td');if(c)c.classList.add(m===1?'mark-yellow':'mark-green');}"
-      "if(e.readOnly||e.disabled||e.type==='hidden')return false;"
-      "window.setInputElementFocus(e.name);return true;}return false;})(%1)")
-      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q(field), mark}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
   const int serial = loadSerial_;
-  page_->runJavaScript(code, [this, serial, guard = QPointer<MainWindow>(this)](const QVariant& takesKeys) {
-    if (guard && serial == loadSerial_ && takesKeys.toBool()) view_->setFocus();
-  });
+  landing_->toMarkedField(q(field), mark, [this, serial] { return serial == loadSerial_; });
 }
 
 void MainWindow::formListChanged() { generateFormList(); }
@@ -1314,6 +1306,8 @@ void MainWindow::showReviewLanding(const review::ReviewLanding& land) {
     refreshChart();
   }
   if (!land.opens) return;
+  // What is typed from the double-click on is for the field the row names.
+  if (land.block.empty() && !land.field.empty()) landing_->awaitLanding(reviewWindow_);
   activateWindow();
   raise();
   if (land.markNow) {

@@ -235,6 +235,8 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // there: an entry or a check box (whose cell shows the mark). A computed
   // field is marked only.
   void focusMarked(const std::string& field, int mark);
+  // `notePlace`: the page has not said where its caret stands.
+  void saveKeepingCaret(bool notePlace);
   void formListChanged() override;
   void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
   void refreshChart();
@@ -306,7 +308,6 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
     double x = 0, y = 0;
   };
   std::optional<Place> place_;
-  void restorePlace(const Place& place);
 
   // Zoom table.
   struct ZoomLine {

@@ -9,6 +9,10 @@
 // which takes no entry then, or in a box beside the page.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 namespace qbl {
 
 class KeyWay {
@@ -28,6 +32,8 @@ class KeyWay {
   void pageChanged();
   // The page is ready for keys.
   void pageReady();
+  // The page shown is ready and handles the keys it is given.
+  bool pageTakesKeys() const { return ready_; }
 
   // The caret is sent on its way; the wait's number. A later wait takes
   // over from an earlier one.
@@ -46,10 +52,38 @@ class KeyWay {
   // A key that waited has gone to the page.
   void went(bool leaves);
 
+  // One key as the window system stamps it: its press or release, time and
+  // key code.
+  struct Stroke {
+    std::uint64_t time = 0;
+    std::uint32_t code = 0;
+  };
+  // A key is offered to the window's shortcuts before its press goes out;
+  // a list that chooses on Enter has chosen by then.
+  void offered(Stroke s);
+  // The key offered last made a choice: it is spent on it, and its press
+  // and release go nowhere after.
+  void spendOffered();
+  // Whether this press or release is of a key spent on a choice.
+  bool spent(Stroke s, bool press);
+
  private:
+  bool ready_ = false;
   int leaving_ = 0;    // keys leaving an entry the page has not reported
   int caretWait_ = 0;  // the wait under way, 0 for none
   int lastWait_ = 0;
+  Stroke offered_;
+  bool hasOffered_ = false;
+  Stroke spent_;
+  bool spentPress_ = false;
+  bool spentRelease_ = false;
 };
+
+// Where a caret that stood at `at` in the text typed into a field stands in
+// `shown`, the text the field shows once the entry is stored ("1234" shows
+// "1,234.00": the caret after the 4 stays after it). Group marks and spaces
+// the display adds are passed over, letters match in either case; where the
+// two part otherwise, the caret goes to the end.
+std::size_t caretInShown(std::u16string_view typed, std::size_t at, std::u16string_view shown);
 
 }  // namespace qbl

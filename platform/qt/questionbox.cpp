@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -184,6 +185,8 @@ bool leavesEntry(const QKeyEvent& k) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
       return held == Qt::ControlModifier;
+    case Qt::Key_S:
+      return k.matches(QKeySequence::Save);
     default:
       return false;
   }
@@ -251,6 +254,7 @@ QString execAnswered(QMessageBox& box) {
 HeldKeys::HeldKeys(QWidget& page, QObject* parent) : QObject(parent), page_(&page) {
   giveUp_.setSingleShot(true);
   connect(&giveUp_, &QTimer::timeout, this, [this] {
+    from_ = nullptr;
     if (way_.giveUp())
       listHeld();
     else
@@ -287,7 +291,7 @@ bool HeldKeys::onWindow(QObject* target) const {
   auto* widget = qobject_cast<QWidget*>(target);
   if (!widget || !page_) return false;
   const QWidget* window = widget->window();
-  return window == page_->window() || !window->isVisible();
+  return window == page_->window() || !window->isVisible() || (from_ && window == from_->window());
 }
 
 QWidget* HeldKeys::pageKeys() const {
@@ -296,7 +300,22 @@ QWidget* HeldKeys::pageKeys() const {
 }
 
 bool HeldKeys::eventFilter(QObject* target, QEvent* event) {
-  if (delivering_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+  if (delivering_) return false;
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    way_.offered({key->timestamp(), key->nativeScanCode()});
+    // Save typed on a ready page goes through the page, behind the keys
+    // typed before it, which the page has not all reported yet.
+    if (onPage(target) && way_.pageTakesKeys() && key->matches(QKeySequence::Save)) {
+      key->accept();
+      return true;
+    }
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  if (const auto* key = static_cast<QKeyEvent*>(event);
+      way_.spent({key->timestamp(), key->nativeScanCode()}, event->type() == QEvent::KeyPress))
+    return true;
   KeyWay::To to;
   if (onPage(target))
     to = KeyWay::To::Page;
@@ -334,14 +353,18 @@ void HeldKeys::release() {
   deliver();
 }
 
-int HeldKeys::waitForCaret() {
+int HeldKeys::waitForCaret(QWidget* from) {
   // A caret on a busy machine takes its time; it gets there or says it will not.
   giveUp_.start(15000);
+  from_ = from;
   return way_.caretSent();
 }
 
+void HeldKeys::spendChoosingKey() { way_.spendOffered(); }
+
 void HeldKeys::caretArrived(int wait, bool there) {
   if (!way_.caretArrived(wait)) return;
+  from_ = nullptr;
   // A key that left an entry before may still be waiting for the page.
   if (way_.mayGo())
     giveUp_.stop();

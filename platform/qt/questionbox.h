@@ -49,11 +49,15 @@ class HeldKeys : public QObject {
 
   // The caret is on its way to a field of the page: every key typed on the
   // window from now waits, wherever it was sent, until caretArrived() with
-  // the number this gives.
-  int waitForCaret();
+  // the number this gives. Keys typed on `from`, the window the caret is
+  // sent from (a list double-clicked), wait with them.
+  int waitForCaret(QWidget* from = nullptr);
   // `there`: the caret is in its field, and the keys that waited go to it in
   // their order. Otherwise they are listed as not entered.
   void caretArrived(int wait, bool there);
+  // The key being handled now (Enter in a pop-up's list) has made a choice:
+  // it is spent on it and reaches no field after.
+  void spendChoosingKey();
   // Tells the user what was typed and entered nowhere.
   std::function<void(const QString&)> onNotEntered;
 
@@ -76,6 +80,8 @@ class HeldKeys : public QObject {
   friend class ClosedWindowKeys;
 
   QPointer<QWidget> page_;
+  // The window a caret on its way was sent from.
+  QPointer<QWidget> from_;
   KeyWay way_;
   // Held keys that follow a caret go to the page, wherever the keyboard is.
   bool toPage_ = false;

@@ -1,5 +1,6 @@
 // When keys typed on the window wait and when they may go: behind a key that
-// leaves an entry, and while the caret is on its way to a field.
+// leaves an entry, and while the caret is on its way to a field; the key spent
+// on a choice in a list; where a caret stands in the text a stored entry shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,12 +22,17 @@ enum class Op {
   CaretArrived,  // the wait numbered `wait` (1 the first) ends: expect whether it counted
   GiveUp,        // expect whether a caret was on its way
   MayGo,         // expect whether held keys may go
+  Offered,       // the key `stroke` is offered to the shortcuts
+  Spend,         // a choice is made now
+  Press,         // the press of `stroke`: expect whether it is spent
+  Release,       // its release: the same
 };
 
 struct Step {
   Op op;
   bool expect = false;
   int wait = 0;
+  KeyWay::Stroke stroke = {};
 };
 
 struct Case {
@@ -76,6 +82,16 @@ TEST_P(KeyWayCases, HoldsAndLetsGo) {
         EXPECT_EQ(way.mayGo(), s.expect);
         // What was held goes now (no key among it leaves an entry).
         if (way.mayGo()) waiting = false;
+        break;
+      case Op::Offered:
+        way.offered(s.stroke);
+        break;
+      case Op::Spend:
+        way.spendOffered();
+        break;
+      case Op::Press:
+      case Op::Release:
+        EXPECT_EQ(way.spent(s.stroke, s.op == Op::Press), s.expect);
         break;
     }
   }
@@ -136,10 +152,65 @@ const Case kCases[] = {
       {Op::GiveUp, true},
       {Op::MayGo, true},
       {Op::CaretArrived, false, 1}}},
+    // Enter in the pop-up's list chooses a slip while it is offered to the
+    // shortcuts; its press and release come after, and are the choice's.
+    {"TheEnterThatChoosesIsSpent",
+     {{Op::Offered, false, 0, {100, 36}},
+      {Op::Spend},
+      {Op::Press, true, 0, {100, 36}},
+      {Op::Release, true, 0, {130, 36}},
+      {Op::Press, false, 0, {140, 11}},
+      {Op::Release, false, 0, {150, 11}},
+      {Op::Press, false, 0, {160, 36}}}},
+    // Down on the closed box chooses with its press, which the box takes.
+    {"AKeyWhosePressWentOutIsNotSpent",
+     {{Op::Offered, false, 0, {100, 116}},
+      {Op::Press, false, 0, {100, 116}},
+      {Op::Spend},
+      {Op::Release, false, 0, {120, 116}},
+      {Op::Press, false, 0, {130, 11}}}},
+    // Ctrl+S was taken by its shortcut: no press; a later click chooses.
+    {"AChoiceByTheMouseSpendsNoKey",
+     {{Op::Offered, false, 0, {100, 39}},
+      {Op::Release, false, 0, {120, 39}},
+      {Op::Spend},
+      {Op::Press, false, 0, {200, 39}},
+      {Op::Release, false, 0, {220, 39}}}},
+    {"ASpentPressThatNeverCameSpendsNoOtherKey",
+     {{Op::Offered, false, 0, {100, 36}},
+      {Op::Spend},
+      {Op::Press, false, 0, {140, 11}},
+      {Op::Release, false, 0, {150, 36}},
+      {Op::Press, false, 0, {160, 36}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyWayCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct CaretCase {
+  const char* typed;
+  std::size_t at;
+  const char* shown;
+  std::size_t expect;
+};
+
+// "12" typed, the caret after the 2, shows "12.00": typing on after the save
+// makes 1,234.00 of "34", not 12.0034.
+const CaretCase kCarets[] = {
+    {"12", 2, "12.00", 2},       {"12", 1, "12.00", 1},          {"1234", 4, "1,234.00", 5},
+    {"1234567", 7, "1,234,567.00", 9}, {"12.5", 4, "12.50", 4}, {"-12", 3, "-12.00", 3},
+    {"$12", 3, "12.00", 2},      {"k1a0b1", 6, "K1A 0B1", 7},    {"Jane", 2, "Jane", 2},
+    {"", 0, "12.00", 0},         {"0012", 4, "12.00", 5},        {"12", 9, "12.00", 2},
+};
+
+TEST(KeyWayCaret, StandsAfterWhatWasTypedInTheTextShown) {
+  for (const CaretCase& c : kCarets) {
+    const std::string typed = c.typed, shown = c.shown;
+    EXPECT_EQ(caretInShown(std::u16string(typed.begin(), typed.end()), c.at, std::u16string(shown.begin(), shown.end())),
+              c.expect)
+        << '"' << c.typed << "\" at " << c.at << " in \"" << c.shown << '"';
+  }
+}
 
 }  // namespace
 }  // namespace qbl

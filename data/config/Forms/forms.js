@@ -183,7 +183,11 @@
   function leavesEntry(ev) {
     if (ev.altKey || ev.metaKey) return false;
     if (ev.key === "Tab" || ev.key === "Enter") return !ev.ctrlKey;
-    return ev.ctrlKey && (ev.key === "PageDown" || ev.key === "PageUp");
+    return ev.ctrlKey && (ev.key === "PageDown" || ev.key === "PageUp" || isSave(ev));
+  }
+
+  function isSave(ev) {
+    return ev.ctrlKey && !ev.altKey && !ev.metaKey && !ev.shiftKey && String(ev.key).toLowerCase() === "s";
   }
 
   function onKeydown(ev) {
@@ -206,6 +210,13 @@
       field.value = before.get(field);
       field.select();
       reportInput(field);
+    } else if (isSave(ev)) {
+      // Save, behind what was typed before it: the editor stores the entry,
+      // saves, and puts the caret back where it stands.
+      ev.preventDefault();
+      var text = field && field.tagName === "INPUT" && !isMark(field);
+      send("saveAsked", [field ? field.name : "", text ? field.value : "", text ? field.selectionStart : 0,
+                         text ? field.selectionEnd : 0]);
     } else if ((ev.key === "PageDown" || ev.key === "PageUp") && ev.ctrlKey && !ev.altKey && !ev.metaKey) {
       ev.preventDefault();
       if (field && field.tagName === "INPUT") commit(field, function () { field.blur(); });

@@ -150,10 +150,11 @@ TEST_F(SteadyPage, ANewCopyOpensAtItsTopWithTheFocusOnItsFirstEntry) {
   EXPECT_EQ(t->e().getText("RCMP", "T4", 0, 0), "");
 }
 
-// Every slip opens its first copy at its top, its title in sight, the caret
-// in the entry drawn first on the page, even where that entry lies below the
-// view (T3 and T5 in this short window).
-TEST_F(SteadyPage, EachNewSlipOpensAtItsTopWithTheFocusOnItsFirstEntry) {
+// Every slip opens its first copy with the caret in the entry drawn first on
+// the page, and that entry in sight: at its top where the entry is in view,
+// scrolled no further than the entry needs where it lies below the view (T3
+// and T5 in this short window).
+TEST_F(SteadyPage, EachNewSlipOpensWithTheCaretInItsFirstEntryInSight) {
   t->fillIdentification();
   for (const char* slip : {"T5", "T4A", "T3", "T5008"}) {
     SCOPED_TRACE(slip);
@@ -169,7 +170,15 @@ TEST_F(SteadyPage, EachNewSlipOpensAtItsTopWithTheFocusOnItsFirstEntry) {
         "if(!best||y<bt-2||(Math.abs(y-bt)<=2&&b.left<bl)){best=e;bt=y;bl=b.left;}}"
         "return best?best.name:'';})()")).toString();
     EXPECT_EQ(t->focusedName(), first);
-    EXPECT_EQ(scrollY(), 0);
+    const QVariantList at = t->js(QStringLiteral(
+        "(function(){var b=document.activeElement.getBoundingClientRect();return [b.top,b.bottom,window.innerHeight];})()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 3);
+    const double top = at[0].toDouble(), bottom = at[1].toDouble(), height = at[2].toDouble();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, height);
+    // No further than it needs: off the top only with the entry at the bottom.
+    if (scrollY() > 0) EXPECT_GT(bottom, height - (bottom - top) - 8) << scrollY();
   }
 }
 

@@ -9,7 +9,10 @@
 // Keys typed right after the refusal is answered go back with the caret into
 // the refused field, or are listed; the field the page had moved on to shows
 // nothing the return does not hold. A name typed right after a slip is
-// chosen lands whole in the new slip's first entry.
+// chosen lands whole in the new slip's first entry; the Enter that chooses a
+// slip or a form in its pop-up is spent on the choice. Keys typed right after
+// a review row's double-click go to the field it jumps to, and keys typed
+// right after a save to the field the caret was in; or they are listed.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -35,10 +38,21 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+
 #include "editor/harness.h"
 #include "engine/fielddata.h"
+#include "files/folders.h"
 #include "files/returnwriter.h"
+#include "review/reviewbook.h"
+#include "ui/filedialogs.h"
+#include "ui/filecommands.h"
 #include "ui/interviewscheme.h"
+#include "ui/reviewwindow.h"
 
 namespace qbl {
 namespace {
@@ -341,6 +355,226 @@ TEST_P(AfterSlipChoice, NameLandsWholeInTheNewSlip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typings, AfterSlipChoice, kTypings, typingName);
+
+// The text of the form element `form` in a return file's text, "" for none.
+std::string formInFile(const std::string& file, const std::string& form) {
+  const auto at = file.find("<form name=\"" + form + "\"");
+  if (at == std::string::npos) return {};
+  return file.substr(at, file.find("</form>", at) - at);
+}
+
+// A click of the mouse at the middle of `r` in `w`, as the window system sends it.
+QStringList clickAt(QWidget* w, const QRect& r, int clicks = 1) {
+  const QPoint p = w->mapToGlobal(r.center());
+  QStringList args{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click")};
+  if (clicks > 1) args << QStringLiteral("--repeat") << QString::number(clicks) << QStringLiteral("--delay")
+                       << QStringLiteral("60");
+  return args << QStringLiteral("1");
+}
+
+// A pop-up opened with the mouse, the item chosen by the keyboard (Home, Down
+// to it, Enter), and an entry typed at once for the new copy's first field.
+struct Choice {
+  const char* name;
+  bool slip;          // "Add slip", else "Add form"
+  const char* form;
+  const char* first;  // the new copy's first entry
+  const char* next;   // the field after it
+  const char* typed;
+};
+
+const Choice kChoices[] = {
+    {"T5", true, "T5", "year", "box24", "2017"},
+    {"MEDICAL", false, "MEDICAL", "date1", "name1", "2017-03-15"},
+};
+
+class AfterPopupChoice : public ::testing::TestWithParam<std::tuple<Typing, Choice>> {};
+
+TEST_P(AfterPopupChoice, TheEnterThatChoosesIsSpentAndTheEntryLandsInTheFirstField) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const auto& [ty, c] = GetParam();
+  const QString first = QString::fromLatin1(c.first), typed = QString::fromLatin1(c.typed);
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  QComboBox* box = c.slip ? t.w().slipChooser() : t.w().formChooser();
+  const int at = box->findText(QString::fromLatin1(c.form));
+  ASSERT_GT(at, 0);
+  ASSERT_TRUE(windowHasKeyboard(t));
+  QProcess click;
+  ASSERT_TRUE(xdotool(click, clickAt(box, box->rect())));
+  ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }, 20000)) << "the pop-up did not open";
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ty.delayMs), QStringLiteral("Home")};
+  for (int i = 0; i < at; ++i) keys << QStringLiteral("Down");
+  keys << QStringLiteral("Return") << QStringLiteral("type") << QStringLiteral("--delay") << QString::number(ty.delayMs)
+       << typed + QLatin1Char('\t');
+  QProcess typing;
+  ASSERT_TRUE(xdotool(typing, keys));
+  ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, 30000))
+      << typing.readAllStandardError().toStdString();
+  const bool tabbed = waitUntil(
+      [&] {
+        for (const auto& args : stored)
+          if (args.value(0).toString() == first) return true;
+        return false;
+      },
+      20000);
+  EXPECT_TRUE(tabbed) << "nothing was stored in " << c.first << "; the caret is in " << t.focusedName().toStdString()
+                      << "; the status line: " << t.w().statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(t.e().currForm, c.form);
+  EXPECT_EQ(t.w().pageLabel()->text(), QString::fromLatin1(c.form) + QStringLiteral(" (1)"));
+  EXPECT_EQ(t.e().getText(c.first, c.form, 0), typed.toStdString());
+  EXPECT_EQ(t.e().getText(c.next, c.form, 0), "");
+  // The Tab after the entry went on to the field after it, which shows nothing.
+  EXPECT_TRUE(waitUntil([&] { return t.focusedName() == QString::fromLatin1(c.next); }))
+      << t.focusedName().toStdString();
+  EXPECT_EQ(t.inputValue(QString::fromLatin1(c.next)), QString());
+  // And in the file the return is saved as.
+  const std::optional<std::string> file = files::returnFileText(t.e());
+  ASSERT_TRUE(file.has_value());
+  const std::string form = formInFile(*file, c.form);
+  EXPECT_NE(form.find("name=\"" + std::string(c.first) + "\" type=\"0\">" + c.typed + "<"), std::string::npos)
+      << form;
+  EXPECT_EQ(form.find("name=\"" + std::string(c.next) + "\""), std::string::npos) << form;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterPopupChoice, ::testing::Combine(kTypings, ::testing::ValuesIn(kChoices)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, Choice>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
+
+class AfterReviewJump : public ::testing::TestWithParam<Typing> {};
+
+// A review row whose form is not shown, double-clicked, and "51" typed at once.
+TEST_P(AfterReviewJump, KeysGoToTheJumpsFieldOrAreListed) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const Typing& ty = GetParam();
+  const QString typed = QStringLiteral("51");
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  ASSERT_TRUE(windowHasKeyboard(t));
+  t.w().action(QStringLiteral("Review Tax Return"))->trigger();
+  ReviewWindow* review = t.w().reviewWindow();
+  ASSERT_NE(review, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return review->isVisible() && review->list()->rowCount() > 0; }));
+  // The row of T183's electronic filer number, an entry on a form not shown.
+  review::ReviewBook& book = t.w().reviewBook();
+  const std::string form = "T183", field = "efiler_num";
+  int row = -1;
+  for (int i = 0; i < static_cast<int>(book.rows().size()) && row < 0; ++i) {
+    const review::ReviewItem& item = book.itemOf(book.rows()[static_cast<std::size_t>(i)]);
+    if (item.form == form && item.field == field) row = i;
+  }
+  ASSERT_GE(row, 0) << "no review row of " << field;
+  ASSERT_NE(t.e().currForm, form);
+  review->activateWindow();
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == review->windowHandle(); }, 20000));
+  QTableWidget* list = review->list();
+  list->scrollToItem(list->item(row, ReviewWindow::DescColumn));
+  const QRect cell = list->visualItemRect(list->item(row, ReviewWindow::DescColumn));
+
+  QProcess keys;
+  ASSERT_TRUE(xdotool(keys, clickAt(list->viewport(), cell, 2)
+                                << QStringLiteral("type") << QStringLiteral("--delay") << QString::number(ty.delayMs)
+                                << typed));
+  ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000))
+      << keys.readAllStandardError().toStdString();
+  const QString name = QString::fromStdString(field);
+  QString entered, listed;
+  const bool all = waitUntil(
+      [&] {
+        listed = listedOnStatus(t.w());
+        entered = t.e().currForm == form ? t.inputValue(name) : QString();
+        return entered.size() + listed.size() >= typed.size() && t.focusedName() == name;
+      },
+      20000);
+  EXPECT_TRUE(all) << form << " " << field << " shows \"" << entered.toStdString() << "\", the caret is in "
+                   << t.focusedName().toStdString() << " of " << t.e().currForm << ", listed: \""
+                   << listed.toStdString() << "\"";
+  EXPECT_EQ(t.e().currForm, form);
+  EXPECT_EQ(listed + entered, typed) << "entered in " << field << ": \"" << entered.toStdString() << "\", listed: \""
+                                     << listed.toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterReviewJump, kTypings, typingName);
+
+class AfterSave : public ::testing::TestWithParam<Typing> {};
+
+// T4 box 20: "12", Ctrl+S, "34" in one burst, then Tab.
+TEST_P(AfterSave, TheCaretComesBackAndTheKeysGoOnInTheField) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const Typing& ty = GetParam();
+  const QString field = QStringLiteral("box20");
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  QTemporaryDir folder;
+  t.platform->setDefaultText(ReturnFolders::kReturnFolderKey, folder.path().toStdString());
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QStringLiteral("T4")); }));
+  // The return has its file: Save writes it without asking.
+  t.w().action(QStringLiteral("Save As..."))->trigger();
+  ReturnListDialog& sheet = t.w().fileCommands().saveDialog();
+  ASSERT_TRUE(sheet.isVisible());
+  sheet.fileNameBox()->setText(QStringLiteral("Keys.X17"));
+  sheet.mainAction();
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("Keys.X17"));
+  ASSERT_TRUE(QFile::exists(path));
+  ASSERT_TRUE(waitUntil([&] { return !sheet.isVisible(); }));
+  ASSERT_TRUE(windowHasKeyboard(t));
+  ASSERT_TRUE(t.focus(field));
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  QProcess keys;
+  const QString delay = QString::number(ty.delayMs);
+  ASSERT_TRUE(xdotool(keys, {QStringLiteral("key"), QStringLiteral("--delay"), delay, QStringLiteral("1"),
+                             QStringLiteral("2"), QStringLiteral("ctrl+s"), QStringLiteral("3"), QStringLiteral("4")}));
+  ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000))
+      << keys.readAllStandardError().toStdString();
+  // The caret is back in the field, which shows the stored 12.00 with the
+  // keys after the save typed on where the caret stood, or listed.
+  QString shown, listed;
+  const bool back = waitUntil(
+      [&] {
+        listed = listedOnStatus(t.w());
+        shown = t.inputValue(field);
+        return t.focusedName() == field &&
+               (shown == QStringLiteral("1234.00") || (shown == QStringLiteral("12.00") && listed == QStringLiteral("34")));
+      },
+      20000);
+  EXPECT_TRUE(back) << "box 20 shows \"" << shown.toStdString() << "\", the caret is in "
+                    << t.focusedName().toStdString() << ", listed: \"" << listed.toStdString() << "\"";
+  // The save took the 12 typed before it.
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::string text = formInFile(saved.readAll().toStdString(), "T4");
+  EXPECT_NE(text.find("name=\"box20\" type=\"0\">12.00<"), std::string::npos) << text;
+
+  QProcess tab;
+  ASSERT_TRUE(xdotool(tab, {QStringLiteral("key"), QStringLiteral("Tab")}));
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& args : stored)
+      if (args.value(0).toString() == field && t.focusedName() != field) return true;
+    return false;
+  }, 20000)) << "the Tab did not store box 20";
+  EXPECT_EQ(t.e().getDisp("box20", "T4", 0, 0), listed.isEmpty() ? "1,234.00" : "12.00") << listed.toStdString();
+  EXPECT_EQ(t.inputValue(field).toStdString(), t.e().getDisp("box20", "T4", 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterSave, kTypings, typingName);
 
 // An X server of the test's own; its display number as it reports it.
 struct XServer {
