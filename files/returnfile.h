@@ -56,10 +56,21 @@ struct ReadResult {
   // they belong to; " of the spouse's return" for the second return.
   std::vector<std::string> unknownForms;
   std::vector<std::string> strayChildForms;
+  // Parts of copies left out, each as the alert names it: a field given
+  // again in its copy (the first is read), with the text left out; a field
+  // its form does not have; an entry of a field that takes only entries,
+  // stored as computed or preset; a child copy that could not be coupled
+  // to its parent copy.
+  std::vector<std::string> fieldsGivenTwice;
+  std::vector<std::string> unknownFields;
+  std::vector<std::string> entriesNotMarked;
+  std::vector<std::string> uncoupledChildren;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
-           droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty();
+           droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
+           fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
+           uncoupledChildren.empty();
   }
 };
 

@@ -122,6 +122,66 @@ std::string formPlace(const std::string& name, bool known, int ret) {
   return name + (ret == 1 ? " of the spouse's return" : "");
 }
 
+// A text the file gave as the alert quotes it: on one line, and short.
+std::string quotedText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = escapeControls(charCut(text, kShown));
+  if (charLength(text) > kShown) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+// A copy as the alert names it: "T4 (2)", "T1", "MOTOR (1)", of whose return.
+std::string copyName(const FormData& c) {
+  std::string name = c.formName();
+  if (c.parent && c.parent->formMultiFormData) name += " (" + std::to_string(c.copyIndex() + 1) + ")";
+  if (c.taxpayer().index == 1) name += " of the spouse's return";
+  return name;
+}
+
+// A field of a copy in its form's words, or the name the file gave when the
+// form has no such field.
+std::string fieldNamed(const FormData& c, std::string_view name) {
+  if (const FieldData* f = c.field(name)) return fieldInWords(*f);
+  return quotedText(name) + " (" + copyName(c) + ")";
+}
+
+// A field that holds only what is typed: the file keeps its value as
+// entered ("0"), or as the form's starting value ("2") when the form gives
+// it one; anything else was never written for it. A spouse field is
+// computed once the couple's returns are joined, after the read.
+bool entryOnly(const FieldData& f) { return !f.isComputed() && !f.spouse_field; }
+bool markedForEntry(const FieldData& f, const xmlNode* fieldEl) {
+  const std::string type = attributeOr(fieldEl, "type");
+  return type == "0" || (type == "2" && f.valueType == 2);
+}
+
+// A copy's index as a whole number: digits only, leading zeros allowed; 0
+// when it is none, one past every limit when it is that large.
+int wholeIndex(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const std::size_t first = text.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  text.remove_prefix(first);
+  return text.size() > 4 ? kMaxMultiCopies + 1 : leadingInt(text);
+}
+
+// The places a form's copies take, its copies taken in file order: a copy
+// goes to its index's place (index 1 the first copy) while that place is
+// free; one without a readable index, of 0, past the form's limit or whose
+// place is taken goes to the first free place after the highest taken so
+// far. Places count from 0.
+struct CopyPlaces {
+  std::set<int> taken;
+  int highest = -1;
+  int take(std::string_view index, int limit) {
+    const int k = wholeIndex(index);
+    const int place = k >= 1 && k <= limit && !taken.count(k - 1) ? k - 1 : highest + 1;
+    taken.insert(place);
+    highest = std::max(highest, place);
+    return place;
+  }
+};
+
 class Reader {
  public:
   Reader(Engine& e, const ReadOptions& options) : e_(e), options_(options) {}
@@ -140,6 +200,12 @@ class Reader {
   // parent copy, that held something.
   std::vector<std::string> unknownForms;
   std::vector<std::string> strayChildForms;
+  // Parts of copies left out: fields given again, fields the form does not
+  // have, entries not marked as entries, child copies not coupled.
+  std::vector<std::string> fieldsGivenTwice;
+  std::vector<std::string> unknownFields;
+  std::vector<std::string> entriesNotMarked;
+  std::vector<std::string> uncoupledChildren;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -232,9 +298,9 @@ class Reader {
     e_.currTaxpayer = r;
     Taxpayer& t = e_.tp(r);
     carriedFromFile_[static_cast<std::size_t>(r)] = attributeOr(ret, "carriedCopies");
-    // Copies read so far by form: a form's second entry (a file put together
-    // by hand) adds its copies after the first's.
-    std::map<std::string, int, std::less<>> read;
+    // Places taken so far by form: a form's second entry (a file put
+    // together by hand) places its copies among the first's.
+    std::map<std::string, CopyPlaces, std::less<>> read;
     for (xmlNode* part : elementChildren(ret)) {
       if (named(part, "efileResults"))
         readReplies(part, t);
@@ -296,7 +362,7 @@ class Reader {
     }
   }
 
-  void readForm(xmlNode* el, Taxpayer& t, std::map<std::string, int, std::less<>>& read) {
+  void readForm(xmlNode* el, Taxpayer& t, std::map<std::string, CopyPlaces, std::less<>>& read) {
     std::string name = attributeOr(el, "name");
     if (name.starts_with("Relev")) name = "RL-1";
     FormBase* f = t.form(name);
@@ -307,8 +373,8 @@ class Reader {
       if (holdsAnything(el)) (f ? strayChildForms : unknownForms).push_back(formPlace(name, f, t.index));
       return;
     }
-    const auto [entry, firstEntry] = read.try_emplace(name, -1);
-    int& counter = entry->second;
+    const auto [entry, firstEntry] = read.try_emplace(name);
+    CopyPlaces& places = entry->second;
     if (firstEntry) {
       f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
       f->spouse_delFormData4ReFile = attributeOr(el, "spouse_delFormData4ReFile");
@@ -345,9 +411,11 @@ class Reader {
       if (firstEntry) firstHoldsEmptied = emptyStartingValues(t, name);
     }
     for (xmlNode* copyEl : copies) {
-      const int fileIndex = leadingInt(attributeOr(copyEl, "index"));
-      const int place = copyPlace(fileIndex, counter, maxCopies);
-      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && place == 0))
+      const std::string index = attributeOr(copyEl, "index");
+      const int fileIndex = leadingInt(index);
+      const int place = places.take(index, maxCopies);
+      if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && place == 0) &&
+          !holdsUnmarkedEntry(*f, copyEl))
         continue;
       if (place >= maxCopies) {
         ++copiesLeftOut[t.index == 0 ? name : name + " of the spouse's return"];
@@ -360,8 +428,7 @@ class Reader {
       // The copies before it that held no entry come back empty: the first
       // copy and the k-th are read on their own (Schedule 3's first copy,
       // the e-file map), so a copy must not move up into an empty one's place.
-      FormData* c = nullptr;
-      while (counter < place && (c = nextCopy(*f, ++counter))) {}
+      FormData* c = copyAt(*f, place);
       if (!c) break;
       // A second entry's numbers may repeat the first's: the first keeps them.
       if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
@@ -409,23 +476,44 @@ class Reader {
     return any;
   }
 
-  // Where a copy goes: its place when the file was written (index 1 is the
-  // first copy), after the copies read so far. A file put together by hand
-  // that repeats a number, lacks one or goes past the limit has it read next.
-  static int copyPlace(int fileIndex, int counter, int maxCopies) {
-    const int next = counter + 1;
-    return fileIndex - 1 > next && fileIndex - 1 < maxCopies ? fileIndex - 1 : next;
+  // The copy at `place`, made with the copies missing before it.
+  FormData* copyAt(FormBase& f, int place) {
+    while (f.copyCount() <= place) {
+      if (!f.add_formData()) return nullptr;
+      const int at = f.copyCount() - 1;
+      e_.calculationFormIndex = at;
+      f.add_cal_srcs();
+      f.copy(at)->giveStartingValues();
+      e_.calExternal(f.formName, at);
+    }
+    return f.copy(place);
   }
 
-  FormData* nextCopy(FormBase& f, int counter) {
-    if (counter < f.copyCount()) return f.copy(counter);
-    FormData* c = f.add_formData();
-    const int at = f.copyCount() - 1;
-    e_.calculationFormIndex = at;
-    f.add_cal_srcs();
-    c->giveStartingValues();
-    e_.calExternal(f.formName, at);
-    return c;
+  // Whether a copy with no entry marked as one holds a value of a field that
+  // takes only entries: read, so that the value is named.
+  static bool holdsUnmarkedEntry(const FormBase& f, const xmlNode* copy) {
+    const FormData* first = f.copy(0);
+    if (!first) return false;
+    for (const xmlNode* x : elementChildren(copy)) {
+      if (!named(x, "field") || nodeText(x).empty()) continue;
+      const FieldData* fd = first->field(attributeOr(x, "name"));
+      if (fd && entryOnly(*fd) && !markedForEntry(*fd, x)) return true;
+    }
+    return false;
+  }
+
+  // The first of a field's values in its copy is read, as every reader by
+  // path takes it; one given again with another text is named when it would
+  // have been read or named alone.
+  bool firstGiven(const FormData& c, const xmlNode* fieldEl, std::map<std::string, std::string, std::less<>>& given) {
+    const std::string name = attributeOr(fieldEl, "name");
+    std::string text = nodeText(fieldEl);
+    const auto [first, isFirst] = given.try_emplace(name, text);
+    if (isFirst) return true;
+    const FieldData* f = c.field(name);
+    if (text != first->second && (isStored(fieldEl) || (f && entryOnly(*f))))
+      fieldsGivenTwice.push_back(fieldNamed(c, name) + ": " + quotedText(text));
+    return false;
   }
 
   void restoreCopy(FormData& c, xmlNode* copyEl, Taxpayer& t) {
@@ -448,15 +536,16 @@ class Reader {
         other->spouseForm = &c;
       }
     }
-    xmlNode* children = nullptr;
+    std::vector<xmlNode*> children;
+    std::map<std::string, std::string, std::less<>> given;
     for (xmlNode* x : elementChildren(copyEl)) {
-      if (named(x, "field"))
-        restoreValue(c, x, t, false);
-      else if (named(x, "form") && !children)
-        children = x;
+      if (named(x, "field")) {
+        if (firstGiven(c, x, given)) restoreValue(c, x, t, false);
+      } else if (named(x, "form")) {
+        children.push_back(x);
+      }
     }
-    // Only a copy of a form that takes child forms gets them back.
-    if (children && c.hasChildForm) restoreChildren(c, children, t);
+    for (xmlNode* k : children) restoreChildren(c, k, t);
   }
 
   // A computed field emptied before its copy was read is computed again once
@@ -483,14 +572,24 @@ class Reader {
   }
 
   void restoreValue(FormData& c, const xmlNode* fieldEl, const Taxpayer& t, bool child) {
+    const std::string name = attributeOr(fieldEl, "name");
+    FieldData* target = c.field(name);
+    // A field this edition does not have, or a value of a field that takes
+    // only entries marked as something else: not read, so named.
+    if (!target) {
+      if (isStored(fieldEl) && !nodeText(fieldEl).empty())
+        unknownFields.push_back(fieldNamed(c, name) + ": " + quotedText(nodeText(fieldEl)));
+      return;
+    }
+    if (entryOnly(*target) && !markedForEntry(*target, fieldEl)) {
+      if (!nodeText(fieldEl).empty())
+        entriesNotMarked.push_back(fieldInWords(*target) + ": " + quotedText(nodeText(fieldEl)));
+      return;
+    }
     // An emptied field whose form declares its starting value is stored as
     // that value ("2"): the claim is the file's all the same.
     const bool preset = !isStored(fieldEl) && attributeOr(fieldEl, "type") == "2";
-    if (!isStored(fieldEl) && !(preset && !emptied_.empty())) return;
-    const std::string name = attributeOr(fieldEl, "name");
-    FieldData* target = c.field(name);
-    if (!target) return;  // a field this edition no longer has
-    if (preset && !emptied_.count(target)) return;
+    if (!isStored(fieldEl) && !(preset && emptied_.count(target))) return;
     if (!child && t.index == 1) noteMaritalStatus(c.formName(), name);
     if (target->isComputed() && !target->spouse_field) {
       // An amount typed over a computed one goes back once its sources are in.
@@ -577,14 +676,42 @@ class Reader {
     }
   }
 
+  // A child copy's `index` names its form and its slot in the parent copy.
+  // One that cannot be coupled there (a slot no child form has, or one
+  // taken, a parent that takes none, none of its fields its form's) is left
+  // out and, when it held anything, named.
   void restoreChildren(FormData& parent, xmlNode* childForm, Taxpayer& t) {
     for (xmlNode* k : elementChildren(childForm)) {
-      const int slot = leadingInt(attributeOr(k, "index"));
-      if (slot < 1 || slot > 3 || parent.childForms[static_cast<std::size_t>(slot - 1)]) continue;
+      const std::string index = attributeOr(k, "index");
+      const int slot = wholeIndex(index);
+      const bool known = slot >= 1 && slot <= 3;
+      const std::string what =
+          (known ? std::string(kChildForms[slot - 1]) : "Copy " + quotedText(index)) + " inside " + copyName(parent);
+      auto leftOut = [&](std::string_view why) {
+        if (holdsField(k)) uncoupledChildren.push_back(what + ", " + std::string(why));
+      };
+      if (!parent.hasChildForm) {
+        leftOut("a copy that takes no form inside it");
+        continue;
+      }
+      if (!known) {
+        leftOut("a place no form inside a copy has");
+        continue;
+      }
+      if (parent.childForms[static_cast<std::size_t>(slot - 1)]) {
+        leftOut("given a second time");
+        continue;
+      }
       auto* type = dynamic_cast<FormBaseChild*>(t.form(kChildForms[slot - 1]));
       if (!type) continue;
       FormDataChild* copy = type->add_hideFormData();
       if (!copy) continue;
+      // Left among the hidden copies, never coupled: an empty copy of the
+      // form would stand where another form's values were.
+      if (!holdsOwnField(*copy, k)) {
+        leftOut("holding none of " + std::string(kChildForms[slot - 1]) + "'s fields");
+        continue;
+      }
       parent.childForms[static_cast<std::size_t>(slot - 1)] = copy;
       copy->parentForm = &parent;
       copy->parentFormName = parent.formName();
@@ -594,9 +721,27 @@ class Reader {
       type->add_cal_srcs();
       copy->giveStartingValues();
       e_.calExternal(type->formName, at);
+      std::map<std::string, std::string, std::less<>> given;
       for (const xmlNode* x : elementChildren(k))
-        if (named(x, "field")) restoreValue(*copy, x, t, true);
+        if (named(x, "field") && firstGiven(*copy, x, given)) restoreValue(*copy, x, t, true);
     }
+  }
+
+  static bool holdsField(const xmlNode* copy) {
+    for (const xmlNode* x : elementChildren(copy))
+      if (named(x, "field") && !nodeText(x).empty()) return true;
+    return false;
+  }
+
+  // True also for a copy holding nothing: coupled empty, as it was written.
+  static bool holdsOwnField(const FormData& c, const xmlNode* copy) {
+    bool any = false;
+    for (const xmlNode* x : elementChildren(copy)) {
+      if (!named(x, "field") || nodeText(x).empty()) continue;
+      if (c.field(attributeOr(x, "name"))) return true;
+      any = true;
+    }
+    return !any;
   }
 };
 
@@ -703,6 +848,25 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
       result.strayChildForms, "A form in the file stood apart from the copy it belongs to and was left out:",
       "Forms in the file stood apart from the copies they belong to and were left out:");
   if (!stray.empty()) text += (text.empty() ? "" : "\n") + stray;
+  const std::string parts[] = {
+      leftEmptyText(result.fieldsGivenTwice,
+                    "A field given more than once in its copy in the file was read as first given; the value "
+                    "given again was left out:",
+                    "Fields given more than once in their copies in the file were read as first given; the values "
+                    "given again were left out:"),
+      leftEmptyText(result.unknownFields, "A field in the file is not one of its form's fields and was left out:",
+                    "Fields in the file are not among their forms' fields and were left out:"),
+      leftEmptyText(result.entriesNotMarked,
+                    "A value in the file is not marked as entered, though its field takes only what is entered, "
+                    "and was left out:",
+                    "Values in the file are not marked as entered, though their fields take only what is entered, "
+                    "and were left out:"),
+      leftEmptyText(result.uncoupledChildren,
+                    "A copy in the file could not be coupled to the copy it stands in and was left out:",
+                    "Copies in the file could not be coupled to the copies they stand in and were left out:"),
+  };
+  for (const std::string& part : parts)
+    if (!part.empty()) text += (text.empty() ? "" : "\n") + part;
   return text;
 }
 
@@ -797,6 +961,10 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.droppedAttachments = std::move(reader.droppedAttachments);
   result.unknownForms = std::move(reader.unknownForms);
   result.strayChildForms = std::move(reader.strayChildForms);
+  result.fieldsGivenTwice = std::move(reader.fieldsGivenTwice);
+  result.unknownFields = std::move(reader.unknownFields);
+  result.entriesNotMarked = std::move(reader.entriesNotMarked);
+  result.uncoupledChildren = std::move(reader.uncoupledChildren);
   settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

@@ -214,6 +214,46 @@ TEST_F(FormatTest, CopiesWithGapsAndOnlyComputedValues) {
   EXPECT_FALSE(p->formUsed("T1A"));
 }
 
+// The copies of a form taken in file order: each goes to its index's place
+// while that place is free; one whose index is no whole number, is 0 or
+// past the limit, or whose place is taken goes to the first free place after
+// the highest taken so far. Nothing is left out: the file opens whole.
+TEST_F(FormatTest, ACopyGoesToItsIndexsPlaceWhileThatPlaceIsFree) {
+  struct Case {
+    std::vector<std::string> indexes;  // the copies in file order, the n-th holding box 14 n × 100.00
+    std::vector<std::string> places;   // box 14 of copy 1, 2, ... after the open
+  } const cases[] = {
+      {{"3", "2", "1"}, {"300.00", "200.00", "100.00"}},
+      {{"3", "1"}, {"200.00", "", "100.00"}},
+      {{"02", "1"}, {"200.00", "100.00"}},
+      {{"1", "1", "1"}, {"100.00", "200.00", "300.00"}},
+      {{"0", "1", "2"}, {"100.00", "200.00", "300.00"}},
+      {{"2", "", "1"}, {"300.00", "100.00", "200.00"}},
+      {{"-1", "x", "1"}, {"100.00", "200.00", "300.00"}},
+      {{"1001", "1"}, {"100.00", "200.00"}},
+      {{"3", "-2", "1"}, {"300.00", "", "100.00", "200.00"}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    std::string t4 = "<form name=\"T4\">";
+    for (std::size_t i = 0; i < c.indexes.size(); ++i) {
+      trace += "\"" + c.indexes[i] + "\" ";
+      t4 += "<formData index=\"" + c.indexes[i] + "\"><field name=\"box14\" type=\"0\">" + std::to_string(i + 1) +
+            "00.00</field></formData>";
+    }
+    t4 += "</form>";
+    SCOPED_TRACE(trace);
+    Program p;
+    const files::ReadResult r = openText(p, aFile(aReturn(t4)));
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.whole()) << files::leftOutText(r, *p);
+    EXPECT_TRUE(p.platform.alerts.empty());
+    ASSERT_EQ(p->tp(0).form("T4")->copyCount(), static_cast<int>(c.places.size()));
+    for (std::size_t k = 0; k < c.places.size(); ++k)
+      EXPECT_EQ(p.disp("T4", "box14", static_cast<int>(k)), c.places[k]) << "copy " << k + 1;
+  }
+}
+
 TEST_F(FormatTest, ThousandsWrittenWithOtherSeparators) {
   Program p;
   const std::string body =

@@ -94,5 +94,135 @@ TEST(FormsLeftOut, TheOpenNamesThemAndSaveProposesAnotherName) {
   }
 }
 
+// Hélène's return with a T4 (box 14 52,000.00, box 22 8,100.00) and a
+// business whose further vehicle's fuel is 1,200.00 (MOTOR inside T2125),
+// saved.
+std::string savedBusiness(const ScratchDir& dir) {
+  Program p;
+  p.type("ID", "first_name", "Hélène");
+  p.copies("T4", 1);
+  p.type("T4", "box14", "52000");
+  p.type("T4", "box22", "8100");
+  p.copies("T2125", 1);
+  p.type("T2125", "business_name", "Taxi Côté");
+  p.type("T2125", "motor", "X");
+  FormData* motor = p->tp(0).form("T2125")->copy(0)->childForms[2];
+  EXPECT_NE(motor, nullptr);
+  if (motor) EXPECT_TRUE(p->enterValue(*motor->field("chartA_line3"), "1200").accepted);
+  const std::string path = dir.file("Cote.X17");
+  EXPECT_TRUE(files::writeXML(*p, path));
+  return path;
+}
+
+// The text with `from` (found once) replaced by `to`; with no `from`, `to`
+// put at the end of T4's copy.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) {
+    const std::size_t at = text.find("</formData>", text.find("<form name=\"T4\">"));
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.insert(at, to);
+    return text;
+  }
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A file edited by hand in a copy: what the open does not take of it is
+// named, the rest is read, and the return is not the whole file, so Save
+// proposes another name. The first of a field's values given twice is read,
+// as every reader by path takes it.
+TEST(FormsLeftOut, PartsOfCopiesTheOpenDoesNotTakeAreNamed) {
+  const std::string box14 = "<field name=\"box14\" type=\"0\">52,000.00</field>";
+  const std::string box22 = "<field name=\"box22\" type=\"0\">8,100.00</field>";
+  const std::string motorSlot = "<formData index=\"3\">";
+  struct Case {
+    const char* what;
+    std::string from, to;
+    std::string alert;  // "" when the file opens whole
+    std::string box14, box22;
+    int motors;  // MOTOR copies coupled
+    int reconciliations;  // T1139 copies
+  } const cases[] = {
+      {"as written", box14, box14, "", "52,000.00", "8,100.00", 1, 0},
+      {"a field given twice", box14, box14 + "<field name=\"box14\" type=\"0\">60,000.00</field>",
+       "A field given more than once in its copy in the file was read as first given; the value given again was "
+       "left out:\nEmployment income (T4 (1)): \"60,000.00\"",
+       "52,000.00", "8,100.00", 1, 0},
+      {"a field given twice alike", box22, box22 + box22, "", "52,000.00", "8,100.00", 1, 0},
+      {"a field the form does not have", box14, box14 + "<field name=\"box99\" type=\"0\">1,000.00</field>",
+       "A field in the file is not one of its form's fields and was left out:\n\"box99\" (T4 (1)): \"1,000.00\"",
+       "52,000.00", "8,100.00", 1, 0},
+      {"an entry stored as computed", box22, "<field name=\"box22\" type=\"1\">8,100.00</field>",
+       "A value in the file is not marked as entered, though its field takes only what is entered, and was left "
+       "out:\nIncome tax deducted (T4 (1)): \"8,100.00\"",
+       "52,000.00", "", 1, 0},
+      {"an entry stored as the form's starting value", box22, "<field name=\"box22\" type=\"2\">8,100.00</field>",
+       "A value in the file is not marked as entered, though its field takes only what is entered, and was left "
+       "out:\nIncome tax deducted (T4 (1)): \"8,100.00\"",
+       "52,000.00", "", 1, 0},
+      {"a child copy in slot 0", motorSlot, "<formData index=\"0\">",
+       "A copy in the file could not be coupled to the copy it stands in and was left out:\nCopy \"0\" inside "
+       "T2125 (1), a place no form inside a copy has",
+       "52,000.00", "8,100.00", 0, 0},
+      {"a child copy in slot 4", motorSlot, "<formData index=\"4\">",
+       "A copy in the file could not be coupled to the copy it stands in and was left out:\nCopy \"4\" inside "
+       "T2125 (1), a place no form inside a copy has",
+       "52,000.00", "8,100.00", 0, 0},
+      {"a child copy given twice", "</formData></form></formData>",
+       "</formData><formData index=\"3\"><field name=\"chartA_line3\" type=\"0\">50.00</field></formData></form>"
+       "</formData>",
+       "A copy in the file could not be coupled to the copy it stands in and was left out:\nMOTOR inside T2125 "
+       "(1), given a second time",
+       "52,000.00", "8,100.00", 1, 0},
+      {"a child copy in another child form's slot", motorSlot, "<formData index=\"1\">",
+       "A copy in the file could not be coupled to the copy it stands in and was left out:\nT1139 inside T2125 "
+       "(1), holding none of T1139's fields",
+       "52,000.00", "8,100.00", 0, 0},
+      {"a child form inside a form that takes none", "",
+       "<form name=\"child\"><formData index=\"3\"><field name=\"chartA_line3\" type=\"0\">1,200.00</field>"
+               "</formData></form>",
+       "A copy in the file could not be coupled to the copy it stands in and was left out:\nMOTOR inside T4 (1), a "
+       "copy that takes no form inside it",
+       "52,000.00", "8,100.00", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = savedBusiness(dir);
+    writeAll(path, edited(readAll(path), c.from, c.to));
+    const std::string original = readAll(path);
+    Program p;
+    files::WorkBook book{*p};
+    ASSERT_TRUE(book.openTaxFile(path));
+    // The rest of the file is read.
+    EXPECT_EQ(p.disp("ID", "first_name"), "Hélène");
+    EXPECT_EQ(p.disp("T4", "box14"), c.box14);
+    EXPECT_EQ(p.disp("T4", "box22"), c.box22);
+    EXPECT_EQ(p.disp("T2125", "business_name"), "Taxi Côté");
+    EXPECT_EQ(p->tp(0).form("MOTOR")->copyCount(), c.motors);
+    EXPECT_EQ(p->tp(0).form("T1139")->copyCount(), c.reconciliations);
+    if (c.motors) EXPECT_EQ(p->tp(0).form("MOTOR")->copy(0)->field("chartA_line3")->dispValue, "1,200.00");
+    if (c.alert.empty()) {
+      EXPECT_TRUE(p.platform.alerts.empty()) << (p.platform.alerts.empty() ? "" : p.platform.alerts[0]);
+      EXPECT_TRUE(p->saved);
+      EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote.X17");
+      continue;
+    }
+    ASSERT_EQ(p.platform.alerts.size(), 1u);
+    EXPECT_EQ(p.platform.alerts[0], c.alert + kNotWhole);
+    EXPECT_FALSE(p->saved);
+    // File > Save asks for a name, proposing one beside the file.
+    EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote (partial).X17");
+    const std::size_t asked = p.platform.panelRequests.size();
+    p.platform.answerPanel(std::nullopt);
+    book.saveTaxFile();
+    ASSERT_EQ(p.platform.panelRequests.size(), asked + 1);
+    EXPECT_EQ(readAll(path), original);
+  }
+}
+
 }  // namespace
 }  // namespace qbl::filestest

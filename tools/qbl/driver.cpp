@@ -77,14 +77,14 @@ std::span<const Driver::Command> Driver::commands() {
               "prints \"refused: MESSAGE\" when refused; a read-only field stops the run",
               &Driver::runSet},
       Command{"get", "get FORM[#N] FIELD", "print FORM#N FIELD<TAB>VALUE<TAB>DISPLAY", &Driver::runGet},
-      Command{"dump", "dump FORM[#N]|all|used|entered|aside",
+      Command{"dump", "dump FORM[#N]|all|used|entered|aside|state",
               "every field of the copy, as get prints it; all: every field of both returns prefixed with the "
               "return (0 or 1), then state: KEY<TAB>VALUE (saved, current return, province, forms in use, review "
               "state, ReFILE notes and added copies, fields typed over); used: as all, the forms in use of the returns in use alone; "
               "entered: as all, the fields holding an entry (a value that is no result, an amount typed over one, a "
               "starting value emptied or changed) of every form of the returns in use, in use or not; aside: as all, "
               "the fields shown of the forms computed aside (not in use, yet their rules run), twins apart, of the "
-              "returns in use",
+              "returns in use; state: the state lines of both returns (saved, current return, province) alone",
               &Driver::runDump},
       Command{"add", "add FORM", "switch on or add a copy as the form list does; prints FORM#N",
               &Driver::runAdd},
@@ -412,6 +412,10 @@ bool Driver::runDump(Args& a) {
   }
   if (trim(a.rest) == "aside") {
     dumpAside();
+    return true;
+  }
+  if (trim(a.rest) == "state") {
+    dumpSharedState();
     return true;
   }
   Target t;
@@ -1247,6 +1251,10 @@ void Driver::dumpAll(bool usedOnly) {
     for (const auto& [key, value] : t.reviewedList)
       out_ << "state: reviewed item " << r << " " << key << "\t" << value << "\n";
   }
+  dumpSharedState();
+}
+
+void Driver::dumpSharedState() {
   out_ << "state: saved\t" << (e_.saved ? "YES" : "NO") << "\n";
   out_ << "state: current\t" << e_.currTaxpayer << "\n";
   out_ << "state: province\t" << e_.currProvince << "\n";

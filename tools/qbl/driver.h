@@ -133,6 +133,8 @@ class Driver {
   // The fields shown of the forms computed aside but the twins, of the
   // returns in use.
   void dumpAside();
+  // The state lines both returns share: saved, current return, province.
+  void dumpSharedState();
   void printPlanTexts();
 
   // The argument parsing the commands share; each reports its own failure.
