@@ -10,6 +10,7 @@
 #include "engine/characters.h"
 #include "engine/engine.h"
 #include "files/carryforward.h"
+#include "files/copyplaces.h"
 #include "files/returnfile.h"
 #include "files/returnlist.h"
 #include "files/xmlutil.h"
@@ -154,33 +155,6 @@ bool markedForEntry(const FieldData& f, const xmlNode* fieldEl) {
   const std::string type = attributeOr(fieldEl, "type");
   return type == "0" || (type == "2" && f.valueType == 2);
 }
-
-// A copy's index as a whole number: digits only, leading zeros allowed; 0
-// when it is none, one past every limit when it is that large.
-int wholeIndex(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  const std::size_t first = text.find_first_not_of('0');
-  if (first == std::string_view::npos) return 0;
-  text.remove_prefix(first);
-  return text.size() > 4 ? kMaxMultiCopies + 1 : leadingInt(text);
-}
-
-// The places a form's copies take, its copies taken in file order: a copy
-// goes to its index's place (index 1 the first copy) while that place is
-// free; one without a readable index, of 0, past the form's limit or whose
-// place is taken goes to the first free place after the highest taken so
-// far. Places count from 0.
-struct CopyPlaces {
-  std::set<int> taken;
-  int highest = -1;
-  int take(std::string_view index, int limit) {
-    const int k = wholeIndex(index);
-    const int place = k >= 1 && k <= limit && !taken.count(k - 1) ? k - 1 : highest + 1;
-    taken.insert(place);
-    highest = std::max(highest, place);
-    return place;
-  }
-};
 
 class Reader {
  public:
@@ -373,7 +347,8 @@ class Reader {
       if (holdsAnything(el)) (f ? strayChildForms : unknownForms).push_back(formPlace(name, f, t.index));
       return;
     }
-    const auto [entry, firstEntry] = read.try_emplace(name);
+    const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
+    const auto [entry, firstEntry] = read.try_emplace(name, maxCopies);
     CopyPlaces& places = entry->second;
     if (firstEntry) {
       f->delFormData4ReFile = attributeOr(el, "delFormData4ReFile");
@@ -391,7 +366,6 @@ class Reader {
     // Another jurisdiction's form switched on by hand: on again once the
     // province has switched the returns' forms.
     if (inUse && *inUse == "Y" && f->residentProvincial()) switchedByHand.emplace_back(t.index, name);
-    const int maxCopies = f->formMultiFormData ? kMaxMultiCopies : 1;
     std::vector<xmlNode*> copies;
     for (xmlNode* copyEl : elementChildren(el))
       if (named(copyEl, "formData")) copies.push_back(copyEl);
@@ -411,9 +385,11 @@ class Reader {
       if (firstEntry) firstHoldsEmptied = emptyStartingValues(t, name);
     }
     for (xmlNode* copyEl : copies) {
-      const std::string index = attributeOr(copyEl, "index");
-      const int fileIndex = leadingInt(index);
-      const int place = places.take(index, maxCopies);
+      const std::optional<std::string> index = attribute(copyEl, "index");
+      const int fileIndex = leadingInt(index.value_or(""));
+      // Places count from 1 there, from 0 here; none within the limit is 0.
+      const int taken = places.place(index);
+      const int place = taken > 0 ? taken - 1 : maxCopies;
       if (!keepEmpty && !hasStoredValue(copyEl) && !hasReFileNotes(copyEl) && !(firstHoldsEmptied && place == 0) &&
           !holdsUnmarkedEntry(*f, copyEl))
         continue;
@@ -683,7 +659,7 @@ class Reader {
   void restoreChildren(FormData& parent, xmlNode* childForm, Taxpayer& t) {
     for (xmlNode* k : elementChildren(childForm)) {
       const std::string index = attributeOr(k, "index");
-      const int slot = wholeIndex(index);
+      const int slot = copyIndexPlace(index);
       const bool known = slot >= 1 && slot <= 3;
       const std::string what =
           (known ? std::string(kChildForms[slot - 1]) : "Copy " + quotedText(index)) + " inside " + copyName(parent);
@@ -943,6 +919,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   ReadResult result;
   if (!doc) return result;
   BatchGuard batch(e.inBatch, true);
+  ValueGuard<bool> reading(e.readingFile, true);
   xmlNode* root = xmlDocGetRootElement(doc.get());
   // Which mark is the decimal one cannot be told: every amount would be misread.
   if (attributeOr(root, "decimalSep", e.decimalSep()) == attributeOr(root, "groupSep", e.groupSep())) {
