@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/validate.h"
+#include "engine/valueguard.h"
 #include "files/ownermode.h"
 #include "files/returnfile.h"
 #include "forms/provincial/layouts.h"
@@ -162,6 +163,7 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind, Pri
     r.printForAll = kind == PrintRequest::All;
     state.inPrint = true;
     state.printForCRA = r.printForCRA;
+    state.inPrintT1013 = false;
     r.withBarcodes = applyBarcodeRule(e, state.barcodes, hooks.barcodes, StatementTexts::UnlessPreBankrupt);
     r.barcodesCleared = !r.withBarcodes;
     if (r.printForCRA) {
@@ -197,13 +199,17 @@ std::optional<PrintRequest> preparePrint(Engine& e, PrintRequest::Kind kind, Pri
     r.inPrintT1013 = true;
     if (hooks.t1013Review) {
       // The review knows the form goes on paper only while it runs: a later
-      // review for filing must not inherit the print's leniency.
-      hooks.t1013Review->inPrintT1013 = true;
+      // review for filing must not inherit the print's leniency, whether
+      // this print goes on or stops here.
+      ValueGuard<bool> printing(hooks.t1013Review->inPrintT1013, true);
       hooks.t1013Review->review_T1013();
-      hooks.t1013Review->inPrintT1013 = false;
     }
-    // The T1013 review sets this flag; an unfinished one stops the print.
-    if (!t.T1013Reviewed) return std::nullopt;
+    // The T1013 review sets this flag; an unfinished one stops the print,
+    // and nothing of it is left for the next command.
+    if (!t.T1013Reviewed) {
+      state.inPrintT1013 = false;
+      return std::nullopt;
+    }
     r.withBarcodes = true;
     // Its text stands alone on the page: nothing of the return's may be
     // drawn as its other half.
@@ -270,11 +276,16 @@ bool nextEntry(Engine& e, PrintState& state) {
 }
 
 void pageMissing(Engine& e, PrintState& state, std::string_view pageName) {
-  state.stage = PrintState::Stage::Closed;
+  endRun(state);
   e.MsgBox(printPageMissingMessage(pageName));
 }
 
-void endRun(PrintState& state) { state.stage = PrintState::Stage::Closed; }
+// The T1013's narrower symbols belong to its print alone: a run that ends
+// before its page loaded (Cancel, a missing page) leaves none of it behind.
+void endRun(PrintState& state) {
+  state.stage = PrintState::Stage::Closed;
+  state.inPrintT1013 = false;
+}
 
 int inputWidth(int size, bool arialNarrow) {
   if (arialNarrow) return size == 1 ? 4 * size + 10 : 4 * size + 14;

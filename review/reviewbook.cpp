@@ -44,6 +44,9 @@ void ReviewBook::review_return() {
   // Ticks given before the return last changed are forgotten.
   if (!t.returnReviewed) t.reviewedList.clear();
   justShowed = true;
+  // The list is the return's now, whatever T1013 review it showed before
+  // (one that refused a print, never closed): Done takes it as the return's.
+  T1013Review = false;
   clearReviewList();
   if (listener_) listener_->showWindow();
 

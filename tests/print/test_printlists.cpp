@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -535,6 +536,53 @@ TEST_F(Commands, SinglePrintWaitsForItsPrintAndEndsTheT1013Columns) {
   EXPECT_EQ(print::symbolFor("canvas00", state)->columns, 14);
   print::endRun(state);
   EXPECT_EQ(state.stage, PrintState::Stage::Closed);
+}
+
+// A T1013 print that ends before its page loaded leaves nothing of it behind:
+// the next run's symbols get their usual columns.
+TEST_F(Commands, AT1013PrintEndingUnprintedLeavesTheNextRunItsColumns) {
+  const auto anyPage = [](std::string_view) { return true; };
+  struct Case {
+    const char* name;
+    std::function<void(Commands&, const PrintRequest&)> end;
+  };
+  const Case cases[] = {
+      {"cancelled", [](Commands& t, const PrintRequest&) { print::endRun(t.state); }},
+      {"its page gone while loading",
+       [](Commands& t, const PrintRequest&) { print::pageMissing(*t.e, t.state, "T1013"); }},
+      {"its page missing at the start",
+       [](Commands& t, const PrintRequest& r) {
+         EXPECT_FALSE(print::startRun(*t.e, t.state, r, [](std::string_view) { return false; }));
+       }},
+      {"printed again and refused by its review",
+       [](Commands& t, const PrintRequest&) {
+         t.e->current().T1013Reviewed = false;
+         EXPECT_FALSE(print::preparePrint(*t.e, PrintRequest::Shown, t.state, t.hooks()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = PrintState();
+    platform.alerts.clear();
+    e->current().T1013Reviewed = true;
+    e->currForm = "T1013";
+    const auto r = print::preparePrint(*e, PrintRequest::Shown, state, hooks());
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(print::startRun(*e, state, *r, anyPage));
+    ASSERT_TRUE(state.inPrintT1013);
+    c.end(*this, *r);
+    EXPECT_FALSE(state.inPrintT1013);
+
+    // The return printed for the CRA next: the T1's symbol as wide as ever.
+    reviewedAndDone();
+    const auto cra = print::preparePrint(*e, PrintRequest::ForCRA, state, hooks());
+    ASSERT_TRUE(cra);
+    ASSERT_TRUE(print::startRun(*e, state, *cra, anyPage));
+    const auto plan = print::symbolFor("canvas00", state);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->text, "0008-EOD");
+    EXPECT_EQ(plan->columns, 14);
+  }
 }
 
 // ---- the page work's figures

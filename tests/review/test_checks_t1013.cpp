@@ -257,6 +257,28 @@ TEST_F(PrintT1013, APrintedPart2BPassesItsReviewAndPrints) {
   EXPECT_FALSE(r.e.current().T1013Reviewed);
 }
 
+// A print its review refused leaves its findings in the window, and nothing
+// of itself for the return's review that follows: Done after that review
+// counts its ticks, and the return prints with its barcode.
+TEST_F(PrintT1013, ARefusedPrintLeavesTheReturnsReviewItsDone) {
+  r.basicId();
+  fill(plus(kPart2A, t1013({{"repID", "RP12345"}, {"first_name1", "Paul"}, {"last_name1", "Roy"}})));
+  EXPECT_FALSE(printShown());
+  EXPECT_FALSE(r.book.inPrintT1013);
+  ASSERT_EQ(r.book.rows().size(), 1u);
+  EXPECT_EQ(ReviewEngine::line(r.book.itemOf(r.book.rows()[0])), kOneRep);
+
+  r.book.review_return();
+  // The instalment question and the notice choice, both ticked.
+  ASSERT_EQ(r.book.rows().size(), 2u);
+  for (int row : {0, 1}) EXPECT_TRUE(r.book.setTick(row, true));
+  r.book.done();
+  EXPECT_TRUE(r.e.current().reviewDone);
+  EXPECT_TRUE(r.e.current().barcodeReviewDone);
+  EXPECT_TRUE(print::askPrintWithoutBarcode(r.e));
+  EXPECT_TRUE(r.platform.alerts.empty());
+}
+
 // ---------------------------------------------------------------- the form
 
 TEST(T1013Form, PartOneFollowsFormIdAndTheBoxesExcludeEachOther) {

@@ -713,10 +713,12 @@ bool Driver::runReview(Args& a) {
     const std::string_view mode = a.next();
     if (!mode.empty() && mode != "print") return fail("review T1013: unexpected text: " + std::string(mode));
     if (!done(a)) return false;
-    // Printing tells the review the form goes on paper; filing leaves the flag clear.
-    review_.inPrintT1013 = mode == "print";
-    review_.review_T1013();
-    review_.inPrintT1013 = false;
+    // Printing tells the review the form goes on paper; filing leaves the
+    // flag clear, and neither leaves it set once the review is over.
+    {
+      ValueGuard<bool> printing(review_.inPrintT1013, mode == "print");
+      review_.review_T1013();
+    }
     printReview();
     return true;
   }

@@ -359,6 +359,25 @@ TEST(Pdf417Scan, AccentedNamesPrintedForTheCraReadBackWhole) {
   }
 }
 
+// A couple (tests/tools/print_t1013_refused.qbl): Anne's T1013 print is
+// refused by its review, then Marc's return, reviewed and Done, is printed
+// for the CRA. His sheet carries his symbol, reading back to the text the
+// driver printed.
+TEST(Pdf417Scan, TheOtherPersonsReturnKeepsItsSymbolAfterARefusedT1013Print) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Scan printed = printScript(dir, "print_t1013_refused");
+  ASSERT_TRUE(printedPdf(printed, "print_t1013_refused"));
+  const std::string text = lastBarcodeText(printed.out);
+  ASSERT_NE(text.find("Marc"), std::string::npos) << printed.out;
+
+  const Scan s = runScan(dir.filePath("print_t1013_refused.pdf"));
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  const std::size_t tab = s.out.find('\t');
+  ASSERT_NE(tab, std::string::npos) << s.out;
+  EXPECT_EQ(s.out.substr(tab), "\t-1\t0\t" + text + "\n");
+}
+
 namespace {
 
 // pdfimages -list: two heading lines, then one line per image of the PDF.
