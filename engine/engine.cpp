@@ -863,7 +863,7 @@ void Engine::holdUnder(FieldData& amount, std::function<double()> limit) {
 }
 
 bool Engine::capsWait() {
-  if (!readingFile || capsPass_) return false;
+  if (!inBatch || capsPass_) return false;
   if (const FieldData* f = currCalculationField; f && f->parent && f->parent->copyIndex() >= 0) {
     WaitingCap cap{f->parent->taxpayer().index, f->parent->formName(), f->parent->copyIndex(), f->fieldName};
     if (std::find(waitingCaps_.begin(), waitingCaps_.end(), cap) == waitingCaps_.end())

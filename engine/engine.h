@@ -51,8 +51,6 @@ class Engine {
   bool calculation_inited = false;
   int calculationFormIndex = 0;
   bool inBatch = false;
-  // A return file is being read: the limits of entered amounts wait for it.
-  bool readingFile = false;
   bool clearing = false;
   FormData* currInitForm = nullptr;
   int localTaxpayer = 0;
@@ -274,8 +272,7 @@ class Engine {
   // A limit an entered amount is held under is not applied while a file is
   // read (its other lines may not be in yet): the calculation that would apply
   // it is noted and run once more when the file is in, without ReFILE notes.
-  // True while the limit has to wait. Other batches hold at once, as typing
-  // does, so no limit is left for a later open to apply.
+  // True while the limit has to wait.
   bool capsWait();
   void applyWaitingCaps();
 

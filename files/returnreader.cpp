@@ -919,7 +919,6 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   ReadResult result;
   if (!doc) return result;
   BatchGuard batch(e.inBatch, true);
-  ValueGuard<bool> reading(e.readingFile, true);
   xmlNode* root = xmlDocGetRootElement(doc.get());
   // Which mark is the decimal one cannot be told: every amount would be misread.
   if (attributeOr(root, "decimalSep", e.decimalSep()) == attributeOr(root, "groupSep", e.groupSep())) {

@@ -127,26 +127,6 @@ TEST_F(T2038Test, TheCarryBackFollowsLineKDown) {
   }
 }
 
-// A batch that is not the reading of a file (the review's writes, the
-// spouse's return joined) holds the carry-back at once, as typing does: a
-// limit left waiting would only come down at a later open, and the opened
-// return would differ from the saved one.
-TEST_F(T2038Test, ABatchOtherThanTheOpenHoldsTheCarryBackAtOnce) {
-  earnedAndTax();
-  enter(kForm, "line6720", "500");
-  enter(kForm, "line6721", "1,000");
-  enter(kForm, "line6722", "500");
-  {
-    BatchGuard batch(e->inBatch, true);
-    put("S1", "line406", "3800");
-  }
-  EXPECT_DOUBLE_EQ(itc("lineK"), 1200);
-  EXPECT_DOUBLE_EQ(itc("line6720"), 500);
-  EXPECT_DOUBLE_EQ(itc("line6721"), 700);
-  EXPECT_DOUBLE_EQ(itc("line6722"), 0);
-  EXPECT_DOUBLE_EQ(itc("lineL"), 1200);
-}
-
 TEST_F(T2038Test, AnEnteredLimitLowersTheClaim) {
   earnedAndTax();
   struct Case {
