@@ -37,6 +37,29 @@ void withForms(const std::string& path, const std::string& forms, int ret) {
   writeAll(path, text);
 }
 
+// The open of `path` whole when `alert` is empty; otherwise that alert, not
+// whole, and File > Save asking for another name while the file stays as it was.
+void expectOpenedAs(Program& p, files::WorkBook& book, const ScratchDir& dir, const std::string& path,
+                    const std::string& original, const std::string& alert) {
+  if (alert.empty()) {
+    EXPECT_TRUE(p.platform.alerts.empty()) << (p.platform.alerts.empty() ? "" : p.platform.alerts[0]);
+    EXPECT_TRUE(p->saved);
+    EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote.X17");
+    return;
+  }
+  ASSERT_EQ(p.platform.alerts.size(), 1u);
+  EXPECT_EQ(p.platform.alerts[0], alert + kNotWhole);
+  EXPECT_FALSE(p->saved);
+  // File > Save asks for a name, proposing one beside the file.
+  EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote (partial).X17");
+  const std::size_t asked = p.platform.panelRequests.size();
+  p.platform.answerPanel(std::nullopt);
+  book.saveTaxFile();
+  ASSERT_EQ(p.platform.panelRequests.size(), asked + 1);
+  EXPECT_EQ(p.platform.panelRequests.back().fileName, "Cote (partial).X17");
+  EXPECT_EQ(readAll(path), original);
+}
+
 TEST(FormsLeftOut, TheOpenNamesThemAndSaveProposesAnotherName) {
   struct Case {
     const char* what;
@@ -74,23 +97,7 @@ TEST(FormsLeftOut, TheOpenNamesThemAndSaveProposesAnotherName) {
     ASSERT_TRUE(book.openTaxFile(path));
     // The rest of the file is read.
     EXPECT_EQ(p.disp("T4", "box14"), "52,000.00");
-    if (c.alert.empty()) {
-      EXPECT_TRUE(p.platform.alerts.empty());
-      EXPECT_TRUE(p->saved);
-      EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote.X17");
-      continue;
-    }
-    ASSERT_EQ(p.platform.alerts.size(), 1u);
-    EXPECT_EQ(p.platform.alerts[0], c.alert + kNotWhole);
-    EXPECT_FALSE(p->saved);
-    // File > Save asks for a name, proposing one beside the file.
-    EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote (partial).X17");
-    const std::size_t asked = p.platform.panelRequests.size();
-    p.platform.answerPanel(std::nullopt);
-    book.saveTaxFile();
-    ASSERT_EQ(p.platform.panelRequests.size(), asked + 1);
-    EXPECT_EQ(p.platform.panelRequests.back().fileName, "Cote (partial).X17");
-    EXPECT_EQ(readAll(path), original);
+    expectOpenedAs(p, book, dir, path, original, c.alert);
   }
 }
 
@@ -205,22 +212,7 @@ TEST(FormsLeftOut, PartsOfCopiesTheOpenDoesNotTakeAreNamed) {
     EXPECT_EQ(p->tp(0).form("MOTOR")->copyCount(), c.motors);
     EXPECT_EQ(p->tp(0).form("T1139")->copyCount(), c.reconciliations);
     if (c.motors) EXPECT_EQ(p->tp(0).form("MOTOR")->copy(0)->field("chartA_line3")->dispValue, "1,200.00");
-    if (c.alert.empty()) {
-      EXPECT_TRUE(p.platform.alerts.empty()) << (p.platform.alerts.empty() ? "" : p.platform.alerts[0]);
-      EXPECT_TRUE(p->saved);
-      EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote.X17");
-      continue;
-    }
-    ASSERT_EQ(p.platform.alerts.size(), 1u);
-    EXPECT_EQ(p.platform.alerts[0], c.alert + kNotWhole);
-    EXPECT_FALSE(p->saved);
-    // File > Save asks for a name, proposing one beside the file.
-    EXPECT_EQ(book.proposedFileName(dir.path.string()), "Cote (partial).X17");
-    const std::size_t asked = p.platform.panelRequests.size();
-    p.platform.answerPanel(std::nullopt);
-    book.saveTaxFile();
-    ASSERT_EQ(p.platform.panelRequests.size(), asked + 1);
-    EXPECT_EQ(readAll(path), original);
+    expectOpenedAs(p, book, dir, path, original, c.alert);
   }
 }
 
