@@ -3,7 +3,9 @@
 // the eight questions of Part 3 switch on the eight steps of pages 3 to 10,
 // each starting from its own ceiling less the deductions of earlier years
 // (chart 2) and, mostly, less what the steps before it gave. T1 line 254 takes
-// the result of the latest step switched on, within both limits.
+// the result of the latest step switched on, within both limits. While every
+// question stands yes, as a new return has them, a reserve of T2017 counts at
+// the steps of one period only (t657steps.h).
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -12,6 +14,7 @@
 
 #include "engine/numtext.h"
 #include "forms/federal/amountlines.h"
+#include "forms/federal/t657steps.h"
 #include "forms/formkit.h"
 
 namespace qbl {
@@ -24,39 +27,11 @@ using amountlines::Shape;
 
 constexpr double kLine24Max = 2000;
 
-// How a step's first line starts from its ceiling: whole; less the results of
-// the earlier steps switched on, or of the latest of them (both also carried
-// to a line of the step); or only once the step before it passes a room line
-// of its own (then less that step's result).
-enum class Start { Whole, LessEarlier, LessLatest, Over, OverOrEqual };
-
-// One step of Part 3: its question, first line, ceiling, result and claim;
-// how it starts, with the line that carries what is taken off or the room;
-// and the two lines whose sum (or the lesser, when `lesser`) is its result.
-struct Step {
-  const char* yes;
-  const char* first;
-  double ceiling;
-  const char* result;
-  const char* claim;
-  Start start;
-  const char* carry;  // the carried line, or the room
-  std::array<const char*, 2> amount;
-  bool lesser = false;
-};
-constexpr Step kSteps[] = {
-    {"part3a_yes", "line32", 375000, "line38", "line38_1", Start::Whole, nullptr, {"line34", "line37"}, true},
-    {"part3b_yes", "line39", 400000, "line47", "line47_1", Start::LessEarlier, "line46", {"line45", "line46"}},
-    {"part3c_yes", "line48", 400000, "line56", "line56_1", Start::LessEarlier, "line55", {"line54", "line55"}},
-    {"part3d_yes", "line57", 500000, "line64", "line64_1", Start::Over, "line50", {"line60", "line63"}, true},
-    {"part3e_yes", "line65", 412088, "line73", "line73_1", Start::LessEarlier, "line72", {"line71", "line72"}},
-    {"part3f_yes", "line74", 500000, "line81", "line81_1", Start::Over, "line67", {"line77", "line80"}, true},
-    {"part3g_yes", "line82", 417858, "line90", "line90_1", Start::LessLatest, "line89", {"line88", "line89"}},
-    {"part3h_yes", "line91", 500000, "line99", "line99_1", Start::OverOrEqual, "line84", {"line97", "line98"}},
-};
-constexpr bool takesOff(const Step& s) { return s.start == Start::LessEarlier || s.start == Start::LessLatest; }
-constexpr bool waitsForRoom(const Step& s) { return s.start == Start::Over || s.start == Start::OverOrEqual; }
-constexpr int kStepCount = static_cast<int>(std::size(kSteps));
+using t657::kStepCount;
+using t657::kSteps;
+using t657::Start;
+using t657::Step;
+using t657::stepBit;
 
 // ---------------------------------------------------------------- fields
 
@@ -118,7 +93,7 @@ constexpr FieldDef kFields[] = {
     out("line9", "Line 7 plus line 8 (if negative, enter \"0\")", "9", 1),
     in("line10_1", "Line 4 or line 9, whichever is less", "", 1),
     out("line10", "Amount from line 4 or line 9, whichever is less", "10", 1),
-    in("line_a", "Net capital losses of other years claimed on line 253 (at most line 7)", "a", 1),
+    in("line_a", "Net capital losses of other years deducted in 2017 (line 253 of your return)", "a", 1),
     in("line_b", "Amount from line 10 of Chart A of Form T936", "b", 1),
     in("line11_1", "Line a minus line b (if negative, enter \"0\")", "", 1),
     out("line11", "Net capital losses of other years applied", "11", 1),
@@ -153,8 +128,8 @@ constexpr FieldDef kFields[] = {
     yesBox("part3a", "part3a_no", "Claim the deduction at step a (ceiling $375,000): No", "a"),
     yesBox("part3b", "part3b_yes", "Claim the deduction at step b (ceiling $400,000): Yes", "b"),
     yesBox("part3b", "part3b_no", "Claim the deduction at step b (ceiling $400,000): No", "b"),
-    yesBox("part3c", "part3c_yes", "Claim the deduction at step c (ceiling $400,000): Yes", "c"),
-    yesBox("part3c", "part3c_no", "Claim the deduction at step c (ceiling $400,000): No", "c"),
+    yesBox("part3c", "part3c_yes", "Claim the deduction at step c (ceiling $406,800): Yes", "c"),
+    yesBox("part3c", "part3c_no", "Claim the deduction at step c (ceiling $406,800): No", "c"),
     yesBox("part3d", "part3d_yes", "Claim the deduction at step d (ceiling $500,000): Yes", "d"),
     yesBox("part3d", "part3d_no", "Claim the deduction at step d (ceiling $500,000): No", "d"),
     yesBox("part3e", "part3e_yes", "Claim the deduction at step e (ceiling $412,088): Yes", "e"),
@@ -371,7 +346,7 @@ constexpr Line kLines[] = {
     {"line9", Shape::Floored, {"line7", "line8"}},
     {"line10_1", Shape::Lesser, {"line4", "line9"}},
     {"line10", Shape::Total, {"line10_1"}},
-    {"line_a", Shape::Lesser, {"T1+line253", "line7"}},
+    {"line_a", Shape::Total, {"T1+line253"}},
     {"line_b", Shape::Total, {"T936+chartA_line10"}},
     {"line11_1", Shape::Floored, {"line_a", "-line_b"}},
     {"line11", Shape::Total, {"line11_1"}},
@@ -462,11 +437,9 @@ constexpr Line kLines[] = {
     {"line85_0", Shape::Total, {"S3+line107"}},
     {"line85_1", Shape::Total, {"S3+line110"}},
     {"line85_2", Shape::Total, {"S3+line124"}},
-    {"line85_3", Shape::Total, {"T2017+lineB", "-line85_11"}},
-    {"line85_4", Shape::Total, {"T2017+lineD", "-line85_12"}},
     {"line85_5", Shape::Floored, {"line85_0", "line85_1", "line85_2", "line85_3", "line85_4"}},
     {"line85", Shape::Total, {"line85_5"}, 1, 2},
-    {"line86", Shape::Total, {"S3+line173"}},
+    {"line86", Shape::Total, {"S3*line173"}},
     {"line87_1", Shape::Total, {"line85", "line86"}},
     {"line87", Shape::Total, {"line87_1"}},
     {"line88", Shape::Lesser, {"line84", "line87"}},
@@ -476,15 +449,23 @@ constexpr Line kLines[] = {
     {"line93", Shape::Total, {"line93_1"}},
     {"line94_1", Shape::Total, {"S3+line110"}},
     {"line94_2", Shape::Total, {"S3+line124"}},
-    {"line94_3", Shape::Total, {"T2017+lineB", "-line94_11"}},
     {"line94_5", Shape::Floored, {"line94_1", "line94_2", "line94_3"}},
     {"line94", Shape::Total, {"line94_5"}, 1, 2},
-    {"line95", Shape::Total, {"S3+line173"}},
+    {"line95", Shape::Total, {"S3*line173"}},
     {"line96_1", Shape::Total, {"line94", "line95"}},
     {"line96", Shape::Total, {"line96_1"}},
     {"line97", Shape::Lesser, {"line93", "line96"}},
     {"line98", Shape::Total, {"line90"}},
 };
+
+// The rows of T2017 that steps g and h read, each less the amount taken off it.
+struct ReserveLine {
+  const char* line;
+  const char* row;
+  const char* takenOff;
+};
+constexpr ReserveLine kReservesOf2017[] = {
+    {"line85_3", "lineB", "line85_11"}, {"line85_4", "lineD", "line85_12"}, {"line94_3", "lineB", "line94_11"}};
 
 std::string chartCell(const char* column, int row) {
   return std::string("col") + column + "_line" + std::to_string(row);
@@ -525,9 +506,8 @@ class FormT657 : public FormData {
       case Start::LessEarlier:
       case Start::LessLatest:
         return ceiling(step, takenOff(step));
-      case Start::Over:
-      case Start::OverOrEqual:
-        return ceilingOver(step, s.carry, s.start == Start::OverOrEqual);
+      case Start::AtLeast:
+        return ceilingAtLeast(step, s.carry);
     }
   }
   void carriedLine(int step) const { result(takenOff(step)); }
@@ -552,9 +532,44 @@ class FormT657 : public FormData {
     result(fv("chart2_line_h") * (1 - 1 / (2 * rate)));
   }
 
+  // ---- steps g and h (2017): a row of T2017 above 0 is the reserve of an
+  // earlier disposition; while the questions stand as the form starts them,
+  // it counts at the steps of its own period, and these take only a row
+  // below 0 (a reserve claimed on a disposition of 2017).
+  void line85_3_cal() { reserveOf2017("lineB", "line85_11"); }
+  void line85_4_cal() { reserveOf2017("lineD", "line85_12"); }
+  void line94_3_cal() { reserveOf2017("lineB", "line94_11"); }
+
  private:
   static double lesser(double a, double b) { return b < a ? b : a; }
-  bool on(int step) const { return !ftext(kSteps[step].yes).empty(); }
+  // Every question answered yes is how the form starts: it tells nothing of
+  // the period a reserve comes from.
+  bool startingAnswers() const {
+    for (const Step& s : kSteps)
+      if (ftext(s.yes).empty()) return false;
+    return true;
+  }
+  t657::Amounts amounts() const {
+    t657::Amounts a;
+    a.chart2 = fv("chart2_line_k");
+    a.annualLimit = fv("line14");
+    a.cumulativeLimit = fv("line31");
+    for (int i = 0; i < kStepCount; ++i) {
+      a.gains[i] = fv(kSteps[i].gains);
+      if (!field(kSteps[i].claim)->dispValue.empty()) a.claims[i] = fv(kSteps[i].claim);
+    }
+    return a;
+  }
+  // A step is on when its question is answered yes; while every one stands
+  // so, when the reading of the starting answers puts it on.
+  bool on(int step) const {
+    if (!startingAnswers()) return !ftext(kSteps[step].yes).empty();
+    return (t657::startingReading(amounts()).on & stepBit(step)) != 0;
+  }
+  void reserveOf2017(const char* row, const char* takenOff) const {
+    const double v = fv(row, "T2017") - fv(takenOff);
+    result(v > 0 && startingAnswers() ? 0 : v);
+  }
   // The results of the steps before `step` that are switched on.
   double earlierResults(int step) const {
     double v = 0;
@@ -576,13 +591,13 @@ class FormT657 : public FormData {
     if (!on(step)) return resultText("0");
     result(kSteps[step].ceiling - less);
   }
-  // Steps d, f and h start only when both limits and the step before them pass
-  // that step's room; they then take off the step before them.
-  void ceilingOver(int step, const char* room, bool orEqual) const {
+  // Steps d, f and h start only when both limits and the step before them
+  // reach that step's room ("greater than or equal to"); they then take off
+  // the step before them.
+  void ceilingAtLeast(int step, const char* room) const {
     const double r = fv(room);
     const double before = fv(kSteps[step - 1].result);
-    const auto passes = [&](double v) { return orEqual ? v >= r : v > r; };
-    if (!on(step) || !passes(fv("line14")) || !passes(fv("line31")) || !passes(before)) return resultText("0");
+    if (!on(step) || fv("line14") < r || fv("line31") < r || before < r) return resultText("0");
     result(kSteps[step].ceiling - before);
   }
   // A claim entered, 0 included, caps the step's amount.
@@ -601,18 +616,24 @@ class FormT657s : public FormTypeOf<FormT657> {
     declareRows<Line>(*this, kLines);
     for (int s = 0; s < kStepCount; ++s) {
       const Step& step = kSteps[s];
-      add_field_src(step.first, step.yes);
-      add_field_src(step.result, step.yes);
       add_field_src(step.result, step.claim);
       links(step.result, {step.amount[0], step.amount[1]});
+      // Whether a step is on reads every answer, and with the starting
+      // answers what the steps compute from.
+      readsWhichStepsAreOn(step.first);
+      readsWhichStepsAreOn(step.result);
       // Steps taking off earlier results read them (and carry them).
-      if (takesOff(step))
+      if (t657::takesOff(step)) {
+        readsWhichStepsAreOn(step.carry);
         for (int i = 0; i < s; ++i)
-          for (const char* dest : {step.first, step.carry}) {
-            add_field_src(dest, kSteps[i].yes);
-            add_field_src(dest, kSteps[i].result);
-          }
-      if (waitsForRoom(step)) links(step.first, {step.carry, "line14", "line31", kSteps[s - 1].result});
+          for (const char* dest : {step.first, step.carry}) add_field_src(dest, kSteps[i].result);
+      }
+      if (step.start == Start::AtLeast) links(step.first, {step.carry, "line14", "line31", kSteps[s - 1].result});
+    }
+    for (const auto& [line, row, takenOff] : kReservesOf2017) {
+      add_field_src(line, row, "T2017");
+      add_field_src(line, takenOff);
+      for (const Step& step : kSteps) add_field_src(line, step.yes);
     }
     for (int r = 1; r <= 10; ++r) {
       if (r >= 4) {
@@ -624,6 +645,12 @@ class FormT657s : public FormTypeOf<FormT657> {
       add_field_src(chartCell("G", r), chartCell("F", r));
     }
     links("chart2_line_i", {"chart2_line_h", "CARRY+IR"});
+  }
+
+ private:
+  void readsWhichStepsAreOn(const char* dest) {
+    links(dest, {"chart2_line_k", "line14", "line31"});
+    for (const Step& step : kSteps) links(dest, {step.yes, step.gains, step.claim});
   }
 };
 
@@ -643,7 +670,7 @@ void carriedOfStep(FormData& f) {
 template <std::size_t I>
 CalcEntry carriedEntry() {
   // A step that carries nothing names its first line again: the first entry of a name stays.
-  if constexpr (!takesOff(kSteps[I]))
+  if constexpr (!t657::takesOff(kSteps[I]))
     return {calcMethodName(kSteps[I].first), &firstOfStep<I>, nullptr};
   else
     return {calcMethodName(kSteps[I].carry), &carriedOfStep<I>, nullptr};
@@ -655,7 +682,8 @@ const CalcTable& FormT657::calcTable() const {
         CalcEntry{calcMethodName(kSteps[I].first), &firstOfStep<I>, nullptr}...,
         CalcEntry{calcMethodName(kSteps[I].result), &resultOfStep<I>, nullptr}..., carriedEntry<I>()...,
         ROWCALC(FormT657, colE_line), ROWCALC(FormT657, colF_line), ROWCALC(FormT657, colG_line),
-        CALC(FormT657, chart2_line_i));
+        CALC(FormT657, chart2_line_i), CALC(FormT657, line85_3), CALC(FormT657, line85_4),
+        CALC(FormT657, line94_3));
   }(std::make_index_sequence<std::size(kSteps)>{});
   return t;
 }

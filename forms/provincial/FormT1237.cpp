@@ -87,10 +87,8 @@ constexpr Rule kRules[] = {
     {"line3", RuleOp::Sum, {"T2017+lineC", "T2017+lineD"}},
     {"line4", RuleOp::Sum, {"line2", "line3"}},
     {"line6", RuleOp::Product, {"line4", "line5"}},
-    {"line7", RuleOp::Sum, {"S3+line173"}},
     {"line8", RuleOp::Sum, {"line6", "line7"}},
     {"line9", RuleOp::Sum, {"T1+line127"}},
-    {"line10", RuleOp::Sum, {"S3+line173"}},
     {"line11", RuleOp::Sum, {"line9", "line10"}},
     {"line12", RuleOp::Sum, {"T1+line253"}},
     {"line13", RuleOp::Net, {"line11", "line12"}},
@@ -110,6 +108,9 @@ class FormT1237 : public CreditCopy {
   std::span<const FieldDef> fieldTable() const override { return kFields; }
   const CalcTable& calcTable() const override;
 
+  // Line 173 is typed on any copy of Schedule 3: the sum of them all, as T657 and T936 take it.
+  void line7_cal() { result(fieldSumValue("line173", "S3")); }
+  void line10_cal() { result(fieldSumValue("line173", "S3")); }
   void line14_cal() { result(std::min(fv("line8"), fv("line13"))); }
   void line16_1_cal() { result(fv("line14") - fv("line15")); }
   void line17_cal() {
@@ -153,6 +154,8 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
  protected:
   void declareLinks() override {
     declareRows<Rule>(*this, kRules);
+    links("line7", {"S3+line173"});
+    links("line10", {"S3+line173"});
     links("line14", {"line8", "line13"});
     links("line16_1", {"line14", "line15"});
     links("line17", {"line1", "line16"});
@@ -180,8 +183,9 @@ class FormT1237s : public CreditFormTypeOf<FormT1237> {
 
 const CalcTable& FormT1237::calcTable() const {
   static const CalcTable t = creditCalcTableWithRows<FormT1237, kRules>(
-      *creditForm("T1237"), CALC(FormT1237, line14), CALC(FormT1237, line16_1), CALC(FormT1237, line17),
-      CALC(FormT1237, line30), CALC(FormT1237, line32), QBL_T1237_COLUMNS(line18, colLine18_cal),
+      *creditForm("T1237"), CALC(FormT1237, line7), CALC(FormT1237, line10), CALC(FormT1237, line14),
+      CALC(FormT1237, line16_1), CALC(FormT1237, line17), CALC(FormT1237, line30), CALC(FormT1237, line32),
+      QBL_T1237_COLUMNS(line18, colLine18_cal),
       QBL_T1237_COLUMNS(line20, colLine20_cal), QBL_T1237_COLUMNS(line22, colLine22_cal),
       QBL_T1237_COLUMNS(line24, colLine24_cal));
   return t;

@@ -6,12 +6,28 @@
 #include <vector>
 
 #include "files/returnfile.h"
+#include "forms/federal/t657steps.h"
 #include "test_t657_fixture.h"
 
 namespace qbl::gainstest {
 namespace {
 
-using T657Test = GainsTest;
+class T657Test : public GainsTest {
+ protected:
+  // What the steps compute from beside the answers, as the form holds it.
+  t657::Amounts amountsOnForm() {
+    t657::Amounts a;
+    a.chart2 = num("T657", "chart2_line_k");
+    a.annualLimit = num("T657", "line14");
+    a.cumulativeLimit = num("T657", "line31");
+    for (int i = 0; i < t657::kStepCount; ++i) {
+      const t657::Step& s = t657::kSteps[i];
+      a.gains[i] = num("T657", s.gains);
+      if (!fieldOf("T657", s.claim)->dispValue.empty()) a.claims[i] = num("T657", s.claim);
+    }
+    return a;
+  }
+};
 
 // ---------------------------------------------------------------- Part 1
 
@@ -51,6 +67,8 @@ TEST_F(T657Test, AnnualGainsLimit) {
         {"T657", "line14", 25000},
         {"T657", "line27", 10000}}},
       // Line 6 above line 5 leaves line 7 negative; line 173 makes up for it.
+      // Line a is line 253 whole (500), not line 7: line 11 500, line 14
+      // 2,000 - 500 = 1,500.
       {"line 7 negative, line 8 makes up",
        {{"S3", "line107", "2000"},
         {"S3", "line173", "6000"},
@@ -67,12 +85,13 @@ TEST_F(T657Test, AnnualGainsLimit) {
         {"T657", "line9", 2000},
         {"T657", "line10_1", 2000},
         {"T657", "line10", 2000},
-        {"T657", "line_a", -4000},
+        {"T657", "line_a", 500},
         {"T657", "line_b", 0},
-        {"T657", "line11", 0},
-        {"T657", "line14", 2000}}},
+        {"T657", "line11", 500},
+        {"T657", "line14", 1500}}},
       // A net capital loss of 3,000 beside 5,000 of farming income on line
-      // 173: line 9 keeps what the income leaves (2,000), and nothing reduces it.
+      // 173: line 9 keeps what the income leaves (2,000), and nothing reduces
+      // it: no line 253, so line a is 0, never the negative line 7.
       {"line 5 negative, line 173 makes up",
        {{"S3", "line173", "5000"}, {"S3", "line199", "-3000"}},
        {{"T657", "line4", 5000},
@@ -80,19 +99,38 @@ TEST_F(T657Test, AnnualGainsLimit) {
         {"T657", "line9", 2000},
         {"T657", "line10_1", 2000},
         {"T657", "line10", 2000},
-        {"T657", "line_a", -3000},
+        {"T657", "line_a", 0},
         {"T657", "line11", 0},
         {"T657", "line13", 0},
         {"T657", "line14", 2000}}},
       {"a negative line 176 counts as 0",
        {{"S3", "line176", "-3000"}, {"S3", "line199", "4000"}},
        {{"T657", "line6_1", 0}, {"T657", "line6", 0}, {"T657", "line7", 4000}}},
+      // Line a 6,000 (line 253 whole), line b 0 (T936 chart A line 9: 5,000
+      // less half of 10,000): line 13 6,000 is past line 10.
       {"reductions up to line 10 leave no annual limit",
        {{"S3", "line107", "10000"}, {"S3", "line199", "5000"}, {"T1", "line253", "6000"}},
        {{"T657", "line10", 5000},
-        {"T657", "line_a", 5000},
-        {"T657", "line11", 5000},
-        {"T657", "line13", 5000},
+        {"T657", "line_a", 6000},
+        {"T657", "line11", 6000},
+        {"T657", "line13", 6000},
+        {"T657", "line14", 0}}},
+      // Line a takes line 253 whole; line b already takes off what went
+      // against gains that earn no deduction (T936 chart A line 10). Gains of
+      // 100,000 on shares (line 107) and 40,000 from a T3 (line 176): line
+      // 199 70,000, line 7 70,000 - 20,000 = 50,000, line 10 50,000; line
+      // 253 70,000, line b 20,000 (chart A line 9: 70,000 - 50,000): line 11
+      // 50,000, line 14 0 (the law's A - B: 50,000 - (70,000 - 20,000)).
+      {"line 253 above line 7, less the losses against other gains",
+       {{"S3", "line107", "100000"},
+        {"S3", "line176", "40000"},
+        {"S3", "line199", "70000"},
+        {"T1", "line253", "70000"}},
+       {{"T657", "line7", 50000},
+        {"T657", "line10", 50000},
+        {"T657", "line_a", 70000},
+        {"T657", "line_b", 20000},
+        {"T657", "line11", 50000},
         {"T657", "line14", 0}}},
   };
   for (const Row& r : rows) {
@@ -103,7 +141,8 @@ TEST_F(T657Test, AnnualGainsLimit) {
   }
 }
 
-// Line 3 adds line 173 of every copy of Schedule 3; the steps read the first copy's.
+// Line 173 of every copy of Schedule 3 counts alike on each line reading it:
+// T657 lines 3, 86 and 95, T936 chart A line 2 (6,000 + 1,000).
 TEST_F(T657Test, Line173OfEveryScheduleCopy) {
   Taxpayer& t = e->tp(0);
   t.addForm("S3");
@@ -111,8 +150,15 @@ TEST_F(T657Test, Line173OfEveryScheduleCopy) {
   enter("S3", "line173", "6000", 0);
   enter("S3", "line173", "1000", 1);
   EXPECT_NEAR(num("T657", "line3"), 7000, 0.005);
-  EXPECT_NEAR(num("T657", "line86"), 6000, 0.005);
-  EXPECT_NEAR(num("T657", "line95"), 6000, 0.005);
+  EXPECT_NEAR(num("T657", "line86"), 7000, 0.005);
+  EXPECT_NEAR(num("T657", "line95"), 7000, 0.005);
+  EXPECT_NEAR(num("T936", "chartA_line2"), 7000, 0.005);
+  // Only the second copy holds it.
+  enter("S3", "line173", "", 0);
+  EXPECT_NEAR(num("T657", "line3"), 1000, 0.005);
+  EXPECT_NEAR(num("T657", "line86"), 1000, 0.005);
+  EXPECT_NEAR(num("T657", "line95"), 1000, 0.005);
+  EXPECT_NEAR(num("T936", "chartA_line2"), 1000, 0.005);
 }
 
 // ---------------------------------------------------------------- Part 2 and chart 1
@@ -274,6 +320,7 @@ TEST_F(T657Test, Steps) {
     std::vector<Expect> expected;
   };
   const Row rows[] = {
+      // Step c starts from 406,800 (2015): 406,800 - 50,000 - 100,000.
       {"a and b come off step c and are carried into it",
        "abc",
        {{"T2017", "lineA", "100000"}, {"T2017", "lineC", "40000"}},
@@ -283,49 +330,96 @@ TEST_F(T657Test, Steps) {
         {"T657", "line45", 50000},
         {"T657", "line46", 50000},
         {"T657", "line47", 100000},
-        {"T657", "line48", 250000},
+        {"T657", "line48", 256800},
         {"T657", "line53", 20000},
         {"T657", "line54", 20000},
         {"T657", "line55", 150000},
         {"T657", "line56", 170000},
         {"T1", "line254", 170000}}},
-      {"c answered no: step d cannot start and carries 0",
+      // Step c off: line 50 and line 56 are 0, and 0 is "greater than or
+      // equal to" 0, so step d starts from its whole 500,000; with no farm
+      // reserve (line 60 0) it gives 0 and carries nothing.
+      {"c answered no: step d starts with nothing before it and gives 0",
        "abd",
        {{"T2017", "lineA", "100000"}, {"T2017", "lineC", "40000"}},
        {{"T657", "line47", 100000},
+        {"T657", "line50", 0},
         {"T657", "line56", 0},
-        {"T657", "line57", 0},
+        {"T657", "line57", 500000},
+        {"T657", "line60", 0},
         {"T657", "line62", 0},
         {"T657", "line64", 0},
         {"T1", "line254", 0}}},
-      {"chart 2 uses up step a; line 56 equal to line 50 leaves step d off",
+      // Chart 2 (390,000) uses up step a; step c's room is 406,800 - 390,000
+      // = 16,800, above line 56's 10,000 (line D / 2): step d stays off.
+      {"chart 2 uses up step a; line 56 below line 50 leaves step d off",
        "acd",
        {{"T657", "chart2_line_a", "390000"}, {"T2017", "lineD", "20000"}},
        {{"T657", "line34", 0},
         {"T657", "line38", 0},
-        {"T657", "line48", 400000},
-        {"T657", "line50", 10000},
+        {"T657", "line48", 406800},
+        {"T657", "line50", 16800},
         {"T657", "line54", 10000},
         {"T657", "line56", 10000},
         {"T657", "line57", 0},
         {"T657", "line62", 10000},
         {"T657", "line64", 0}}},
+      // Chart 2 396,800: step c's room 10,000 equals line 56 (the lesser of
+      // 10,000 and (line C 100,000 + line D 20,000) / 2): step d starts
+      // ("greater than or equal to"): line 57 500,000 - 10,000 = 490,000,
+      // line 59 93,200, line 60 50,000, line 61 50,000, line 63 60,000, line
+      // 64 the lesser of 50,000 and 60,000.
+      {"line 56 equal to line 50 starts step d",
+       "acd",
+       {{"T657", "chart2_line_a", "396800"},
+        {"T2017", "lineB", "100000"},
+        {"T2017", "lineC", "100000"},
+        {"T2017", "lineD", "20000"}},
+       {{"T657", "line50", 10000},
+        {"T657", "line53", 60000},
+        {"T657", "line56", 10000},
+        {"T657", "line57", 490000},
+        {"T657", "line59", 93200},
+        {"T657", "line60", 50000},
+        {"T657", "line61", 50000},
+        {"T657", "line63", 60000},
+        {"T657", "line64", 50000},
+        {"T1", "line254", 50000}}},
+      // Step a 5,000 (room 5,000); step c from 406,800 - 5,000: room
+      // 401,800 - 370,000 = 31,800, line 54 30,000 (line D / 2), line 56
+      // 35,000; step d: 500,000 - 35,000 = 465,000, room 95,000.
       {"line 56 above line 50 starts step d, held by line 60",
        "acd",
        {{"T657", "chart2_line_a", "370000"}, {"T2017", "lineB", "100000"}, {"T2017", "lineD", "60000"}},
        {{"T657", "line38", 5000},
-        {"T657", "line48", 395000},
-        {"T657", "line50", 25000},
+        {"T657", "line48", 401800},
+        {"T657", "line50", 31800},
         {"T657", "line53", 30000},
-        {"T657", "line54", 25000},
+        {"T657", "line54", 30000},
         {"T657", "line55", 5000},
-        {"T657", "line56", 30000},
-        {"T657", "line57", 470000},
-        {"T657", "line59", 100000},
+        {"T657", "line56", 35000},
+        {"T657", "line57", 465000},
+        {"T657", "line59", 95000},
         {"T657", "line60", 50000},
         {"T657", "line61", 50000},
-        {"T657", "line63", 80000},
+        {"T657", "line63", 85000},
         {"T657", "line64", 50000},
+        {"T1", "line254", 50000}}},
+      // As step d, step f starts when line 73 equals line 67: chart 2
+      // 402,088 leaves step e a room of 10,000, which line 73 fills (line B
+      // 100,000 / 2 = 50,000): line 74 500,000 - 10,000 = 490,000, line 76
+      // 87,912, line 77 50,000, line 78 50,000, line 80 60,000, line 81 the
+      // lesser of 50,000 and 60,000.
+      {"line 73 equal to line 67 starts step f",
+       "ef",
+       {{"T657", "chart2_line_a", "402088"}, {"T2017", "lineB", "100000"}},
+       {{"T657", "line67", 10000},
+        {"T657", "line73", 10000},
+        {"T657", "line74", 490000},
+        {"T657", "line76", 87912},
+        {"T657", "line77", 50000},
+        {"T657", "line80", 60000},
+        {"T657", "line81", 50000},
         {"T1", "line254", 50000}}},
       {"a to g: step g takes off and carries step f alone",
        "abcdefg",
@@ -380,6 +474,230 @@ TEST_F(T657Test, Steps) {
     EXPECT_NEAR(num("T657", "line14"), 1000000, 0.005);
     EXPECT_NEAR(num("T657", "line31"), 1000000, 0.005);
     expectAll(r.expected);
+  }
+}
+
+// Every question as a new return has it (all yes: none answered). A reserve
+// of T2017 counts at the steps of one period only, the one giving the least
+// deduction (the earliest of equals), with the steps of 2017 (g and h),
+// which take no row of T2017 above 0; `asked` names the questions whose
+// answers change the deduction ("" when every period gives the same).
+TEST_F(T657Test, StartingAnswersCountEachReserveOnce) {
+  struct Row {
+    const char* what;
+    std::vector<Set> sets;
+    const char* on;     // the steps computed (first line not "0")
+    const char* asked;  // the questions the deduction turns on
+    std::vector<Expect> expected;
+  };
+  const Row rows[] = {
+      // Row A 100,000: steps a, b and c read it (line 37, 44, 53: 50,000
+      // each), with rooms of 375,000, 400,000 and 406,800: 50,000 whichever
+      // the period. Step a takes it; g carries line 38 (line 89) and h
+      // carries line 90.
+      {"a share reserve: every period gives the same",
+       {{"T2017", "lineA", "100000"}, {"T2017", "lineC", "100000"}, {"S3", "line199", "50000"}},
+       "agh",
+       "",
+       {{"T657", "line14", 50000},
+        {"T657", "line38", 50000},
+        {"T657", "line47", 0},
+        {"T657", "line56", 0},
+        {"T657", "line73", 0},
+        {"T657", "line82", 367858},
+        {"T657", "line89", 50000},
+        {"T657", "line90", 50000},
+        {"T657", "line99", 50000},
+        {"T1", "line254", 50000}}},
+      // Chart 2 360,000 leaves rooms of 15,000 (a), 40,000 (b) and 46,800
+      // (c) for the 50,000: the period decides. The least is step a's.
+      {"a share reserve where the rooms differ",
+       {{"T2017", "lineA", "100000"},
+        {"T2017", "lineC", "100000"},
+        {"S3", "line199", "50000"},
+        {"T657", "chart2_line_a", "360000"}},
+       "agh",
+       "abc",
+       {{"T657", "line38", 15000}, {"T657", "line99", 15000}, {"T1", "line254", 15000}}},
+      // Row B 900,000 (farm): c 406,800, c and d 450,000, e 412,088, e and f
+      // 450,000. The least is step c's; g and h take no row B above 0.
+      {"a farm reserve: the period decides",
+       {{"T2017", "lineB", "900000"}, {"T2017", "lineC", "900000"}, {"S3", "line199", "450000"}},
+       "cgh",
+       "cdef",
+       {{"T657", "line14", 450000},
+        {"T657", "line56", 406800},
+        {"T657", "line64", 0},
+        {"T657", "line73", 0},
+        {"T657", "line81", 0},
+        {"T657", "line85_3", 0},
+        {"T657", "line85", 0},
+        {"T657", "line90", 406800},
+        {"T657", "line94_3", 0},
+        {"T657", "line99", 406800},
+        {"T1", "line254", 406800}}},
+      // Row D 100,000 (a farm disposed of to a child): read by a, b, c and e,
+      // 50,000 at each; step g's line 85 does not take it again.
+      {"a reserve on row D: once, at step a",
+       {{"T2017", "lineD", "100000"}, {"S3", "line199", "50000"}},
+       "agh",
+       "",
+       {{"T657", "line38", 50000},
+        {"T657", "line85_4", 0},
+        {"T657", "line85", 0},
+        {"T657", "line90", 50000},
+        {"T657", "line99", 50000},
+        {"T1", "line254", 50000}}},
+      // A reserve and a share gain of 2017 (line 107 200,000): step a 50,000,
+      // step g 417,858 - 50,000 of room for the gain's 100,000: line 90
+      // 150,000, whichever period the reserve's.
+      {"a reserve beside a gain of 2017",
+       {{"T2017", "lineA", "100000"},
+        {"T2017", "lineC", "100000"},
+        {"S3", "line107", "200000"},
+        {"S3", "line199", "150000"}},
+       "agh",
+       "",
+       {{"T657", "line14", 150000},
+        {"T657", "line38", 50000},
+        {"T657", "line85", 100000},
+        {"T657", "line88", 100000},
+        {"T657", "line90", 150000},
+        {"T657", "line99", 150000},
+        {"T1", "line254", 150000}}},
+      // A farm sold in 2017 (line 110 1,000,000) with 600,000 of it kept as a
+      // reserve (row B -600,000): no earlier period has a reserve, every step
+      // stays on and step g takes the row below 0: line 85 (1,000,000 -
+      // 600,000) / 2 = 200,000.
+      {"a reserve claimed on a disposition of 2017",
+       {{"T2017", "lineB", "-600000"},
+        {"T2017", "lineC", "-600000"},
+        {"S3", "line110", "1000000"},
+        {"S3", "line199", "200000"}},
+       "abcdefgh",
+       "",
+       {{"T657", "line14", 200000},
+        {"T657", "line85_3", -600000},
+        {"T657", "line85", 200000},
+        {"T657", "line90", 200000},
+        {"T657", "line99", 200000},
+        {"T1", "line254", 200000}}},
+      {"no reserve: every step on, as a new return",
+       {{"S3", "line107", "20000"}, {"S3", "line199", "10000"}},
+       "abcdefgh",
+       "",
+       {{"T657", "line32", 375000},
+        {"T657", "line48", 406800},
+        {"T657", "line90", 10000},
+        {"T657", "line99", 10000},
+        {"T1", "line254", 10000}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fresh();
+    // A row below 0 is stored as T2017 computes it (more claimed than brought forward).
+    for (const Set& s : r.sets)
+      if (*s.text == '-' && fieldOf(s.form, s.field))
+        fieldOf(s.form, s.field)->setFieldValue(s.text);
+      else
+        apply(s);
+    expectAll(r.expected);
+    const std::string on = r.on;
+    for (const t657::Step& s : t657::kSteps) {
+      SCOPED_TRACE(s.first);
+      const bool expectOn = on.find(s.question) != std::string::npos;
+      // A step off has its first line "0" and its result 0; one on that
+      // starts has its ceiling less what it takes off.
+      if (!expectOn) {
+        EXPECT_EQ(text("T657", s.first), "0");
+        EXPECT_EQ(num("T657", s.result), 0);
+      }
+    }
+    const t657::Reading reading = t657::startingReading(amountsOnForm());
+    std::string asked;
+    for (int i = 0; i < t657::kStepCount; ++i)
+      if (reading.asked & t657::stepBit(i)) asked += t657::kSteps[i].question;
+    EXPECT_EQ(asked, r.asked);
+    std::string computed;
+    for (int i = 0; i < t657::kStepCount; ++i)
+      if (reading.on & t657::stepBit(i)) computed += t657::kSteps[i].question;
+    EXPECT_EQ(computed, r.on);
+  }
+}
+
+// Answering the questions leaves the reading of the starting answers: the
+// same share reserve answered "a" alone gives step a's 50,000, and answered
+// "b" alone step b's.
+TEST_F(T657Test, AnsweredQuestionsDecide) {
+  apply({{"T2017", "lineA", "100000"}, {"T2017", "lineC", "100000"}, {"S3", "line199", "50000"}});
+  onlySteps("b");
+  EXPECT_EQ(text("T657", "line32"), "0");
+  EXPECT_NEAR(num("T657", "line39"), 400000, 0.005);
+  EXPECT_NEAR(num("T657", "line47"), 50000, 0.005);
+  EXPECT_NEAR(num("T1", "line254"), 50000, 0.005);
+  // Yes again to every question: the starting reading comes back.
+  onlySteps("abcdefgh");
+  EXPECT_NEAR(num("T657", "line38"), 50000, 0.005);
+  EXPECT_EQ(text("T657", "line39"), "0");
+  EXPECT_NEAR(num("T1", "line254"), 50000, 0.005);
+}
+
+// The steps run on amounts alone (what the starting reading and the review
+// compare) give what the form's lines give, for every set of answers: each
+// step's result and T1 line 254.
+TEST_F(T657Test, StepsOnAmountsAloneMatchTheForm) {
+  struct Row {
+    const char* what;
+    std::vector<Set> sets;
+  };
+  const Row rows[] = {
+      {"every reserve, limits no step reaches",
+       {{"T2017", "lineA", "100000"},
+        {"T2017", "lineB", "200000"},
+        {"T2017", "lineC", "40000"},
+        {"T2017", "lineD", "20000"},
+        {"S3", "line107", "2000000"},
+        {"S3", "line110", "30000"},
+        {"S3", "line199", "1000000"},
+        {"S3", "line173", "5000"}}},
+      {"earlier deductions, rooms at the edges",
+       {{"T657", "chart2_line_a", "396800"},
+        {"T2017", "lineB", "100000"},
+        {"T2017", "lineC", "100000"},
+        {"T2017", "lineD", "20000"},
+        {"S3", "line107", "2000000"},
+        {"S3", "line199", "1000000"}}},
+      {"low limits and claims",
+       {{"T2017", "lineA", "300000"},
+        {"T2017", "lineB", "900000"},
+        {"T2017", "lineC", "1200000"},
+        {"S3", "line110", "100000"},
+        {"S3", "line199", "400000"},
+        {"T657", "line29", "100000"},
+        {"T657", "line47_1", "30000"},
+        {"T657", "line90_1", "0"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fresh();
+    apply(r.sets);
+    for (t657::Mask on = 0; on <= t657::kAllSteps; ++on) {
+      std::string yes;
+      for (int i = 0; i < t657::kStepCount; ++i)
+        if (on & t657::stepBit(i)) yes += t657::kSteps[i].question;
+      SCOPED_TRACE("answered yes: \"" + yes + "\"");
+      onlySteps(yes);
+      const t657::Amounts a = amountsOnForm();
+      // All yes is the starting reading's.
+      const t657::Mask computed = on == t657::kAllSteps ? t657::startingReading(a).on : on;
+      const t657::StepLines lines = t657::runSteps(a, computed);
+      for (int i = 0; i < t657::kStepCount; ++i) {
+        EXPECT_NEAR(num("T657", t657::kSteps[i].first), lines.first[i], 0.005) << t657::kSteps[i].first;
+        EXPECT_NEAR(num("T657", t657::kSteps[i].result), lines.result[i], 0.005) << t657::kSteps[i].result;
+      }
+      EXPECT_NEAR(num("T1", "line254"), t657::deduction(a, computed), 0.005);
+      if (HasFailure()) return;
+    }
   }
 }
 
