@@ -1,11 +1,13 @@
 // Deduction and credit lines of the T1 and S1 against what backs them: the age
 // for OAS, the annuity part of pension income, the spouse's SIN for pension
 // splitting, the GST/HST rebate, the Ontario fund, the spouse amount, the
-// number of children, amounts both spouses claim, split income and the
-// logging taxes.
+// number of children, amounts both spouses claim, split income, the logging
+// taxes and the period of a capital gains reserve.
+#include <bit>
 #include <string>
 
 #include "engine/engine.h"
+#include "forms/federal/t657steps.h"
 #include "review/checks.h"
 #include "review/reviewbook.h"
 
@@ -150,11 +152,49 @@ bool EPSLogging(ReviewBook& b) {
   return true;
 }
 
+// While every question of Part 3 of T657 stands answered yes (as the form
+// starts), the form counts a reserve of T2017 at the period giving the least
+// deduction; when the periods reading it give different deductions, the
+// preparer has to say which period the disposition was in.
+bool EPST657(ReviewBook& b) {
+  const Reader r(b);
+  const char* F = "T657";
+  t657::Amounts a;
+  a.chart2 = r.num("chart2_line_k", F);
+  a.annualLimit = r.num("line14", F);
+  a.cumulativeLimit = r.num("line31", F);
+  for (int i = 0; i < t657::kStepCount; ++i) {
+    const t657::Step& s = t657::kSteps[i];
+    if (!r.set(s.yes, F)) return true;
+    a.gains[i] = r.num(s.gains, F);
+    if (!r.disp(s.claim, F).empty()) a.claims[i] = r.num(s.claim, F);
+  }
+  const t657::Mask asked = t657::startingReading(a).asked;
+  if (asked == 0) return true;
+  std::string questions;
+  const char* field = nullptr;
+  int left = std::popcount(asked);
+  for (int i = 0; i < t657::kStepCount; ++i) {
+    if (!(asked & t657::stepBit(i))) continue;
+    if (!field) field = t657::kSteps[i].yes;
+    questions += t657::kSteps[i].question;
+    --left;
+    questions += left > 1 ? ", " : left == 1 ? " and " : "";
+  }
+  b.add_review_list("The capital gains deduction on the reserves of form T2017 depends on the year the property was "
+                    "disposed of (questions " +
+                        questions +
+                        " of Part 3 of form T657). Answer each question of Part 3: yes for the year of each "
+                        "disposition, no for the others. Until then the deduction is the least those years give.",
+                    false, field, F);
+  return true;
+}
+
 constexpr Check kChecks[] = {
     {"EPSF113", &EPSF113},       {"EPSF115", &EPSF115}, {"EPSF116", &EPSF116},   {"EPSF210", &EPSF210},
     {"EPSF102", &EPSF102},       {"EPSF457", &EPSF457}, {"EPSF465", &EPSF465},   {"EPSF326", &EPSF326},
     {"EPSF352", &EPSF352},       {"EPSF367", &EPSF367}, {"EPSF5112", &EPSF5112}, {"EPST1206", &EPST1206},
-    {"EPSLogging", &EPSLogging},
+    {"EPSLogging", &EPSLogging}, {"EPST657", &EPST657},
 };
 
 }  // namespace

@@ -50,6 +50,15 @@ const std::string kBCLogging =
 const std::string kQCLogging =
     "Error APPENDIX#0 QCLoggingTax: QC logging tax can't be greater than QC logging income. (form APPENDIX)";
 
+std::string reserveYear(const char* field, const char* questions) {
+  return std::string("Review T657#0 ") + field +
+         ": The capital gains deduction on the reserves of form T2017 depends on the year the property was "
+         "disposed of (questions " +
+         questions +
+         " of Part 3 of form T657). Answer each question of Part 3: yes for the year of each disposition, no for "
+         "the others. Until then the deduction is the least those years give.";
+}
+
 std::vector<CheckCase> cases() {
   return {
       {"OAS at 65", "EPSF113", {{"ID", "DOB_year", "1952"}, {"T1", "line113", "6900"}}, {}},
@@ -144,6 +153,24 @@ std::vector<CheckCase> cases() {
        {{"APPENDIX", "QCLoggingIncome", "-100"}, {"APPENDIX", "QCLoggingTax", "10"}},
        {kQCLogging}},
       {"no logging tax against a logging loss", "EPSLogging", {{"APPENDIX", "BCLoggingIncome", "-100"}}, {}},
+
+      // T657 as a new return has it (every question yes): a farm reserve of
+      // 900,000 gives 406,800 (2015), 450,000 (2015 after April 20),
+      // 412,088 (2016) or 450,000 (2016 farm) by the period.
+      {"a farm reserve, no question answered", "EPST657", {{"T2017"}, {"T2017", "line6701", "900000"}},
+       {reserveYear("part3c_yes", "c, d, e and f")}},
+      // A share reserve of 100,000 gives 50,000 whichever the period.
+      {"a share reserve, no question answered", "EPST657", {{"T2017"}, {"T2017", "line6708", "100000"}}, {}},
+      // Earlier deductions of 360,000 leave 15,000 (a), 40,000 (b) and
+      // 46,800 (c) of room.
+      {"a share reserve with rooms apart, no question answered",
+       "EPST657",
+       {{"T2017"}, {"T2017", "line6708", "100000"}, {"T657", "chart2_line_a", "360000"}},
+       {reserveYear("part3a_yes", "a, b and c")}},
+      {"a farm reserve, question c answered no",
+       "EPST657",
+       {{"T2017"}, {"T2017", "line6701", "900000"}, {"T657", "part3c_yes", ""}, {"T657", "part3c_no", "X"}},
+       {}},
   };
 }
 
