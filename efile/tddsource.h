@@ -54,9 +54,12 @@ inline constexpr const char* kLeftOutNs = "urn:quellbridgelite:left-out";
 
 // The text of an element as the style sheets read it, fed from the parser's
 // events: each text node of white space alone is dropped (their
-// "strip-space"), CDATA sections stay, the rest is joined.
+// "strip-space"), CDATA sections stay, the rest is joined. Of an element a
+// style sheet keeps white space in ("preserve-space"), every text node stays:
+// "1<!--a--> <!--b-->00" is "1 00".
 class SheetText {
  public:
+  explicit SheetText(bool keepBlanks = false) : keepBlanks_(keepBlanks) {}
   void text(const xmlChar* chars, int length) { add(Run::Text, chars, length); }
   void cdata(const xmlChar* chars, int length) { add(Run::Cdata, chars, length); }
   // A comment, an instruction or an element ends the node under way.
@@ -72,6 +75,7 @@ class SheetText {
   std::string text_;
   std::string run_;
   Run kind_ = Run::None;
+  bool keepBlanks_;
 };
 
 // The tree the page is made of: the path the style sheet starts from, and
