@@ -406,7 +406,8 @@ class PageSource final : public files::SaxFilter {
       }
       text_.addTo(ctxt);
       // A box given twice in one slip, an amount given twice among the
-      // carry-forward amounts: the page keeps each, the last is read.
+      // carry-forward amounts: the page keeps each, and the import says
+      // which it read.
       if (text.box && !boxCodes_.insert(text.code).second) noteTwice(text.code);
       if (text.amount && !carryNames_.insert(text.name).second) noteAmountTwice(pathTo(text.name, 1), text.name);
     }

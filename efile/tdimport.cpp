@@ -717,8 +717,8 @@ void TaxDataImport::applyTitle(const std::string& title) {
     if (!entry.formField && !inSlip) continue;  // a slip's field outside its slip
     // Which of the values given for one entry was read is said when the
     // page names it as given again.
-    Repeats& repeats =
-        repeats_[entry.formField ? repeatKey({}, entry.form + "." + entry.field) : repeatKey(currSlipNumber_, entry.field)];
+    Repeats& repeats = repeats_[entry.formField ? repeatKey({}, entry.form + "." + entry.field)
+                                                : repeatKey(currSlipNumber_, entry.field)];
     const int ordinal = ++repeats.given;
     if (inTDDSlip && currSlipRate != 0) {
       FieldData* target = e_.findField(entry.field, entry.form, entry.formField ? 0 : currSlipIndex);
