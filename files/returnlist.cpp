@@ -257,8 +257,8 @@ class FieldIndex {
               const auto [known, firstGiven] = fields_.try_emplace(k, f);
               if (!firstGiven && !again_.contains(k) && files::nodeText(f) != files::nodeText(known->second))
                 again_.emplace(k, f);
-            } else if (fieldsIn(f) > 0 &&
-                       !(files::named(f, "form") && files::attribute(f, "name").value_or("") == "child")) {
+            } else if (!(files::named(f, "form") && files::attribute(f, "name").value_or("") == "child") &&
+                       fieldsIn(f) > 0) {
               // A copy's own child forms stand in its "child" form, which
               // carry-forward leaves as the statements' maps do; anything
               // else holding fields is no part of it.
