@@ -600,15 +600,17 @@ TEST(ReplyImport, WhatTheReplyHoldsLandsWhereItShowsOrIsNamed) {
       {"attributes on an amount, a slip and a box",
        reply("<UnusedRRSPContributions currency=\"USD\">900.00</UnusedRRSPContributions><CNIL scale=\"1000\">1.5"
              "</CNIL><FederalTuition>3500.00</FederalTuition>",
-             t4(box14 + "<Box code=\"22\" currency=\"USD\">150.00</Box><Other code=\"40\" unit=\"1000\">2</Other>") +
+             t4(box14 + "<Box code=\"22\" currency=\"USD\">150.00</Box><Other code=\"40\" unit=\"1000\">2</Other>"
+                        "<Box xmlns:t=\"urn:t\" t:code=\"18\" code=\"16\">200.00</Box>") +
                  "<Slip type=\"T5\" currency=\"USD\"><Issuer>US Bank</Issuer><Box code=\"13\">50.00</Box></Slip>"),
        "Slips and values in the CRA data with an attribute the import does not read were left out; their fields "
        "were left as they were:\nCarryForward > UnusedRRSPContributions, with currency=\"USD\"\n"
        "CarryForward > CNIL, with scale=\"1000\"\nSlips > Slip 1 (T4) > Box 22, with currency=\"USD\"\n"
-       "Slips > Slip 1 (T4) > Other 40, with unit=\"1000\"\nSlips > Slip (T5), with currency=\"USD\"" +
+       "Slips > Slip 1 (T4) > Other 40, with unit=\"1000\"\nSlips > Slip 1 (T4) > Box 16, with t:code=\"18\"\n"
+       "Slips > Slip (T5), with currency=\"USD\"" +
            enterThem,
        {{"CARRY RRSP1", "1,500.00"}, {"CARRY CNIL1", ""}, {"CARRY federalTuition1", "3,500.00"},
-        {"T4 box14", "1,000.00"}, {"T4 box22", ""}, {"T4 add_box1_num", ""}, {"T5 box13", ""}}},
+        {"T4 box14", "1,000.00"}, {"T4 box22", ""}, {"T4 add_box1_num", ""}, {"T4 box16", ""}, {"T5 box13", ""}}},
       {"a blank inside one value stays",
        reply("<CNIL>1<!--a--> <!--b-->00</CNIL><FederalTuition>35<?p x?>\n00.00</FederalTuition>"
              "<ProvincialTuition><!--a-->12<!--b-->0.00<?c?></ProvincialTuition>",
