@@ -231,6 +231,31 @@ std::string shownText(std::string_view text) {
 
 bool isLocal(const xmlChar* local, const char* name) { return is(local, name); }
 
+// The first attribute of a slip or a value the page does not read, as the
+// alert shows it ("scale=\"1000\""); "" when none. `read` is the one it
+// reads (a slip's type, a box's code). An attribute of the XML namespace
+// (xml:lang, xml:space) says nothing of what a value means.
+std::string unreadAttribute(xmlParserCtxtPtr ctxt, const char* read, int attributes, int defaulted,
+                            const xmlChar** attributeList) {
+  static constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+  const int given = files::SaxFilter::keptAttributes(ctxt, attributes, defaulted);
+  for (int i = 0; i < given; ++i) {
+    const xmlChar** a = attributeList + 5 * i;
+    if (!a[1] && !a[2] && read && is(a[0], read)) continue;
+    if (a[2] && is(a[2], kXmlNamespace)) continue;
+    return shownName(a[1], nullptr, a[0]) + "=\"" +
+           shownText(std::string_view(C(a[3]), static_cast<std::size_t>(a[4] - a[3]))) + "\"";
+  }
+  return {};
+}
+
+// The header's parts the page does not read, and says nothing of: who the
+// reply is for and in which language.
+bool knownHeaderPart(const xmlChar* prefix, const xmlChar* uri, const xmlChar* local) {
+  return plain(prefix, uri, local, "Language") || plain(prefix, uri, local, "Individual") ||
+         plain(prefix, uri, local, "TaxYear");
+}
+
 class PageSource final : public files::SaxFilter {
  public:
   explicit PageSource(const std::function<bool(std::string_view)>& typeTaken) : typeTaken_(typeTaken) {}
@@ -266,6 +291,30 @@ class PageSource final : public files::SaxFilter {
         mode = bounded(ctxt, parent, mode, localname, attributes, defaulted, attributeList);
         counted = mode == Mode::Drop && !secondIssuer_;
         secondIssuer_ = false;
+      }
+      // A slip or a value with an attribute the page does not read (a scale,
+      // a currency) would be read as something it is not: left off the page
+      // and named.
+      const bool value = mode == Mode::Text && (parent.mode == Mode::Slip || parent.mode == Mode::Carry);
+      if (mode == Mode::Slip || value) {
+        const char* read = mode == Mode::Slip ? "type"
+                           : isLocal(localname, "Box") || isLocal(localname, "Other") ? "code"
+                                                                                       : nullptr;
+        std::string attribute = unreadAttribute(ctxt, read, attributes, defaulted, attributeList);
+        if (!attribute.empty()) {
+          const xmlChar** a = keptAttribute(ctxt, read, attributes, defaulted, attributeList);
+          std::string name = shownName(prefix, uri, localname);
+          if (a) {
+            const std::string given = shownText(std::string_view(C(a[3]), static_cast<std::size_t>(a[4] - a[3])));
+            name += mode == Mode::Slip ? " (" + given + ")" : " " + given;
+          }
+          Unread u;
+          u.path = pathTo(name);
+          u.held = std::move(attribute);
+          noteIn(attributed_, otherAttributed_, u);
+          mode = Mode::Drop;
+          counted = true;
+        }
       }
       if (mode == Mode::Drop) dropped(parent, counted, prefix, uri, localname);
     }
@@ -357,9 +406,10 @@ class PageSource final : public files::SaxFilter {
       }
       text_.addTo(ctxt);
       // A box given twice in one slip, an amount given twice among the
-      // carry-forward amounts: the page keeps each, the last is read.
-      if (text.box && !boxCodes_.insert(text.code).second) noteTwice(shownText(text.code));
-      if (text.amount && !carryNames_.insert(text.name).second) noteAmountTwice(pathTo(text.name, 1));
+      // carry-forward amounts: the page keeps each, and the import says
+      // which it read.
+      if (text.box && !boxCodes_.insert(text.code).second) noteTwice(text.code);
+      if (text.amount && !carryNames_.insert(text.name).second) noteAmountTwice(pathTo(text.name, 1), text.name);
     }
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
@@ -456,8 +506,13 @@ class PageSource final : public files::SaxFilter {
     regionBoxes_ = box ? 1 : 0;
     pendingRegion_ = true;
     pendingSilent_ = counted;
-    pendingNamed_ = !counted && (slip || box || parent.mode == Mode::Slips || parent.mode == Mode::Slip ||
-                                 parent.mode == Mode::Carry);
+    // A part of the reply itself the page has no place for (a carry-forward
+    // section misspelled, in a namespace or wrapped), or of its header, is
+    // named too.
+    const bool replyPart = parent.mode == Mode::TaxData ||
+                           (parent.mode == Mode::Header && !knownHeaderPart(prefix, uri, local));
+    pendingNamed_ = !counted && (slip || box || replyPart || parent.mode == Mode::Slips ||
+                                 parent.mode == Mode::Slip || parent.mode == Mode::Carry);
     pendingPath_ = counted ? std::string() : pathTo(shownName(prefix, uri, local));
   }
 
@@ -498,35 +553,45 @@ class PageSource final : public files::SaxFilter {
     others.boxes += u.boxes;
   }
 
-  // Where an amount given again stands: "CarryForward > CNIL".
-  void noteAmountTwice(const std::string& where) {
-    for (auto& [known, count] : amountsTwice_)
-      if (known == where) {
-        ++count;
+  // A value given more than once: where it stands ("CarryForward > CNIL",
+  // "Slip 1 (T4) > Box 14"), how often, and what tells the import which of
+  // them it read: the amount's name, or the slip's number and the box's code.
+  struct Twice {
+    std::string where;
+    long count = 2;
+    std::string name;
+    int slip = 0;
+    std::string code;
+  };
+
+  void noteAmountTwice(const std::string& where, const std::string& name) {
+    for (Twice& known : amountsTwice_)
+      if (known.where == where) {
+        ++known.count;
         return;
       }
     // The amounts the page reads are few: each is named.
-    amountsTwice_.emplace_back(where, 2);
+    amountsTwice_.push_back({where, 2, name, 0, {}});
   }
 
   void noteTwice(const std::string& code) {
     // Called with the box's frame on top of its slip's.
-    const std::string where = frames_[frames_.size() - 2].name + " > Box " + code;
-    for (auto& [known, count] : twice_)
-      if (known == where) {
-        ++count;
+    const std::string where = frames_[frames_.size() - 2].name + " > Box " + shownText(code);
+    for (Twice& known : twice_)
+      if (known.where == where) {
+        ++known.count;
         return;
       }
     if (twice_.size() < static_cast<std::size_t>(kMaxNamedTypes))
-      twice_.emplace_back(where, 2);
+      twice_.push_back({where, 2, {}, slipNumber_, code});
     else
       ++otherTwice_;
   }
 
-  static void unreadNode(xmlParserCtxtPtr ctxt, xmlNodePtr at, const char* why, const std::string* path, long count,
-                         long slips, long boxes, const std::string* held = nullptr) {
+  static xmlNodePtr unreadNode(xmlParserCtxtPtr ctxt, xmlNodePtr at, const char* why, const std::string* path,
+                               long count, long slips, long boxes, const std::string* held = nullptr) {
     xmlNodePtr n = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>("LeftOut"), nullptr);
-    if (!n) return;
+    if (!n) return nullptr;
     xmlSetNs(n, xmlNewNs(n, reinterpret_cast<const xmlChar*>(kLeftOutNs), reinterpret_cast<const xmlChar*>("q")));
     const auto prop = [n](const char* name, const std::string& value) {
       xmlNewProp(n, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
@@ -538,6 +603,20 @@ class PageSource final : public files::SaxFilter {
     prop("boxes", std::to_string(boxes));
     if (held) prop("held", *held);
     xmlAddChild(at, n);
+    return n;
+  }
+
+  static void twiceNode(xmlParserCtxtPtr ctxt, xmlNodePtr at, const char* why, const Twice& t) {
+    xmlNodePtr n = unreadNode(ctxt, at, why, &t.where, t.count, 0, 0);
+    if (!n) return;
+    const auto prop = [n](const char* name, const std::string& value) {
+      xmlNewProp(n, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
+    };
+    if (!t.name.empty()) prop("name", t.name);
+    if (t.slip > 0) {
+      prop("slip", std::to_string(t.slip));
+      prop("code", t.code);
+    }
   }
 
   void reportUnread(xmlParserCtxtPtr ctxt) {
@@ -545,12 +624,15 @@ class PageSource final : public files::SaxFilter {
     for (const Unread& u : unread_) unreadNode(ctxt, replyNode_, "unread", &u.path, u.count, u.slips, u.boxes);
     if (otherUnread_.count > 0)
       unreadNode(ctxt, replyNode_, "unread", nullptr, otherUnread_.count, otherUnread_.slips, otherUnread_.boxes);
-    for (const auto& [where, count] : twice_) unreadNode(ctxt, replyNode_, "twice", &where, count, 0, 0);
+    for (const Twice& t : twice_) twiceNode(ctxt, replyNode_, "twice", t);
     if (otherTwice_ > 0) unreadNode(ctxt, replyNode_, "twice", nullptr, otherTwice_, 0, 0);
     for (const Unread& u : nested_) unreadNode(ctxt, replyNode_, "nested", &u.path, u.count, 0, 0, &u.held);
     if (otherNested_.count > 0) unreadNode(ctxt, replyNode_, "nested", nullptr, otherNested_.count, 0, 0);
-    for (const auto& [where, count] : amountsTwice_)
-      unreadNode(ctxt, replyNode_, "amount-twice", &where, count, 0, 0);
+    for (const Unread& u : attributed_)
+      unreadNode(ctxt, replyNode_, "attribute", &u.path, u.count, 0, 0, &u.held);
+    if (otherAttributed_.count > 0)
+      unreadNode(ctxt, replyNode_, "attribute", nullptr, otherAttributed_.count, 0, 0);
+    for (const Twice& t : amountsTwice_) twiceNode(ctxt, replyNode_, "amount-twice", t);
   }
 
   // What of the page's rows is kept: the first tax year and a slip's first
@@ -654,7 +736,7 @@ class PageSource final : public files::SaxFilter {
   int namedTypes_ = 0;  // of the page
   int carryRows_ = 0;
   int textDepth_ = 0;  // inside a text-only element: 1 at the element itself
-  SheetText text_;
+  SheetText text_{true};
   // What the page does not read.
   bool secondIssuer_ = false;
   bool pendingRegion_ = false, pendingNamed_ = false, pendingSilent_ = false;
@@ -665,20 +747,24 @@ class PageSource final : public files::SaxFilter {
   xmlNodePtr replyNode_ = nullptr;
   int slipNumber_ = 0;
   std::set<std::string> boxCodes_;  // of the slip under way
-  std::vector<std::pair<std::string, long>> twice_;
+  std::vector<Twice> twice_;
   long otherTwice_ = 0;
   // Amounts, names and codes refused for the element they held.
   std::string heldName_;  // of the one under way
   std::vector<Unread> nested_;
   Unread otherNested_ = none();
   std::set<std::string> carryNames_;  // of the reply's carry-forward amounts
-  std::vector<std::pair<std::string, long>> amountsTwice_;
+  std::vector<Twice> amountsTwice_;
+  // Slips and values with an attribute the page does not read.
+  std::vector<Unread> attributed_;
+  Unread otherAttributed_ = none();
 };
 
 }  // namespace
 
 // The style sheet drops every text node of white space alone (CDATA
-// sections stay): a run is one node, its end decides.
+// sections stay): a run is one node, its end decides. Where it keeps them,
+// a blank between two comments is part of the value.
 void SheetText::add(Run kind, const xmlChar* chars, int length) {
   if (kind_ != kind) cut();
   kind_ = kind;
@@ -686,7 +772,7 @@ void SheetText::add(Run kind, const xmlChar* chars, int length) {
 }
 
 void SheetText::cut() {
-  if (kind_ == Run::Cdata || (kind_ == Run::Text && !blank(run_))) text_ += run_;
+  if (keepBlanks_ || kind_ == Run::Cdata || (kind_ == Run::Text && !blank(run_))) text_ += run_;
   run_.clear();
   kind_ = Run::None;
 }

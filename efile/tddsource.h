@@ -54,9 +54,12 @@ inline constexpr const char* kLeftOutNs = "urn:quellbridgelite:left-out";
 
 // The text of an element as the style sheets read it, fed from the parser's
 // events: each text node of white space alone is dropped (their
-// "strip-space"), CDATA sections stay, the rest is joined.
+// "strip-space"), CDATA sections stay, the rest is joined. Of an element a
+// style sheet keeps white space in ("preserve-space"), every text node stays:
+// "1<!--a--> <!--b-->00" is "1 00".
 class SheetText {
  public:
+  explicit SheetText(bool keepBlanks = false) : keepBlanks_(keepBlanks) {}
   void text(const xmlChar* chars, int length) { add(Run::Text, chars, length); }
   void cdata(const xmlChar* chars, int length) { add(Run::Cdata, chars, length); }
   // A comment, an instruction or an element ends the node under way.
@@ -72,6 +75,7 @@ class SheetText {
   std::string text_;
   std::string run_;
   Run kind_ = Run::None;
+  bool keepBlanks_;
 };
 
 // The tree the page is made of: the path the style sheet starts from, and
@@ -86,19 +90,25 @@ class SheetText {
 // of the Slips, Slip or CarryForward element that held them. The slips of
 // the types past kMaxNamedTypes are counted in one, without a type. What the
 // page reads nothing of is counted too, at the end of the reply node: an
-// element under Slips, a slip or CarryForward that the style sheet does not
-// read, and any Slip or Box element elsewhere, by its place ("why" "unread",
-// its "path" from the reply node, the "slips" and "boxes" it held; the first
-// kMaxNamedTypes places each, the others in one without a path), and a box
-// code given again in one slip ("why" "twice"), whose last amount the page
-// reads. An amount, an issuer or a box's or other-information code (under a
-// slip or CarryForward) that holds an element is its own text alone no more:
-// it is left off the page and named ("why" "nested", its "path" and the
-// first element it "held"; the first kMaxNamedTypes places each). A
-// carry-forward amount given again ("why" "amount-twice"), in one
-// CarryForward or another, is named too; the last is read. The notes go to
-// the reply node, TaxData or CarryForward. Header data the page does not
-// use is not counted.
+// element under the reply node, Slips, a slip or CarryForward that the style
+// sheet does not read (a carry-forward section misspelled, in a namespace or
+// wrapped), a part of the header other than the tax year, the language and
+// the individual, and any Slip or Box element elsewhere, by its place ("why"
+// "unread", its "path" from the reply node, the "slips" and "boxes" it held;
+// the first kMaxNamedTypes places each, the others in one without a path),
+// and a box code given again in one slip ("why" "twice", with the slip's
+// number "slip" and the box's "code"), all of whose amounts the page keeps.
+// An amount, an issuer or a box's or other-information code (under a slip or
+// CarryForward) that holds an element is its own text alone no more: it is
+// left off the page and named ("why" "nested", its "path" and the first
+// element it "held"; the first kMaxNamedTypes places each). So is a slip, an
+// amount, an issuer or a box with an attribute the page does not read (a
+// scale, a currency; an attribute of the XML namespace says nothing of a
+// value): "why" "attribute", its "path" and the attribute as "held". A
+// carry-forward amount given again ("why" "amount-twice", with its "name"),
+// in one CarryForward or another, is named too. The notes go to the reply
+// node, TaxData or CarryForward. The text of an amount, a name or a code
+// keeps every blank inside it, between comments too.
 files::XmlDocPtr pageSource(std::string_view bytes, files::ParseFailure* why,
                             const std::function<bool(std::string_view type)>& typeTaken);
 

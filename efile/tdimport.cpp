@@ -522,6 +522,10 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   nestedParts_.clear();
   boxesTwice_.clear();
   amountsTwice_.clear();
+  repeats_.clear();
+  currSlipNumber_.clear();
+  issuersLeftOut_.clear();
+  attributedParts_.clear();
   claimed_.clear();
   if (const PageNode* body = firstBody(page)) {
     // The walk's stores note what they change and the fields they reach are
@@ -570,9 +574,18 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   listed(nestedParts_,
          "Amounts, names and codes in the CRA data that hold another element were left out; their fields were left as "
          "they were:");
+  listed(attributedParts_,
+         "Slips and values in the CRA data with an attribute the import does not read were left out; their fields "
+         "were left as they were:");
   listed(unreadParts_, "Parts of the CRA data in places the import does not read were left out:");
-  listed(boxesTwice_, "Boxes given more than once in a slip of the CRA data; the last one given was read:");
-  listed(amountsTwice_, "Carry-forward amounts given more than once in the CRA data; the last one given was read:");
+  listed(issuersLeftOut_, "Issuers of slips in the CRA data that no field of their slip takes were left out:");
+  const auto givenAgain = [this](const std::vector<GivenAgain>& given) {
+    std::vector<std::string> lines;
+    for (const GivenAgain& g : given) lines.push_back(givenAgainLine(g));
+    return lines;
+  };
+  listed(givenAgain(boxesTwice_), "Boxes given more than once in a slip of the CRA data:");
+  listed(givenAgain(amountsTwice_), "Carry-forward amounts given more than once in the CRA data:");
   if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
     // One line a type for the first types; the rest as one count of slips.
     long total = slipsOfOtherTypes_;
@@ -599,9 +612,9 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
       text += "\nand " + std::to_string(entriesLeftOutCount - entriesLeftOut.size()) + " more.";
     add(text);
   }
-  const std::size_t named =
-      leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() + entriesLeftOutCount + unreadParts_.size() +
-      nestedParts_.size();
+  const std::size_t named = leftOut.amounts.size() + leftOut.values.size() + leftOut.cut.size() +
+                            entriesLeftOutCount + unreadParts_.size() + nestedParts_.size() +
+                            attributedParts_.size() + issuersLeftOut_.size();
   if (!refused.empty())
     e_.MsgBox(refused + (named == 0   ? ""
                          : named == 1 ? "\nPlease enter it yourself where it applies."
@@ -702,6 +715,11 @@ void TaxDataImport::applyTitle(const std::string& title) {
   const bool inSlip = inTDDSlip && inSlipItem_;
   for (Entry& entry : entries) {
     if (!entry.formField && !inSlip) continue;  // a slip's field outside its slip
+    // Which of the values given for one entry was read is said when the
+    // page names it as given again.
+    Repeats& repeats = repeats_[entry.formField ? repeatKey({}, entry.form + "." + entry.field)
+                                                : repeatKey(currSlipNumber_, entry.field)];
+    const int ordinal = ++repeats.given;
     if (inTDDSlip && currSlipRate != 0) {
       FieldData* target = e_.findField(entry.field, entry.form, entry.formField ? 0 : currSlipIndex);
       if (target && target->fieldType == FT_MONEY) {
@@ -710,11 +728,31 @@ void TaxDataImport::applyTitle(const std::string& title) {
         entry.value = formatF(leadingNumber(entry.value) * currSlipRate);
       }
     }
-    if (entry.formField)
-      setTDDFieldValue(entry.value, entry.field, entry.form, entry.adding);
-    else
-      setTDDFieldSlipValue(entry.value, entry.field, currSlipName, currSlipIndex, entry.adding);
+    const bool stored = entry.formField
+                            ? setTDDFieldValue(entry.value, entry.field, entry.form, entry.adding)
+                            : setTDDFieldSlipValue(entry.value, entry.field, currSlipName, currSlipIndex, entry.adding);
+    if (stored) repeats.read = ordinal;
   }
+}
+
+std::string TaxDataImport::repeatKey(const std::string& slipNumber, const std::string& field) {
+  return slipNumber + "|" + field;
+}
+
+std::string TaxDataImport::givenAgainLine(const GivenAgain& g) const {
+  if (g.complete) return g.line;
+  if (g.entry.empty()) return g.line + "; the last one that could be read was read";
+  const auto it = repeats_.find(g.entry);
+  if (it == repeats_.end() || it->second.read == 0) return g.line + "; none of them was read";
+  const Repeats& r = it->second;
+  if (r.read == r.given) return g.line + "; the last one given was read";
+  const int n = r.read;
+  const char* suffix = n % 100 >= 11 && n % 100 <= 13 ? "th"
+                       : n % 10 == 1                  ? "st"
+                       : n % 10 == 2                  ? "nd"
+                       : n % 10 == 3                  ? "rd"
+                                                      : "th";
+  return g.line + "; the " + std::to_string(n) + suffix + " one given was read";
 }
 
 bool TaxDataImport::fills(const Entry& entry) const {
@@ -764,6 +802,7 @@ TaxDataImport::SlipStart TaxDataImport::startSlip(const PageNode& parent, const 
   currSlipIndex = 0;
   slipMade_ = false;
   currSlipRate = 0;
+  currSlipNumber_ = item.attribute("data-slip");
   if (!isSlipForm(e_, form)) {
     ++slipTypesLeftOut[type];
     return SlipStart::Skipped;
@@ -835,8 +874,7 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
   } else if (what == "types") {
     slipsOfOtherTypes_ += count;
   } else if (what == "boxes" && slipMade_) {
-    const std::string place = currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
-                              (e_.current().index == 1 ? " of the spouse's return" : "");
+    const std::string place = slipPlace();
     rowsLeftOut_.push_back("Only the first " + std::to_string(kMaxSlipBoxes) + " boxes of " + place +
                            " were read: " + more);
   } else if (what == "carry") {
@@ -863,25 +901,47 @@ void TaxDataImport::pageLeftOut(const PageNode& item) {
                            : std::to_string(count) + (count == 1 ? " more in another place" : " more in other places");
     if (what == "nested" && count > 1) line += " (" + std::to_string(count) + " times)";
     nestedParts_.push_back(std::move(line));
+  } else if (what == "attribute" || what == "attribute-others") {
+    std::string line = what == "attribute"
+                           ? shortLine(item.attribute("data-path")) + ", with " + shortLine(item.attribute("data-held"))
+                           : std::to_string(count) + (count == 1 ? " more in another place" : " more in other places");
+    if (what == "attribute" && count > 1) line += " (" + std::to_string(count) + " times)";
+    attributedParts_.push_back(std::move(line));
+  } else if (what == "issuer" && slipMade_) {
+    std::string line = slipPlace() + ": \"" + shortLine(item.attribute("data-issuer")) + "\"";
+    if (item.attribute("data-box") == "60") line += ", the slip's box 60 naming the payer was read";
+    issuersLeftOut_.push_back(std::move(line));
   } else if (what == "amount-twice") {
-    amountsTwice_.push_back(shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times");
+    const std::string field = item.attribute("data-field");
+    amountsTwice_.push_back({shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times",
+                             field.empty() ? std::string() : repeatKey({}, field)});
   } else if (what == "twice") {
-    boxesTwice_.push_back(shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times");
+    const std::string slip = item.attribute("data-slip");
+    boxesTwice_.push_back({shortLine(item.attribute("data-path")) + ", given " + std::to_string(count) + " times",
+                           slip.empty() ? std::string() : repeatKey(slip, entryText(item.attribute("data-field")))});
   } else if (what == "twice-others") {
-    boxesTwice_.push_back(std::to_string(count) + " more boxes given more than once");
+    boxesTwice_.push_back({std::to_string(count) + (count == 1 ? " more box" : " more boxes") +
+                               " given more than once; of each, the last one that could be read was read",
+                           {},
+                           true});
   }
 }
 
-void TaxDataImport::setTDDFieldValue(const std::string& given, const std::string& field, const std::string& form,
+std::string TaxDataImport::slipPlace() const {
+  return currSlipName + " (" + std::to_string(currSlipIndex + 1) + ")" +
+         (e_.current().index == 1 ? " of the spouse's return" : "");
+}
+
+bool TaxDataImport::setTDDFieldValue(const std::string& given, const std::string& field, const std::string& form,
                                      bool adding) {
   FieldData* target = e_.findField(field, form, 0);
-  if (!target) return;  // only the fields a form has are written
+  if (!target) return false;  // only the fields a form has are written
   const bool number = isNumericType(target->fieldType);
   // A date part given no number is nothing to write; any other value meets
   // the field's rule.
-  if (number && !isAmountType(target->fieldType) && trimBlanks(given).empty()) return;
+  if (number && !isAmountType(target->fieldType) && trimBlanks(given).empty()) return false;
   std::string value = given;
-  if (!takes(*target, value)) return;
+  if (!takes(*target, value)) return false;
   Taxpayer& t = e_.current();
   const int listed = t.formList.find(form);
   if (listed >= 0 && t.formList.getFormType(listed) != "D" && !t.formList.getFormUsed(listed)) {
@@ -891,11 +951,11 @@ void TaxDataImport::setTDDFieldValue(const std::string& given, const std::string
   std::string text = value;
   if (adding && number) {
     text = formatF(leadingNumber(value) + leadingNumber(e_.getText(field, form, 0)));
-    if (!takes(*target, text)) return;
+    if (!takes(*target, text)) return false;
   } else if (!adding && field.size() > 11 && startsWith(field, "programCode") && !trimBlanks(value).empty()) {
     const auto phone = programTelephone.find(value);
     if (phone != programTelephone.end()) text = value + " (" + phone->second + ")";
-    if (!takes(*target, text)) return;
+    if (!takes(*target, text)) return false;
   }
   e_.setFieldValue(text, field, form, 0);
 
@@ -917,9 +977,10 @@ void TaxDataImport::setTDDFieldValue(const std::string& given, const std::string
   if (form == "T657" && std::find(std::begin(kGains), std::end(kGains), field) != std::end(kGains) && v != 0 &&
       e_.getText("AFRMsg", "T657", 0).empty())
     appendAFRMsg("CRA capital gain data is not exhaustive. Manual adjustment may be required.", form, 0);
+  return true;
 }
 
-void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip,
+bool TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip,
                                          int copy, bool adding) {
   // A partnership slip's boxes are built from its coded rows: the data goes
   // into the row for that box.
@@ -930,24 +991,25 @@ void TaxDataImport::setTDDFieldSlipValue(const std::string& value, const std::st
       if (e_.getText(row->numField, slip, copy) != number) e_.setFieldValue(number, row->numField, slip, copy);
       if (row->text) {
         std::string text = adding ? e_.getText(row->valueField, slip, copy) + value : value;
-        if (FieldData* target = e_.findField(row->valueField, slip, copy); target && takes(*target, text))
-          e_.setFieldValue(text, row->valueField, slip, copy);
-        return;
+        FieldData* target = e_.findField(row->valueField, slip, copy);
+        if (!target || !takes(*target, text)) return false;
+        e_.setFieldValue(text, row->valueField, slip, copy);
+        return true;
       }
-      setTDDFieldSlipValue(value, row->valueField, slip, copy, adding);
-      return;
+      return setTDDFieldSlipValue(value, row->valueField, slip, copy, adding);
     }
   FieldData* target = e_.findField(field, slip, copy);
-  if (!target) return;
+  if (!target) return false;
   const bool number = isNumericType(target->fieldType);
-  if (number && !isAmountType(target->fieldType) && trimBlanks(value).empty()) return;
+  if (number && !isAmountType(target->fieldType) && trimBlanks(value).empty()) return false;
   std::string judged = value;
-  if (!takes(*target, judged)) return;
+  if (!takes(*target, judged)) return false;
   std::string text =
       adding && number ? formatF(leadingNumber(value) + leadingNumber(e_.getText(field, slip, copy))) : judged;
-  if (text != judged && !takes(*target, text)) return;
+  if (text != judged && !takes(*target, text)) return false;
   e_.setFieldValue(text, field, slip, copy);
   for (const std::string& note : slipNotes(slip, field, value)) appendAFRMsg(note, slip, copy);
+  return true;
 }
 
 bool TaxDataImport::takes(FieldData& field, std::string& text) {

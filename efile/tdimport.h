@@ -120,9 +120,10 @@ class TaxDataImport {
 
   // Writes one value into copy 1 of a form; into a slip copy. Only fields
   // the form has are written, and a number field only takes a number; a
-  // value the field's rule refuses leaves the field as it was.
-  void setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
-  void setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
+  // value the field's rule refuses leaves the field as it was. True when the
+  // value was stored.
+  bool setTDDFieldValue(const std::string& value, const std::string& field, const std::string& form, bool adding);
+  bool setTDDFieldSlipValue(const std::string& value, const std::string& field, const std::string& slip, int copy,
                             bool adding);
   void appendAFRMsg(std::string_view note, const std::string& form, int copy);
 
@@ -149,6 +150,8 @@ class TaxDataImport {
   // another element) or a box given twice in a slip, a carry-forward amount
   // given twice: named when the walk ends.
   void pageLeftOut(const PageNode& item);
+  // The slip copy under way as the alert names it: "T4A (2)".
+  std::string slipPlace() const;
   Engine& e_;
   bool slipMade_ = false;                       // the slip under way is a copy this walk made
   bool inSlipItem_ = false;                     // the walk is inside that slip's item
@@ -158,8 +161,28 @@ class TaxDataImport {
   std::vector<std::string> rowsLeftOut_;       // the alert's lines for boxes and amounts
   std::vector<std::string> unreadParts_;       // parts of the reply in places the page reads nothing
   std::vector<std::string> nestedParts_;       // amounts, names and codes holding another element
-  std::vector<std::string> boxesTwice_;        // boxes given more than once in a slip
-  std::vector<std::string> amountsTwice_;      // carry-forward amounts given more than once
+  // Boxes given more than once in a slip, carry-forward amounts given more
+  // than once: the alert's line, and the entry the values went through.
+  struct GivenAgain {
+    std::string line;
+    std::string entry;      // repeatKey(); "" when the page does not say
+    bool complete = false;  // the line says it all
+  };
+  std::vector<GivenAgain> boxesTwice_;
+  std::vector<GivenAgain> amountsTwice_;
+  // Of each entry of the page (a slip's field by the slip's number, a form's
+  // field), how many values came and the last one stored (from 1; 0: none).
+  struct Repeats {
+    int given = 0;
+    int read = 0;
+  };
+  std::map<std::string, Repeats> repeats_;
+  std::string currSlipNumber_;  // the page's number of the slip under way
+  static std::string repeatKey(const std::string& slipNumber, const std::string& field);
+  // "CarryForward > CNIL, given 2 times; the 1st one given was read".
+  std::string givenAgainLine(const GivenAgain& g) const;
+  std::vector<std::string> issuersLeftOut_;    // issuers no field of their slip takes
+  std::vector<std::string> attributedParts_;   // slips and values with an attribute not read
   // "FORM#N" of the copies this walk made or recognised a slip in: each
   // answers for one slip of the reply while another copy is there to.
   std::set<std::string> claimed_;

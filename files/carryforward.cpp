@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/leftempty.h"
 #include "engine/provincecode.h"
@@ -94,6 +95,33 @@ bool isProvinceCode(std::string_view p) {
   return p.size() == 2 && p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
 }
 
+// A text of last year's file as the alert quotes it: on one line, short.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = charCut(text, kShown);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return "\"" + shown + (charLength(text) > kShown ? "...\"" : "\"");
+}
+
+// A field of a copy of last year's return in this year's words for it:
+// "Business name (T2125 (2) of last year's return)".
+std::string priorWords(const Engine& e, std::string_view field, std::string_view form, int copy) {
+  const FieldData* f = e.findField(field, form, 0, e.currTaxpayer);
+  std::string words(field);
+  if (f && f->def && f->def->label && *f->def->label)
+    words = f->def->label;
+  else if (f && f->def && f->def->line && *f->def->line)
+    words = std::string("Line ") + f->def->line;
+  std::string place(form);
+  if (copyLimit(e, form) > 1) place += " (" + std::to_string(copy) + ")";
+  return words + " (" + place + " of last year's return)";
+}
+
+// The forms carry-forward reads by their first copy, beside the dependants
+// and the statements.
+constexpr const char* kFirstCopyForms[] = {"ID", "CARRY", "LOSS", "T1A", "DONATION", "T1", "S1"};
+
 }  // namespace
 
 namespace {
@@ -149,6 +177,7 @@ struct Carry {
   std::optional<std::string> amountText(std::string_view field, std::string_view form, std::string_view now = {},
                                         std::string_view nowForm = {}, std::string_view intoField = {},
                                         std::string_view intoForm = {}) const {
+    if (!cf.readable(field, form, 1, n)) return std::nullopt;
     FieldData* judge = e.findField(now.empty() ? field : now, nowForm.empty() ? form : nowForm, 0, cur);
     const FieldData* into = intoField.empty() ? judge : e.findField(intoField, intoForm, 0, cur);
     return cf.judged(value(field, form), judge, into);
@@ -162,6 +191,7 @@ struct Carry {
   // judged by the field of that name: one refused is named as last year's
   // row, and as having no row this year (no field is left as it was for it).
   std::optional<double> leavingAmount(const std::string& field) const {
+    if (!cf.readable(field, "LOSS", 1, n)) return std::nullopt;
     FieldData* judge = e.findField(field, "LOSS", 0, cur);
     std::string text = value(field, "LOSS");
     if (!judge) return asAmount(cf.judged(text, nullptr));
@@ -243,6 +273,9 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
     }
     t.addForm(targetForm);
     c = f->copy(f->copyCount() - 1);
+  } else {
+    // A form of one copy the preparer has: theirs stays.
+    preparersCopies_.push_back(std::string(targetForm));
   }
   if (c) links.put(key, c);
   return c;
@@ -251,6 +284,11 @@ FormData* CarryForward::claimCopy(const std::string& key, std::string_view targe
 void CarryForward::notePastPlaces(std::string_view form, int n) {
   const std::vector<int> past = v_->copiesPastPlaces(form, n);
   if (past.empty()) return;
+  // A form of one copy: its first copy is carried, as the open reads it.
+  if (copyLimit(e_, form) == 1) {
+    pastFirstCopy_[std::string(form)] += static_cast<int>(past.size());
+    return;
+  }
   // A form whose every place is taken: counted as the copies this year's
   // form has no room for are.
   if (v_->copyPlaces(form, n).size() >= static_cast<std::size_t>(kMaxMultiCopies)) {
@@ -260,6 +298,19 @@ void CarryForward::notePastPlaces(std::string_view form, int n) {
   // Places left free before a high index: each copy named where the file holds it.
   for (const int position : past)
     pastPlaces_.push_back(std::string(form) + ": copy " + std::to_string(position) + " in the file's order");
+}
+
+bool CarryForward::readable(std::string_view field, std::string_view form, int copy, int n) {
+  const std::string key = std::string(form) + "#" + std::to_string(copy) + " " + std::string(field);
+  const bool first = checked_.insert(key).second;
+  if (const std::string element = v_->heldElement(field, form, copy, n); !element.empty()) {
+    if (first) holdingElements_.push_back(priorWords(e_, field, form, copy) + ", holding " + quoted(element));
+    return false;
+  }
+  if (first)
+    if (const std::optional<std::string> again = v_->givenAgain(field, form, copy, n))
+      givenAgain_.push_back(priorWords(e_, field, form, copy) + ": " + quoted(*again));
+  return true;
 }
 
 std::optional<std::string> CarryForward::judged(const std::string& text, FieldData* judge, const FieldData* into) {
@@ -344,8 +395,19 @@ bool CarryForward::openCarryForward1(int n) {
 
   unplaced_.clear();
   pastPlaces_.clear();
+  pastFirstCopy_.clear();
+  holdingElements_.clear();
+  givenAgain_.clear();
+  dependantsLeft_.clear();
+  preparersCopies_.clear();
+  checked_.clear();
   outside_.clear();
   outside_.keepHeldValues();
+  // The forms read by their first copy: a copy past it is named, as the
+  // open names it.
+  for (const char* form : kFirstCopyForms) notePastPlaces(form, n);
+  if (const std::string prov = provinceCodeText(c.value("dec31_province", "ID")); isProvinceCode(prov))
+    notePastPlaces(prov + "428", n);
 
   // Identification.
   c.copy("ID",
@@ -391,18 +453,52 @@ bool CarryForward::openCarryForward1(int n) {
            "for them.";
     for (const std::string& item : unplaced_) lost += "\n    " + item;
   }
-  const std::string past = leftEmptyText(
+  const auto add = [&lost](const std::string& part) {
+    if (!part.empty()) lost += (lost.empty() ? "" : "\n") + part;
+  };
+  for (const auto& [form, count] : pastFirstCopy_)
+    add("Only the first copy of " + form + " was carried forward: " + std::to_string(count) +
+        (count == 1 ? " more in last year's return was left out." : " more in last year's return were left out."));
+  add(leftEmptyText(
       pastPlaces_,
       "A copy in last year's return could not be carried forward: it stands past the " +
           std::to_string(kMaxMultiCopies) + " copies its form may hold:",
       "Copies in last year's return could not be carried forward: they stand past the " +
-          std::to_string(kMaxMultiCopies) + " copies their form may hold:");
-  if (!past.empty()) lost += (lost.empty() ? "" : "\n") + past;
+          std::to_string(kMaxMultiCopies) + " copies their form may hold:"));
   outside_.emptyWholeDates();
-  const std::string refused = outside_.text("made");
-  if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
-  const std::size_t named =
-      outside_.amounts.size() + outside_.values.size() + outside_.cut.size() + pastPlaces_.size();
+  add(outside_.text("made"));
+  add(leftEmptyText(holdingElements_,
+                    "A value in last year's return holds another element and was left out; the field it goes to was "
+                    "left as it was:",
+                    "Values in last year's return hold another element and were left out; the fields they go to "
+                    "were left as they were:"));
+  add(leftEmptyText(givenAgain_,
+                    "A field given more than once in its copy in last year's return was carried as first given; the "
+                    "value given again was left out:",
+                    "Fields given more than once in their copies in last year's return were carried as first given; "
+                    "the values given again were left out:"));
+  add(leftEmptyText(dependantsLeft_, "A dependant of last year's return was not carried forward:",
+                    "Dependants of last year's return were not carried forward:"));
+  add(leftEmptyText(preparersCopies_,
+                    "A copy of last year's return was not carried forward: this year's form of one copy holds the "
+                    "preparer's own:",
+                    "Copies of last year's return were not carried forward: this year's forms of one copy hold the "
+                    "preparer's own:"));
+  // Parts of the file no form's copy reads: the first few, then a count.
+  const int partsLeft = v_->query().partsLeftOutCount(n);
+  if (partsLeft > 0) {
+    constexpr std::size_t kShown = 10;
+    const std::vector<std::string> parts = v_->query().partsLeftOut(n);
+    std::string text = partsLeft == 1 ? "A part of last year's return that no form's copy reads was left out:"
+                                      : "Parts of last year's return that no form's copy reads were left out:";
+    for (std::size_t i = 0; i < parts.size() && i < kShown; ++i) text += "\n" + parts[i];
+    const int shown = static_cast<int>(std::min(parts.size(), kShown));
+    if (partsLeft > shown) text += "\nand " + std::to_string(partsLeft - shown) + " more.";
+    add(text);
+  }
+  const std::size_t named = outside_.amounts.size() + outside_.values.size() + outside_.cut.size() +
+                            pastPlaces_.size() + pastFirstCopy_.size() + holdingElements_.size() +
+                            static_cast<std::size_t>(partsLeft);
   if (!lost.empty())
     e.MsgBox(lost + (unplaced_.empty() && named == 0 ? ""
                      : unplaced_.empty() && named == 1 ? "\nPlease enter it yourself where it applies."
@@ -458,28 +554,47 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
   const Carry c(cf, cf.e_, *cf.v_, n);
   Engine& e = cf.e_;
   // The dependants the return holds, by SIN: one the user has already
-  // entered keeps the user's copy.
-  std::unordered_set<std::string> present;
+  // entered keeps the user's copy; one carried before stands for last
+  // year's copies after it with the same SIN. Each left is named.
+  std::unordered_set<std::string> preparers, carried;
+  std::vector<FormData*> linked;
+  for (const int i : c.v.copyPlaces("S5A", n))
+    if (FormData* t = cf.carried(c.cur).find(e, c.cur, "S5A#" + std::to_string(i), "S5A")) linked.push_back(t);
   if (const FormBase* f = e.tp(c.cur).form("S5A"); f && formInUse(e.tp(c.cur), "S5A"))
-    for (int j = 0; j < f->copyCount(); ++j) present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
+    for (int j = 0; j < f->copyCount(); ++j) {
+      const bool wasCarried = std::find(linked.begin(), linked.end(), f->copy(j)) != linked.end();
+      if (!wasCarried) preparers.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", j, c.cur)));
+    }
   // Last year's copies by the places the open gives them, in place order: an
   // empty one was not stored, and the ones after it kept their numbers.
   cf.notePastPlaces("S5A", n);
   for (const int i : c.v.copyPlaces("S5A", n)) {
     const std::string key = "S5A#" + std::to_string(i);
-    const std::string sin = bareSIN(c.v.value("chart2_SIN", "S5A", i, n, "S5A"));
+    const std::string given = c.v.value("chart2_SIN", "S5A", i, n, "S5A");
+    const std::string sin = bareSIN(given);
     FormData* target = cf.carried(c.cur).find(e, c.cur, key, "S5A");
-    if (!target && !sin.empty() && present.count(sin)) continue;
+    if (!target && !sin.empty() && (preparers.count(sin) || carried.count(sin))) {
+      std::string name = trimmed(c.v.value("chart2_first_name", "S5A", i, n, "S5A") + " " +
+                                 c.v.value("chart2_last_name", "S5A", i, n, "S5A"));
+      cf.dependantsLeft_.push_back(
+          (name.empty() ? std::string("A dependant") : quoted(name)) + " (S5A (" + std::to_string(i) +
+          ") of last year's return), SIN " + quoted(trimmed(given)) + ": " +
+          (preparers.count(sin) ? "this year's return holds a dependant of that SIN as the preparer entered it"
+                                : "a dependant of that SIN was carried before it"));
+      continue;
+    }
     if (!target) target = cf.claimCopy(key, "S5A");
     if (!target) continue;
     const int b = target->copyIndex();
     for (const char* f : {"chart2_last_name", "chart2_first_name", "chart2_SIN", "chart2_address1", "chart2_address2",
                           "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"}) {
+      if (!cf.readable(f, "S5A", i, n)) continue;
       FieldData* now = e.findField(f, "S5A", b, c.cur);
       const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
       c.set(cf.judged(text, now, now), f, "S5A", b);
     }
-    present.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
+    carried.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
+    carried.insert(sin);
   }
 }
 

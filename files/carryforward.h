@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,10 +102,26 @@ class CarryForward {
   std::array<CarriedCopies, 2> carried_;
   // The balances of the carry-forward under way that found no field this year.
   std::vector<std::string> unplaced_;
-  // Last year's copies that took no place among their form's copies.
+  // Last year's copies that took no place among their form's copies; of a
+  // form of one copy, how many past its first.
   std::vector<std::string> pastPlaces_;
+  std::map<std::string, int> pastFirstCopy_;
   // Names those of last year's `form` of return n.
   void notePastPlaces(std::string_view form, int n);
+  // What of last year's file is left where it stands, named in the alert:
+  // values holding an element, fields given again with another text (the
+  // first is carried), dependants not carried, copies of a form of one copy
+  // this year's form already holds as the preparer's.
+  std::vector<std::string> holdingElements_;
+  std::vector<std::string> givenAgain_;
+  std::vector<std::string> dependantsLeft_;
+  std::vector<std::string> preparersCopies_;
+  std::set<std::string> checked_;  // last year's fields looked at, "FORM#copy field"
+  // Whether last year's field (of copy `copy` of return n) reads as its
+  // text: false when it holds an element, named, its field this year left
+  // as it was. A value given again in its copy with another text is named;
+  // the first is read.
+  bool readable(std::string_view field, std::string_view form, int copy, int n);
   // Last year's values the editor's rules refuse (the fields they were to
   // go to left as they were), texts cut and copies past a form's limit:
   // named in one alert.

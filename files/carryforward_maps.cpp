@@ -336,6 +336,8 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
           FieldData* judge = e.findField(now, m.target, b, cur);
           return cf.judged(text, judge, judge);
         };
+        // A value holding an element leaves its field as it was, named.
+        if ((code == "0" || code == "1" || code == "2") && !cf.readable(field, m.prior, j, n)) continue;
         if (code == "0") {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target);
           if (held && !(held = judged(field, *held))) continue;

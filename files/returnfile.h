@@ -65,12 +65,16 @@ struct ReadResult {
   std::vector<std::string> unknownFields;
   std::vector<std::string> entriesNotMarked;
   std::vector<std::string> uncoupledChildren;
+  // Links from copies of last year's return to the copies they were carried
+  // into ("carriedCopies") that name no copy the file's copies were read
+  // into, as the file gives them ("\"T2125#3=T2125:7\"").
+  std::vector<std::string> carriedLinksLeftOut;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
            droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
            fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
-           uncoupledChildren.empty();
+           uncoupledChildren.empty() && carriedLinksLeftOut.empty();
   }
 };
 

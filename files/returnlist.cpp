@@ -5,11 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
 
 #include "engine/amountseparators.h"
+#include "engine/characters.h"
 #include "engine/engine.h"
 #include "engine/fieldstore.h"
 #include "engine/leftempty.h"
@@ -93,7 +95,8 @@ namespace {
 // copy the first field of a name counts.
 class FieldIndex {
  public:
-  explicit FieldIndex(const xmlNode* root) {
+  // `limit`: the copies a form may hold (files/copyplaces.h).
+  FieldIndex(const xmlNode* root, std::function<int(std::string_view)> limit) : limit_(std::move(limit)) {
     if (!root) return;
     if (files::named(root, "file")) indexFile(root);
     visit(root);
@@ -101,6 +104,20 @@ class FieldIndex {
   const xmlNode* field(std::string_view field, std::string_view form, int copy, int ret) const {
     const auto it = fields_.find(key(ret, form, std::to_string(copy), field));
     return it == fields_.end() ? nullptr : it->second;
+  }
+  std::optional<std::string> givenAgain(std::string_view field, std::string_view form, int copy, int ret) const {
+    const auto it = again_.find(key(ret, form, std::to_string(copy), field));
+    if (it == again_.end()) return std::nullopt;
+    return files::nodeText(it->second);
+  }
+  const std::vector<std::string>& partsLeftOut(int ret) const {
+    static const std::vector<std::string> none;
+    const auto it = parts_.find(ret);
+    return it == parts_.end() ? none : it->second.named;
+  }
+  int partsLeftOutCount(int ret) const {
+    const auto it = parts_.find(ret);
+    return it == parts_.end() ? 0 : it->second.count;
   }
   int copies(std::string_view form, int ret) const {
     const auto it = forms_.find(key(ret, form, {}, {}));
@@ -127,8 +144,49 @@ class FieldIndex {
     std::vector<int> taken;
     std::vector<int> past;
   };
+  std::function<int(std::string_view)> limit_;
   std::unordered_map<std::string, const xmlNode*> fields_;
+  // A field given again in its copy with another text: the first such.
+  std::unordered_map<std::string, const xmlNode*> again_;
   std::unordered_map<std::string, Copies> forms_;
+  // Parts of a return holding fields no copy reads, by return.
+  struct Parts {
+    std::vector<std::string> named;  // the first kNamedParts
+    int count = 0;
+  };
+  static constexpr std::size_t kNamedParts = 20;
+  std::unordered_map<int, Parts> parts_;
+
+  void leftOut(int ret, std::string place, const xmlNode* holder) {
+    Parts& p = parts_[ret];
+    ++p.count;
+    if (p.named.size() >= kNamedParts) return;
+    const int n = fieldsIn(holder);
+    p.named.push_back(std::move(place) + ", holding " + std::to_string(n) + (n == 1 ? " field" : " fields"));
+  }
+  // The field elements anywhere below a node, walked without recursion.
+  static int fieldsIn(const xmlNode* top) {
+    int n = 0;
+    const xmlNode* at = top->children;
+    while (at && at != top) {
+      if (at->type == XML_ELEMENT_NODE && files::named(at, "field")) ++n;
+      if (at->type == XML_ELEMENT_NODE && at->children) {
+        at = at->children;
+        continue;
+      }
+      while (at != top && !at->next) at = at->parent;
+      if (at != top) at = at->next;
+    }
+    return n;
+  }
+  // A form's name as the alert shows it: quoted, short, on one line.
+  static std::string shown(std::string_view name) {
+    constexpr std::size_t kShown = 40;
+    std::string out(charCut(name, kShown));
+    for (char& c : out)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return "\"" + out + (charLength(name) > kShown ? "...\"" : "\"");
+  }
 
   static std::string key(int ret, std::string_view form, std::string_view copy, std::string_view field) {
     std::string k = std::to_string(ret);
@@ -146,18 +204,41 @@ class FieldIndex {
     }
   }
   void indexFile(const xmlNode* file) {
+    // The parts of a return that are not forms, and hold no fields.
+    static constexpr std::string_view kOtherParts[] = {"efileResults", "attachments", "interviewFlag",
+                                                       "interviewPage"};
     int r = 0;
     for (const xmlNode* ret : files::elementChildren(file)) {
       if (!files::named(ret, "return")) continue;
       ++r;
       for (const xmlNode* form : files::elementChildren(ret)) {
-        if (!files::named(form, "form")) continue;
-        const std::optional<std::string> formName = files::attribute(form, "name");
-        if (!formName) continue;
+        const std::optional<std::string> formName =
+            files::named(form, "form") ? files::attribute(form, "name") : std::nullopt;
+        if (!formName) {
+          if (std::any_of(std::begin(kOtherParts), std::end(kOtherParts),
+                          [form](std::string_view part) { return files::named(form, part); }) ||
+              fieldsIn(form) == 0)
+            continue;
+          leftOut(r,
+                  files::named(form, "form") ? std::string("a form without a name")
+                                             : "an element " + shown(reinterpret_cast<const char*>(form->name)) +
+                                                   " around forms",
+                  form);
+          continue;
+        }
         // A second element of the same form goes on with the first's places.
-        Copies& held = forms_[key(r, *formName, {}, {})];
+        const auto [entry, first] = forms_.try_emplace(key(r, *formName, {}, {}));
+        Copies& held = entry->second;
+        if (first) held.placer = CopyPlaces(limit_ ? limit_(*formName) : kMaxMultiCopies);
         for (const xmlNode* copy : files::elementChildren(form)) {
-          if (!files::named(copy, "formData")) continue;
+          if (!files::named(copy, "formData")) {
+            if (fieldsIn(copy) > 0)
+              leftOut(r,
+                      "an element " + shown(reinterpret_cast<const char*>(copy->name)) + " inside the form " +
+                          shown(*formName),
+                      copy);
+            continue;
+          }
           ++held.copies;
           const std::optional<std::string> index = files::attribute(copy, "index");
           const int place = held.placer.place(index ? std::optional<std::string_view>(*index) : std::nullopt);
@@ -167,10 +248,23 @@ class FieldIndex {
           }
           held.taken.push_back(place);
           const std::string placeText = std::to_string(place);
-          for (const xmlNode* f : files::elementChildren(copy))
-            if (files::named(f, "field"))
-              if (const std::optional<std::string> name = files::attribute(f, "name"))
-                fields_.try_emplace(key(r, *formName, placeText, *name), f);
+          for (const xmlNode* f : files::elementChildren(copy)) {
+            if (files::named(f, "field")) {
+              const std::optional<std::string> name = files::attribute(f, "name");
+              if (!name) continue;
+              // The first of a field given twice is read, as the open reads it.
+              const std::string k = key(r, *formName, placeText, *name);
+              const auto [known, firstGiven] = fields_.try_emplace(k, f);
+              if (!firstGiven && !again_.contains(k) && files::nodeText(f) != files::nodeText(known->second))
+                again_.emplace(k, f);
+            } else if (!(files::named(f, "form") && files::attribute(f, "name").value_or("") == "child") &&
+                       fieldsIn(f) > 0) {
+              // A copy's own child forms stand in its "child" form, which
+              // carry-forward leaves as the statements' maps do; anything
+              // else holding fields is no part of it.
+              leftOut(r, "a copy inside " + shown(*formName) + " (" + placeText + ")", f);
+            }
+          }
         }
       }
     }
@@ -179,7 +273,7 @@ class FieldIndex {
 
 class XPathQuery : public ReturnFileQuery {
  public:
-  explicit XPathQuery(Platform& ui) : file(ui) {}
+  XPathQuery(Platform& ui, std::function<int(std::string_view)> limit) : file(ui), limit_(std::move(limit)) {}
   std::optional<std::string> text(const std::string& path) override { return file.text(path); }
   std::optional<std::string> attribute(const std::string& path, const std::string& name) override {
     const xmlNode* n = file.selectSingleNode(path);
@@ -196,12 +290,24 @@ class XPathQuery : public ReturnFileQuery {
   std::vector<int> copiesPastPlaces(std::string_view form, int ret) override {
     return index().pastPlaces(form, ret);
   }
+  std::string heldElement(std::string_view field, std::string_view form, int copy, int ret) override {
+    const xmlNode* f = index().field(field, form, copy, ret);
+    for (const xmlNode* c = f ? f->children : nullptr; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) return reinterpret_cast<const char*>(c->name);
+    return {};
+  }
+  std::optional<std::string> givenAgain(std::string_view field, std::string_view form, int copy, int ret) override {
+    return index().givenAgain(field, form, copy, ret);
+  }
+  std::vector<std::string> partsLeftOut(int ret) override { return index().partsLeftOut(ret); }
+  int partsLeftOutCount(int ret) override { return index().partsLeftOutCount(ret); }
   files::XPathFile file;
 
  private:
+  std::function<int(std::string_view)> limit_;
   std::unique_ptr<FieldIndex> index_;
   const FieldIndex& index() {
-    if (!index_) index_ = std::make_unique<FieldIndex>(file.root());
+    if (!index_) index_ = std::make_unique<FieldIndex>(file.root(), limit_);
     return *index_;
   }
 };
@@ -212,8 +318,15 @@ int ReturnFileQuery::formDataCount(std::string_view form, int ret) {
   return count("//file/return[" + std::to_string(ret) + "]/form[@name='" + std::string(form) + "']/formData");
 }
 
+int copyLimit(const Engine& e, std::string_view form) {
+  if (const FormBase* f = e.tp(0).form(form)) return f->formMultiFormData ? kMaxMultiCopies : 1;
+  const formlist& list = e.tp(0).formList;
+  const int i = list.find(form);
+  return i >= 0 && list.getMulti(i) == "N" ? 1 : kMaxMultiCopies;
+}
+
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path) {
-  auto q = std::make_unique<XPathQuery>(e.platform());
+  auto q = std::make_unique<XPathQuery>(e.platform(), [&e](std::string_view form) { return copyLimit(e, form); });
   if (!q->file.open(path)) return nullptr;
   return q;
 }
@@ -348,6 +461,17 @@ std::vector<int> ReturnFileValues::copyPlaces(std::string_view form, int ret) co
 std::vector<int> ReturnFileValues::copiesPastPlaces(std::string_view form, int ret) const {
   if (!safeName(form)) return {};
   return q_.copiesPastPlaces(form, ret);
+}
+
+std::string ReturnFileValues::heldElement(std::string_view field, std::string_view form, int copy, int ret) const {
+  if (!safeName(field) || !safeName(form)) return {};
+  return q_.heldElement(field, form, copy, ret);
+}
+
+std::optional<std::string> ReturnFileValues::givenAgain(std::string_view field, std::string_view form, int copy,
+                                                        int ret) const {
+  if (!safeName(field) || !safeName(form)) return std::nullopt;
+  return q_.givenAgain(field, form, copy, ret);
 }
 
 double ReturnFileValues::cDbl(std::string_view text) const {

@@ -56,10 +56,29 @@ class ReturnFileQuery {
   // The copies of that form that took no place (past the form's copies), by
   // their position among its copies in file order, from 1.
   virtual std::vector<int> copiesPastPlaces(std::string_view form, int ret) = 0;
+  // Of the field a copy holds (as fieldText finds it): the name of the first
+  // element it holds ("" when it holds text alone), and the first other text
+  // its copy gives it again (none when given once, or again the same).
+  virtual std::string heldElement(std::string_view field, std::string_view form, int copy, int ret) = 0;
+  virtual std::optional<std::string> givenAgain(std::string_view field, std::string_view form, int copy,
+                                                int ret) = 0;
+  // The parts of a return that hold fields where no form's copy reads them
+  // (a form without a name, a copy inside another, a wrapper around forms),
+  // as the alert names them: the first few, and how many in all.
+  virtual std::vector<std::string> partsLeftOut(int ret) = 0;
+  virtual int partsLeftOutCount(int ret) = 0;
 };
 
+// The copies this edition's form may hold, as the open places a file's
+// copies by it: one for a form of one copy, else kMaxMultiCopies (also for a
+// form this edition lacks).
+int copyLimit(const Engine& e, std::string_view form);
+
 // Opens a return file for queries; none after the parser's alert (a file named
-// "filelist" is refused without one).
+// "filelist" is refused without one). A form's copies take their places by
+// the copies this edition's form may hold (files/copyplaces.h), as the open
+// gives them: a form of one copy reads the index of its copy stored as "2"
+// as no index.
 std::unique_ptr<ReturnFileQuery> openReturnFileQuery(Engine& e, const std::string& path);
 
 // Whether a text is an amount as written with these separators: an optional
@@ -100,6 +119,11 @@ class ReturnFileValues {
   // took none (ReturnFileQuery).
   std::vector<int> copyPlaces(std::string_view form, int ret = 1) const;
   std::vector<int> copiesPastPlaces(std::string_view form, int ret = 1) const;
+  // What of a field the value does not say (ReturnFileQuery): the element it
+  // holds, the other text it is given again.
+  std::string heldElement(std::string_view field, std::string_view form, int copy = 1, int ret = 1) const;
+  std::optional<std::string> givenAgain(std::string_view field, std::string_view form, int copy = 1,
+                                        int ret = 1) const;
   // An amount rounded to the cent; empty or not a number reads 0.
   double amount(std::string_view field, std::string_view form, int copy = 1, int ret = 1) const;
   // A number as shown on this system (group separators out), unrounded.

@@ -180,6 +180,9 @@ class Reader {
   std::vector<std::string> unknownFields;
   std::vector<std::string> entriesNotMarked;
   std::vector<std::string> uncoupledChildren;
+  // Links of copies carried from last year's return that name no copy the
+  // file's copies were read into.
+  std::vector<std::string> carriedLinksLeftOut;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -201,8 +204,10 @@ class Reader {
     e_.flushDeferred();
     restoreTypedOver();
     outside.emptyWholeDates();
-    if (options_.carryForward)
-      for (int r = 0; r < 2; ++r) options_.carryForward->carried(r).fromText(e_, r, carriedText(r));
+    for (int r = 0; r < 2; ++r) {
+      const std::string links = carriedText(r);
+      if (options_.carryForward) options_.carryForward->carried(r).fromText(e_, r, links);
+    }
     if (options_.progress) options_.progress(total_, total_);
   }
 
@@ -215,10 +220,7 @@ class Reader {
   // names its linked copy by that index, and a file put together by hand may
   // number its copies otherwise than they are read.
   std::map<std::string, std::map<int, FormData*>, std::less<>> taxpayerCopies_;
-  // Every return's copies by the file's index, and its carried-copies text:
-  // a trailing copy without a stored value is not read, and a hand-made
-  // file's numbers may differ from the copies' numbers now.
-  std::array<std::map<std::string, std::map<int, FormData*>, std::less<>>, 2> fileCopies_;
+  // Every return's carried-copies text.
   std::array<std::string, 2> carriedFromFile_;
   // Fields emptied before their form's copies were read; those computed, in
   // the order emptied.
@@ -226,9 +228,14 @@ class Reader {
   std::vector<FieldData*> emptiedComputed_;
   int total_ = 0;
 
-  // The carried-copies text of a return in the copies' numbers now; links to
-  // copies that were not read are dropped.
-  std::string carriedText(int r) const {
+  // The carried-copies text of a return: a link names its copy by the
+  // number it was written with, and the copy stored at that number's place
+  // is read into it, wherever its `index` put it in the file (a hand-made
+  // file's indexes may say otherwise). A link to a copy the return does not
+  // hold (one that held nothing when it was written) goes with it; one that
+  // does not read as a link is named, and the return is not the whole file:
+  // carrying again would add its copy a second time.
+  std::string carriedText(int r) {
     std::string out;
     const std::string& text = carriedFromFile_[static_cast<std::size_t>(r)];
     std::size_t start = 0;
@@ -237,18 +244,20 @@ class Reader {
       if (bar == std::string::npos) bar = text.size();
       const std::string item = text.substr(start, bar - start);
       start = bar + 1;
+      if (item.empty()) continue;
       const std::size_t eq = item.find('='), colon = item.rfind(':');
-      if (eq == std::string::npos || colon == std::string::npos || colon < eq) continue;
+      const std::string number = colon == std::string::npos ? std::string() : item.substr(colon + 1);
+      if (eq == std::string::npos || eq == 0 || colon == std::string::npos || colon < eq || number.empty() ||
+          number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) {
+        carriedLinksLeftOut.push_back(quotedText(item) + (r == 1 ? " of the spouse's return" : ""));
+        continue;
+      }
       const std::string form = item.substr(eq + 1, colon - eq - 1);
-      const std::string number = item.substr(colon + 1);
-      if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) continue;
-      const auto& copies = fileCopies_[static_cast<std::size_t>(r)];
-      const auto f = copies.find(form);
-      if (f == copies.end()) continue;
-      const auto c = f->second.find(leadingInt(number) + 1);
-      if (c == f->second.end() || c->second->copyIndex() < 0) continue;
+      const FormBase* f = e_.tp(r).form(form);
+      const FormData* copy = f ? f->copy(leadingInt(number)) : nullptr;
+      if (!copy) continue;
       if (!out.empty()) out += "|";
-      out += item.substr(0, eq + 1) + form + ":" + std::to_string(c->second->copyIndex());
+      out += item;
     }
     return out;
   }
@@ -408,7 +417,6 @@ class Reader {
       if (!c) break;
       // A second entry's numbers may repeat the first's: the first keeps them.
       if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
-      fileCopies_[static_cast<std::size_t>(t.index)][name].try_emplace(fileIndex, c);
       restoreCopy(*c, copyEl, t);
     }
   }
@@ -840,6 +848,11 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
       leftEmptyText(result.uncoupledChildren,
                     "A copy in the file could not be coupled to the copy it stands in and was left out:",
                     "Copies in the file could not be coupled to the copies they stand in and were left out:"),
+      leftEmptyText(result.carriedLinksLeftOut,
+                    "A link from a copy of last year's return to the copy it was carried into names no copy of the "
+                    "file and was left out; carrying that copy forward again adds it anew:",
+                    "Links from copies of last year's return to the copies they were carried into name no copies of "
+                    "the file and were left out; carrying those copies forward again adds them anew:"),
   };
   for (const std::string& part : parts)
     if (!part.empty()) text += (text.empty() ? "" : "\n") + part;
@@ -941,6 +954,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.unknownFields = std::move(reader.unknownFields);
   result.entriesNotMarked = std::move(reader.entriesNotMarked);
   result.uncoupledChildren = std::move(reader.uncoupledChildren);
+  result.carriedLinksLeftOut = std::move(reader.carriedLinksLeftOut);
   settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

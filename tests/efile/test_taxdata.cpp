@@ -327,10 +327,11 @@ WholeTree wholeTreePage(const std::string& reply, const std::string& digest, con
 using XmlDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
 // The page without the notes naming what the reply holds where the page
-// reads nothing, a box or carry-forward amount it gives twice, or an amount
-// holding an element: the whole tree's style sheet run writes none.
+// reads nothing, a box or carry-forward amount it gives twice, an amount
+// holding an element or a slip or value with an attribute the page does not
+// read: the whole tree's style sheet run writes none.
 std::string withoutUnreadNotes(std::string page) {
-  for (const char* what : {"unread", "twice", "nested", "amount-twice"}) {
+  for (const char* what : {"unread", "twice", "nested", "amount-twice", "attribute"}) {
     for (std::size_t at = 0; (at = page.find("<p class=\"leftout\" data-left-out=\"", at)) != std::string::npos;) {
       const std::size_t end = page.find("</p>", at);
       const std::size_t kind = page.find(std::string("data-what=\"") + what, at);
@@ -382,7 +383,7 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
   const std::string year = "<TaxYear>2017</TaxYear><Language>E</Language>";
   const std::string sinDigest = "<SINDigest>" + d + "</SINDigest>";
   const std::string slips =
-      "\n<Slips>\n  <Slip type=\"T4\" kind=\"x\"><Issuer>Maple &amp; Sons</Issuer><Box code=\"14\">52000.00</Box>"
+      "\n<Slips>\n  <Slip type=\"T4\"><Issuer>Maple &amp; Sons</Issuer><Box code=\"14\">52000.00</Box>"
       "<Other code=\"40\">10.00</Other><Box code=\"22\">8100.00</Box><Other code=\"42\"> 5.00 </Other></Slip>\n"
       "</Slips>\n";
   // Every amount the style sheet's carry-forward rows name, read from the sheet.
@@ -417,10 +418,10 @@ TEST_F(TaxDataTest, ThePageIsTheOneTheWholeReplyGives) {
              "</CarryForward><Slips><Slip type=\"T4\"><Issuer xml:space=\"preserve\"> <!--b--> A<!--x--> "
              "<![CDATA[B ]]><?i?>C\r\n</Issuer><Issuer>second</Issuer><Box code=\"14\">5<![CDATA[2]]><!--c-->000"
              "<?p q?>.00</Box><Box code=\"16\"></Box><Box>3</Box></Slip></Slips>")},
-      {"names and attributes in namespaces",
+      {"names in namespaces",
        reply(year, sinDigest,
-             "<Slips xmlns:t=\"urn:t\"><t:Slip type=\"T4\"><Issuer>ns</Issuer></t:Slip><Slip t:type=\"T5\" "
-             "type=\"T4\"><Issuer>plain</Issuer><Box t:code=\"1\" code=\"14\">1.00</Box><t:Box code=\"2\">2</t:Box>"
+             "<Slips xmlns:t=\"urn:t\"><t:Slip type=\"T4\"><Issuer>ns</Issuer></t:Slip><Slip "
+             "type=\"T4\"><Issuer>plain</Issuer><Box code=\"14\">1.00</Box><t:Box code=\"2\">2</t:Box>"
              "<Box xmlns=\"urn:d\" code=\"3\">3</Box></Slip></Slips><CarryForward xmlns=\"urn:d\"><CNIL>1</CNIL>"
              "</CarryForward><t:CarryForward><CNIL>2</CNIL></t:CarryForward>")},
       {"the path in a namespace",
@@ -593,17 +594,18 @@ TEST_F(TaxDataTest, ALongReplysPageHoldsWhatTheImportTakes) {
   // Box 14 given again and again in each of the first slips: named slip by
   // slip, the first ten in the alert.
   const auto givenAgain = [](int slips, int times) {
-    std::string out = "Boxes given more than once in a slip of the CRA data; the last one given was read:";
+    std::string out = "Boxes given more than once in a slip of the CRA data:";
     for (int i = 1; i <= std::min(slips, 10); ++i)
-      out += "\nSlip " + std::to_string(i) + " (T4) > Box 14, given " + std::to_string(times) + " times";
+      out += "\nSlip " + std::to_string(i) + " (T4) > Box 14, given " + std::to_string(times) +
+             " times; the last one given was read";
     const int lines = std::min(slips, 20) + (slips > 20 ? 1 : 0);
     if (lines > 10) out += "\nand " + std::to_string(lines - 10) + " more.";
     return out;
   };
   // CNIL given again and again: named once, the last read.
   const std::string cnilAgain =
-      "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
-      "CarryForward > CNIL, given " + std::to_string(kMaxCarryRows) + " times";
+      "Carry-forward amounts given more than once in the CRA data:\n"
+      "CarryForward > CNIL, given " + std::to_string(kMaxCarryRows) + " times; the last one given was read";
   const struct Case {
     const char* what;
     std::string reply;

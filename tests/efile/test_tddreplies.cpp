@@ -408,8 +408,8 @@ TEST(ReplyImport, WhatStandsWhereThePageReadsNothingIsNamed) {
        reply("<Amounts><UnusedRRSPContributions>100.00</UnusedRRSPContributions></Amounts>", t4(box14)),
        unread + "CarryForward > Amounts" + enter, "1,000.00"},
       {"a box given twice in one slip", reply("", t4("<Box code=\"14\">900.00</Box>" + box14)),
-       "Boxes given more than once in a slip of the CRA data; the last one given was read:\n"
-       "Slip 1 (T4) > Box 14, given 2 times",
+       "Boxes given more than once in a slip of the CRA data:\n"
+       "Slip 1 (T4) > Box 14, given 2 times; the last one given was read",
        "1,000.00"},
   };
   for (const Case& c : cases) {
@@ -487,16 +487,16 @@ TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
        {{"437", "30000"}}},
       {"a carry-forward amount given twice",
        reply("<CNIL>100.00</CNIL><CNIL>200.00</CNIL>", t4(box14)),
-       "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
-       "CarryForward > CNIL, given 2 times",
+       "Carry-forward amounts given more than once in the CRA data:\n"
+       "CarryForward > CNIL, given 2 times; the last one given was read",
        {{"CARRY CNIL1", "200.00"}, {"CARRY RRSP1", "1,500.00"}},
        {{"101", "1000"}}},
       {"a carry-forward amount in two CarryForward sections",
        reply("<UnusedRRSPContributions>300.00</UnusedRRSPContributions></CarryForward><CarryForward>"
              "<UnusedRRSPContributions>400.00</UnusedRRSPContributions>",
              t4(box14)),
-       "Carry-forward amounts given more than once in the CRA data; the last one given was read:\n"
-       "CarryForward > UnusedRRSPContributions, given 2 times",
+       "Carry-forward amounts given more than once in the CRA data:\n"
+       "CarryForward > UnusedRRSPContributions, given 2 times; the last one given was read",
        {{"CARRY RRSP1", "400.00"}},
        {{"101", "1000"}}},
       {"a slip under a reply whose reply node is CarryForward", carryReply,
@@ -534,6 +534,136 @@ TEST(ReplyImport, AnAmountNameOrCodeHoldingAnElementIsRefusedAndNamed) {
         if (l.code == code) value = l.value;
       EXPECT_EQ(value, filed) << "code " << code;
     }
+  }
+}
+
+// What a reply holds lands where the page shows it, or is named: every
+// slip's issuer in the name field of its form (named where the form has
+// none, or where the slip's box 60 names the payer otherwise), sections and
+// attributes the page does not read, the blank inside one value (kept: "1
+// 00" is no amount), and which of a value given again was read. Each row is
+// saved and opened in a new engine with the same fields; the preparer's
+// typed CARRY RRSP1 1,500.00 stays unless the reply brings one it reads.
+TEST(ReplyImport, WhatTheReplyHoldsLandsWhereItShowsOrIsNamed) {
+  const auto withHeader = [](const std::string& header, const std::string& body) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Envelope><Body><Response><Status>Delivered"
+                       "</Status><TaxData><Header><TaxYear>2017</TaxYear><Language>E</Language><Individual>"
+                       "<SINDigest>") +
+           kDigest + "</SINDigest></Individual>" + header + "</Header>" + body +
+           "</TaxData></Response></Body></Envelope>\n";
+  };
+  const std::string box14 = "<Box code=\"14\">1000.00</Box>";
+  const std::string refused = "Amounts in the CRA data could not be read:\n";
+  const std::string kept = " could not be read; the field was left as it was";
+  const std::string enterThem = "\nPlease enter them yourself where they apply.";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string alert;
+    std::map<std::string, std::string> shown;  // "FORM field" of copy 1 -> shown, after the import and an open
+  } cases[] = {
+      {"every slip's issuer in its form's name field",
+       reply("", t4(box14) + slip("T4A", "Pension Co", "") + slip("T3", "Birch Trust", "") +
+                     slip("T5", "Oak Bank", "") + slip("T5007", "City of Perth", "") +
+                     slip("T5008", "Pine Securities", "") + slip("T4E", "Service Canada", "") +
+                     slip("T4RIF", "Elm Fund", "") + slip("T4RSP", "Ash Plan", "<Box code=\"60\">Ash Plan</Box>") +
+                     slip("T1204", "Public Works", "") + slip("RRSPContributionReceipt", "Cedar Life", "") +
+                     slip("PRPP", "Spruce Pension", "") + slip("ManitobaRentAssist", "Manitoba Finance", "") +
+                     "<Slip type=\"T5013\"><Issuer xml:lang=\"en\">Fir Partners</Issuer></Slip>"),
+       "",
+       {{"T4 employer_name1", "Maple Foods Ltd"}, {"T4A payer_name1", "Pension Co"},
+        {"T3 trust_name1", "Birch Trust"}, {"T5 payer_name1", "Oak Bank"}, {"T5007 payer_name1", "City of Perth"},
+        {"T5008 dealer_name1", "Pine Securities"}, {"T4E payer_name1", "Service Canada"},
+        {"T4RIF box60", "Elm Fund"}, {"T4RSP box60", "Ash Plan"}, {"T1204 payerName", "Public Works"},
+        {"RRSP(R) issuer_name", "Cedar Life"}, {"PRPP(R) issuer_name", "Spruce Pension"},
+        {"RENTASST payer_name", "Manitoba Finance"}, {"T5013 partnership_name", "Fir Partners"},
+        {"T1 line101", "1,000.00"}, {"CARRY RRSP1", "1,500.00"}}},
+      {"issuers no field of their slip takes",
+       reply("", slip("T4AOAS", "Service Canada", "<Box code=\"18\">7000.00</Box>") +
+                     slip("RC210", "Canada Revenue Agency", "<Box code=\"10\">600.00</Box>") +
+                     slip("T4RSP", "Ash Plan", "<Box code=\"60\">Ash Plan Trust</Box>")),
+       "Issuers of slips in the CRA data that no field of their slip takes were left out:\n"
+       "T4A(OAS) (1): \"Service Canada\"\nRC210 (1): \"Canada Revenue Agency\"\n"
+       "T4RSP (1): \"Ash Plan\", the slip's box 60 naming the payer was read" +
+           enterThem,
+       {{"T4A(OAS) box18", "7,000.00"}, {"RC210 box10", "600.00"}, {"T4RSP box60", "Ash Plan Trust"}}},
+      {"carry-forward sections misspelled, in lower case, in a namespace, wrapped; a header part unknown",
+       withHeader("<Extra>1</Extra>",
+                  "<CarryForwards><CNIL>555.00</CNIL></CarryForwards><carryforward><CNIL>556.00</CNIL>"
+                  "</carryforward><cra:CarryForward xmlns:cra=\"urn:cra\"><CNIL>557.00</CNIL></cra:CarryForward>"
+                  "<Wrapper><CarryForward><UnusedRRSPContributions>20.00</UnusedRRSPContributions></CarryForward>"
+                  "</Wrapper><Slips>" + t4(box14) + "</Slips><Notes>n</Notes>"),
+       "Parts of the CRA data in places the import does not read were left out:\nHeader > Extra\nCarryForwards\n"
+       "carryforward\ncra:CarryForward\nWrapper\nNotes" +
+           enterThem,
+       {{"CARRY CNIL1", ""}, {"CARRY RRSP1", "1,500.00"}, {"T4 box14", "1,000.00"}}},
+      {"attributes on an amount, a slip and a box",
+       reply("<UnusedRRSPContributions currency=\"USD\">900.00</UnusedRRSPContributions><CNIL scale=\"1000\">1.5"
+             "</CNIL><FederalTuition>3500.00</FederalTuition>",
+             t4(box14 + "<Box code=\"22\" currency=\"USD\">150.00</Box><Other code=\"40\" unit=\"1000\">2</Other>"
+                        "<Box xmlns:t=\"urn:t\" t:code=\"18\" code=\"16\">200.00</Box>") +
+                 "<Slip type=\"T5\" currency=\"USD\"><Issuer>US Bank</Issuer><Box code=\"13\">50.00</Box></Slip>"),
+       "Slips and values in the CRA data with an attribute the import does not read were left out; their fields "
+       "were left as they were:\nCarryForward > UnusedRRSPContributions, with currency=\"USD\"\n"
+       "CarryForward > CNIL, with scale=\"1000\"\nSlips > Slip 1 (T4) > Box 22, with currency=\"USD\"\n"
+       "Slips > Slip 1 (T4) > Other 40, with unit=\"1000\"\nSlips > Slip 1 (T4) > Box 16, with t:code=\"18\"\n"
+       "Slips > Slip (T5), with currency=\"USD\"" +
+           enterThem,
+       {{"CARRY RRSP1", "1,500.00"}, {"CARRY CNIL1", ""}, {"CARRY federalTuition1", "3,500.00"},
+        {"T4 box14", "1,000.00"}, {"T4 box22", ""}, {"T4 add_box1_num", ""}, {"T4 box16", ""}, {"T5 box13", ""}}},
+      {"a blank inside one value stays",
+       reply("<CNIL>1<!--a--> <!--b-->00</CNIL><FederalTuition>35<?p x?>\n00.00</FederalTuition>"
+             "<ProvincialTuition><!--a-->12<!--b-->0.00<?c?></ProvincialTuition>",
+             slip("T4", "Maple<!--x--> <!--y-->Foods", "<Box code=\"14\">1<!--a-->0<?b?>00.00</Box>") +
+                 slip("T4A", "Pension<?p?>\n<?q?>Co", "")),
+       refused + "Cumulative net investment loss from last year (CARRY): \"1 00\"" + kept +
+           "\nUnused federal amounts from earlier years (CARRY): \"35 00.00\"" + kept + enterThem,
+       {{"CARRY CNIL1", ""}, {"CARRY federalTuition1", ""}, {"CARRY provincialTuition1", "120.00"},
+        {"T4 employer_name1", "Maple Foods"}, {"T4 box14", "1,000.00"}, {"T4A payer_name1", "Pension Co"}}},
+      {"which of a value given again was read",
+       reply("<CNIL>100.00</CNIL><CNIL>abc</CNIL><UnusedRRSPContributions>x</UnusedRRSPContributions>"
+             "<UnusedRRSPContributions>y</UnusedRRSPContributions><FederalTuition>10.00</FederalTuition>"
+             "<FederalTuition>20.00</FederalTuition><FederalTuition>3O.00</FederalTuition>",
+             t4("<Box code=\"14\">900.00</Box><Box code=\"14\">9x</Box><Box code=\"22\">1.00</Box>"
+                "<Box code=\"22\">2.00</Box>")),
+       refused + "Cumulative net investment loss from last year (CARRY): \"abc\"" + kept +
+           "\nUnused RRSP/PRPP contributions from earlier years (CARRY): \"x\"" + kept +
+           "\nUnused RRSP/PRPP contributions from earlier years (CARRY): \"y\"" + kept +
+           "\nUnused federal amounts from earlier years (CARRY): \"3O.00\"" + kept +
+           "\nEmployment income (T4 (1)): \"9x\"" + kept +
+           "\nBoxes given more than once in a slip of the CRA data:\n"
+           "Slip 1 (T4) > Box 14, given 2 times; the 1st one given was read\n"
+           "Slip 1 (T4) > Box 22, given 2 times; the last one given was read\n"
+           "Carry-forward amounts given more than once in the CRA data:\n"
+           "CarryForward > CNIL, given 2 times; the 1st one given was read\n"
+           "CarryForward > UnusedRRSPContributions, given 2 times; none of them was read\n"
+           "CarryForward > FederalTuition, given 3 times; the 2nd one given was read" +
+           enterThem,
+       {{"CARRY CNIL1", "100.00"}, {"CARRY RRSP1", "1,500.00"}, {"CARRY federalTuition1", "20.00"},
+        {"T4 box14", "900.00"}, {"T4 box22", "2.00"}}},
+  };
+  const filestest::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    typeTheReturn(p);
+    p.type("CARRY", "RRSP1", "1500");
+    const Imported got = importReply(p, c.reply);
+    EXPECT_EQ(got.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+    EXPECT_EQ(got.faults, "");
+    const auto expectShown = [&c](Program& q) {
+      for (const auto& [where, shown] : c.shown) {
+        const std::string form = where.substr(0, where.find(' ')), field = where.substr(where.find(' ') + 1);
+        EXPECT_EQ(q.disp(form, field), shown) << where;
+      }
+    };
+    expectShown(p);
+    const std::string path = dir.file("Imported.X17");
+    ASSERT_TRUE(files::WorkBook(*p).saveTaxFileLocal(path));
+    Program opened;
+    ASSERT_TRUE(files::openReturnFile(*opened, path).ok);
+    expectShown(opened);
+    expectTheReturnAsTyped(opened);
   }
 }
 

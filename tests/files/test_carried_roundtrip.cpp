@@ -1,5 +1,6 @@
 // Carried copies kept in the return file: after Save and Open, carrying the
 // same prior-year file again lands on the copies the first carry added.
+#include <fstream>
 #include <span>
 
 #include "engine/formdata.h"
@@ -73,6 +74,71 @@ TEST(CarriedCopiesInTheFile, CarryingAgainAfterSaveAndOpenAddsNoCopies) {
   ASSERT_TRUE(book.carryForward.getTaxpayer(kPrior));
   EXPECT_EQ(copies(p, "T2125"), businesses);
   EXPECT_EQ(copies(p, "S5A"), dependants);
+}
+
+// The saved file's carried T2125 copies given other indexes by hand: the
+// open places them by the rule it places every copy by, and each link
+// follows its copy to its place, so carrying the same file again adds none
+// and each business lands on its own copy again. A link that does not read
+// as one is named, and the open is not the whole file.
+TEST(CarriedCopiesInTheFile, LinksFollowTheCopiesToThePlacesTheOpenGivesThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> indexes;  // of the three T2125 copies, in file order
+    std::string links;                 // "" as written
+    std::string alert;
+  } cases[] = {
+      {"as written", {"1", "2", "3"}, "", ""},
+      {"each stored as 1", {"1", "1", "1"}, "", ""},
+      {"stored from 0", {"0", "1", "2"}, "", ""},
+      {"leading zeros", {"01", "002", "3"}, "", ""},
+      {"a link that reads as none", {"1", "2", "3"}, "T2125#1=T2125", ""},
+  };
+  cases[4].alert =
+      "A link from a copy of last year's return to the copy it was carried into names no copy of the file and was "
+      "left out; carrying that copy forward again adds it anew:\n\"T2125#1=T2125\"\nThe return is not the whole "
+      "file: save it under another name to keep the file as it is.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p(plugged());
+    files::WorkBook book(*p);
+    book.Workbook_Open();
+    ScratchDir dir;
+    ASSERT_TRUE(book.carryForward.getTaxpayer(kPrior));
+    ASSERT_EQ(copies(p, "T2125"), 3);
+    std::vector<std::string> businesses;
+    for (int j = 0; j < 3; ++j) businesses.push_back(p.disp("T2125", "business_name", j));
+    const std::string path = dir.file("Tremblay.X17");
+    ASSERT_TRUE(book.saveTaxFileLocal(path));
+    std::string text = readAll(path);
+    // The indexes of the T2125 copies, in file order.
+    std::size_t at = text.find("<form name=\"T2125\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& index : c.indexes) {
+      at = text.find("<formData index=\"", at);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t end = text.find('"', at + 17);
+      text.replace(at, end + 1 - at, "<formData index=\"" + index + "\"");
+      ++at;
+    }
+    if (!c.links.empty()) {
+      const std::size_t from = text.find("carriedCopies=\"") + 15;
+      const std::size_t bar = text.find("T2125#1=", from);
+      ASSERT_NE(bar, std::string::npos);
+      text.replace(bar, text.find('|', bar) - bar, c.links);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+
+    p.platform.alerts.clear();
+    ASSERT_TRUE(book.openTaxFile(path));
+    EXPECT_EQ(p.platform.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+    EXPECT_EQ(p->saved, c.alert.empty());
+    ASSERT_EQ(copies(p, "T2125"), 3);
+    ASSERT_TRUE(book.carryForward.getTaxpayer(kPrior));
+    // Carried again: no copy added where the link held.
+    EXPECT_EQ(copies(p, "T2125"), c.links.empty() ? 3 : 4);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(p.disp("T2125", "business_name", j), businesses[static_cast<std::size_t>(j)]);
+  }
 }
 
 TEST(CarriedCopiesInTheFile, NewAndOpenOfAnotherFileForgetThem) {

@@ -723,6 +723,114 @@ TEST_F(CarryTest, ACopyPastItsFormsPlacesIsNamed) {
                                      "it yourself where it applies."});
 }
 
+// Last year's file as a hand may have left it. A form of one copy reads
+// its copy stored under another index as its first, as the open does, and
+// names any copy after it; what carry-forward leaves (a value given again,
+// one holding an element, a dependant whose SIN is taken, a form without a
+// name, a copy inside another) is named, and the field it would go to keeps
+// what it held. The preparer typed CARRY RRSP1 55 first; each row is
+// carried twice and lands the same.
+TEST_F(CarryTest, WhatLastYearsFileHoldsIsCarriedOrNamed) {
+  const auto field = [](const std::string& name, const std::string& text) {
+    return "<field name=\"" + name + "\" type=\"0\">" + text + "</field>";
+  };
+  // Avery's identification, carry-forward balances and employment income.
+  const auto avery = [&](const std::string& index, const std::string& rrsp, const std::string& more = {}) {
+    const std::string copy = index.empty() ? "<formData>" : "<formData index=\"" + index + "\">";
+    return "<form name=\"ID\">" + copy + field("first_name", "Avery") + field("last_name", "Tremblay") +
+           field("SIN", "123456782") + "</formData></form><form name=\"CARRY\">" + copy + field("RRSP3", rrsp) +
+           field("federalTuition3", "700.00") + "</formData>" + more + "</form><form name=\"T1\">" + copy +
+           field("line101", "50000.00") + "</formData></form>";
+  };
+  const auto dependant = [&](const std::string& index, const std::string& first, const std::string& sin) {
+    return "<formData index=\"" + index + "\">" + field("chart2_first_name", first) +
+           field("chart2_last_name", "Tremblay") + field("chart2_SIN", sin) + "</formData>";
+  };
+  struct Shown {
+    std::string form, field;
+    int copy;
+    std::string display;
+  };
+  // Carried whole: the balances replace the typed 55.
+  const std::vector<Shown> carried = {{"ID", "first_name", 0, "Avery"},
+                                      {"CARRY", "RRSP1", 0, "1,000.00"},
+                                      {"CARRY", "federalTuition1", 0, "700.00"},
+                                      {"SUM", "employment_income4", 0, "50,000.00"}};
+  const std::string enter = "\nPlease enter it yourself where it applies.";
+  struct Case {
+    const char* what;
+    std::string forms;
+    std::string alert;
+    std::vector<Shown> shown;
+    bool typedDependant = false;  // Casey, 567-890-124, typed this year
+  } cases[] = {
+      {"one-copy forms stored as copy 2", avery("2", "1000.00"), "", carried},
+      {"one-copy forms stored as copy 0", avery("0", "1000.00"), "", carried},
+      {"one-copy forms stored without an index", avery("", "1000.00"), "", carried},
+      {"one-copy forms stored as copy 1", avery("1", "1000.00"), "", carried},
+      {"a second copy of CARRY",
+       avery("1", "1000.00", "<formData index=\"2\">" + field("RRSP3", "9.00") + "</formData>"),
+       "Only the first copy of CARRY was carried forward: 1 more in last year's return was left out." + enter,
+       carried},
+      {"a field given twice in its copy",
+       avery("1", "1000.00").insert(avery("1", "1000.00").find("</formData></form><form name=\"T1\">"),
+                                    field("RRSP3", "9.00") + field("federalTuition3", "700.00")),
+       "A field given more than once in its copy in last year's return was carried as first given; the value given "
+       "again was left out:\nRRSP3 (CARRY of last year's return): \"9.00\"",
+       carried},
+      {"a field holding an element", avery("1", "5<b>00</b>"),
+       "A value in last year's return holds another element and was left out; the field it goes to was left as it "
+       "was:\nRRSP3 (CARRY of last year's return), holding \"b\"" + enter,
+       {{"CARRY", "RRSP1", 0, "55.00"}, {"CARRY", "federalTuition1", 0, "700.00"}}},
+      {"dependants whose SIN is taken",
+       avery("1", "1000.00") + "<form name=\"S5A\">" + dependant("1", "Sam", "465465466") +
+           dependant("2", "Samuel", "465-465-466") + dependant("3", "Casey", "567-890-124") +
+           dependant("4", "Riley", "523523520") + "</form>",
+       "Dependants of last year's return were not carried forward:\n"
+       "\"Samuel Tremblay\" (S5A (2) of last year's return), SIN \"465-465-466\": a dependant of that SIN was "
+       "carried before it\n"
+       "\"Casey Tremblay\" (S5A (3) of last year's return), SIN \"567-890-124\": this year's return holds a "
+       "dependant of that SIN as the preparer entered it",
+       {{"S5A", "chart2_first_name", 0, "Casey"},
+        {"S5A", "chart2_first_name", 1, "Sam"},
+        {"S5A", "chart2_first_name", 2, "Riley"},
+        {"CARRY", "RRSP1", 0, "1,000.00"}},
+       true},
+      {"a form without a name, a copy inside another",
+       avery("1", "1000.00") + "<form>" + field("RRSP3", "5.00") + "</form><form name=\"S5A\">" +
+           dependant("1", "Sam", "465465466").insert(dependant("1", "Sam", "465465466").size() - 11,
+                                                       dependant("2", "Riley", "523523520")) +
+           "</form><group><form name=\"CARRY\"><formData index=\"1\">" + field("RRSP3", "6.00") +
+           "</formData></form></group>",
+       "Parts of last year's return that no form's copy reads were left out:\n"
+       "a form without a name, holding 1 field\na copy inside \"S5A\" (1), holding 3 fields\n"
+       "an element \"group\" around forms, holding 1 field\nPlease enter them yourself where they apply.",
+       {{"S5A", "chart2_first_name", 0, "Sam"}, {"CARRY", "RRSP1", 0, "1,000.00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    e->tp(0).addForm("CARRY");
+    e->setFieldValue("55", "RRSP1", "CARRY", 0, 0);
+    if (c.typedDependant) {
+      e->tp(0).addForm("S5A");
+      e->setFieldValue("Casey", "chart2_first_name", "S5A", 0, 0);
+      e->setFieldValue("567890124", "chart2_SIN", "S5A", 0, 0);
+    }
+    const std::string path =
+        writeFile("Prior.X16", "<file decimalSep=\".\" groupSep=\",\"><return>" + c.forms + "</return></file>");
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run == 1 ? "carried" : "carried again");
+      platform.alerts.clear();
+      ASSERT_TRUE(cf->getTaxpayer(path));
+      EXPECT_EQ(platform.alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
+      for (const Shown& x : c.shown)
+        EXPECT_EQ(disp(x.form, x.field, x.copy), x.display) << x.form << "#" << x.copy << " " << x.field;
+      if (c.typedDependant) EXPECT_EQ(copies("S5A"), 3);
+    }
+  }
+}
+
 // The rule that gives a file's copies their places, for the open and the
 // carry-forward alike.
 TEST(CopyPlaces, EachCopyTakesItsIndexOrTheNextFreePlace) {
