@@ -177,6 +177,32 @@ std::string lastBarcodeText(const std::string& out) {
 }
 }  // namespace
 
+namespace {
+
+// The Macro segments a scan read, in its order: PAGE, SEGMENT, LAST and TEXT
+// of each line whose SEGMENT is not -1.
+struct MacroRead {
+  std::vector<std::string> pages, segments, last, texts;
+};
+
+MacroRead macroSegments(const std::string& out) {
+  MacroRead m;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    at = end == std::string::npos ? out.size() : end + 1;
+    const std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    if (c == std::string::npos || line.substr(a + 1, b - a - 1) == "-1") continue;
+    m.pages.push_back(line.substr(0, a));
+    m.segments.push_back(line.substr(a + 1, b - a - 1));
+    m.last.push_back(line.substr(b + 1, c - b - 1));
+    m.texts.push_back(line.substr(c + 1));
+  }
+  return m;
+}
+
+}  // namespace
+
 // A couple's return printed for the CRA by build/qbl-print (tests/tools/
 // print_couple_macro.qbl): its 2D text passes 800 characters, so its page
 // carries a Macro PDF417 pair that reads back, segment 0 then the last
@@ -192,22 +218,50 @@ TEST(Pdf417Scan, ACoupleReturnPrintedForTheCraReadsBackFromItsMacroPair) {
 
   const Scan s = runScan(dir.filePath("print_couple_macro.pdf"));
   ASSERT_EQ(s.exitCode, 0) << s.err;
-  // PAGE, SEGMENT, LAST, TEXT of each Macro segment, in the order read.
-  std::vector<std::string> segments, last;
+  const MacroRead m = macroSegments(s.out);
+  EXPECT_EQ(m.segments, (std::vector<std::string>{"0", "1"})) << s.out;
+  EXPECT_EQ(m.last, (std::vector<std::string>{"0", "1"}));
   std::string joined;
-  for (std::size_t at = 0; at < s.out.size();) {
-    const std::size_t end = s.out.find('\n', at);
-    const std::string line = s.out.substr(at, end - at);
-    at = end == std::string::npos ? s.out.size() : end + 1;
-    const std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
-    if (c == std::string::npos || line.substr(a + 1, b - a - 1) == "-1") continue;
-    segments.push_back(line.substr(a + 1, b - a - 1));
-    last.push_back(line.substr(b + 1, c - b - 1));
-    joined += line.substr(c + 1);
-  }
-  EXPECT_EQ(segments, (std::vector<std::string>{"0", "1"})) << s.out;
-  EXPECT_EQ(last, (std::vector<std::string>{"0", "1"}));
+  for (const std::string& t : m.texts) joined += t;
   EXPECT_EQ(joined, text);
+}
+
+// The same couple with Anne's non-eligible dividends (tests/tools/
+// print_couple_split_pair.qbl): her 2D text is 821 characters, printed as a
+// pair of 411 + 410 side by side below the signature line. Its page read
+// alone at each of a scanner's resolutions gives both segments, in order,
+// together the text the driver printed. (The decoder's search of the whole
+// page passes the second by at some resolutions, though it reads it cut out.)
+TEST(Pdf417Scan, ASplitPairSideBySideReadsBackWholeAtEveryScannerResolution) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Scan printed = printScript(dir, "print_couple_split_pair");
+  ASSERT_TRUE(printedPdf(printed, "print_couple_split_pair"));
+  const std::string text = lastBarcodeText(printed.out);
+  ASSERT_EQ(charLength(text), 821u) << printed.out;
+  const QString pdf = dir.filePath("print_couple_split_pair.pdf");
+
+  // The page of the pair, from the whole file read at the default 300 dpi.
+  const Scan whole = runScan(pdf);
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const MacroRead pair = macroSegments(whole.out);
+  ASSERT_EQ(pair.pages.size(), 2u) << whole.out;
+  EXPECT_EQ(pair.pages[0], pair.pages[1]);
+
+  for (const int dpi : {200, 240, 300, 350}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const Scan s = runProgram(QStringLiteral(QBL_PDF417SCAN),
+                              {QStringLiteral("--dpi"), QString::number(dpi), QStringLiteral("--page"),
+                               QString::fromStdString(pair.pages[0]), pdf});
+    ASSERT_EQ(s.exitCode, 0) << s.err;
+    const MacroRead m = macroSegments(s.out);
+    EXPECT_EQ(m.segments, (std::vector<std::string>{"0", "1"})) << s.out;
+    EXPECT_EQ(m.last, (std::vector<std::string>{"0", "1"}));
+    ASSERT_EQ(m.texts.size(), 2u);
+    EXPECT_EQ(charLength(m.texts[0]), 411u);
+    EXPECT_EQ(charLength(m.texts[1]), 410u);
+    EXPECT_EQ(m.texts[0] + m.texts[1], text);
+  }
 }
 
 namespace {
@@ -456,7 +510,11 @@ TEST(Pdf417Scan, PrintedSymbolsAreVectorsThatReadBackAtEveryScannerResolution) {
 }
 
 int main(int argc, char* argv[]) {
+  // Itself and the prints it starts run headless and never reach the network;
+  // the web engine's sandbox does not start as root.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("QBL_NO_NETWORK", "1");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
