@@ -1,6 +1,7 @@
 #include "files/carryforward.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <initializer_list>
 #include <sstream>
@@ -346,6 +347,10 @@ bool CarryForward::openCarryForward1(int n) {
   pastPlaces_.clear();
   outside_.clear();
   outside_.keepHeldValues();
+  // The carry-forward is one change: the limits on entered amounts hold once
+  // its figures have settled, never against a balance it passes through.
+  e.takeLowered();  // what earlier changes lowered was said then
+  std::optional<WholeChange> whole(std::in_place, e);
 
   // Identification.
   c.copy("ID",
@@ -399,8 +404,13 @@ bool CarryForward::openCarryForward1(int n) {
           std::to_string(kMaxMultiCopies) + " copies their form may hold:");
   if (!past.empty()) lost += (lost.empty() ? "" : "\n") + past;
   outside_.emptyWholeDates();
+  whole.reset();
   const std::string refused = outside_.text("made");
   if (!refused.empty()) lost += (lost.empty() ? "" : "\n") + refused;
+  const std::string held = leftEmptyText(
+      e.takeLowered(), "An amount entered above what its form allows once last year's amounts were in was lowered:",
+      "Amounts entered above what their forms allow once last year's amounts were in were lowered:");
+  if (!held.empty()) lost += (lost.empty() ? "" : "\n") + held;
   const std::size_t named =
       outside_.amounts.size() + outside_.values.size() + outside_.cut.size() + pastPlaces_.size();
   if (!lost.empty())

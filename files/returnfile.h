@@ -65,12 +65,16 @@ struct ReadResult {
   std::vector<std::string> unknownFields;
   std::vector<std::string> entriesNotMarked;
   std::vector<std::string> uncoupledChildren;
+  // Entered amounts the file holds above what their forms allow, lowered to
+  // it once the file was in, each as its note words it: the return is then
+  // not the file either.
+  std::vector<std::string> loweredAmounts;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
            droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
            fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
-           uncoupledChildren.empty();
+           uncoupledChildren.empty() && loweredAmounts.empty();
   }
 };
 

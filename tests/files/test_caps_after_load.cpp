@@ -1,6 +1,7 @@
 // Limits an entered amount is held under are skipped while a file is read and
 // hold once it is in: a file that holds an amount above its limit opens with
-// the amount at the limit, and without a ReFILE note for it.
+// the amount at the limit, without a ReFILE note for it, named in the open's
+// alert, and the return is not the whole file.
 #include <gtest/gtest.h>
 
 #include "engine/formdata.h"
@@ -37,6 +38,14 @@ TEST(CapsAfterLoad, AnAmountAboveItsLimitInAFileOpensAtTheLimit) {
   EXPECT_EQ(q.field("T936", "lineB").numValue, 1000) << "the lowered recovery reaches its line";
   const FormData& t936 = *q.field("T936", "line6811").parent;
   EXPECT_EQ(t936.fields4ReFile.find("line6811"), std::string::npos) << t936.fields4ReFile;
+  EXPECT_FALSE(q->saved) << "the return is not the file";
+  ASSERT_FALSE(q.platform.alerts.empty());
+  EXPECT_NE(q.platform.alerts.back().find(
+                "An amount in the file was above what its form allows and was lowered:\n"
+                "Recovery of exploration and development expenses included on line 130, line 6811 (T936): "
+                "lowered from 5,000.00 to 1,000.00, as line 6811 can't be greater than line 130 on form T1."),
+            std::string::npos)
+      << q.platform.alerts.back();
 
   // Once open, the limit holds as it always does.
   q.type("APPENDIX", "line130_1", "300");
