@@ -22,14 +22,16 @@ TEST(CapsAfterLoad, AnAmountAboveItsLimitInAFileOpensAtTheLimit) {
     p.type("APPENDIX", "line130_1", "1000");
     p.type("T936", "line6811", "800");
     p.field("ID", "ReFile").setFieldValue("X");  // a filed return notes its changes
-    {
-      // As a file written before the limit held, or edited by hand, may hold it.
-      BatchGuard batch(p->inBatch, true);
-      p.field("T936", "line6811").setFieldValue("5000");
-    }
-    ASSERT_EQ(p.field("T936", "line6811").numValue, 5000);
     ASSERT_TRUE(book.saveTaxFileLocal(path));
   }
+  // As a file written before the limit held, or edited by hand, may hold it.
+  std::string text = readAll(path);
+  const std::string stored = fieldXml("line6811", "800.00");
+  const std::size_t at = text.find(stored);
+  ASSERT_NE(at, std::string::npos) << "the file holds the entry as typed";
+  text.replace(at, stored.size(), fieldXml("line6811", "5,000.00"));
+  writeAll(path, text);
+
   Program q;
   files::WorkBook book(*q);
   ASSERT_TRUE(book.openTaxFile(path));
