@@ -47,7 +47,6 @@ class FormMB_S11_MJ : public FormS11 {
       most = fv(r->lines.maxTransfer, familyForm(p, Family::S11));
     }
     result(most);
-    if (!eng().inBatch) holdTransfer();
   }
 
   bool form_validate(FieldData& f) override {
@@ -59,23 +58,29 @@ class FormMB_S11_MJ : public FormS11 {
     }
     return true;
   }
+};
 
-  // An amount typed over the spouse's limit (a single return) holds the transfer under it.
-  void Form_Change(FieldData& f) override {
-    if (f.fieldName == "line17") holdTransfer();
-  }
-
- private:
-  void holdTransfer() {
-    FieldData* transfer = field("line18");
-    FieldData* limit = field("line17");
-    if (transfer && limit) eng().holdUnder(*transfer, *limit);
+// The transfer stays within line 17 too, the spouse's own limit, however
+// line 17 came to hold what it holds (computed, or typed on a single return):
+// in place of the family's limit, the lesser of the two.
+class FormMB_S11_MJs : public FormS11Type<FormMB_S11_MJ> {
+ public:
+  using FormS11Type::FormS11Type;
+  void add_cal_srcs() override {
+    FormS11Type::add_cal_srcs();
+    limitEntered(
+        "line18",
+        [](const FormData& c, const FieldData&) {
+          const FieldData* most = c.field(static_cast<const FormS11&>(c).names().maxTransfer);
+          const FieldData* spouseLimit = c.field("line17");
+          return std::min(most ? most->numValue : 0.0, spouseLimit ? spouseLimit->numValue : 0.0);
+        },
+        "line 18 can't be greater than the lesser of line 16 and line 17");
   }
 };
 
 }  // namespace
 
-using FormMB_S11_MJs = FormS11Type<FormMB_S11_MJ>;
 QBL_REGISTER_FORM(familyForm("MB", Family::S11, Variant::MJ), FormMB_S11_MJs);
 
 }  // namespace qbl

@@ -123,7 +123,8 @@ std::string spouseReturnRefusal(const Engine& e) {
 }
 
 void joinSpouseReturn(Engine& e, int code) {
-  BatchGuard batch(e.inBatch, true);
+  // One bulk change: the limits hold against the joined returns once it ends.
+  BulkChange batch(e);
   e.maritalStatus = code;
   const int tens = code / 10, units = code % 10;
 

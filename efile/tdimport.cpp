@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "engine/bigstack.h"
 #include "engine/characters.h"
@@ -527,6 +528,10 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   issuersLeftOut_.clear();
   attributedParts_.clear();
   claimed_.clear();
+  // The import is one change: the limits on entered amounts hold once its
+  // figures have settled, never against a total it passes through.
+  e_.takeLowered();  // what earlier changes lowered was said then
+  std::optional<WholeChange> whole(std::in_place, e_);
   if (const PageNode* body = firstBody(page)) {
     // The walk's stores note what they change and the fields they reach are
     // computed once it ends, as an open computes them: a total over the slips
@@ -539,6 +544,8 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
     });
   }
   leftOut.emptyWholeDates();
+  whole.reset();
+  const std::vector<std::string> lowered = e_.takeLowered();
   // Slips the page left out could not have been made: named with those the
   // walk left out, when anything was imported. Only a form that holds as
   // many copies as it may says so; before that the page showed as many
@@ -586,6 +593,7 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   };
   listed(givenAgain(boxesTwice_), "Boxes given more than once in a slip of the CRA data:");
   listed(givenAgain(amountsTwice_), "Carry-forward amounts given more than once in the CRA data:");
+  listed(lowered, "Amounts entered above what their forms allow once the CRA data was in were lowered:");
   if (!slipTypesLeftOut.empty() || slipsOfOtherTypes_ > 0) {
     // One line a type for the first types; the rest as one count of slips.
     long total = slipsOfOtherTypes_;

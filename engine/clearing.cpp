@@ -134,6 +134,8 @@ void Engine::removeChildCopies(FormData& c) {
 }
 
 void Engine::deleForm(std::string_view form, int copyIndex) {
+  // The copy's going and what read it are one change.
+  WholeChange whole(*this);
   Taxpayer& t = current();
   FormBase* f = t.form(form);
   FormData* c = f ? f->copy(copyIndex) : nullptr;
@@ -360,7 +362,6 @@ void Engine::clearForms() {
   platform_->restoreValue();
   platform_->chartChanged();
   info("");
-  waitingCaps_.clear();  // nothing cleared is held any more
   twinsFromEmptyReturns();
   inBatch = false;
 }

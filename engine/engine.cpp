@@ -440,6 +440,7 @@ void Engine::computeWhole(Taxpayer& t, std::string_view form) {
   TaxpayerGuard shown(currTaxpayer, t.index);
   // The switch is the edit: its figures catch up without a status of their own.
   ValueGuard<bool> quiet(waking_, true);
+  WholeChange whole(*this);
   const std::vector<FormData*> copies = f->formDatas;
   for (FormData* c : copies)
     for (std::size_t i = 0; i < c->fieldDatas.size(); ++i)
@@ -520,6 +521,7 @@ void Engine::wake(FormBase& form) {
   const bool reviewed = t.returnReviewed, done = t.reviewDone, barcode = t.barcodeReviewDone;
   // A read, not an edit: nothing on the status line.
   ValueGuard<bool> quiet(waking_, true);
+  WholeChange whole(*this);
   // What it reaches may come back to it: again until it holds, as long as a
   // chain of stores would go on.
   for (int round = 0; form.stale && round < kMaxNesting; ++round) {
@@ -551,6 +553,7 @@ void Engine::showReturn(int r) {
 }
 
 void Engine::recal_spouse() {
+  WholeChange whole(*this);
   for (int r = 0; r < 2; ++r)
     for (const auto& f : tp(r).allForms) {
       if (inAnotherProvince(*f)) continue;
@@ -687,11 +690,17 @@ void Engine::endChain() {
   const bool announced = std::exchange(announced_, false);
   const std::optional<std::string> said = std::exchange(saidInChain_, std::nullopt);
   announceDue_ = false;
+  // Its stores are this change's: the limits hold after them.
+  ++wholeDepth_;
   catchUpActivated();
+  --wholeDepth_;
   // A store that calculated nothing leaves the line as it was: the reason a
   // change just gave stays there.
   if (announced) platform_->status(said ? *said : std::string());
-  if (!propagationStopped_) return;
+  if (!propagationStopped_) {
+    changeSettled();
+    return;
+  }
   // One alert per stopped change; a bulk operation shows only its first.
   reportStopped(!(quietStop_ || (inBatch && unsettledAtStart_)));
 }
@@ -780,6 +789,7 @@ int recalculateEveryRule(Engine& e) {
     if (fd->value != text) fd->setFieldValue(text);
     fd->typedOver = true;
   }
+  e.holdLimits();
   int changed = 0;
   for (const Before& b : before)
     if (b.field->changedFrom(b.value, b.num)) ++changed;
@@ -797,6 +807,8 @@ int Engine::recalculateAll() {
   int changed = 0;
   {
     ValueGuard<bool> quiet(waking_, true);
+    // What the entries give, the limits on them held as every road holds them.
+    WholeChange whole(*this);
     changed = recalculateEveryRule(*this);
   }
   // A stop keeps its own status.
@@ -847,58 +859,8 @@ void Engine::runQueued() {
   queued_.clear();
 }
 
-void Engine::holdUnder(FieldData& amount, const FieldData& limit) {
-  holdUnder(amount, [&limit] { return limit.numValue; });
-}
-
-void Engine::holdUnder(FieldData& amount, std::function<double()> limit) {
-  if (counter == 0) return applyHold(amount, limit());
-  // The latest limit asked for an amount is the one it is held under.
-  for (auto& [a, l] : holds_)
-    if (a == &amount) {
-      l = std::move(limit);
-      return;
-    }
-  holds_.emplace_back(&amount, std::move(limit));
-}
-
-bool Engine::capsWait() {
-  if (!inBatch || capsPass_) return false;
-  if (const FieldData* f = currCalculationField; f && f->parent && f->parent->copyIndex() >= 0) {
-    WaitingCap cap{f->parent->taxpayer().index, f->parent->formName(), f->parent->copyIndex(), f->fieldName};
-    if (std::find(waitingCaps_.begin(), waitingCaps_.end(), cap) == waitingCaps_.end())
-      waitingCaps_.push_back(std::move(cap));
-  }
-  return true;
-}
-
-void Engine::applyWaitingCaps() {
-  std::vector<WaitingCap> caps;
-  caps.swap(waitingCaps_);
-  ValueGuard<bool> pass(capsPass_, true);
-  for (const WaitingCap& cap : caps) {
-    if (cap.taxpayer >= taxpayerNumber) continue;
-    const FormBase* type = tp(cap.taxpayer).form(cap.form);
-    FormData* copy = type ? type->copy(cap.copy) : nullptr;
-    if (FieldData* f = copy ? copy->field(cap.field) : nullptr) f->calculate();
-  }
-}
-
-void Engine::applyHold(FieldData& amount, double limit) {
-  if (amount.numValue > limit) amount.setFieldValue(formatF(limit));
-}
-
 void Engine::settleOutermost() {
-  int rounds = 0;
-  while (!propagationStopped_ && (!queued_.empty() || !holds_.empty()) && ++rounds <= kMaxRounds) {
-    if (!queued_.empty()) runQueued();
-    if (propagationStopped_) break;
-    std::vector<std::pair<FieldData*, std::function<double()>>> holds;
-    holds.swap(holds_);
-    for (const auto& [amount, limit] : holds) applyHold(*amount, limit());
-  }
-  // A stopped chain leaves its amounts where they are; the next change holds them again.
-  holds_.clear();
+  if (!queued_.empty() && !propagationStopped_) runQueued();
   // A return now filing in several jurisdictions reads the twins: none stays behind.
   if (!stale_.empty() && !propagationStopped_ && twinsRead()) bringStaleUpToDate();
 }
@@ -1046,6 +1008,8 @@ void Engine::stampAmended(int ret, std::string_view form, const std::string& dat
 // `set` through it, the form-data import, and the tests and benchmarks all
 // store here.
 EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
+  // The store and its change handler are one change.
+  WholeChange whole(*this);
   // The copy shown is the field's own (a child copy is shown on its own page).
   FormData& copy = *field.parent;
   // The form typed into is up to date before its rules read it.
@@ -1091,6 +1055,7 @@ EntryResult Engine::enterValue(FieldData& field, std::string_view text) {
 
 void Engine::addSpouseReturn() {
   if (taxpayerNumber == 2) return;
+  WholeChange whole(*this);
   taxpayerNumber = 2;
   const int shown = currTaxpayer;
   for (int r = 0; r < 2; ++r) {
@@ -1116,7 +1081,7 @@ void Engine::startAfresh() {
   }
   // Start-up's starting values, but for what the preparer saved since.
   {
-    BatchGuard batch(inBatch, true);
+    BulkChange batch(*this);
     for (int r = 0; r < 2; ++r)
       for (std::string_view name : efile::kFormsStartingFromSettings) {
         FormBase* f = tp(r).form(name);

@@ -261,20 +261,17 @@ class Engine {
   // many fields hold another value than before.
   int recalculateAll();
 
-  // An entered amount held at or under a computed limit: once the change being
-  // stored has settled, the amount comes down to the limit if it is above it,
-  // and never goes back up. A limit passing through a lower value while the
-  // change spreads does not cut the amount. Outside a store it is held at once.
-  void holdUnder(FieldData& amount, const FieldData& limit);
-  // The same with a limit worked out when the change has settled.
-  void holdUnder(FieldData& amount, std::function<double()> limit);
-
-  // A limit an entered amount is held under is not applied while a file is
-  // read (its other lines may not be in yet): the calculation that would apply
-  // it is noted and run once more when the file is in, without ReFILE notes.
-  // True while the limit has to wait.
-  bool capsWait();
-  void applyWaitingCaps();
+  // --- limits on entered amounts (enteredlimit.h)
+  // Holds every entered amount above its form's limit down to it, on the
+  // figures as they stand, and notes each amount it lowers; the status line
+  // names them. Every change reaches it once it has settled: the end of an
+  // outermost store, of a `WholeChange` or of a `BulkChange`. A road that
+  // settles its figures inside a bulk operation (an open) calls it itself.
+  void holdLimits();
+  // What was lowered since last taken, oldest first, in words: "Credit
+  // carried back to that year, line 6720 (T2038(IND)): lowered from
+  // 5,000.00 to 2,400.00, as ..." A road that ends in an alert names them there.
+  std::vector<std::string> takeLowered();
 
   // --- clearing and deleting
   void deleForm(std::string_view form, int copyIndex);
@@ -395,20 +392,21 @@ class Engine {
   void runQueued();
   // Rounds that never settled: stopped at the field, traced with where they ran.
   void stopRounds(FieldData& at, const char* where);
-  // Amounts to hold under their limits once the outermost store has settled.
-  std::vector<std::pair<FieldData*, std::function<double()>>> holds_;
-  struct WaitingCap {
-    int taxpayer;
-    std::string form;
-    int copy;
-    std::string field;
-    bool operator==(const WaitingCap&) const = default;
-  };
-  std::vector<WaitingCap> waitingCaps_;
-  bool capsPass_ = false;
-  void applyHold(FieldData& amount, double limit);
-  // The outermost store's last step: the other return's recomputations and
-  // the held amounts, until neither has anything left.
+  // Whole changes and bulk operations under way; limits hold when the
+  // outermost ends.
+  int wholeDepth_ = 0;
+  bool holding_ = false;
+  std::vector<std::string> lowered_;  // the notes of amounts lowered, not yet taken
+  friend class WholeChange;
+  friend class BulkChange;
+  // Whether the limits of a form act: any but a provincial form that computes
+  // nothing now (another province's, a twin not in use).
+  bool limitsAct(FormBase& form);
+  // The change has settled (nothing stored, whole or bulk under way, nothing
+  // pending): the limits hold.
+  void changeSettled();
+  // The outermost store's last step: the other return's recomputations, in
+  // rounds until none is left.
   void settleOutermost();
   void holdQueued(FieldData* f);
   void clearReturnFirstPass(int ret);
@@ -422,6 +420,34 @@ extern bool (*postalCodeProvinceFound)(std::string_view postalCode3, std::string
 
 // A copy label's number in round brackets: "T4 (3)" gives 3; no blank gives -1.
 int extractNumber(std::string_view text);
+
+// One change made of many stores (an edit and its change handler, a form
+// computed whole, an import): the limits on entered amounts hold once the
+// outermost has ended, never against what the stores pass through.
+class WholeChange {
+ public:
+  explicit WholeChange(Engine& e);
+  ~WholeChange();
+  WholeChange(const WholeChange&) = delete;
+  WholeChange& operator=(const WholeChange&) = delete;
+
+ private:
+  Engine& e_;
+};
+
+// A bulk operation (`inBatch`: no status, no ReFILE notes) that is one whole
+// change: the limits hold when it ends, still without ReFILE notes.
+class BulkChange {
+ public:
+  explicit BulkChange(Engine& e);
+  ~BulkChange();
+  BulkChange(const BulkChange&) = delete;
+  BulkChange& operator=(const BulkChange&) = delete;
+
+ private:
+  Engine& e_;
+  bool was_;
+};
 
 // Sets the local taxpayer for a scope.
 class LocalTaxpayerGuard {

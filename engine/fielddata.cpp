@@ -433,6 +433,7 @@ void Engine::flushDeferred() {
     }
   }
   deferring_ = false;
+  changeSettled();
 }
 
 void FieldData::resolveCalc() {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/enteredlimit.h"
 #include "engine/formdata.h"
 #include "engine/nametable.h"
 
@@ -71,6 +72,11 @@ class FormBase {
   };
   LinksByName calculation;
   FormData* calculationForm = nullptr;
+  // The limits on entered amounts of each copy, in the order they give way:
+  // the engine holds them once a change has settled (Engine::holdLimits).
+  std::vector<EnteredLimit> enteredLimits;
+  // Declares one; declared again (the form built anew), it replaces the first.
+  void limitEntered(std::string amount, EnteredLimit::Most most, std::string why);
 
   // Makes copy 0 (not for child forms). Called once after construction.
   virtual void init();

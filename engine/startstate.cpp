@@ -26,8 +26,7 @@ namespace qbl {
   X(currFormIndex) X(currPageIndex) X(currPrintForm) X(validValue) X(validationError) X(lastRefusal) X(typedField) \
   X(currProvince) X(currCalculationField) X(visitedProvince) X(saved) X(maritalStatus) X(propagationStopped_)     \
   X(storePath_) X(pendingOrder_) X(pendingSet_) X(loopField_) X(unsettledAtStart_) X(quietStop_) X(stale_)        \
-  X(waking_) X(activeJurisdictions_) X(passedAside_) X(queued_) X(running_) X(deferring_) X(deferred_) X(holds_)  \
-  X(waitingCaps_) X(capsPass_)
+  X(waking_) X(activeJurisdictions_) X(passedAside_) X(queued_) X(running_) X(deferring_) X(deferred_) X(lowered_)
 
 // The program's own: the run's flags and counters, the delete command's list,
 // what the network found, the tests' switch. The build switches, the
@@ -35,7 +34,7 @@ namespace qbl {
 #define QBL_ENGINE_PROGRAM_STATE(X)                                                                          \
   X(initDone) X(initAllForm) X(calculation_inited) X(inBatch) X(clearing) X(importing) X(importField)        \
   X(closeByUpdate) X(version) X(subVersion) X(miniVersion) X(counter) X(calcCount) X(changeCount)            \
-  X(nonDeleteForms) X(ExternalIP) X(twinsForced)
+  X(nonDeleteForms) X(ExternalIP) X(twinsForced) X(wholeDepth_) X(holding_)
 
 #define QBL_ENGINE_RUN_STATE(X) QBL_ENGINE_RETURNS_STATE(X) QBL_ENGINE_PROGRAM_STATE(X)
 

@@ -51,6 +51,8 @@ class Taxpayer {
   std::string PADXML, PADTimeStamp;
   std::string ENOAXML, ENOATimeStamp;
   std::string ReFileXML, ReFileTimeStamp;
+  // The form types that declare limits on entered amounts, in declaration order.
+  std::vector<FormBase*> limitedForms;
 
   void init_taxpayer();
   void init_forms();

@@ -1,6 +1,7 @@
 #include "files/carryforward.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <initializer_list>
 #include <sstream>
@@ -408,6 +409,10 @@ bool CarryForward::openCarryForward1(int n) {
   for (const char* form : kFirstCopyForms) notePastPlaces(form, n);
   if (const std::string prov = provinceCodeText(c.value("dec31_province", "ID")); isProvinceCode(prov))
     notePastPlaces(prov + "428", n);
+  // The carry-forward is one change: the limits on entered amounts hold once
+  // its figures have settled, never against a balance it passes through.
+  e.takeLowered();  // what earlier changes lowered was said then
+  std::optional<WholeChange> whole(std::in_place, e);
 
   // Identification.
   c.copy("ID",
@@ -466,6 +471,7 @@ bool CarryForward::openCarryForward1(int n) {
       "Copies in last year's return could not be carried forward: they stand past the " +
           std::to_string(kMaxMultiCopies) + " copies their form may hold:"));
   outside_.emptyWholeDates();
+  whole.reset();
   add(outside_.text("made"));
   add(leftEmptyText(holdingElements_,
                     "A value in last year's return holds another element and was left out; the field it goes to was "
@@ -484,6 +490,9 @@ bool CarryForward::openCarryForward1(int n) {
                     "preparer's own:",
                     "Copies of last year's return were not carried forward: this year's forms of one copy hold the "
                     "preparer's own:"));
+  add(leftEmptyText(
+      e.takeLowered(), "An amount entered above what its form allows once last year's amounts were in was lowered:",
+      "Amounts entered above what their forms allow once last year's amounts were in were lowered:"));
   // Parts of the file no form's copy reads: the first few, then a count.
   const int partsLeft = v_->query().partsLeftOutCount(n);
   if (partsLeft > 0) {

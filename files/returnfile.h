@@ -69,12 +69,17 @@ struct ReadResult {
   // into ("carriedCopies") that name no copy the file's copies were read
   // into, as the file gives them ("\"T2125#3=T2125:7\"").
   std::vector<std::string> carriedLinksLeftOut;
+  // Entered amounts the file holds above what their forms allow, lowered to
+  // it once the file was in, each as its note words it: the return is then
+  // not the file either.
+  std::vector<std::string> loweredAmounts;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
            droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
            fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
-           uncoupledChildren.empty() && carriedLinksLeftOut.empty();
+           uncoupledChildren.empty() && carriedLinksLeftOut.empty() &&
+           loweredAmounts.empty();
   }
 };
 

@@ -856,6 +856,10 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
   };
   for (const std::string& part : parts)
     if (!part.empty()) text += (text.empty() ? "" : "\n") + part;
+  const std::string lowered =
+      leftEmptyText(result.loweredAmounts, "An amount in the file was above what its form allows and was lowered:",
+                    "Amounts in the file were above what their forms allow and were lowered:");
+  if (!lowered.empty()) text += (text.empty() ? "" : "\n") + lowered;
   return text;
 }
 
@@ -909,8 +913,11 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
     for (FormData* c : f->formDatas) c->startOver();
   }
   for (int r = 0; r < e.taxpayerNumber; ++r) e.settleAside(e.tp(r));
-  // With every line in, the limits skipped while reading hold once.
-  e.applyWaitingCaps();
+  // With every line in, the limits on entered amounts hold once, as every
+  // road holds them: an amount the file holds above its limit is lowered,
+  // and named, and the return is not the file.
+  e.holdLimits();
+  result.loweredAmounts = e.takeLowered();
 
   e.currTaxpayer = 0;
   // A return missing copies or values of its file must not count as the file.
@@ -931,7 +938,7 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
 ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const ReadOptions& options) {
   ReadResult result;
   if (!doc) return result;
-  BatchGuard batch(e.inBatch, true);
+  BulkChange batch(e);
   xmlNode* root = xmlDocGetRootElement(doc.get());
   // Which mark is the decimal one cannot be told: every amount would be misread.
   if (attributeOr(root, "decimalSep", e.decimalSep()) == attributeOr(root, "groupSep", e.groupSep())) {

@@ -36,7 +36,11 @@ std::unique_ptr<Planner> Planner::open(Engine& e, PlannerKind kind) {
 }
 
 Planner::Planner(Engine& e, PlannerKind kind)
-    : e_(e), kind_(kind), current_(e.currTaxpayer), snapshot_(std::make_unique<ReturnsSnapshot>(e)) {}
+    : e_(e),
+      kind_(kind),
+      current_(e.currTaxpayer),
+      snapshot_(std::make_unique<ReturnsSnapshot>(e)),
+      session_(std::make_unique<WholeChange>(e)) {}
 
 Planner::~Planner() {
   // A planner dropped while open (the program quitting) leaves no trace.
@@ -85,12 +89,14 @@ void Planner::close() {
     for (int r : amended)
       e_.stampAmended(r, {}, appliedDate_);
   }
+  session_.reset();
   closed_ = true;
 }
 
 void Planner::abandon() {
   if (closed_) return;
   putBack();
+  session_.reset();
   closed_ = true;
 }
 

@@ -22,6 +22,7 @@
 
 namespace qbl {
 class Engine;
+class WholeChange;
 }
 
 namespace qbl::planner {
@@ -171,6 +172,9 @@ class Planner {
   PlannerKind kind_;
   int current_ = 0;
   std::unique_ptr<ReturnsSnapshot> snapshot_;
+  // The planner's tries, put back and applied at close, are one change: the
+  // limits on entered amounts hold once it ends, never against a try.
+  std::unique_ptr<WholeChange> session_;
   std::vector<ChartPoint> points_;
   SliderRange slider_;
   double maxValue_ = 0;

@@ -36,7 +36,8 @@ bool ReviewBook::reviewFromMenu() {
 }
 
 void ReviewBook::review_return() {
-  BatchGuard batch(e_.inBatch, true);
+  // Its writes are one bulk change: the limits hold once it ends.
+  BulkChange batch(e_);
   e_.info("Please wait while the system is checking your tax return...");
   EPSPassed = true;
   reviewIndex = 0;
@@ -81,7 +82,8 @@ void ReviewBook::review_return() {
 }
 
 void ReviewBook::review_T1013() {
-  BatchGuard batch(e_.inBatch, true);
+  // Its writes are one bulk change: the limits hold once it ends.
+  BulkChange batch(e_);
   e_.info("Please wait while the system is checking T1013...");
   Taxpayer& t = e_.current();
   t.T1013Reviewed = false;

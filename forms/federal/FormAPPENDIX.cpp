@@ -270,6 +270,14 @@ class FormAPPENDIXs : public FormTypeOf<FormAPPENDIX> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // No more can go to the spouse than the person's own medical expenses:
+    // the transfer comes down when they fall. Compared to the cent, as entered.
+    limitEntered(
+        "medicalToSpouse",
+        [](const FormData& c, const FieldData&) {
+          return roundHalfAway(c.eng().getFieldSumValue("total", "MEDICAL", c.taxpayer().index), 2);
+        },
+        "the amount transferred to your spouse can't be greater than the total medical expenses on form MEDICAL");
     links("bankruptDiff", {"bankrupt_year", "bankrupt_month", "bankrupt_day"});
     links("bankruptRate", {"preBankrupt", "bankrupt_year", "bankrupt_month", "bankrupt_day", "bankruptDiff"});
     links("spouseT2201_spouse", {"APPENDIX+spouseT2201"});

@@ -104,7 +104,6 @@ class FormCARRY : public FormData {
     field("LLPRepay")->noAutoClear = true;
   }
   bool form_validate(FieldData& f) override;
-  void Form_Change(FieldData& f) override;
 
   // The province's own tuition schedule; none for Quebec or no province yet.
   void provincialTuition(const char* (*line)(const RatesS11&)) {
@@ -127,13 +126,6 @@ bool FormCARRY::form_validate(FieldData& f) {
   return true;
 }
 
-void FormCARRY::Form_Change(FieldData& f) {
-  // Less brought forward leaves less to claim.
-  if (f.fieldName != "moving1") return;
-  FieldData* claimed = field("moving2");
-  if (claimed->numValue > f.numValue) claimed->setFieldValue(f.value);
-}
-
 const CalcTable& FormCARRY::calcTable() const {
   static const CalcTable t = calcTableWithRows<FormCARRY, kSumLines>(CALC(FormCARRY, provincialTuition2),
                                                                      CALC(FormCARRY, provincialTuition3));
@@ -144,6 +136,14 @@ class FormCARRYs : public FormTypeOf<FormCARRY> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // Less brought forward leaves less to claim, however it came to be less.
+    limitEntered(
+        "moving2",
+        [](const FormData& c, const FieldData&) {
+          const FieldData* brought = c.field("moving1");
+          return brought ? brought->numValue : 0.0;
+        },
+        "the part claimed this year can't be greater than the unclaimed moving expenses from last year");
     declareRows<SumLine>(*this, kSumLines);
     // Every jurisdiction's schedule, so that a move reads the new one.
     for (const JurisdictionId& j : kJurisdictionIds)

@@ -94,6 +94,13 @@ constexpr Rule kRules[] = {
     {"line9", RuleOp::Sum, {"line9_1"}, 1, kQppRate},
 };
 
+// The most that may be elected: the lesser of lines 4 and 10.
+double mostElected(const FormData& c) {
+  const FieldData* l4 = c.field("line4");
+  const FieldData* l10 = c.field("line10");
+  return std::min(l4 ? l4->numValue : 0.0, l10 ? l10->numValue : 0.0);
+}
+
 class FormCPT20 : public FormData {
  public:
   using FormData::FormData;
@@ -103,7 +110,7 @@ class FormCPT20 : public FormData {
   bool form_validate(FieldData& f) override {
     if (f.fieldName != "line11") return true;
     Engine& e = eng();
-    if (leadingNumber(removeAll(e.validValue, "$")) > mostElected()) {
+    if (leadingNumber(removeAll(e.validValue, "$")) > mostElected(*this)) {
       e.setMsgBox("Line 11 can't be more than the lesser of line 4 and line 10.");
       return false;
     }
@@ -124,10 +131,7 @@ class FormCPT20 : public FormData {
   void T4_employment_income1_cal() { result(fieldSumValue("line5554", "T4")); }
   void cpp_deduction1_cal() { result(fieldSumValue("box16", "T4")); }
   void qpp_deduction1_cal() { result(fieldSumValue("box17", "T4")); }
-  void line4_cal() {
-    result(fv("line4_1"));
-    holdElection();
-  }
+  void line4_cal() { result(fv("line4_1")); }
   void line5_cal() {
     result(std::min(fv("line1") + fv("line4"), fv("CPPContributionLimit", "S8") * fv("prorate", "S8")));
   }
@@ -136,10 +140,7 @@ class FormCPT20 : public FormData {
     const double cap = fv("RC381", "S8") == 1 ? fv("part1_line13", "RC381") : fv("part3_line4", "S8");
     result(std::min(fv("line1"), cap));
   }
-  void line10_cal() {
-    result(std::max(0.0, fv("line7") - fv("line8") - fv("line9")));
-    holdElection();
-  }
+  void line10_cal() { result(std::max(0.0, fv("line7") - fv("line8") - fv("line9"))); }
   void line12_cal() {
     const FormBase* slips = taxpayer().form("T4");
     if (ftext("claim12").empty() || !slips || slips->copyCount() < 2) return resultText("0");
@@ -150,26 +151,16 @@ class FormCPT20 : public FormData {
     const double v = earnings - kBasicExemption * fv("CPPStartRate", "S8") * prorate - fv("line8") - fv("line9");
     result(std::max(0.0, v));
   }
-
- private:
-  double mostElected() const {
-    const FieldData* l4 = field("line4");
-    const FieldData* l10 = field("line10");
-    return std::min(l4 ? l4->numValue : 0.0, l10 ? l10->numValue : 0.0);
-  }
-  // An election accepted earlier comes down when lines 4 or 10 fall below it;
-  // while a file is read it waits until every line is in.
-  void holdElection() {
-    Engine& e = eng();
-    if (e.capsWait()) return;
-    if (FieldData* elected = field("line11")) e.holdUnder(*elected, [this] { return mostElected(); });
-  }
 };
 
 class FormCPT20s : public FormTypeOf<FormCPT20> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // An election accepted earlier comes down when lines 4 or 10 fall below it.
+    limitEntered(
+        "line11", [](const FormData& c, const FieldData&) { return mostElected(c); },
+        "line 11 can't be more than the lesser of line 4 and line 10");
     for (const char* name : {"last_name", "first_name", "SIN", "postal_code"}) add_field_src(name, name, "ID");
     links("address1", {"ID+street", "ID+PO_box"});
     links("address2", {"ID+city", "ID+prov"});

@@ -5,6 +5,7 @@
 // spouses, with the U.S. limit and the gifts of property. It computes no
 // credit: Schedule 9 reads its totals.
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <string>
 #include <vector>
@@ -243,18 +244,17 @@ class FormDONATION : public FormData {
     result(std::min(fv("total_US_donation") - fv("allow_US_donation"), carryBaseUS()));
   }
 
-  void chart04_available_cal() { limitResult(carryBase() + fv("line342_1", "S9"), "chart04_carry"); }
-  void chart04_available_1_cal() { limitResult(carryBaseUS(), "chart04_carry_1"); }
+  void chart04_available_cal() { result(carryBase() + fv("line342_1", "S9")); }
+  void chart04_available_1_cal() { result(carryBaseUS()); }
   void transfer1_available_cal() {
-    limitResult(fv("chart03_total") + fv("chart01_total") - std::min(carryBase(), fv("chart04_carry")),
-                "transferTo1");
+    result(fv("chart03_total") + fv("chart01_total") - std::min(carryBase(), fv("chart04_carry")));
   }
   void transfer1_available_1_cal() {
-    limitResult(fv("chart01_total_1") + fv("chart03_total_1") - fv("chart04_carry_1"), "transferTo1_1");
+    result(fv("chart01_total_1") + fv("chart03_total_1") - fv("chart04_carry_1"));
   }
   // The carry-forward takes ordinary donations first, these gifts only for the rest.
   void transfer2_available_cal() {
-    limitResult(fv("line342_1", "S9") - std::max(0.0, fv("chart04_carry") - carryBase()), "transferTo2");
+    result(fv("line342_1", "S9") - std::max(0.0, fv("chart04_carry") - carryBase()));
   }
 
   void transferFrom1_cal() { result(fv("transferTo1", "DONATION")); }
@@ -279,21 +279,26 @@ class FormDONATION : public FormData {
     for (int r = 1; r <= count; ++r) v += fv(numbered(prefix, r, suffix));
     result(v);
   }
-  // Stores a limit, then lowers the amount it governs to it; a file being
-  // loaded keeps what it holds.
-  void limitResult(double limit, const char* governed) {
-    result(limit);
-    if (eng().inBatch) return;
-    const FieldData* stored = eng().currCalculationField;
-    FieldData* amount = field(governed);
-    if (stored && amount) eng().holdUnder(*amount, *stored);
-  }
 };
 
 class FormDONATIONs : public FormTypeOf<FormDONATION> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // Each amount above its limit comes down when the limit falls, never back
+    // up; the carry-forward first, as the transfers' limits read it.
+    for (const Limit& l : kLimits) {
+      std::string why = l.message;
+      why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+      why.pop_back();  // the full stop: the note ends the sentence
+      limitEntered(
+          l.amount,
+          [limit = l.limit](const FormData& c, const FieldData&) {
+            const FieldData* most = c.field(limit);
+            return most ? most->numValue : 0.0;
+          },
+          std::move(why));
+    }
     declareRows<SumLine>(*this, kSumLines);
     for (const char* f : {"chart01_amount1", "chart01_amount1_1"}) links(f, {"chart01_number1", "line1_1"});
     for (const Row& r : rows()) {

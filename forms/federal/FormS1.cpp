@@ -449,11 +449,6 @@ void FormS1::line330_cal() {
   const double total = fieldSumValue("total", "MEDICAL");
   const double toSpouse = fv("medicalToSpouse", "APPENDIX");
   result(total + fv("medicalFromSpouse", "APPENDIX") - std::min(total, toSpouse));
-  // No more can go to the spouse than the person's own expenses; the lowered
-  // amount recomputes this line through its own link.
-  if (eng().inBatch) return;
-  FieldData* transfer = taxpayer().field("APPENDIX", "medicalToSpouse");
-  if (transfer && transfer->numValue > total) transfer->setFieldValue(formatF(total));
 }
 
 void FormS1::line335_noSpouse_cal() {

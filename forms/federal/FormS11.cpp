@@ -116,13 +116,7 @@ class FormS11 : public FormData {
   void line13_cal() { result(fv("line11") - fv("line12")); }
   void line14_cal() { result(std::min(fv("line320"), kTransferCeiling)); }
   void line15_cal() { result(fv("line9")); }
-  // A transfer above the new maximum comes down to it, never back up, once
-  // the change has settled.
-  void line16_cal() {
-    result(std::max(0.0, fv("line14") - fv("line15")));
-    if (eng().inBatch) return;
-    eng().holdUnder(*field("line327"), *field("line16"));
-  }
+  void line16_cal() { result(std::max(0.0, fv("line14") - fv("line15"))); }
   void line18_cal() { result(fv("line13") - fv("line327")); }
 
  private:
@@ -139,6 +133,14 @@ class FormS11s : public FormTypeOf<FormS11> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // A transfer above the maximum comes down to it when the maximum falls, never back up.
+    limitEntered(
+        "line327",
+        [](const FormData& c, const FieldData&) {
+          const FieldData* most = c.field("line16");
+          return most ? most->numValue : 0.0;
+        },
+        "line 327 can't be more than line 16");
     static constexpr const char* kBankruptcy[] = {"APPENDIX+preBankrupt", "APPENDIX+bankrupt_year",
                                                   "APPENDIX+bankrupt_month", "APPENDIX+bankrupt_day"};
     links("line328", {"T2202A+fullTimeTotal"});

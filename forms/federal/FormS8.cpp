@@ -562,11 +562,17 @@ class FormS8 : public FormData {
   }
 };
 
+// What Form CPT20 lets be elected: the lesser of its lines 4 and 10.
+double electable(const FormData& c) {
+  const Engine& e = c.eng();
+  const int own = c.taxpayer().index;
+  return std::min(e.getNum("line4", "CPT20", 0, own), e.getNum("line10", "CPT20", 0, own));
+}
+
 bool FormS8::form_validate(FieldData& f) {
   if (f.fieldName != "wc445_line3") return true;
   Engine& e = eng();
-  const int own = taxpayer().index;
-  const double lesser = std::min(e.getNum("line4", "CPT20", 0, own), e.getNum("line10", "CPT20", 0, own));
+  const double lesser = electable(*this);
   if (leadingNumber(e.validValue) > lesser) {
     e.setMsgBox("Line 3 can't be greater than the lesser of line 4 and line 10 of form CPT20.");
     return false;
@@ -608,6 +614,10 @@ class FormS8s : public FormTypeOf<FormS8> {
 };
 
 void FormS8s::add_cal_srcs() {
+  // The earnings elected come down when CPT20's lines 4 or 10 fall below them.
+  limitEntered(
+      "wc445_line3", [](const FormData& c, const FieldData&) { return electable(c); },
+      "line 3 can't be greater than the lesser of line 4 and line 10 of form CPT20");
   declareRows<Rule>(*this, kRules);
   constexpr std::string_view kProvince = "ID+dec31_province_internal";
   const auto elections = {"S8_year", "S8_month", "line372", "line374", "CPT30_revoke_year", "CPT30_revoke_month",

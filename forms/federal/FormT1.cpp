@@ -485,11 +485,6 @@ class FormT1 : public FormData {
       result(v);
   }
 
-  // ---- side writes into other forms
-
-  void lowerT936(double line130) const;
-  void lowerT691(bool line2Too) const;
-
   // ---- income, lines 101-150
 
   void line101_cal() {
@@ -556,20 +551,11 @@ class FormT1 : public FormData {
     else
       result(sum("T778", "line25"));
   }
-  void line221_cal() {
-    store(kLine221);
-    lowerT691(true);
-  }
+  void line221_cal() { store(kLine221); }
   void line222_cal() { result(selfEmployedContributions(*this)); }
   void line223_cal() { storeOrZero(quebec() ? fv("line9", "S10") : 0.0); }
-  void line224_cal() {
-    store(kLine224);
-    lowerT691(false);
-  }
-  void line232_cal() {
-    store(kLine232);
-    lowerT691(true);
-  }
+  void line224_cal() { store(kLine224); }
+  void line232_cal() { store(kLine232); }
   void line233_cal() {
     double v = 0;
     for (const char* line : {"line207", "line208", "line210", "line212", "line213", "line214", "line215", "line217",
@@ -730,7 +716,7 @@ class FormT1 : public FormData {
   void adjusted_line117_cal() { result(std::min(fv("line117"), fv("line236"))); }
 };
 
-// ---------------------------------------------------------------- methods with side writes
+// ---------------------------------------------------------------- longer methods
 
 void FormT1::line130_cal() {
   double v = sum("T5013", "box114") + sum("T5013_", "box30") + sum("T5013A_", "box30");
@@ -747,44 +733,11 @@ void FormT1::line130_cal() {
   if (ccde < 0) v -= ccde;
   v += sum("T2209", "foreign_other_income_not_from_slips") + sum("APPENDIX", "line130_3");
   result(v);
-  lowerT936(v);
-}
-
-// The cumulative net investment loss on T936 may not exceed line 130: lower it
-// (never raise it, never below 0, so an empty entry stays empty) in the return
-// that owns this copy.
-void FormT1::lowerT936(double line130) const {
-  Engine& e = eng();
-  if (e.capsWait()) return;
-  LocalTaxpayerGuard local(e);
-  const double cap = std::max(0.0, line130);
-  if (e.getNum("line6811", "T936", 0) > cap) e.setFieldValue(formatF(cap), "line6811", "T936", 0);
-}
-
-// T691 line 2 is bounded by lines 221 + 232 and line 12 by lines 221 + 224 + 232:
-// keep stored entries within those bounds when the T1 lines fall (never below
-// 0, so an empty entry stays empty).
-void FormT1::lowerT691(bool line2Too) const {
-  Engine& e = eng();
-  if (e.capsWait()) return;
-  LocalTaxpayerGuard local(e);
-  auto lower = [&e](const char* field, double bound) {
-    const double cap = std::max(0.0, bound);
-    if (e.getNum(field, "T691", 0) > cap) e.setFieldValue(formatF(cap), field, "T691", 0);
-  };
-  if (line2Too) lower("line2", own("line221") + own("line232"));
-  lower("line12", own("line221") + own("line224") + own("line232"));
 }
 
 void FormT1::line437_QC_cal() {
   const double v = fv("line437_QC_before_pension_split") - fv("line6805", "T1032") + fv("spouse_pension_tax");
   result(v);
-  // The tax transfer may not exceed 45% of line 437: lower it when line 437 falls.
-  if (eng().inBatch) return;
-  if (FieldData* transfer = field("line438_QC"))
-    eng().holdUnder(*transfer, [line437 = eng().currCalculationField] {
-      return std::max(0.0, kQuebecTransfer * line437->numValue);
-    });
 }
 
 void FormT1::line452_internal_cal() {
@@ -924,6 +877,14 @@ class FormT1s : public FormTypeOf<FormT1> {
 constexpr const char* kProvince = "ID+dec31_province_internal";
 
 void FormT1s::add_cal_srcs() {
+  // The tax transfer may not exceed 45% of line 437: it comes down when line 437 falls.
+  limitEntered(
+      "line438_QC",
+      [](const FormData& c, const FieldData&) {
+        const FieldData* line437 = c.field("line437_QC");
+        return kQuebecTransfer * (line437 ? line437->numValue : 0.0);
+      },
+      "line 438 can't be more than 45% of line 437");
   declareRows<SumLine>(*this, kSumLines);
   // Income, lines 101-150.
   links("line101", {"T4+box14_1", "T4+box30", "line231", "T1212+line6521", "APPENDIX+line103_1", "APPENDIX+line103_2"});

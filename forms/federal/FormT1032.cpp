@@ -262,6 +262,14 @@ class FormT1032s : public LazyFormTypeOf<FormT1032> {
  public:
   using LazyFormTypeOf::LazyFormTypeOf;
   void add_cal_srcs() override {
+    // The elected amount comes down when line F falls below it, never back up.
+    limitEntered(
+        "lineG",
+        [](const FormData& c, const FieldData&) {
+          const FieldData* most = c.field("lineF");
+          return most ? most->numValue : 0.0;
+        },
+        "line G cannot exceed line F");
     links("split_rate", {"lineC", "lineG"});
     if (!internalField) add_internal_srcs();
   }

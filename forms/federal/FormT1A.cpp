@@ -294,10 +294,28 @@ const CalcTable& FormT1A::calcTable() const {
   return t;
 }
 
+// What a section's loss available leaves for one of its amounts beside the other two.
+double roomFor(const FormData& c, const Section& s, const FieldData& amount) {
+  double others = 0;
+  for (const char* name : s.amounts)
+    if (const FieldData* f = c.field(name); f && f != &amount) others += f->numValue;
+  const FieldData* available = c.field(s.available);
+  return (available ? available->numValue : 0.0) - others;
+}
+
 class FormT1As : public FormTypeOf<FormT1A> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // What is carried back stays within what the section has available: an
+    // amount taken while more was available comes down when it falls, the
+    // last line of the section giving way first, never back up.
+    for (const Section& s : kSections)
+      for (auto at = std::rbegin(s.amounts); at != std::rend(s.amounts); ++at)
+        limitEntered(
+            *at, [&s](const FormData& c, const FieldData& amount) { return roomFor(c, s, amount); },
+            std::string("lines ") + (s.amounts[0] + 4) + ", " + (s.amounts[1] + 4) + " and " + (s.amounts[2] + 4) +
+                " together can't be more than the amount available to carry back (line " + (s.available + 4) + ")");
     declareRows<PartLine>(*this, kLines);
     links("name", {"ID+first_name", "ID+last_name"});
     links("SIN", {"ID+SIN"});

@@ -233,36 +233,32 @@ class FormT2038_IND_ : public FormData {
   void partE_line2_cal() { result(std::max(fv("col6") + fv("col7") - fv("col1"), 0.0)); }
   void partE_line4_cal() { result(fv("col6") + fv("col7") - fv("col1")); }
   void partE_line9_cal() { lesser(fv("lineM"), fv("lineM"), "partE_line9_1"); }
-  // The carry-back stays within line K, the latest year giving way first. An
-  // entry above it is refused; one taken while line K allowed it comes down
-  // when line K falls, never back up, once the change has settled, and a file
-  // read without that check is held once it is in. So the return files what
-  // it shows, typed or opened.
   void lineL_cal() {
     double total = 0;
     for (const char* year : kCarriedBack) total += fv(year);
     result(total);
-    Engine& e = eng();
-    if (e.capsWait()) return;
-    for (auto year = std::rbegin(kCarriedBack); year != std::rend(kCarriedBack); ++year)
-      if (FieldData* amount = field(*year)) e.holdUnder(*amount, [this, amount] { return roomFor(*amount); });
   }
   void col9_cal() { result(fv("col5") - fv("col6") - fv("col7") - fv("col8")); }
-
- private:
-  // What line K leaves for one year beside the other two.
-  double roomFor(const FieldData& amount) {
-    double others = 0;
-    for (const char* year : kCarriedBack)
-      if (const FieldData* f = field(year); f && f != &amount) others += f->numValue;
-    return std::max(0.0, field("lineK")->numValue - others);
-  }
 };
+
+// What line K leaves for one year beside the other two.
+double roomFor(const FormData& c, const FieldData& amount) {
+  double others = 0;
+  for (const char* year : kCarriedBack)
+    if (const FieldData* f = c.field(year); f && f != &amount) others += f->numValue;
+  const FieldData* k = c.field("lineK");
+  return (k ? k->numValue : 0.0) - others;
+}
 
 class FormT2038_IND_s : public LazyFormTypeOf<FormT2038_IND_> {
  public:
   using LazyFormTypeOf::LazyFormTypeOf;
   void add_cal_srcs() override {
+    // The carry-back stays within line K, the latest year giving way first:
+    // an entry above it is refused, and one taken while line K allowed it
+    // comes down when line K falls, never back up.
+    for (auto year = std::rbegin(kCarriedBack); year != std::rend(kCarriedBack); ++year)
+      limitEntered(*year, roomFor, "lines 6720, 6721 and 6722 together can't be more than line K");
     if (!internalField) add_internal_srcs();
   }
   void add_internal_srcs() override {

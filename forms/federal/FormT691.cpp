@@ -563,10 +563,25 @@ class FormT691 : public FormData {
   }
 };
 
+// T1 lines 221 + 232, with line 224 for line 12: what lines 2 and 12 are drawn from.
+double deducted(const FormData& c, bool withLine224) {
+  const Engine& e = c.eng();
+  const int own = c.taxpayer().index;
+  double sum = e.getNum("line221", "T1", 0, own) + e.getNum("line232", "T1", 0, own);
+  if (withLine224) sum += e.getNum("line224", "T1", 0, own);
+  return sum;
+}
+
 class FormT691s : public FormTypeOf<FormT691> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // Lines 2 and 12 stay within the return's own lines they are drawn from:
+    // they come down when those lines fall.
+    limitEntered("line2", [](const FormData& c, const FieldData&) { return deducted(c, false); },
+                 "line 2 can't be greater than the sum of line 221 and 232 on form T1");
+    limitEntered("line12", [](const FormData& c, const FieldData&) { return deducted(c, true); },
+                 "line 12 can't be greater than the sum of line 221, 224 and 232 on form T1");
     declareRows<Rule>(*this, kRules);
     links("line1", {"T1+line234", "T1+line235", "T1+line257_1"});
     links("line6782", {"line2", "line3", "T1+line221", "T1+line232"});
@@ -613,9 +628,7 @@ bool FormT691::form_validate(FieldData& f) {
   Engine& e = eng();
   if (f.fieldName != "line2" && f.fieldName != "line12") return true;
   // The entry may not pass the return's own lines it is drawn from.
-  double limit = e.getNum("line221", "T1", 0, taxpayer().index) + e.getNum("line232", "T1", 0, taxpayer().index);
-  if (f.fieldName == "line12") limit += e.getNum("line224", "T1", 0, taxpayer().index);
-  if (leadingNumber(e.validValue) <= limit) return true;
+  if (leadingNumber(e.validValue) <= deducted(*this, f.fieldName == "line12")) return true;
   e.setMsgBox(f.fieldName == "line2" ? "Line 2 can't be greater than the sum of line 221 and 232 on form T1."
                                      : "Line 12 can't be greater than the sum of line 221, 224 and 232 on form T1.");
   return false;

@@ -170,6 +170,11 @@ class FormT936s : public FormTypeOf<FormT936> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // The recovery may not exceed line 130: it comes down when line 130 falls.
+    limitEntered(
+        "line6811",
+        [](const FormData& c, const FieldData&) { return c.eng().getNum("line130", "T1", 0, c.taxpayer().index); },
+        "line 6811 can't be greater than line 130 on form T1");
     declareRows<Line>(*this, kLines);
     links("lineA_1", {"line1", "line2", "line3", "line4", "line5", "line6808", "line7", "T1+line141", "T1+line232"});
     links("line6810", {"line6810_1", "T3+box26", "APPENDIX+line9907", "T1+line251", "T4A(P)+box18", "T1+line114",

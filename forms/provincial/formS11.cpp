@@ -237,18 +237,27 @@ void FormS11::compute(const FamilyLine& l) {
       return result(l.op == kCarryLesser ? std::min(key(l, 1), key(l, 2)) : key(l, 2));
     }
     case kMaxTransfer:
-      result(std::max(0.0, keysTotal(l)));
-      // A keyed transfer above the new maximum comes down to it, never back up;
-      // a file being opened keeps what it holds.
-      if (eng().inBatch) return;
-      eng().holdUnder(*field(names_.transfer), *field(names_.maxTransfer));
-      return;
+      return result(std::max(0.0, keysTotal(l)));
     default:
       return FamilyCopy::compute(l);
   }
 }
 
 // ---------------------------------------------------------------- the form type
+
+void FormS11TypeBase::limitTransfer() {
+  const S11Names n = s11Names(r_, variant_);
+  if (!n.transfer || !*n.transfer || !n.maxTransfer || !*n.maxTransfer) return;
+  const std::string most = n.maxTransfer;
+  limitEntered(
+      n.transfer,
+      [most](const FormData& c, const FieldData&) {
+        const FieldData* m = c.field(most);
+        return m ? m->numValue : 0.0;
+      },
+      "line " + std::string(std::string_view(n.transfer).substr(4)) + " can't be greater than line " +
+          std::string(std::string_view(n.maxTransfer).substr(4)));
+}
 
 FormS11TypeBase::FormS11TypeBase(Taxpayer& t, std::string_view name, std::string_view number, S11OwnLines own)
     : FormBase(t, std::string(name), std::string(number)),

@@ -264,9 +264,13 @@ class FormS11TypeBase : public FormBase {
   const FamilyLines& lines() const { return *lines_; }
   bool hasInternalFields() const override { return true; }
   void add_cal_srcs() override {
+    limitTransfer();
     if (!internalField) add_internal_srcs();
   }
   void add_internal_srcs() override { lines_->declareAll(*this); }
+  // The keyed transfer stays within the most that may be transferred: it
+  // comes down when that falls, never back up.
+  void limitTransfer();
 
  private:
   const RatesS11& r_;

@@ -35,12 +35,15 @@ TEST(CarryBackAfterLoad, ACarryBackAboveLineKInAFileOpensWithinIt) {
     p.type(kForm, "line6720", "10000");
     p.type(kForm, "line6721", "5000");
     p.field("ID", "ReFile").setFieldValue("X");  // a filed return notes its changes
-    // As a file edited by hand, or written before the check, may hold it.
-    BatchGuard batch(p->inBatch, true);
-    p.field(kForm, "line6721").setFieldValue("7000");
-    p.field(kForm, "line6722").setFieldValue("1000");
-    EXPECT_EQ(p.field(kForm, "lineL").numValue, 18000);
   });
+  // As a file edited by hand, or written before the check, may hold it:
+  // 7,000 for 6721 and 1,000 for 6722, 18,000 in all.
+  std::string text = readAll(path);
+  const std::string stored = fieldXml("line6721", "5,000.00");
+  const std::size_t at = text.find(stored);
+  ASSERT_NE(at, std::string::npos) << "the file holds the entry as typed";
+  text.replace(at, stored.size(), fieldXml("line6721", "7,000.00") + fieldXml("line6722", "1,000.00"));
+  writeAll(path, text);
   Program q;
   files::WorkBook book(*q);
   ASSERT_TRUE(book.openTaxFile(path));

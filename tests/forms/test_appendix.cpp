@@ -222,6 +222,9 @@ TEST(AppendixIndicators, WidowedAfterMarryingThisYear) {
 TEST(AppendixSpouse, JointReturnReadsTheSpousesAmounts) {
   IdEngine x;
   x.e.addSpouseReturn();
+  // The spouse's own 640 of medical expenses, all transferred: the transfer
+  // is held within them.
+  x.put("MEDICAL", "total", "640", 1);
   x.put("APPENDIX", "medicalToSpouse", "640", 1);
   x.put("APPENDIX", "spouseT2201", "X", 1);
   x.put("APPENDIX", "line232_23", "75", 1);

@@ -178,6 +178,8 @@ TEST_F(CapitalGains, ListedPropertyLossesOfOtherYearsStopAtTheGain) {
     SCOPED_TRACE(c.gain2);
     fresh();
     copies("S3", 2);
+    // 1,000 of losses of other years, all claimed: a claim is held within them.
+    e->findField("personal_amount1", "LOSS", 0, 0)->setFieldValue("1000");
     e->findField("personal_thisyear", "LOSS", 0, 0)->setFieldValue("1000");
     typeAll({{"S3", "eighth_proceeds", "500"}, {"S3", "eighth_proceeds", c.gain2, 1}});
     expectAll({{"S3", "lpp_losses", c.lpp}, {"S3", "line159", c.line159}});

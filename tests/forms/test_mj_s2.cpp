@@ -204,6 +204,9 @@ TEST_F(MJS2Test, TheTuitionLineTakesWhatTheSpousesTwinTransfers) {
     SCOPED_TRACE(std::string(r.code) + " living in " + r.home);
     fresh();
     couple(r.home, r.code);
+    // Stored as a file being read holds it: the spouse has no tuition here,
+    // and the transfer would come down to the schedule's limit once settled.
+    BatchGuard reading(e->inBatch, true);
     put(r.from, r.transfer, "1200", 1);
     EXPECT_NEAR(num(s2(r.code), r.line), 1200, 0.005);
     put(r.from, r.marker, "x", 1);
@@ -216,14 +219,20 @@ TEST_F(MJS2Test, PrinceEdwardIslandsTuitionOffTheIslandIsTheSmallerTransfer) {
   // federal 2,500 gives 2,500; a marked provincial transfer gives 0. Living
   // in New Brunswick, whose schedule transfers nothing, the federal transfer
   // alone.
+  // The transfers stored as a file being read holds them: the spouse has no
+  // tuition here, and they would come down to the schedules' limits once settled.
   couple("ON", "PE");
-  put("ON(S11)", "line5920", "4000", 1);
-  put("S11", "line327", "2500", 1);
-  EXPECT_NEAR(num("PE(S2)MJ", "line4"), 2500, 0.005);
-  put("ON(S11)", "line5920_1", "X", 1);
-  EXPECT_EQ(num("PE(S2)MJ", "line4"), 0);
+  {
+    BatchGuard reading(e->inBatch, true);
+    put("ON(S11)", "line5920", "4000", 1);
+    put("S11", "line327", "2500", 1);
+    EXPECT_NEAR(num("PE(S2)MJ", "line4"), 2500, 0.005);
+    put("ON(S11)", "line5920_1", "X", 1);
+    EXPECT_EQ(num("PE(S2)MJ", "line4"), 0);
+  }
   fresh();
   couple("NB", "PE");
+  BatchGuard reading(e->inBatch, true);
   put("S11", "line327", "2500", 1);
   EXPECT_NEAR(num("PE(S2)MJ", "line4"), 2500, 0.005);
 }

@@ -193,6 +193,9 @@ TEST_F(ProvS2Test, TuitionTransferredByTheSpouseComesFromTheSpousesSchedule) {
       ADD_FAILURE() << s11 << " has no line5920 yet";
       continue;
     }
+    // Stored as a file being read holds it: the spouse has no tuition here,
+    // and the transfer would come down to the schedule's limit once settled.
+    BatchGuard reading(e->inBatch, true);
     put(s11, "line5920", "3000", 1);
     EXPECT_NEAR(num(s2Form(code), "line5909"), 3000, 0.005);
     put(s11, "line5920_1", "X", 1);

@@ -354,11 +354,12 @@ TEST_F(S1Credits, MedicalExpensesAboveThreePercentOfNetIncome) {
   }
 }
 
+// The transfer itself is held at the person's own expenses by APPENDIX's
+// limit (test_entered_limits.cpp); line 330 never counts more of it than them.
 TEST_F(S1Credits, MedicalTransferToTheSpouseIsLoweredToOwnExpenses) {
   enter("APPENDIX", "medicalFromSpouse", "250");
   enter("MEDICAL", "total", "1000");
   enter("APPENDIX", "medicalToSpouse", "1500");
-  EXPECT_DOUBLE_EQ(num("medicalToSpouse", "APPENDIX"), 1000);
   EXPECT_DOUBLE_EQ(num("line330"), 250);
 
   enter("APPENDIX", "medicalToSpouse", "400");
@@ -377,7 +378,6 @@ TEST_F(S1Credits, MedicalTransferIsLoweredInTheReturnThatOwnsIt) {
   e.addSpouseReturn();
   enter("MEDICAL", "total", "600", 0, 1);
   enter("APPENDIX", "medicalToSpouse", "900", 0, 1);
-  EXPECT_DOUBLE_EQ(num("medicalToSpouse", "APPENDIX", 1), 600);
   EXPECT_DOUBLE_EQ(num("line330", "S1", 1), 0);
   EXPECT_DOUBLE_EQ(num("medicalToSpouse", "APPENDIX", 0), 0);
 }

@@ -88,9 +88,12 @@ TEST_F(T1032Test, Refusals) {
   EXPECT_EQ(type("T1032", "lineG", "15000"), "");
   EXPECT_EQ(type("T1032", "line6803", "12"), "Line 6803 must be less than 12.");
   EXPECT_EQ(type("T1032", "line6803", "11"), "");
-  // Line F falling later leaves the election as it was.
+  // Line F falling later (11 months) brings the election down to it, named.
   EXPECT_DOUBLE_EQ(t1032("lineF"), 13750);
-  EXPECT_DOUBLE_EQ(t1032("lineG"), 15000);
+  EXPECT_DOUBLE_EQ(t1032("lineG"), 13750);
+  EXPECT_EQ(e->takeLowered(),
+            std::vector<std::string>{"Elected split-pension amount (not more than line F), line G (T1032): lowered "
+                                     "from 15,000.00 to 13,750.00, as line G cannot exceed line F."});
 }
 
 // Line J takes the RCA share off line G; the RCA slips' tax joins line 6804

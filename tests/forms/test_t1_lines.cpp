@@ -277,13 +277,19 @@ TEST_F(T1LinesTest, DeductionLimits) {
       // Line 244 never exceeds employment income.
       {{{"T4 box14_1", "50000"}, {"T4 box43", "60000"}}, "line244", 50000},
       {{{"T4 box14_1", "50000"}, {"T4 box43", "2000"}}, "line244", 2000},
-      // A restricted farm loss is limited to farming income, never below 0.
-      {{{"LOSS nonCapital_thisyear", "100"}, {"LOSS farm_thisyear", "10"}, {"LOSS restrictFarm_thisyear", "5000"},
+      // A restricted farm loss is limited to farming income, never below 0
+      // (each claim within the losses of its kind on LOSS).
+      {{{"LOSS nonCapital_amount1", "100"}, {"LOSS farm_amount1", "10"}, {"LOSS restrictFarm_amount1", "5000"},
+        {"LOSS nonCapital_thisyear", "100"}, {"LOSS farm_thisyear", "10"}, {"LOSS restrictFarm_thisyear", "5000"},
         {"T1 line141", "3000"}},
        "line252",
        3110},
-      {{{"LOSS restrictFarm_thisyear", "5000"}, {"T1 line141", "-1000"}}, "line252", 0},
-      {{{"LOSS restrictFarm_thisyear", "500"}, {"T1 line141", "3000"}}, "line252", 500},
+      {{{"LOSS restrictFarm_amount1", "5000"}, {"LOSS restrictFarm_thisyear", "5000"}, {"T1 line141", "-1000"}},
+       "line252",
+       0},
+      {{{"LOSS restrictFarm_amount1", "500"}, {"LOSS restrictFarm_thisyear", "500"}, {"T1 line141", "3000"}},
+       "line252",
+       500},
       // The first ticked part 3 box from h down to a, within lines 14 and 31
       // (a new return has all eight ticked: d to h are emptied here). The
       // step results are stored last: T657 computes them again whenever an
@@ -732,6 +738,7 @@ TEST_F(T1LinesTest, InvestmentLossFollowsLineOneThirtyDown) {
   fresh();
   joint();
   put("T4A", "line130", "8000", 0);
+  put("T4A", "line130", "8000", 1);  // the spouse's own line 130 allows the spouse's
   put("T936", "line6811", "6000", 0);
   put("T936", "line6811", "6000", 1);
   e->currTaxpayer = 1;
@@ -760,8 +767,10 @@ TEST_F(T1LinesTest, MinimumTaxEntriesFollowTheDeductionsDown) {
       {"APPENDIX", "line232_5", "0", true, 4000, 500},     // nothing while a bulk operation runs
       {"S4", "line221", "1000", false, 1000, 500},         // the next change catches up
   };
-  putAll({{"S4 line221", "3000"}, {"APPENDIX line232_5", "2000"}, {"T1229 partIII_line4", "1000"},
-          {"T691 line2", "5000"}, {"T691 line12", "6000"}});
+  putAll({{"S4 line221", "3000"}, {"APPENDIX line232_5", "2000"}, {"T1229 partIII_line4", "1000"}});
+  // Typed over their rules, as the preparer enters them: the limits hold entries.
+  enter("T691", "line2", "5000");
+  enter("T691", "line12", "6000");
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.form) + " " + s.field + " " + s.value);
     {
@@ -781,8 +790,9 @@ TEST_F(T1LinesTest, MinimumTaxEntriesFollowTheDeductionsDown) {
   // The spouse shown: the taxpayer's deductions bound the taxpayer's T691 only.
   fresh();
   joint();
-  put("S4", "line221", "3000", 0);
-  for (int ret = 0; ret < 2; ++ret) putAll({{"T691 line2", "3000"}, {"T691 line12", "3000"}}, ret);
+  for (int ret = 0; ret < 2; ++ret) put("S4", "line221", "3000", ret);  // each return's own bound
+  for (int ret = 0; ret < 2; ++ret)
+    for (const char* line : {"line2", "line12"}) enter("T691", line, "3000", ret);
   e->currTaxpayer = 1;
   put("S4", "line221", "1000", 0);
   EXPECT_DOUBLE_EQ(e->getNum("line2", "T691", 0, 0), 1000);

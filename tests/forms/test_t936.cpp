@@ -121,11 +121,16 @@ TEST_F(T936Test, AnEntryOfOtherPropertyIncomeNeedsSuchIncome) {
 }
 
 TEST_F(T936Test, RecoveryHeldAtLine130) {
-  // Stored as a file may hold it: with no line 130 it adds nothing.
-  fieldOf("T936", "line6811")->setFieldValue("200");
+  // Stored as a file being read may hold it: with no line 130 it adds nothing,
+  // and once the next change has settled it is held at line 130.
+  {
+    BatchGuard reading(e->inBatch, true);
+    fieldOf("T936", "line6811")->setFieldValue("200");
+  }
   enter("T936", "line10", "10");
   EXPECT_NEAR(num("T936", "lineB"), 10, 0.005);
-  EXPECT_EQ(printNum("T936"), 0);
+  EXPECT_NEAR(num("T936", "line6811"), 0, 0.005);
+  EXPECT_EQ(printNum("T936"), -1);
 
   fresh();
   enter("APPENDIX", "line130_1", "1000");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct CheckCase {
   std::vector<Put> puts;
   std::vector<std::string> findings;
   bool joint = false;  // the spouse's return is prepared too
+  // Put as a file being read puts them: no limit on an entered amount holds
+  // them, as a transfer with nothing to transfer from would come down to 0.
+  bool asRead = false;
 };
 
 inline void runCases(const std::vector<CheckCase>& cases) {
@@ -73,12 +77,15 @@ inline void runCases(const std::vector<CheckCase>& cases) {
     SCOPED_TRACE(c.name);
     StandInReview r;
     if (c.joint) r.e.addSpouseReturn();
+    std::optional<BatchGuard> reading;
+    if (c.asRead) reading.emplace(r.e.inBatch, true);
     for (const Put& p : c.puts) {
       if (!p.field)
         r.add(p.form);
       else
         r.put(p.form, p.field, p.text, p.copy, p.ret);
     }
+    reading.reset();
     EXPECT_EQ(r.run(c.check), c.findings);
   }
 }

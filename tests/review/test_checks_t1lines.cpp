@@ -97,16 +97,16 @@ std::vector<CheckCase> cases() {
 
       {"restricted farm loss equal to line 141",
        "EPSF141",
-       {{"T1", "line141", "500"}, {"LOSS", "restrictFarm_thisyear", "500"}},
+       {{"T1", "line141", "500"}, {"LOSS", "restrictFarm_amount1", "500"}, {"LOSS", "restrictFarm_thisyear", "500"}},
        {}},
       {"restricted farm loss over line 141",
        "EPSF141",
-       {{"T1", "line141", "500"}, {"LOSS", "restrictFarm_thisyear", "500.01"}},
+       {{"T1", "line141", "500"}, {"LOSS", "restrictFarm_amount1", "500.01"}, {"LOSS", "restrictFarm_thisyear", "500.01"}},
        {k141}},
       {"no restricted farm loss against a farming loss", "EPSF141", {{"T1", "line141", "-500"}}, {}},
       {"restricted farm loss against a farming loss",
        "EPSF141",
-       {{"T1", "line141", "-500"}, {"LOSS", "restrictFarm_thisyear", "100"}},
+       {{"T1", "line141", "-500"}, {"LOSS", "restrictFarm_amount1", "100"}, {"LOSS", "restrictFarm_thisyear", "100"}},
        {k141}},
 
       {"RPP deduction without a pension adjustment or T4",
@@ -197,6 +197,7 @@ TEST(T1LineChecks, TheFullReviewFindsThemInBothChains) {
   r.put("ID", "DOB_day", "1");
   r.put("ID", "dec31_province", "ON");
   r.put("T1", "line232", "100");
+  r.put("LOSS", "restrictFarm_amount1", "100");  // the loss of another year the claim is held within
   r.put("LOSS", "restrictFarm_thisyear", "100");
   r.book.review_return();
   std::vector<std::string> got;

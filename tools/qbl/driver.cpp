@@ -315,7 +315,11 @@ bool Driver::runLine(const std::string& raw) {
     return true;
   }
   Args a{name, rest};
-  return (this->*row->run)(a);
+  const bool ran = (this->*row->run)(a);
+  // An amount a change lowered to its limit, as the status line named it
+  // (a road that ends in an alert named it there).
+  for (const std::string& note : e_.takeLowered()) out_ << "status: " << note << "\n";
+  return ran;
 }
 
 // ---- shared argument parsing

@@ -61,7 +61,8 @@ void usage(std::ostream& out) {
   out << "usage: qbl [SCRIPT]\n"
          "Runs SCRIPT, or standard input, one command per line; \"#\" starts a comment line.\n";
   qbl::Driver::printCommands(out, "  ");
-  out << "Every alert prints \"alert: TEXT\". A bad command stops the run with status 2.\n";
+  out << "Every alert prints \"alert: TEXT\"; an entered amount a command lowered to its limit, as the status "
+         "line names it, \"status: TEXT\". A bad command stops the run with status 2.\n";
 }
 }  // namespace
 
