@@ -963,6 +963,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QBL_NO_NETWORK")) qputenv("QBL_NO_NETWORK", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   qbl::registerInterviewScheme();
   int rc = 0;
