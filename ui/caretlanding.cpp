@@ -110,18 +110,15 @@ void CaretLanding::notePlace() {
   // stay there.
   const QWidget* focus = view_->window()->focusWidget();
   if (!focus || (focus != view_ && !view_->isAncestorOf(focus))) return;
-  if (placeWait_ != 0) keys_.caretArrived(placeWait_, false);
-  const int wait = keys_.waitForCaret();
-  placeWait_ = wait;
-  place_.reset();
-  placeNoted_ = saved_ = false;
+  startPlace();
+  const int serial = placeSerial_;
   const QString note = QStringLiteral(
       "(function(){var a=document.activeElement;"
       "if(!a||!a.name||(a.tagName!=='INPUT'&&a.tagName!=='SELECT'))return [];"
       "var t=a.tagName==='INPUT'&&a.type!=='checkbox';"
       "return [a.name,t?a.value:'',t?a.selectionStart:0,t?a.selectionEnd:0];})()");
-  view_->page()->runJavaScript(note, [this, wait, guard = QPointer<CaretLanding>(this)](const QVariant& r) {
-    if (!guard || wait != placeWait_) return;
+  view_->page()->runJavaScript(note, [this, serial, guard = QPointer<CaretLanding>(this)](const QVariant& r) {
+    if (!guard || serial != placeSerial_ || !placePending_) return;
     const QVariantList at = r.toList();
     if (!at.isEmpty() && !at.value(0).toString().isEmpty())
       place_ = Place{at.value(0).toString(), at.value(1).toString(), at.value(2).toInt(), at.value(3).toInt()};
@@ -131,17 +128,30 @@ void CaretLanding::notePlace() {
 }
 
 void CaretLanding::notePlace(const QString& field, const QString& typed, int start, int end) {
-  if (placeWait_ != 0) keys_.caretArrived(placeWait_, false);
-  placeWait_ = keys_.waitForCaret();
-  place_.reset();
+  startPlace();
   if (!field.isEmpty()) place_ = Place{field, typed, start, end};
   placeNoted_ = true;
-  saved_ = false;
+}
+
+void CaretLanding::startPlace() {
+  if (placeWait_ != 0) keys_.caretArrived(placeWait_, false);
+  ++placeSerial_;
+  placePending_ = true;
+  placeWait_ = keys_.waitForCaret();
+  place_.reset();
+  placeNoted_ = saved_ = false;
+}
+
+void CaretLanding::aside(QWidget& box) {
+  if (!placePending_ || placeWait_ == 0) return;
+  keys_.caretArrivedIn(std::exchange(placeWait_, 0), box);
 }
 
 void CaretLanding::backToPlace(const std::function<QString(const QString&)>& shown,
                                const std::function<bool()>& stillShown) {
-  if (placeWait_ == 0) return;
+  if (!placePending_) return;
+  // Back from a sheet: what is typed from now waits for the caret again.
+  if (placeWait_ == 0) placeWait_ = keys_.waitForCaret();
   shown_ = shown;
   stillShown_ = stillShown;
   saved_ = true;
@@ -150,7 +160,7 @@ void CaretLanding::backToPlace(const std::function<QString(const QString&)>& sho
 
 void CaretLanding::placeBack() {
   const int wait = std::exchange(placeWait_, 0);
-  saved_ = placeNoted_ = false;
+  placePending_ = saved_ = placeNoted_ = false;
   const std::optional<Place> place = std::exchange(place_, std::nullopt);
   if (!place || !stillShown_ || !stillShown_()) {
     keys_.caretArrived(wait, false);

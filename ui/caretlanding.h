@@ -54,9 +54,13 @@ class CaretLanding : public QObject {
   // The same, with the place the page gave: the field that has the caret
   // (empty for none), its text, and the caret's start and end in it.
   void notePlace(const QString& field, const QString& typed, int start, int end);
-  // The save is done and the page shows what it stored: the caret goes back
-  // to its field, at the same place in the field's new text (`shown` gives a
-  // field's text on the page), while `stillShown` holds.
+  // The save opened a sheet over the page (a return with no file yet, Save
+  // As): the keys typed since go to `box` of the sheet, and the caret waits
+  // to go back until the sheet has closed.
+  void aside(QWidget& box);
+  // The save is done (its sheet closed) and the page shows what it stored:
+  // the caret goes back to its field, at the same place in the field's new
+  // text (`shown` gives a field's text on the page), while `stillShown` holds.
   void backToPlace(const std::function<QString(const QString&)>& shown, const std::function<bool()>& stillShown);
 
  private:
@@ -64,6 +68,8 @@ class CaretLanding : public QObject {
     QString field, typed;
     int start = 0, end = 0;
   };
+  // A save's caret is to go back: keys typed from now wait for it.
+  void startPlace();
   void placeBack();
   // Runs `code` on the page; its answer is the name of the field that has
   // the caret, empty for none.
@@ -72,8 +78,11 @@ class CaretLanding : public QObject {
   QPointer<QWebEngineView> view_;
   HeldKeys& keys_;
   int landingWait_ = 0;
-  // The save's caret: its wait, where it stood once the page has said, and
-  // whether the save is done.
+  // The save's caret: whether it is to go back, its wait (0 while a sheet
+  // has the keys), where it stood once the page has said, and whether the
+  // save is done.
+  bool placePending_ = false;
+  int placeSerial_ = 0;
   int placeWait_ = 0;
   std::optional<Place> place_;
   bool placeNoted_ = false;

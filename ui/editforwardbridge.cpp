@@ -54,13 +54,18 @@ void EditForwardBridge::turnPage(int step) {
   emit pageTurnAsked(step);
 }
 
-void EditForwardBridge::saveAsked(const QString& name, const QString& value, int start, int end) {
+void EditForwardBridge::saveAsked(const QString& name, const QString& value, int start, int end, bool asNew) {
   // Asked on a page going away, it still saves; its caret has no place.
   if (!takes()) {
-    emit saveWanted({}, {}, 0, 0);
+    emit saveWanted({}, {}, 0, 0, asNew);
     return;
   }
-  emit saveWanted(name, value, start, end);
+  emit saveWanted(name, value, start, end, asNew);
+}
+
+void EditForwardBridge::typedNotTaken(const QString& name, const QString& text) {
+  if (!takes() || name.isEmpty() || text.isEmpty()) return;
+  emit notTaken(name, text);
 }
 
 // From any page, shown or going: the keys held after it go on either way.

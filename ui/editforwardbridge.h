@@ -44,8 +44,12 @@ class EditForwardBridge : public QObject {
   // turn), its blur reported first.
   void keyHandled();
   // Save typed on the page, after every key typed before it: the field that
-  // has the caret (empty for none), its text and where the caret stands.
-  void saveAsked(const QString& name, const QString& value, int start, int end);
+  // has the caret (empty for none), its text and where the caret stands;
+  // `asNew`: Save As, for a file of another name.
+  void saveAsked(const QString& name, const QString& value, int start, int end, bool asNew);
+  // Text typed on a field that takes none (a check box, a computed field),
+  // all of it since the caret came there.
+  void typedNotTaken(const QString& name, const QString& text);
 
  signals:
   // An input or select event has been handled (stored, refused or ignored).
@@ -53,7 +57,8 @@ class EditForwardBridge : public QObject {
   void doubleClicked(const QString& name);
   void pageTurnAsked(int step);
   void keyWasHandled();
-  void saveWanted(const QString& name, const QString& value, int start, int end);
+  void saveWanted(const QString& name, const QString& value, int start, int end, bool asNew);
+  void notTaken(const QString& name, const QString& text);
 
  private:
   bool takes() const { return accepting_ && (!pageIsCurrent || pageIsCurrent()); }

@@ -43,6 +43,8 @@ ReturnListDialog& FileCommands::saveDialog() {
   return *save_;
 }
 
+ReturnListDialog* FileCommands::openSaveSheet() const { return save_ && save_->isVisible() ? save_.get() : nullptr; }
+
 ReturnListDialog& FileCommands::carryForwardDialog() {
   if (!carry_) {
     carry_ = std::make_unique<ReturnListDialog>(ReturnListDialog::Kind::CarryForward, e_, book_, window_);

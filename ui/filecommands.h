@@ -35,6 +35,9 @@ class FileCommands : public QObject {
 
   ReturnListDialog& openDialog();
   ReturnListDialog& saveDialog();
+  // The save sheet while it is open (a save of a return with no file yet,
+  // Save As, Save for ReFILE), else none.
+  ReturnListDialog* openSaveSheet() const;
   ReturnListDialog& carryForwardDialog();
   FamilyDialog& familyDialog();
   AttachmentsDialog& attachmentsDialog();

@@ -154,6 +154,8 @@ ReturnListDialog::ReturnListDialog(Kind kind, Engine& engine, files::WorkBook& b
     buttons->addWidget(new QLabel(QStringLiteral("File Name"), this));
     txtFileName_ = new QLineEdit(this);
     buttons->addWidget(txtFileName_, 1);
+    // Return in the name box saves, as the Save button does.
+    connect(txtFileName_, &QLineEdit::returnPressed, this, [this] { mainAction(); });
   } else {
     buttons->addStretch(1);
   }
@@ -175,6 +177,13 @@ ReturnListDialog::ReturnListDialog(Kind kind, Engine& engine, files::WorkBook& b
     if (kind_ == Kind::Save && row >= 0) txtFileName_->setText(q(rows_[static_cast<std::size_t>(row)].fileName));
   });
   connect(table(), &QTableWidget::cellDoubleClicked, this, [this](int tableRow, int) { rowDoubleClicked(tableRow); });
+}
+
+void ReturnListDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (kind_ != Kind::Save) return;
+  txtFileName_->setFocus(Qt::OtherFocusReason);
+  txtFileName_->selectAll();
 }
 
 const std::vector<ReturnAttr>& ReturnListDialog::list() const {

@@ -87,6 +87,11 @@ class ReturnListDialog : public QDialog {
   void returnSaved();
   void carriedForward();
 
+ protected:
+  // The save sheet opens with the keyboard in its name box, the name selected:
+  // a name typed at once replaces it.
+  void showEvent(QShowEvent* event) override;
+
  private:
   const std::vector<ReturnAttr>& list() const;
   const std::string& folder() const;

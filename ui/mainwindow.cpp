@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,9 +47,11 @@
 #include "platform/qt/qtplatform.h"
 #include "ui/caretlanding.h"
 #include "ui/chartwidget.h"
+#include "ui/choicebox.h"
 #include "ui/editforwardbridge.h"
 #include "platform/qt/questionbox.h"
 #include "ui/efilemenu.h"
+#include "ui/filedialogs.h"
 #include "ui/formpage.h"
 #include "interview/province.h"
 #include "interview/session.h"
@@ -181,9 +184,15 @@ void MainWindow::buildWindow() {
   connect(bridge_, &EditForwardBridge::keyWasHandled, heldKeys_, [this] { heldKeys_->keyHandled(); });
   heldKeys_->onNotEntered = [this](const QString& text) { info(text); };
   landing_ = new CaretLanding(*view_, *heldKeys_, this);
-  connect(bridge_, &EditForwardBridge::saveWanted, this, [this](const QString& n, const QString& v, int a, int b) {
-    landing_->notePlace(n, v, a, b);
-    saveKeepingCaret(false);
+  connect(bridge_, &EditForwardBridge::saveWanted, this,
+          [this](const QString& n, const QString& v, int a, int b, bool asNew) {
+            landing_->notePlace(n, v, a, b);
+            saveKeepingCaret(false, asNew ? &FileCommands::saveAs : &FileCommands::save);
+          });
+  connect(bridge_, &EditForwardBridge::notTaken, this, [this](const QString& name, const QString& text) {
+    const FieldData* f = engine_.findField(name.toStdString(), engine_.currForm, engine_.currFormIndex);
+    const QString words = f && f->def && *f->def->label ? q(f->def->label) : name;
+    info(QStringLiteral("Typed on \u201c%1\u201d, which takes no text, not entered: \u201c%2\u201d").arg(words, text));
   });
 
   // Page label, arrows and tabs above the page.
@@ -220,13 +229,16 @@ void MainWindow::buildWindow() {
 
   // The navigation pane.
   cmbTaxpayer_ = new QComboBox;
-  cmbForm_ = new QComboBox;
-  cmbSlip_ = new QComboBox;
+  // Choosing adds a copy: the arrows on a closed box only move the entry shown.
+  auto* forms = new ChoiceBox;
+  auto* slips = new ChoiceBox;
+  cmbForm_ = forms;
+  cmbSlip_ = slips;
   formList_ = new QListWidget;
   formList_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(cmbTaxpayer_, &QComboBox::activated, this, &MainWindow::chooseReturn);
-  connect(cmbForm_, &QComboBox::activated, this, [this] { formChosen(cmbForm_, cmbSlip_); });
-  connect(cmbSlip_, &QComboBox::activated, this, [this] { formChosen(cmbSlip_, cmbForm_); });
+  connect(forms, &ChoiceBox::chosen, this, [this] { formChosen(cmbForm_, cmbSlip_); });
+  connect(slips, &ChoiceBox::chosen, this, [this] { formChosen(cmbSlip_, cmbForm_); });
   connect(formList_, &QListWidget::itemClicked, this, [this] { validateField(); });
   connect(formList_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { openListEntry(formList_->row(item)); });
@@ -318,8 +330,10 @@ void MainWindow::buildMenus() {
   };
   file->addSeparator();
   add(file, QStringLiteral("Save"), [this] { saveKeepingCaret(true); })->setShortcut(QKeySequence::Save);
-  add(file, QStringLiteral("Save As..."), [this] { fileCommands_->saveAs(); })->setShortcut(QKeySequence::SaveAs);
-  add(file, QStringLiteral("Save for ReFILE..."), [this] { fileCommands_->saveReFile(); });
+  // Ctrl+Shift+S on every desktop, some of which give Save As no key.
+  add(file, QStringLiteral("Save As..."), [this] { saveKeepingCaret(true, &FileCommands::saveAs); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  add(file, QStringLiteral("Save for ReFILE..."), [this] { saveKeepingCaret(true, &FileCommands::saveReFile); });
   file->addSeparator();
   add(file, QStringLiteral("Page Setup..."), guarded([this] { pageSetup(); }));
   // The print commands commit the input being edited themselves.
@@ -805,9 +819,26 @@ void MainWindow::restoreValue() {
 
 // The save commits the entry being typed, which takes the caret from it: it
 // goes back, and the field shows what was stored.
-void MainWindow::saveKeepingCaret(bool notePlace) {
+void MainWindow::saveKeepingCaret(bool notePlace, void (FileCommands::*save)()) {
   if (notePlace) landing_->notePlace();
-  fileCommands_->save();
+  (fileCommands_->*save)();
+  if (ReturnListDialog* sheet = fileCommands_->openSaveSheet()) {
+    // The sheet asks for the file's name: what is typed from the save on is
+    // that name, and the caret goes back once the sheet has closed. At once:
+    // Enter in the sheet saves and closes it with keys typed after it held.
+    heldKeys_->sheetOpened(*sheet);
+    landing_->aside(*sheet->fileNameBox());
+    connect(sheet, &QDialog::finished, this, [this] {
+      // No window manager need hand the keyboard back.
+      activateWindow();
+      caretBackAfterSave();
+    }, Qt::SingleShotConnection);
+    return;
+  }
+  caretBackAfterSave();
+}
+
+void MainWindow::caretBackAfterSave() {
   restoreValue();
   const int serial = loadSerial_;
   landing_->backToPlace(

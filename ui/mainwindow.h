@@ -235,8 +235,14 @@ class MainWindow : public QMainWindow, private EditForwardListener, private Jump
   // there: an entry or a check box (whose cell shows the mark). A computed
   // field is marked only.
   void focusMarked(const std::string& field, int mark);
-  // `notePlace`: the page has not said where its caret stands.
-  void saveKeepingCaret(bool notePlace);
+  // A save (`save`: File > Save, Save As or Save for ReFILE), the caret back
+  // where it stood after it, and the keys typed meanwhile into the save
+  // sheet when one opens, then into the field. `notePlace`: the page has not
+  // said where its caret stands.
+  void saveKeepingCaret(bool notePlace, void (FileCommands::*save)() = &FileCommands::save);
+  // The save is done, its sheet closed: the page shows what it stored and
+  // the caret goes back.
+  void caretBackAfterSave();
   void formListChanged() override;
   void showCopy(const std::string& form, int copyIndex, int page, const std::string& field, int mark) override;
   void refreshChart();

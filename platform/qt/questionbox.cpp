@@ -84,6 +84,31 @@ class XKeys {
     return t;
   }
 
+  // The keys that type nothing and still edit a box or answer a sheet
+  // (Enter, Tab, Backspace, the arrows); Qt::Key_unknown for any other.
+  int editingKey(const xcb_key_press_event_t& k) const {
+    if (k.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4) || perKey_ == 0 || k.detail < min_)
+      return Qt::Key_unknown;
+    const std::size_t at = static_cast<std::size_t>(k.detail - min_) * perKey_;
+    if (at >= syms_.size()) return Qt::Key_unknown;
+    switch (syms_[at]) {
+      case 0xff0d: return Qt::Key_Return;
+      case 0xff8d: return Qt::Key_Enter;
+      case 0xff09: return k.state & XCB_MOD_MASK_SHIFT ? Qt::Key_Backtab : Qt::Key_Tab;
+      case 0xfe20: return Qt::Key_Backtab;
+      case 0xff08: return Qt::Key_Backspace;
+      case 0xffff: return Qt::Key_Delete;
+      case 0xff1b: return Qt::Key_Escape;
+      case 0xff50: return Qt::Key_Home;
+      case 0xff51: return Qt::Key_Left;
+      case 0xff52: return Qt::Key_Up;
+      case 0xff53: return Qt::Key_Right;
+      case 0xff54: return Qt::Key_Down;
+      case 0xff57: return Qt::Key_End;
+      default: return Qt::Key_unknown;
+    }
+  }
+
  private:
   static QString character(xcb_keysym_t s) {
     if ((s >= 0x20 && s <= 0x7e) || (s >= 0xa0 && s <= 0xff)) return QString(QChar(static_cast<char16_t>(s)));
@@ -173,6 +198,15 @@ class TypedAhead : public QObject, public QAbstractNativeEventFilter {
   XKeys keys_;
 };
 
+// Save, and Save As: the window's own Ctrl+Shift+S wherever the desktop
+// gives Save As no key.
+bool isSaveKey(const QKeyEvent& k) {
+  const Qt::KeyboardModifiers held = k.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
+                                                      Qt::MetaModifier);
+  return k.matches(QKeySequence::Save) || k.matches(QKeySequence::SaveAs) ||
+         (k.key() == Qt::Key_S && held == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 // Tab, Enter and the page turns leave the entry being typed.
 bool leavesEntry(const QKeyEvent& k) {
   const Qt::KeyboardModifiers held = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -186,10 +220,15 @@ bool leavesEntry(const QKeyEvent& k) {
     case Qt::Key_PageDown:
       return held == Qt::ControlModifier;
     case Qt::Key_S:
-      return k.matches(QKeySequence::Save);
+      return isSaveKey(k);
     default:
       return false;
   }
+}
+
+std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& k) {
+  return std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
+                                     k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count());
 }
 
 HeldKeys* g_heldKeys = nullptr;
@@ -206,21 +245,23 @@ class HeldKeys::ClosedWindowKeys : public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
 #if QBL_HAVE_XCB
-    if (type != "xcb_generic_event_t" || !held_.way_.caretOnItsWay() || held_.delivering_) return false;
+    if (type != "xcb_generic_event_t" || held_.delivering_) return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
     const int kind = e->response_type & 0x7f;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+    if (held_.sheet_ && held_.sheet_->isVisible()) {
+      if (!keys_) keys_ = std::make_unique<XKeys>();
+      return held_.toSheet(keyEvent(*k, kind == XCB_KEY_PRESS), k->event);
+    }
+    if (!held_.way_.caretOnItsWay()) return false;
     const QWindowList windows = QGuiApplication::allWindows();
     if (std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) { return w->winId() == k->event; }))
       return false;
     if (!keys_) keys_ = std::make_unique<XKeys>();
     const QString t = keys_->text(*k);
     if (t.isEmpty()) return false;
-    const int key = t.size() == 1 ? t[0].toUpper().unicode() : Qt::Key_unknown;
-    const Qt::KeyboardModifiers mods = k->state & XCB_MOD_MASK_SHIFT ? Qt::ShiftModifier : Qt::NoModifier;
-    return held_.holdFromClosedWindow(std::make_unique<QKeyEvent>(
-        kind == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, k->detail, 0, k->state, t));
+    return held_.holdFromClosedWindow(keyEvent(*k, kind == XCB_KEY_PRESS));
 #else
     (void)type;
     (void)message;
@@ -229,6 +270,19 @@ class HeldKeys::ClosedWindowKeys : public QAbstractNativeEventFilter {
   }
 
  private:
+#if QBL_HAVE_XCB
+  // The key as the toolkit would have made it; none for a key that neither
+  // types nor edits.
+  std::unique_ptr<QKeyEvent> keyEvent(const xcb_key_press_event_t& k, bool press) const {
+    const QString t = keys_->text(k);
+    const int key = t.size() == 1 ? t[0].toUpper().unicode() : t.isEmpty() ? keys_->editingKey(k) : Qt::Key_unknown;
+    if (key == Qt::Key_unknown) return nullptr;
+    const Qt::KeyboardModifiers mods = k.state & XCB_MOD_MASK_SHIFT ? Qt::ShiftModifier : Qt::NoModifier;
+    return std::make_unique<QKeyEvent>(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, k.detail, 0, k.state,
+                                       t);
+  }
+#endif
+
   HeldKeys& held_;
   std::unique_ptr<XKeys> keys_;
 };
@@ -272,9 +326,39 @@ HeldKeys::~HeldKeys() {
 }
 
 bool HeldKeys::holdFromClosedWindow(std::unique_ptr<QKeyEvent> key) {
-  if (!way_.holds(KeyWay::To::Window, false, !held_.empty())) return false;
+  if (!key || !way_.holds(KeyWay::To::Window, false, !held_.empty())) return false;
   held_.push_back(std::move(key));
   return true;
+}
+
+// The window under the sheet takes no key while the sheet is open, and the
+// toolkit drops what is sent to it; the sheet has the keyboard as soon as
+// the toolkit knows it, and takes its keys itself from then on.
+bool HeldKeys::toSheet(std::unique_ptr<QKeyEvent> key, WId window) {
+  const QWidget* under = sheet_->parentWidget() ? sheet_->parentWidget()->window() : nullptr;
+  if (!key || !under || !under->windowHandle() || under->windowHandle()->winId() != window ||
+      !sheetTakesKeys() || QGuiApplication::focusWindow() == sheet_->windowHandle())
+    return false;
+  giveSheet(std::move(key));
+  return true;
+}
+
+bool HeldKeys::sheetTakesKeys() const {
+  return sheet_ && sheet_->isVisible() && QApplication::activeModalWidget() == sheet_;
+}
+
+void HeldKeys::giveSheet(std::unique_ptr<QKeyEvent> key) {
+  QWidget* to = into_ ? into_.data() : sheet_->focusWidget();
+  if (!to) to = sheet_;
+  // Behind the keys still waiting for it, which go there too.
+  if (!held_.empty() || !way_.mayGo()) {
+    into_ = to;
+    held_.push_back(std::move(key));
+    return;
+  }
+  delivering_ = true;
+  QCoreApplication::sendEvent(to, key.get());
+  delivering_ = false;
 }
 
 // The widget of the page that has the keyboard; not its parents, which see a
@@ -304,18 +388,50 @@ bool HeldKeys::eventFilter(QObject* target, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     way_.offered({key->timestamp(), key->nativeScanCode()});
-    // Save typed on a ready page goes through the page, behind the keys
-    // typed before it, which the page has not all reported yet.
-    if (onPage(target) && way_.pageTakesKeys() && key->matches(QKeySequence::Save)) {
+    // Save (and Save As) typed on a ready page goes through the page, behind
+    // the keys typed before it, which the page has not all reported yet.
+    if (onPage(target) && way_.pageTakesKeys() && isSaveKey(*key)) {
       key->accept();
       return true;
     }
     return false;
   }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-  if (const auto* key = static_cast<QKeyEvent*>(event);
-      way_.spent({key->timestamp(), key->nativeScanCode()}, event->type() == QEvent::KeyPress))
+  auto* key = static_cast<QKeyEvent*>(event);
+  // A key a widget let through goes on to its parents when unused: it is
+  // still the key that was let go (the Enter that closed a sheet is not held
+  // on the sheet). A key typed later may come in the same event object with
+  // the same time, but to the widget with the keyboard, not to a parent.
+  auto* widget = qobject_cast<QWidget*>(target);
+  const Passing now{key, key->type(), key->timestamp(), key->key()};
+  if (widget && now == passing_ && passingAt_ && widget != passingAt_ && widget->isAncestorOf(passingAt_)) {
+    passingAt_ = widget;
+    return false;
+  }
+  const bool held = holdKey(target, key);
+  if (!held && widget) {
+    passing_ = now;
+    passingAt_ = widget;
+  }
+  return held;
+}
+
+bool HeldKeys::holdKey(QObject* target, const QKeyEvent* key) {
+  if (way_.spent({key->timestamp(), key->nativeScanCode()}, key->type() == QEvent::KeyPress)) return true;
+  auto* widget = qobject_cast<QWidget*>(target);
+  // Keys typed at once after the click that opened the sheet go, in the
+  // window system, to the menu that was clicked, closed since: they are
+  // for the sheet.
+  if (widget && sheetTakesKeys() && !widget->window()->isVisible()) {
+    giveSheet(copyOf(*key));
     return true;
+  }
+  // Keys for a sheet while those it took still wait: behind them, wherever
+  // in the sheet the window system sends them.
+  if (into_ && widget && widget->window() == into_->window() && (!held_.empty() || !way_.mayGo())) {
+    held_.push_back(copyOf(*key));
+    return true;
+  }
   KeyWay::To to;
   if (onPage(target))
     to = KeyWay::To::Page;
@@ -323,15 +439,12 @@ bool HeldKeys::eventFilter(QObject* target, QEvent* event) {
     to = KeyWay::To::Window;
   else
     return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  const bool leaves = event->type() == QEvent::KeyPress && leavesEntry(*key);
+  const bool leaves = key->type() == QEvent::KeyPress && leavesEntry(*key);
   if (!way_.holds(to, leaves, !held_.empty())) {
     if (leaves) giveUp_.start(3000);
     return false;
   }
-  held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                              key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                              key->isAutoRepeat(), key->count()));
+  held_.push_back(copyOf(*key));
   return true;
 }
 
@@ -357,8 +470,23 @@ int HeldKeys::waitForCaret(QWidget* from) {
   // A caret on a busy machine takes its time; it gets there or says it will not.
   giveUp_.start(15000);
   from_ = from;
+  into_ = nullptr;
   return way_.caretSent();
 }
+
+void HeldKeys::caretArrivedIn(int wait, QWidget& box) {
+  if (!way_.caretArrived(wait)) return;
+  from_ = nullptr;
+  if (way_.mayGo())
+    giveUp_.stop();
+  else
+    giveUp_.start(3000);
+  toPage_ = false;
+  into_ = &box;
+  deliver();
+}
+
+void HeldKeys::sheetOpened(QWidget& sheet) { sheet_ = &sheet; }
 
 void HeldKeys::spendChoosingKey() { way_.spendOffered(); }
 
@@ -375,12 +503,14 @@ void HeldKeys::caretArrived(int wait, bool there) {
     return;
   }
   toPage_ = true;
+  into_ = nullptr;
   deliver();
 }
 
 void HeldKeys::listHeld() {
   const QString typed = takeForQuestion();
   toPage_ = false;
+  into_ = nullptr;
   if (!typed.isEmpty() && onNotEntered)
     onNotEntered(QStringLiteral("Typed before the caret reached a field, not entered: \u201c%1\u201d").arg(typed));
   deliver();
@@ -388,28 +518,44 @@ void HeldKeys::listHeld() {
 
 void HeldKeys::deliver() {
   if (!way_.mayGo()) return;
-  // A window opened over the page (a dialog) takes no keys of the page.
-  if (QApplication::activeModalWidget()) {
+  // A sheet that took the keys and has closed since takes no more.
+  if (into_ && !into_->isVisible()) into_ = nullptr;
+  // A window opened over the page (a dialog) takes no keys of the page, only
+  // those that went to it.
+  if (QWidget* over = QApplication::activeModalWidget(); over && !(into_ && into_->window() == over)) {
     if (!held_.empty()) giveUp_.start(3000);
     return;
   }
   giveUp_.stop();
   while (!held_.empty() && way_.mayGo()) {
+    if (into_ && !into_->isVisible()) {
+      // The sheet closed on a key it took (Enter saves): the rest wait for
+      // where the keyboard goes next.
+      into_ = nullptr;
+      if (QApplication::activeModalWidget()) break;
+    }
     std::unique_ptr<QKeyEvent> key = std::move(held_.front());
     held_.pop_front();
     // Where the keyboard is now, as the keys would have gone unheld; after
     // a caret, into the field it went to.
     QWidget* to = QApplication::focusWidget();
-    if (toPage_ || !to) to = pageKeys();
+    if (into_)
+      to = into_;
+    else if (toPage_ || !to)
+      to = pageKeys();
     if (!to) continue;
-    const bool leaves = key->type() == QEvent::KeyPress && leavesEntry(*key);
+    // Enter in a sheet's box leaves no entry of the page.
+    const bool leaves = !into_ && key->type() == QEvent::KeyPress && leavesEntry(*key);
     way_.went(leaves);
     if (leaves) giveUp_.start(3000);
     delivering_ = true;
     QCoreApplication::sendEvent(to, key.get());
     delivering_ = false;
   }
-  if (held_.empty()) toPage_ = false;
+  if (held_.empty()) {
+    toPage_ = false;
+    into_ = nullptr;
+  }
 }
 
 QString HeldKeys::takeForQuestion() {

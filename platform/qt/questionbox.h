@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <qwindowdefs.h>
 
 #include "platform/qt/keyway.h"
 
@@ -55,6 +56,14 @@ class HeldKeys : public QObject {
   // `there`: the caret is in its field, and the keys that waited go to it in
   // their order. Otherwise they are listed as not entered.
   void caretArrived(int wait, bool there);
+  // The keys went to a sheet opened over the page instead (a save's name
+  // box): those that waited go to `box` in their order.
+  void caretArrivedIn(int wait, QWidget& box);
+  // A sheet that takes what is typed has opened over the page's window (the
+  // save sheet, for its name): until the window system gives it the
+  // keyboard, keys it sends to the window under the sheet go to the sheet's
+  // focus, not nowhere.
+  void sheetOpened(QWidget& sheet);
   // The key being handled now (Enter in a pop-up's list) has made a choice:
   // it is spent on it and reaches no field after.
   void spendChoosingKey();
@@ -69,12 +78,21 @@ class HeldKeys : public QObject {
   bool eventFilter(QObject* target, QEvent* event) override;
 
  private:
+  // Whether a key typed on the window waits (and is kept to go later).
+  bool holdKey(QObject* target, const QKeyEvent* key);
   bool onPage(QObject* target) const;
   bool onWindow(QObject* target) const;
   QWidget* pageKeys() const;
   void deliver();
   void listHeld();
   bool holdFromClosedWindow(std::unique_ptr<QKeyEvent> key);
+  // A key the window system sent to the window under the sheet: true when
+  // it went to the sheet (or waits for it).
+  bool toSheet(std::unique_ptr<QKeyEvent> key, WId window);
+  // The sheet is open and has not been left for another window over it.
+  bool sheetTakesKeys() const;
+  // A key for the sheet goes to it, behind those still waiting for it.
+  void giveSheet(std::unique_ptr<QKeyEvent> key);
 
   class ClosedWindowKeys;
   friend class ClosedWindowKeys;
@@ -82,10 +100,24 @@ class HeldKeys : public QObject {
   QPointer<QWidget> page_;
   // The window a caret on its way was sent from.
   QPointer<QWidget> from_;
+  // Where the keys that waited go instead of the page: a sheet's box.
+  QPointer<QWidget> into_;
+  // The sheet open over the page's window that takes what is typed.
+  QPointer<QWidget> sheet_;
   KeyWay way_;
   // Held keys that follow a caret go to the page, wherever the keyboard is.
   bool toPage_ = false;
   std::deque<std::unique_ptr<QKeyEvent>> held_;
+  // The key a widget let through last, and the widget, whose parents see
+  // it next.
+  struct Passing {
+    const QEvent* event = nullptr;
+    int type = 0;
+    quint64 time = 0;
+    int key = 0;
+    bool operator==(const Passing&) const = default;
+  } passing_;
+  QPointer<QWidget> passingAt_;
   bool delivering_ = false;
   // A page that never reports (not loaded yet, no scripts) holds nothing for
   // long; a caret that never arrives neither.

@@ -162,7 +162,7 @@ const Case kCases[] = {
       {Op::Press, false, 0, {140, 11}},
       {Op::Release, false, 0, {150, 11}},
       {Op::Press, false, 0, {160, 36}}}},
-    // Down on the closed box chooses with its press, which the box takes.
+    // A list that chooses with a key's press, which it takes itself.
     {"AKeyWhosePressWentOutIsNotSpent",
      {{Op::Offered, false, 0, {100, 116}},
       {Op::Press, false, 0, {100, 116}},

@@ -13,6 +13,7 @@
   var MARKS = ["mark-yellow", "mark-green"];
   var BLOCK = "block-mark";
   var before = new WeakMap(); // an input's value when it got the focus, for Escape
+  var untaken = null;    // {el, text}: typed on the field that has the caret, which takes no text
 
   function call(method, args) {
     if (bridge && typeof bridge[method] === "function") bridge[method].apply(bridge, args);
@@ -91,6 +92,7 @@
 
   // A box reports on its change; its blur would only repeat it.
   function onBlur(ev) {
+    if (untaken && untaken.el === ev.target) untaken = null;
     if (committing === ev.target) {
       committing = null;
       return;
@@ -186,8 +188,24 @@
     return ev.ctrlKey && (ev.key === "PageDown" || ev.key === "PageUp" || isSave(ev));
   }
 
+  // Save, or Save As with Shift.
   function isSave(ev) {
-    return ev.ctrlKey && !ev.altKey && !ev.metaKey && !ev.shiftKey && String(ev.key).toLowerCase() === "s";
+    return ev.ctrlKey && !ev.altKey && !ev.metaKey && String(ev.key).toLowerCase() === "s";
+  }
+
+  // A key that types a character; Space only where it is not the box's tick.
+  function typesText(ev, el) {
+    if (ev.ctrlKey || ev.altKey || ev.metaKey || String(ev.key).length !== 1) return false;
+    return !(ev.key === " " && isMark(el));
+  }
+
+  // A check box, or a field the editor fills itself: what is typed there is
+  // entered nowhere, and the editor says so instead of dropping it unseen.
+  function noteUntaken(el, ev) {
+    if (!el.name || !(isMark(el) || el.readOnly) || !typesText(ev, el)) return;
+    if (!untaken || untaken.el !== el) untaken = { el: el, text: "" };
+    untaken.text += ev.key;
+    send("typedNotTaken", [el.name, untaken.text]);
   }
 
   function onKeydown(ev) {
@@ -216,11 +234,13 @@
       ev.preventDefault();
       var text = field && field.tagName === "INPUT" && !isMark(field);
       send("saveAsked", [field ? field.name : "", text ? field.value : "", text ? field.selectionStart : 0,
-                         text ? field.selectionEnd : 0]);
+                         text ? field.selectionEnd : 0, ev.shiftKey]);
     } else if ((ev.key === "PageDown" || ev.key === "PageUp") && ev.ctrlKey && !ev.altKey && !ev.metaKey) {
       ev.preventDefault();
       if (field && field.tagName === "INPUT") commit(field, function () { field.blur(); });
       send("turnPage", [ev.key === "PageDown" ? 1 : -1]);
+    } else if (field && field.tagName === "INPUT") {
+      noteUntaken(field, ev);
     }
   }
 

@@ -10,9 +10,13 @@
 // the refused field, or are listed; the field the page had moved on to shows
 // nothing the return does not hold. A name typed right after a slip is
 // chosen lands whole in the new slip's first entry; the Enter that chooses a
-// slip or a form in its pop-up is spent on the choice. Keys typed right after
-// a review row's double-click go to the field it jumps to, and keys typed
-// right after a save to the field the caret was in; or they are listed.
+// slip or a form in its pop-up is spent on the choice, and on the closed box
+// only Enter chooses. Keys typed right after a review row's double-click go
+// to the field it jumps to, and keys typed right after a save to the field
+// the caret was in, or, when the save asks for the file's name, to the save
+// sheet's name box and after it to the field; or they are listed. Text typed
+// on a new copy whose first entry is a check box is listed. Each case is a
+// ctest entry of its own; the saved file is read back in each.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -30,6 +34,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -47,7 +53,10 @@
 #include "editor/harness.h"
 #include "engine/fielddata.h"
 #include "files/folders.h"
+#include "files/returnfile.h"
 #include "files/returnwriter.h"
+#include "files/workbook.h"
+#include "platform/headless.h"
 #include "review/reviewbook.h"
 #include "ui/filedialogs.h"
 #include "ui/filecommands.h"
@@ -308,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Typings, AfterRefusal, ::testing::Combine(kTypings, ::t
 
 class AfterSlipChoice : public ::testing::TestWithParam<Typing> {};
 
-// "Add slip" → T2202A by the keyboard, and the student's name typed at once.
+// "Add slip" → T2202A by the keyboard on the closed box (Down, Enter), and
+// the student's name typed at once.
 TEST_P(AfterSlipChoice, NameLandsWholeInTheNewSlip) {
   if (!g_noX.empty()) GTEST_SKIP() << g_noX;
   const Typing& ty = GetParam();
@@ -322,7 +332,8 @@ TEST_P(AfterSlipChoice, NameLandsWholeInTheNewSlip) {
   QComboBox* slips = t.w().slipChooser();
   const int at = slips->findText(QStringLiteral("T2202A"));
   ASSERT_GT(at, 0);
-  // The box shows the slip above T2202A; the Down arrow chooses T2202A.
+  // The box shows the slip above T2202A; the Down arrow moves to T2202A and
+  // Enter chooses it.
   slips->setCurrentIndex(at - 1);
   ASSERT_TRUE(windowHasKeyboard(t));
   slips->setFocus();
@@ -330,7 +341,7 @@ TEST_P(AfterSlipChoice, NameLandsWholeInTheNewSlip) {
 
   QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
   QProcess keys;
-  ASSERT_TRUE(xdotool(keys, {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("type"),
+  ASSERT_TRUE(xdotool(keys, {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("type"),
                              QStringLiteral("--delay"), QString::number(ty.delayMs), name + QLatin1Char('\t')}));
   ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000))
       << keys.readAllStandardError().toStdString();
@@ -576,6 +587,322 @@ TEST_P(AfterSave, TheCaretComesBackAndTheKeysGoOnInTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Typings, AfterSave, kTypings, typingName);
 
+// A return file read back as an open in a new process reads it: into an
+// engine of its own.
+struct ReadBack {
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> e;
+  files::ReadResult result;
+  explicit ReadBack(const QString& path) {
+    EngineConfig config;
+    config.dataDir = QBL_BUILD_DATA_DIR;
+    config.platform = &platform;
+    e = std::make_unique<Engine>(config);
+    e->setSeparators(",", ".");
+    e->startUp();
+    e->initDone = true;
+    files::installReturnFileHooks(*e);
+    result = files::openReturnFile(*e, path.toStdString());
+  }
+};
+
+// Waits for a field-edit of `field` after `from` edits were seen.
+bool storedAfter(const QSignalSpy& stored, qsizetype from, const QString& field, int timeoutMs = 20000) {
+  return waitUntil(
+      [&] {
+        for (qsizetype i = from; i < stored.size(); ++i)
+          if (stored.at(i).value(0).toString() == field) return true;
+        return false;
+      },
+      timeoutMs);
+}
+
+// The form list's entries.
+QStringList listed(MainWindow& w) {
+  QStringList out;
+  for (int i = 0; i < w.formList()->count(); ++i) out << w.formList()->item(i)->text().trimmed();
+  return out;
+}
+
+// An "Add slip" or "Add form" box left closed with the keyboard on it (its
+// list opened with the mouse, then Escape), moved to an entry with Home and
+// the Down arrow and chosen with Enter; then an entry typed at once for the
+// new copy's first field. The arrows only move the entry the box shows: the
+// one copy added is the one Enter chose.
+class ClosedBoxChoice : public ::testing::TestWithParam<std::tuple<Typing, Choice>> {};
+
+TEST_P(ClosedBoxChoice, OnlyEnterChoosesAndAddsTheEntryShown) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const auto& [ty, c] = GetParam();
+  const QString first = QString::fromLatin1(c.first), typed = QString::fromLatin1(c.typed);
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  QComboBox* box = c.slip ? t.w().slipChooser() : t.w().formChooser();
+  const int at = box->findText(QString::fromLatin1(c.form));
+  ASSERT_GT(at, 1);
+  const QStringList before = listed(t.w());
+  ASSERT_TRUE(windowHasKeyboard(t));
+  QProcess click;
+  ASSERT_TRUE(xdotool(click, clickAt(box, box->rect())));
+  ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }, 20000)) << "the pop-up did not open";
+  QProcess escape;
+  ASSERT_TRUE(xdotool(escape, {QStringLiteral("key"), QStringLiteral("Escape")}));
+  ASSERT_TRUE(waitUntil([&] { return !box->view()->isVisible() && QApplication::focusWidget() == box; }, 20000))
+      << "the pop-up did not close onto its box";
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ty.delayMs), QStringLiteral("Home")};
+  for (int i = 0; i < at; ++i) keys << QStringLiteral("Down");
+  keys << QStringLiteral("Return") << QStringLiteral("type") << QStringLiteral("--delay") << QString::number(ty.delayMs)
+       << typed + QLatin1Char('\t');
+  QProcess typing;
+  ASSERT_TRUE(xdotool(typing, keys));
+  ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, 30000))
+      << typing.readAllStandardError().toStdString();
+  EXPECT_TRUE(storedAfter(stored, 0, first))
+      << "nothing was stored in " << c.first << "; the caret is in " << t.focusedName().toStdString()
+      << " of " << t.e().currForm << "; the status line: " << t.w().statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(t.e().currForm, c.form);
+  // One copy came, of the form Enter chose.
+  QStringList added = listed(t.w());
+  for (const QString& l : before) added.removeOne(l);
+  EXPECT_EQ(added.size(), 1) << added.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(added.value(0) == QString::fromLatin1(c.form) ||
+              added.value(0) == QString::fromLatin1(c.form) + QStringLiteral(" (1)"))
+      << added.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(t.e().getDisp(c.first, c.form, 0, 0), typed.toStdString());
+  EXPECT_EQ(t.e().getDisp(c.next, c.form, 0, 0), "");
+  EXPECT_TRUE(waitUntil([&] { return t.focusedName() == QString::fromLatin1(c.next); }))
+      << t.focusedName().toStdString();
+  EXPECT_EQ(t.inputValue(QString::fromLatin1(c.next)), QString());
+  // And in the file the return is saved as, read back.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Choice.X17"));
+  ASSERT_TRUE(t.w().fileCommands().commitEdit());
+  ASSERT_TRUE(files::writeXML(t.e(), path.toStdString()));
+  ReadBack back(path);
+  ASSERT_TRUE(back.result.ok);
+  EXPECT_TRUE(back.platform.alerts.empty()) << back.platform.alerts.front();
+  EXPECT_EQ(back.e->getDisp(c.first, c.form, 0, 0), typed.toStdString());
+  EXPECT_EQ(back.e->getDisp(c.next, c.form, 0, 0), "");
+  EXPECT_EQ(back.e->tp(0).form(c.form)->copyCount(), 1);
+}
+
+// Entries a few Down arrows below the blank one at the top.
+const Choice kClosedChoices[] = {
+    {"RC210", true, "RC210", "year", "box10", "2017"},
+    {"MEDICAL", false, "MEDICAL", "date1", "name1", "2017-03-15"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typings, ClosedBoxChoice, ::testing::Combine(kTypings, ::testing::ValuesIn(kClosedChoices)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, Choice>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
+
+// How a save that asks for a file's name is started.
+enum class SaveRoad { CtrlS, CtrlShiftS, Menu };
+
+struct SaveAs {
+  const char* name;
+  SaveRoad road;
+};
+
+const SaveAs kSaveAs[] = {{"CtrlS", SaveRoad::CtrlS}, {"CtrlShiftS", SaveRoad::CtrlShiftS}, {"Menu", SaveRoad::Menu}};
+
+class AfterSaveAs : public ::testing::TestWithParam<std::tuple<Typing, SaveAs>> {};
+
+// A return with no file yet, T4 box 14: "12", then the save sheet (Ctrl+S,
+// Ctrl+Shift+S, or File > Save As... with the mouse), a name typed at once
+// and Enter, then "34" at once and Tab. The name goes into the sheet's name
+// box, which has the keyboard with its proposed name selected, and Enter
+// saves; the caret goes back into box 14 and the 34 lands there, or is
+// listed; the field shows what the return holds.
+TEST_P(AfterSaveAs, TheNameGoesToTheSheetAndTheKeysAfterItToTheField) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const auto& [ty, road] = GetParam();
+  const QString field = QStringLiteral("box14");
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  QTemporaryDir folder;
+  t.platform->setDefaultText(ReturnFolders::kReturnFolderKey, folder.path().toStdString());
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  ASSERT_TRUE(t.showing([&] { t.choose(t.w().slipChooser(), QStringLiteral("T4")); }));
+  ASSERT_TRUE(windowHasKeyboard(t));
+  ASSERT_TRUE(t.focus(field));
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  const QString delay = QString::number(ty.delayMs);
+  // The name and what follows the sheet, typed at once.
+  const QStringList after{QStringLiteral("key"), QStringLiteral("--delay"), delay,           QStringLiteral("s"),
+                          QStringLiteral("m"),   QStringLiteral("i"),       QStringLiteral("t"), QStringLiteral("h"),
+                          QStringLiteral("Return"), QStringLiteral("3"),    QStringLiteral("4")};
+  QProcess keys;
+  if (road.road == SaveRoad::Menu) {
+    QProcess twelve;
+    ASSERT_TRUE(xdotool(twelve, {QStringLiteral("type"), QStringLiteral("--delay"), delay, QStringLiteral("12")}));
+    ASSERT_TRUE(waitUntil([&] { return twelve.state() == QProcess::NotRunning && t.inputValue(field) == "12"; }, 30000))
+        << "box 14 shows \"" << t.inputValue(field).toStdString() << "\"";
+    QMenuBar* bar = t.w().menuBar();
+    QAction* fileMenu = bar->actions().value(0);
+    ASSERT_TRUE(fileMenu && fileMenu->menu());
+    QProcess open;
+    ASSERT_TRUE(xdotool(open, clickAt(bar, bar->actionGeometry(fileMenu))));
+    ASSERT_TRUE(waitUntil([&] { return fileMenu->menu()->isVisible(); }, 20000)) << "the File menu did not open";
+    QMenu* menu = fileMenu->menu();
+    ASSERT_TRUE(xdotool(keys, clickAt(menu, menu->actionGeometry(t.w().action(QStringLiteral("Save As...")))) + after));
+  } else {
+    ASSERT_TRUE(xdotool(keys, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), delay, QStringLiteral("1"),
+                                          QStringLiteral("2"),
+                                          road.road == SaveRoad::CtrlS ? QStringLiteral("ctrl+s")
+                                                                       : QStringLiteral("ctrl+shift+s")} +
+                                  after.mid(3)));
+  }
+  ASSERT_TRUE(waitUntil([&] { return keys.state() == QProcess::NotRunning; }, 30000))
+      << keys.readAllStandardError().toStdString();
+  // The name typed named the file, and Enter saved it.
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("smith.X17"));
+  ReturnListDialog& sheet = t.w().fileCommands().saveDialog();
+  const bool saved = waitUntil([&] { return QFile::exists(path) && !sheet.isVisible(); }, 20000);
+  ASSERT_TRUE(saved) << "the sheet " << (sheet.isVisible() ? "is open" : "closed") << " with the name \""
+                     << sheet.fileNameBox()->text().toStdString() << "\"; the folder holds "
+                     << QDir(folder.path()).entryList(QDir::Files).join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(t.e().getDisp("box14", "T4", 0, 0), "12.00");
+  // The caret is back in the field, which shows the stored 12.00 with the
+  // keys after the save typed on where the caret stood, or listed.
+  QString shown, listed;
+  const bool back = waitUntil(
+      [&] {
+        listed = listedOnStatus(t.w());
+        shown = t.inputValue(field);
+        return t.focusedName() == field &&
+               (shown == QStringLiteral("1234.00") || (shown == QStringLiteral("12.00") && listed == QStringLiteral("34")));
+      },
+      20000);
+  EXPECT_TRUE(back) << "box 14 shows \"" << shown.toStdString() << "\", the caret is in "
+                    << t.focusedName().toStdString() << ", listed: \"" << listed.toStdString() << "\"";
+
+  const qsizetype edits = stored.size();
+  QProcess tab;
+  ASSERT_TRUE(xdotool(tab, {QStringLiteral("key"), QStringLiteral("Tab")}));
+  ASSERT_TRUE(waitUntil([&] { return tab.state() == QProcess::NotRunning && t.focusedName() != field; }, 20000))
+      << "the Tab did not leave box 14";
+  storedAfter(stored, edits, field, 5000);
+  // 12.00 and the 34 typed on after the 2: 1,234.00.
+  const std::string holds = listed.isEmpty() ? "1,234.00" : "12.00";
+  EXPECT_EQ(t.e().getDisp("box14", "T4", 0, 0), holds) << listed.toStdString();
+  EXPECT_EQ(t.inputValue(field).toStdString(), t.e().getDisp("box14", "T4", 0, 0));
+  // The file holds what the return held at the save; saved again, what it holds now.
+  {
+    ReadBack back(path);
+    ASSERT_TRUE(back.result.ok);
+    EXPECT_EQ(back.e->getDisp("box14", "T4", 0, 0), "12.00");
+  }
+  t.w().fileCommands().save();
+  ReadBack again(path);
+  ASSERT_TRUE(again.result.ok);
+  EXPECT_EQ(again.e->getDisp("box14", "T4", 0, 0), holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterSaveAs, ::testing::Combine(kTypings, ::testing::ValuesIn(kSaveAs)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, SaveAs>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
+
+// A new copy whose first entry is a check box, chosen by the keyboard in the
+// pop-up's list, and a year typed at once: it lands in the copy's first
+// entry that takes text, or is listed; the box stays as it was.
+struct MarkFirst {
+  const char* name;
+  bool slip;
+  const char* form;
+  const char* mark;       // the copy's first entry, a check box
+  const char* textEntry;  // its first entry that takes text
+};
+
+const MarkFirst kMarkFirst[] = {
+    {"T4", true, "T4", "RCMP", "employer_id"},
+    {"DONATION", false, "DONATION", "toSpouse", "chart01_number1"},
+};
+
+class AfterCheckBoxFirst : public ::testing::TestWithParam<std::tuple<Typing, MarkFirst>> {};
+
+TEST_P(AfterCheckBoxFirst, TextLandsInTheFirstTextEntryOrIsListed) {
+  if (!g_noX.empty()) GTEST_SKIP() << g_noX;
+  const auto& [ty, m] = GetParam();
+  const QString typed = QStringLiteral("2017");
+  const QString textEntry = QString::fromLatin1(m.textEntry);
+  Load load(ty.load);
+  ASSERT_EQ(load.size(), static_cast<std::size_t>(ty.load));
+
+  Window t;
+  ASSERT_TRUE(t.start());
+  t.fillIdentification();
+  QComboBox* box = m.slip ? t.w().slipChooser() : t.w().formChooser();
+  const int at = box->findText(QString::fromLatin1(m.form));
+  ASSERT_GT(at, 0);
+  ASSERT_TRUE(windowHasKeyboard(t));
+  QProcess click;
+  ASSERT_TRUE(xdotool(click, clickAt(box, box->rect())));
+  ASSERT_TRUE(waitUntil([&] { return box->view()->isVisible(); }, 20000)) << "the pop-up did not open";
+
+  QSignalSpy stored(&t.w(), &MainWindow::fieldEdited);
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(ty.delayMs), QStringLiteral("Home")};
+  for (int i = 0; i < at; ++i) keys << QStringLiteral("Down");
+  keys << QStringLiteral("Return") << QStringLiteral("type") << QStringLiteral("--delay") << QString::number(ty.delayMs)
+       << typed + QLatin1Char('\t');
+  QProcess typing;
+  ASSERT_TRUE(xdotool(typing, keys));
+  ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, 30000))
+      << typing.readAllStandardError().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return t.e().currForm == m.form && t.w().pageReady(); }, 20000)) << t.e().currForm;
+  // Each digit is in the first text entry or listed; the Tab went on from
+  // where the caret was.
+  QString entered, listed;
+  const bool all = waitUntil(
+      [&] {
+        listed = listedOnStatus(t.w());
+        entered = QString::fromStdString(t.e().getText(m.textEntry, m.form, 0));
+        return entered.size() + listed.size() >= typed.size();
+      },
+      20000);
+  EXPECT_TRUE(all) << m.textEntry << " holds \"" << entered.toStdString() << "\", the caret is in "
+                   << t.focusedName().toStdString() << ", the status line: "
+                   << t.w().statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(entered + listed, typed) << "entered: \"" << entered.toStdString() << "\", listed: \""
+                                     << listed.toStdString() << "\"";
+  EXPECT_EQ(t.e().getText(m.mark, m.form, 0), "");
+  EXPECT_EQ(t.js(QStringLiteral("document.getElementsByName('%1')[0].checked").arg(QString::fromLatin1(m.mark))),
+            QVariant(false));
+  EXPECT_EQ(t.inputValue(textEntry).toStdString(), t.e().getDisp(m.textEntry, m.form, 0, 0));
+  // And in the file the return is saved as, read back.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Mark.X17"));
+  ASSERT_TRUE(t.w().fileCommands().commitEdit());
+  ASSERT_TRUE(files::writeXML(t.e(), path.toStdString()));
+  ReadBack back(path);
+  ASSERT_TRUE(back.result.ok);
+  EXPECT_EQ(back.e->getText(m.mark, m.form, 0), "");
+  EXPECT_EQ(back.e->getText(m.textEntry, m.form, 0), entered.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, AfterCheckBoxFirst, ::testing::Combine(kTypings, ::testing::ValuesIn(kMarkFirst)),
+                         [](const ::testing::TestParamInfo<std::tuple<Typing, MarkFirst>>& info) {
+                           const Typing& ty = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(ty.delayMs) +
+                                  "ms_load" + std::to_string(ty.load);
+                         });
+
 // An X server of the test's own; its display number as it reports it.
 struct XServer {
   pid_t pid = -1;
@@ -618,7 +945,12 @@ XServer startXServer() {
 
 int main(int argc, char* argv[]) {
   qbl::XServer x;
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+  // Listing the cases (ctest's discovery) types nothing.
+  bool listing = false;
+  for (int i = 1; i < argc; ++i) listing = listing || std::string(argv[i]) == "--gtest_list_tests";
+  if (listing) {
+    qbl::g_noX = "listing only";
+  } else if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
     qbl::g_noX = "xdotool is not installed (scripts/install-deps installs it)";
   } else {
     x = qbl::startXServer();
@@ -631,6 +963,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QBL_NO_NETWORK")) qputenv("QBL_NO_NETWORK", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   qbl::registerInterviewScheme();
   int rc = 0;
