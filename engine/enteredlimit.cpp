@@ -1,6 +1,7 @@
 #include "engine/enteredlimit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -36,6 +37,19 @@ void FormBase::limitEntered(std::string amount, EnteredLimit::Most most, std::st
   enteredLimits.push_back({std::move(amount), std::move(most), std::move(why)});
   std::vector<FormBase*>& limited = parent->limitedForms;
   if (std::find(limited.begin(), limited.end(), this) == limited.end()) limited.push_back(this);
+}
+
+void FormBase::limitEnteredTo(std::string amount, std::string limitField, std::string_view refusal) {
+  std::string why(refusal);
+  if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  limitEntered(
+      std::move(amount),
+      [limit = std::move(limitField)](const FormData& c, const FieldData&) {
+        const FieldData* most = c.field(limit);
+        return most ? most->numValue : 0.0;
+      },
+      std::move(why));
 }
 
 namespace {

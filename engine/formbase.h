@@ -77,6 +77,10 @@ class FormBase {
   std::vector<EnteredLimit> enteredLimits;
   // Declares one; declared again (the form built anew), it replaces the first.
   void limitEntered(std::string amount, EnteredLimit::Most most, std::string why);
+  // An amount at most another field of its copy, worded by the message that
+  // refuses it when typed ("The claim can't be more than the total."): the
+  // message ends the note of a lowering.
+  void limitEnteredTo(std::string amount, std::string limitField, std::string_view refusal);
 
   // Makes copy 0 (not for child forms). Called once after construction.
   virtual void init();

@@ -287,18 +287,7 @@ class FormDONATIONs : public FormTypeOf<FormDONATION> {
   void add_cal_srcs() override {
     // Each amount above its limit comes down when the limit falls, never back
     // up; the carry-forward first, as the transfers' limits read it.
-    for (const Limit& l : kLimits) {
-      std::string why = l.message;
-      why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
-      why.pop_back();  // the full stop: the note ends the sentence
-      limitEntered(
-          l.amount,
-          [limit = l.limit](const FormData& c, const FieldData&) {
-            const FieldData* most = c.field(limit);
-            return most ? most->numValue : 0.0;
-          },
-          std::move(why));
-    }
+    for (const Limit& l : kLimits) limitEnteredTo(l.amount, l.limit, l.message);
     declareRows<SumLine>(*this, kSumLines);
     for (const char* f : {"chart01_amount1", "chart01_amount1_1"}) links(f, {"chart01_number1", "line1_1"});
     for (const Row& r : rows()) {

@@ -241,18 +241,7 @@ class FormLOSSs : public FormTypeOf<FormLOSS> {
   void add_cal_srcs() override {
     // A claim above the total of its kind comes down when the total falls,
     // never back up; a total below zero leaves nothing to claim.
-    for (const Claim& c : kClaims) {
-      std::string why = c.message;
-      why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
-      why.pop_back();  // the full stop: the note ends the sentence
-      limitEntered(
-          c.field,
-          [total = c.total](const FormData& copy, const FieldData&) {
-            const FieldData* t = copy.field(total);
-            return t ? t->numValue : 0.0;
-          },
-          std::move(why));
-    }
+    for (const Claim& c : kClaims) limitEnteredTo(c.field, c.total, c.message);
     links("limit_total", {"limit_amount8687", "limit_amount1", "limit_amount8687_1", "limit_amount1_1",
                           "limit_amount8687_2", "limit_amount1_2"});
     for (const Kind& k : {kRestrictFarm, kFarm, kNonCapital, kPersonal}) {
