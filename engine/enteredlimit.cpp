@@ -11,6 +11,7 @@
 #include "engine/fieldstore.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
+#include "engine/leftempty.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 
@@ -19,11 +20,7 @@ namespace qbl {
 std::string enteredAmountInWords(const FieldData& f) {
   std::string words = f.def && f.def->label && *f.def->label ? f.def->label : f.fieldName;
   if (f.def && f.def->line && *f.def->line) words += std::string(", line ") + f.def->line;
-  const FormData& c = *f.parent;
-  std::string form = c.formName();
-  if (c.parent && c.parent->formMultiFormData) form += " (" + std::to_string(c.copyIndex() + 1) + ")";
-  if (c.taxpayer().index == 1) form += " of the spouse's return";
-  return words + " (" + form + ")";
+  return words + " (" + copyInWords(*f.parent) + ")";
 }
 
 void FormBase::limitEntered(std::string amount, EnteredLimit::Most most, std::string why) {

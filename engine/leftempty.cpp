@@ -39,12 +39,14 @@ std::string fieldInWords(const FieldData& f) {
   } else {
     words = f.fieldName;
   }
-  const FormData& c = *f.parent;
-  const bool several = c.parent && c.parent->formMultiFormData;
+  return words + " (" + copyInWords(*f.parent) + ")";
+}
+
+std::string copyInWords(const FormData& c) {
   std::string form = c.formName();
-  if (several) form += " (" + std::to_string(c.copyIndex() + 1) + ")";
+  if (c.parent && c.parent->formMultiFormData) form += " (" + std::to_string(c.copyIndex() + 1) + ")";
   if (c.taxpayer().index == 1) form += " of the spouse's return";
-  return words + " (" + form + ")";
+  return form;
 }
 
 std::string leftEmptyText(const std::vector<std::string>& places, std::string_view one, std::string_view several) {

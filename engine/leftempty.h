@@ -42,6 +42,8 @@ std::string fieldPlace(std::string_view form, int copy, std::string_view field, 
 // (CARRY)", "Date of birth: month (S5A (2))". A field without a label goes by
 // its printed line ("Line 5804 (ON428)"), else by its name.
 std::string fieldInWords(const FieldData& f);
+// The copy as those words name it: "S5A (2)", "CARRY of the spouse's return".
+std::string copyInWords(const FormData& c);
 
 // The alert's list: `one` or `several` as the heading, then the first ten
 // places a line each and "and N more.". Empty when there are none.

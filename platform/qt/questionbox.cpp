@@ -475,12 +475,7 @@ int HeldKeys::waitForCaret(QWidget* from) {
 }
 
 void HeldKeys::caretArrivedIn(int wait, QWidget& box) {
-  if (!way_.caretArrived(wait)) return;
-  from_ = nullptr;
-  if (way_.mayGo())
-    giveUp_.stop();
-  else
-    giveUp_.start(3000);
+  if (!caretLanded(wait)) return;
   toPage_ = false;
   into_ = &box;
   deliver();
@@ -490,14 +485,19 @@ void HeldKeys::sheetOpened(QWidget& sheet) { sheet_ = &sheet; }
 
 void HeldKeys::spendChoosingKey() { way_.spendOffered(); }
 
-void HeldKeys::caretArrived(int wait, bool there) {
-  if (!way_.caretArrived(wait)) return;
+bool HeldKeys::caretLanded(int wait) {
+  if (!way_.caretArrived(wait)) return false;
   from_ = nullptr;
   // A key that left an entry before may still be waiting for the page.
   if (way_.mayGo())
     giveUp_.stop();
   else
     giveUp_.start(3000);
+  return true;
+}
+
+void HeldKeys::caretArrived(int wait, bool there) {
+  if (!caretLanded(wait)) return;
   if (!there) {
     listHeld();
     return;

@@ -80,6 +80,9 @@ class HeldKeys : public QObject {
  private:
   // Whether a key typed on the window waits (and is kept to go later).
   bool holdKey(QObject* target, const QKeyEvent* key);
+  // The caret on its way has arrived (false: not the one waited for): the
+  // wait for it ends.
+  bool caretLanded(int wait);
   bool onPage(QObject* target) const;
   bool onWindow(QObject* target) const;
   QWidget* pageKeys() const;
