@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -513,8 +514,12 @@ class FormT657 : public FormData {
       if (!field(kSteps[i].claim)->dispValue.empty()) in.claims[i] = fv(kSteps[i].claim);
     in.answers = t657::readAnswers([this](const char* box) { return !ftext(box).empty(); },
                                    !ftext("part3_typed").empty());
-    return t657::read(in);
+    // Every line of Part 3 reads the same reading: it is worked out once per
+    // set of inputs (the starting reading tries each placement of the rows).
+    if (!lastReading_ || lastReading_->first != in) lastReading_.emplace(in, t657::read(in));
+    return lastReading_->second;
   }
+  mutable std::optional<std::pair<t657::Inputs, t657::Reading>> lastReading_;
 };
 
 class FormT657s : public FormTypeOf<FormT657> {

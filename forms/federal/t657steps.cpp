@@ -21,7 +21,7 @@ double takenOff(const Inputs& in, std::string_view name) {
 // One run of the parts, line by line in the form's order.
 class Run {
  public:
-  Run(const Inputs& in, Mask on, bool earlierUnanswered) : in_(in), on_(on), earlierUnanswered_(earlierUnanswered) {}
+  Run(const Inputs& in, Mask on, const Placement& rows) : in_(in), on_(on), rows_(rows) {}
 
   Lines lines() {
     partA();
@@ -40,14 +40,27 @@ class Run {
  private:
   const Inputs& in_;
   Mask on_;
-  bool earlierUnanswered_;
+  Placement rows_;
   Lines out_;
 
   double set(const char* name, double v) {
     out_.v[name] = v;
     return v;
   }
-  double row(double r, const char* off) const { return r - takenOff(in_, off); }
+  double value(Row r) const { return r == kRowA ? in_.rowA : r == kRowB ? in_.rowB : in_.rowD; }
+  bool reads(Row r, int period) const { return (rows_.readBy[r] & periodBit(period)) != 0; }
+  // A row as a part of `period` reads it, less the amount taken off there; 0
+  // where the row is not that period's.
+  double row(Row r, int period, const char* off) const {
+    return reads(r, period) ? value(r) - takenOff(in_, off) : 0;
+  }
+  // Line C (A plus B) as part c reads it: the rows of 2015 among A and B.
+  double rowC(const char* off) const {
+    const bool a = reads(kRowA, 2), b = reads(kRowB, 2);
+    if (!a && !b) return 0;
+    const double c = a && b ? in_.rowC : a ? in_.rowA : in_.rowB;
+    return c - takenOff(in_, off);
+  }
   bool asked(int i) const { return (on_ & stepBit(i)) != 0; }
   bool completed(int i) const { return (out_.completed & stepBit(i)) != 0; }
   // A part's first line (never below 0) and its room after the deductions of
@@ -71,9 +84,6 @@ class Run {
     out_.completed |= stepBit(i);
     out_.last = amount;
   }
-  // A reserve at parts g and h: a row above 0 is an earlier period's while the
-  // reading counts it there.
-  double reserveOf2017(double r) const { return r > 0 && earlierUnanswered_ ? 0 : r; }
   // Parts d, f and h: once both limits and the part before them reach that
   // part's room.
   bool reaches(int before, double room, double result) const {
@@ -84,7 +94,7 @@ class Run {
     if (!asked(0)) return;
     const double room = ceiling(0, "line32", "line33", "line34_1", "line34", 0);
     const double gains =
-        half("line35", row(in_.rowA, "line35_1"), "line36", row(in_.rowD, "line36_1"), "line37_1", "line37");
+        half("line35", row(kRowA, 0, "line35_1"), "line36", row(kRowD, 0, "line36_1"), "line37_1", "line37");
     complete(0, lesser(room, gains));
   }
   void partB() {
@@ -92,7 +102,7 @@ class Run {
     const double last = out_.last;
     const double room = ceiling(1, "line39", "line40", "line41_1", "line41", last);
     const double gains =
-        half("line42", row(in_.rowA, "line42_1"), "line43", row(in_.rowD, "line43_1"), "line44_1", "line44");
+        half("line42", row(kRowA, 1, "line42_1"), "line43", row(kRowD, 1, "line43_1"), "line44_1", "line44");
     const double within = set("line45", lesser(room, gains));
     complete(1, within + set("line46", last));
   }
@@ -101,7 +111,7 @@ class Run {
     const double last = out_.last;
     const double room = ceiling(2, "line48", "line49", "line50_1", "line50", last);
     const double gains =
-        half("line51", row(in_.rowC, "line51_1"), "line52", row(in_.rowD, "line52_1"), "line53_1", "line53");
+        half("line51", rowC("line51_1"), "line52", row(kRowD, 2, "line52_1"), "line53_1", "line53");
     const double within = set("line54", lesser(room, gains));
     complete(2, within + set("line55", last));
   }
@@ -109,7 +119,7 @@ class Run {
     if (!asked(kD) || !reaches(2, out_.line("line50"), out_.line("line56"))) return;
     const double before = out_.line("line56");
     const double room = ceiling(kD, "line57", "line58", "line59_1", "line59", before);
-    const double gains = set("line60", floored(set("line60_1", row(in_.rowB, "line60_2")) / 2));
+    const double gains = set("line60", floored(set("line60_1", row(kRowB, 2, "line60_2")) / 2));
     const double within = set("line61", lesser(room, gains));
     complete(kD, set("line63", within + set("line62", before)));
   }
@@ -118,7 +128,7 @@ class Run {
     const double last = out_.last;
     const double room = ceiling(4, "line65", "line66", "line67_1", "line67", last);
     const double gains =
-        half("line68", row(in_.rowB, "line68_1"), "line69", row(in_.rowD, "line69_1"), "line70_1", "line70");
+        half("line68", row(kRowB, 3, "line68_1"), "line69", row(kRowD, 3, "line69_1"), "line70_1", "line70");
     const double within = set("line71", lesser(room, gains));
     complete(4, within + set("line72", last));
   }
@@ -126,7 +136,7 @@ class Run {
     if (!asked(kF) || !reaches(4, out_.line("line67"), out_.line("line73"))) return;
     const double before = out_.line("line73");
     const double room = ceiling(kF, "line74", "line75", "line76_1", "line76", before);
-    const double gains = set("line77", floored(set("line77_1", row(in_.rowB, "line77_2")) / 2));
+    const double gains = set("line77", floored(set("line77_1", row(kRowB, 3, "line77_2")) / 2));
     const double within = set("line78", lesser(room, gains));
     complete(kF, set("line80", within + set("line79", before)));
   }
@@ -135,8 +145,8 @@ class Run {
     const double last = out_.last;
     const double room = ceiling(kG, "line82", "line83", "line84_1", "line84", last);
     const double sum = set("line85_0", in_.shares) + set("line85_1", in_.farm) + set("line85_2", in_.foreclosures) +
-                       set("line85_3", reserveOf2017(row(in_.rowB, "line85_11"))) +
-                       set("line85_4", reserveOf2017(row(in_.rowD, "line85_12")));
+                       set("line85_3", row(kRowB, kPeriodOf2017, "line85_11")) +
+                       set("line85_4", row(kRowD, kPeriodOf2017, "line85_12"));
     const double gains = set("line85", set("line85_5", floored(sum)) / 2);
     const double total = set("line87", set("line87_1", gains + set("line86", in_.line173)));
     const double within = set("line88", lesser(room, total));
@@ -147,7 +157,7 @@ class Run {
     const double before = out_.line("line90");
     const double room = ceiling(kH, "line91", "line92", "line93_1", "line93", before);
     const double sum = set("line94_1", in_.farm) + set("line94_2", in_.foreclosures) +
-                       set("line94_3", reserveOf2017(row(in_.rowB, "line94_11")));
+                       set("line94_3", row(kRowB, kPeriodOf2017, "line94_11"));
     const double gains = set("line94", set("line94_5", floored(sum)) / 2);
     const double total = set("line96", set("line96_1", gains + set("line95", in_.line173)));
     const double within = set("line97", lesser(room, total));
@@ -155,60 +165,91 @@ class Run {
   }
 };
 
-// Whether T2017 holds a reserve that a period reads.
-bool periodHasReserve(const Inputs& in, int period) {
-  const auto off = [&](const char* name) { return takenOff(in, name); };
-  switch (period) {
-    case 0:
-      return in.rowA - off("line35_1") + in.rowD - off("line36_1") > 0;
-    case 1:
-      return in.rowA - off("line42_1") + in.rowD - off("line43_1") > 0;
-    case 2:
-      return in.rowC - off("line51_1") + in.rowD - off("line52_1") > 0 || in.rowB - off("line60_2") > 0;
-    default:
-      return in.rowB - off("line68_1") + in.rowD - off("line69_1") > 0 || in.rowB - off("line77_2") > 0;
-  }
-}
+// The first question of each period (a, b, c, e, g).
+constexpr int kFirstOf[kPeriodCount] = {0, 1, 2, 4, kG};
 
-// The first question of a period (a, b, c, e).
-int firstOf(Mask period) {
-  for (int i = 0; i < kStepCount; ++i)
-    if (period & stepBit(i)) return i;
-  return 0;
+// Each way of placing the rows in one period each, among `options`; a row
+// with no option is read nowhere.
+template <class Visit>
+void eachPlacement(const std::array<Periods, kRowCount>& options, int row, Placement& p, Visit& visit) {
+  if (row == kRowCount) return visit(p);
+  if (options[row] == 0) {
+    p.readBy[row] = 0;
+    return eachPlacement(options, row + 1, p, visit);
+  }
+  for (int period = 0; period < kPeriodCount; ++period)
+    if (options[row] & periodBit(period)) {
+      p.readBy[row] = periodBit(period);
+      eachPlacement(options, row + 1, p, visit);
+    }
 }
 
 }  // namespace
 
-Lines runSteps(const Inputs& in, Mask on, bool earlierUnanswered) { return Run(in, on, earlierUnanswered).lines(); }
+Placement asTheLinesStand(const Inputs& in) {
+  constexpr Periods kEarlier = periodBit(0) | periodBit(1) | periodBit(2) | periodBit(3);
+  constexpr Periods k2017 = periodBit(kPeriodOf2017);
+  Placement p;
+  p.readBy[kRowA] = periodBit(0) | periodBit(1) | periodBit(2);
+  p.readBy[kRowB] = in.rowB < 0 ? k2017 : periodBit(2) | periodBit(3) | k2017;
+  p.readBy[kRowD] = in.rowD < 0 ? k2017 : kEarlier | k2017;
+  return p;
+}
+
+Periods periodsOf(const Inputs& in, Row row) {
+  const double v = row == kRowA ? in.rowA : row == kRowB ? in.rowB : in.rowD;
+  if (v == 0) return 0;
+  return asTheLinesStand(in).readBy[row];
+}
+
+Lines runSteps(const Inputs& in, Mask on, const Placement& rows) { return Run(in, on, rows).lines(); }
 
 Reading read(const Inputs& in) {
+  std::array<Answer, kStepCount> answers = in.answers;
+  // A part whose part before it is not completed can't be completed.
+  if (answers[2] == Answer::No) answers[kD] = Answer::No;
+  if (answers[4] == Answer::No) answers[kF] = Answer::No;
   Mask yes = 0, unanswered = 0;
   for (int i = 0; i < kStepCount; ++i) {
-    if (in.answers[i] == Answer::Yes) yes |= stepBit(i);
-    if (in.answers[i] == Answer::Unanswered) unanswered |= stepBit(i) & kEarlierPeriods;
+    if (answers[i] == Answer::Yes) yes |= stepBit(i);
+    if (answers[i] == Answer::Unanswered) unanswered |= stepBit(i) & kEarlierPeriods;
   }
   Reading r;
-  r.on = yes;
-  bool reserve = false;
-  for (int p = 0; p < static_cast<int>(std::size(kPeriods)); ++p) reserve = reserve || periodHasReserve(in, p);
-  if (reserve) r.asked = unanswered;
-  if (unanswered == 0) {
-    r.lines = runSteps(in, yes);
+  bool earlierRow = false;
+  for (int row = 0; row < kRowCount; ++row)
+    earlierRow = earlierRow || (periodsOf(in, static_cast<Row>(row)) & ~periodBit(kPeriodOf2017)) != 0;
+  if (earlierRow) r.asked = unanswered;
+
+  bool firstUnanswered = false;
+  for (int p = 0; p < kPeriodOf2017; ++p) firstUnanswered = firstUnanswered || answers[kFirstOf[p]] == Answer::Unanswered;
+  if (!firstUnanswered) {
+    r.on = yes | unanswered;
+    r.rows = asTheLinesStand(in);
+    r.lines = runSteps(in, r.on, r.rows);
     return r;
   }
+  Periods open = 0;
+  for (int p = 0; p < kPeriodCount; ++p)
+    if (answers[kFirstOf[p]] != Answer::No) open |= periodBit(p);
+  std::array<Periods, kRowCount> options{};
+  for (int row = 0; row < kRowCount; ++row) options[row] = periodsOf(in, static_cast<Row>(row)) & open;
   bool any = false;
-  for (int p = 0; p < static_cast<int>(std::size(kPeriods)); ++p) {
-    const Mask period = kPeriods[p];
-    if (in.answers[firstOf(period)] == Answer::No || !periodHasReserve(in, p)) continue;
-    const Mask on = yes | (unanswered & period);
-    Lines lines = runSteps(in, on, true);
+  Placement p;
+  auto visit = [&](const Placement& placed) {
+    Periods used = 0;
+    for (const Periods q : placed.readBy) used |= q;
+    Mask on = yes;
+    for (int i = 0; i < kStepCount; ++i)
+      if ((unanswered & stepBit(i)) && (used & periodBit(kPeriodOfStep[i]))) on |= stepBit(i);
+    Lines lines = runSteps(in, on, placed);
     if (!any || lines.deduction < r.lines.deduction - 0.005) {
       any = true;
       r.on = on;
+      r.rows = placed;
       r.lines = std::move(lines);
     }
-  }
-  if (!any) r.lines = runSteps(in, yes, true);
+  };
+  eachPlacement(options, 0, p, visit);
   return r;
 }
 

@@ -96,13 +96,14 @@ struct Inputs {
   std::array<double, kTakenOffCount> takenOff{};
   std::array<std::optional<double>, kStepCount> claims{};
   std::array<Answer, kStepCount> answers{};
+  bool operator==(const Inputs&) const = default;
 };
 
 // The answers as the boxes hold them. A question of a to f is unanswered
 // while neither box is ticked; g and h are yes while their yes box is. A
 // return no answer was typed in (`typed` false) that holds every yes box
 // ticked was saved by the edition that started every question at yes: its
-// questions a to f read as unanswered.
+// questions a to f read as unanswered, g and h as they stand.
 template <class Ticked>
 std::array<Answer, kStepCount> readAnswers(Ticked ticked, bool typed) {
   std::array<Answer, kStepCount> a{};
@@ -110,14 +111,40 @@ std::array<Answer, kStepCount> readAnswers(Ticked ticked, bool typed) {
   for (const Step& s : kSteps) allYes = allYes && ticked(s.yes);
   for (int i = 0; i < kStepCount; ++i) {
     const Step& s = kSteps[i];
+    if ((kEarlierPeriods & stepBit(i)) == 0) {
+      a[i] = ticked(s.yes) ? Answer::Yes : Answer::No;
+      continue;
+    }
     const bool yes = ticked(s.yes) && (typed || !allYes);
-    if ((kEarlierPeriods & stepBit(i)) == 0)
-      a[i] = yes ? Answer::Yes : Answer::No;
-    else
-      a[i] = yes ? Answer::Yes : ticked(s.no) ? Answer::No : Answer::Unanswered;
+    a[i] = yes ? Answer::Yes : ticked(s.no) ? Answer::No : Answer::Unanswered;
   }
   return a;
 }
+
+// The periods of Part 3: before 2014 (a), 2014 (b), 2015 (c, with d for farm
+// or fishing property disposed of after April 20, 2015), 2016 (e, with f)
+// and 2017 (g, with h). Bit p of a Periods for period p.
+using Periods = unsigned;
+inline constexpr int kPeriodCount = 5;
+inline constexpr int kPeriodOf2017 = 4;
+inline constexpr int kPeriodOfStep[kStepCount] = {0, 1, 2, 2, 3, 3, 4, 4};
+constexpr Periods periodBit(int p) { return 1u << p; }
+
+// The rows of T2017 Part 3 reads: A, B and D (line C is A plus B).
+enum Row { kRowA, kRowB, kRowD, kRowCount };
+
+// The periods whose parts read each row. As the form's lines stand, every
+// part that names a row reads it, except that a row of B or D below 0 (a
+// reserve claimed on a disposition of 2017) is read by parts g and h alone.
+// The starting reading places each row in one period.
+struct Placement {
+  std::array<Periods, kRowCount> readBy{};
+};
+Placement asTheLinesStand(const Inputs& in);
+// The periods a row can be from: row A a, b or c; row B the parts that read
+// line B or C (c, d, e, f, g, h); row D any; a row of B or D below 0 only
+// 2017. None for a row of 0.
+Periods periodsOf(const Inputs& in, Row row);
 
 // Part 3 computed with the parts in `on` asked yes: every line (a part not
 // completed has none), the parts completed and the deduction.
@@ -131,26 +158,26 @@ struct Lines {
     return it == v.end() ? 0 : it->second;
   }
 };
-// `earlierUnanswered`: a row of T2017 above 0 is the reserve of an earlier
-// period, which the reading counts there; parts g and h then take only a row
-// below 0 (a reserve claimed on a disposition of 2017).
-Lines runSteps(const Inputs& in, Mask on, bool earlierUnanswered = false);
+// Each row of T2017 is read by the parts of the periods `rows` gives it.
+Lines runSteps(const Inputs& in, Mask on, const Placement& rows);
+inline Lines runSteps(const Inputs& in, Mask on) { return runSteps(in, on, asTheLinesStand(in)); }
 
-// Part 3 as the return files it: the answers given as given; while a
-// question of a to f is unanswered, the reading of each period a reserve of
-// T2017 can be from (its parts, farm parts included, on) and the least of
-// them. `asked` holds the questions of a to f unanswered while T2017 holds a
-// reserve of an earlier period.
+// Part 3 as the return files it. A question d or f whose part before it was
+// answered no can't be completed and reads as no; while the first question
+// of a period (a, b, c, e) is answered, an unanswered d or f reads as yes
+// (it changes the deduction only where its part is completed, and a yes
+// never gives less). Every first question answered: the lines as they
+// stand. Otherwise the starting reading: each row of T2017 placed in one of
+// the periods it can be from whose first question (g for 2017) is not no,
+// the parts of the periods used and those answered yes completed, and the
+// least deduction over the placements. `asked` holds the questions of a to
+// f unanswered while T2017 holds a row that can be an earlier period's.
 struct Reading {
   Mask on = 0;
   Mask asked = 0;
+  Placement rows;
   Lines lines;
 };
 Reading read(const Inputs& in);
-
-// The periods a reserve of an earlier year can be from: before 2014 (a),
-// 2014 (b), 2015 (c, with d for farm or fishing property disposed of after
-// April 20, 2015) and 2016 (e, with f).
-inline constexpr Mask kPeriods[] = {stepBit(0), stepBit(1), stepBit(2) | stepBit(3), stepBit(4) | stepBit(5)};
 
 }  // namespace qbl::t657

@@ -590,6 +590,48 @@ TEST_F(T657Test, StartingAnswersCountEachReserveOnce) {
         {"T657", "line90", 200000},
         {"T657", "line99", 0},
         {"T1", "line254", 200000}}},
+      // Row A 100,000 (an earlier reserve) beside row D -80,000, a share
+      // reserve claimed on a disposition of 2017 (line 107 100,000): line 14
+      // (100,000 + 100,000 - 80,000) / 2 = 60,000. Row D counts once, in part
+      // g: line 85 (100,000 - 80,000) / 2 = 10,000; part a's line 36 does not
+      // take it again. Line 90 50,000 + 10,000 = 60,000, as ITA 110.6(2.1)
+      // allows; the review asks the year of row A.
+      {"a reserve claimed on a disposition of 2017 beside an earlier one",
+       {{"T2017", "lineA", "100000"},
+        {"T2017", "lineC", "100000"},
+        {"T2017", "lineD", "-80000"},
+        {"S3", "line107", "100000"},
+        {"S3", "line199", "60000"}},
+       "ag",
+       "abcdef",
+       {{"T657", "line14", 60000},
+        {"T657", "line36", 0},
+        {"T657", "line38", 50000},
+        {"T657", "line85_4", -80000},
+        {"T657", "line85", 10000},
+        {"T657", "line90", 60000},
+        {"T1", "line254", 60000}}},
+      // Row B 60,000 and row D 60,000 with a farm gain of 2017 (line 110
+      // 50,000): line 14 85,000. Each row is read in a period it can be from
+      // (row B never in part a, which does not read it), each once: row D in
+      // part a (30,000), row B in part c (line 51 60,000: 30,000), part g
+      // 25,000. Line 90 85,000.
+      {"rows of one return in periods of their own",
+       {{"T2017", "lineB", "60000"},
+        {"T2017", "lineC", "60000"},
+        {"T2017", "lineD", "60000"},
+        {"S3", "line110", "50000"},
+        {"S3", "line199", "85000"}},
+       "acg",
+       "abcdef",
+       {{"T657", "line14", 85000},
+        {"T657", "line38", 30000},
+        {"T657", "line51", 60000},
+        {"T657", "line52", 0},
+        {"T657", "line56", 60000},
+        {"T657", "line85", 25000},
+        {"T657", "line90", 85000},
+        {"T1", "line254", 85000}}},
       {"no reserve: parts g alone, nothing asked",
        {{"S3", "line107", "20000"}, {"S3", "line199", "10000"}},
        "g",
@@ -650,8 +692,13 @@ TEST_F(T657Test, AnsweredQuestionsDecide) {
   EXPECT_NEAR(num("T657", "line38"), 50000, 0.005);
   EXPECT_EQ(num("T657", "line39"), 0);
   EXPECT_EQ(num("T657", "line56"), 0);
+  EXPECT_NEAR(num("T657", "line90"), 50000, 0.005);  // g as it stands: yes, carrying line 38
   EXPECT_EQ(text("T657", "part3_asked"), "abcdef");
   EXPECT_NEAR(num("T1", "line254"), 50000, 0.005);
+  // A gain of 2017 in the same older file counts at part g: line 85 100,000 / 2.
+  apply({{"S3", "line107", "100000"}, {"S3", "line199", "100000"}});
+  EXPECT_NEAR(num("T657", "line85"), 50000, 0.005);
+  EXPECT_NEAR(num("T1", "line254"), 100000, 0.005);
 }
 
 // The form's lines as the printed T657 shows them, for every set of answers:

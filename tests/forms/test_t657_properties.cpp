@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "forms/federal/t657steps.h"
 
@@ -121,41 +122,118 @@ TEST(T657Properties, TheDeductionIsNeverAboveLine14OrLine31) {
   }
 }
 
-// Whether the rows of T2017 a period's parts read, less what is taken off
-// them, hold a reserve: A and D (a, b), C and D or B alone (2015), B and D
-// or B alone (2016).
-bool readsAReserve(const Inputs& in, Mask period) {
-  const auto row = [&](double r, int off) { return r - in.takenOff[off]; };
-  if (period == kPeriods[0]) return row(in.rowA, 0) + row(in.rowD, 1) > 0;
-  if (period == kPeriods[1]) return row(in.rowA, 2) + row(in.rowD, 3) > 0;
-  if (period == kPeriods[2]) return row(in.rowC, 4) + row(in.rowD, 5) > 0 || row(in.rowB, 6) > 0;
-  return row(in.rowB, 7) + row(in.rowD, 8) > 0 || row(in.rowB, 9) > 0;
+// The rows of T2017 that hold an amount, each with the periods it can be from.
+bool canAllBeFrom(const Inputs& in, int period) {
+  for (const Row row : {kRowA, kRowB, kRowD}) {
+    const Periods from = periodsOf(in, row);
+    if (from != 0 && (from & periodBit(period)) == 0 && from != periodBit(kPeriodOf2017)) return false;
+  }
+  return true;
 }
 
-// Nothing answered: the return files no less than every period the reserve
-// can be from gives, each computed by the form's lines with its farm part.
-TEST(T657Properties, UnderTheStartingAnswersNeverBelowWhatEveryPeriodGives) {
+// Nothing answered: the return files no more than the lines give with every
+// row in any one period it can be from (a row below 0 in 2017), and the
+// review asks every question of a to f while a row can be an earlier
+// period's.
+TEST(T657Properties, UnderTheStartingAnswersNeverAboveEveryRowInOnePeriod) {
   std::mt19937 g(657000);
   const Mask partsOf2017 = stepBit(6) | stepBit(7);
+  const Mask partsOfPeriod[] = {stepBit(0), stepBit(1), stepBit(2) | stepBit(3), stepBit(4) | stepBit(5)};
   for (int n = 0; n < kReturns; ++n) {
     Inputs in = generated(g);
     for (int i = 0; i < kStepCount; ++i)
       in.answers[i] = (kEarlierPeriods & stepBit(i)) ? Answer::Unanswered : Answer::Yes;
     const Reading r = read(in);
-    double least = -1;
-    bool filedIsAPeriod = false;
-    for (const Mask period : kPeriods) {
-      if (!readsAReserve(in, period)) continue;
-      const Lines lines = runSteps(in, period | partsOf2017, true);
-      if (least < 0 || lines.deduction < least) least = lines.deduction;
-      filedIsAPeriod = filedIsAPeriod || std::abs(lines.deduction - r.lines.deduction) < kCent;
+    bool earlier = false;
+    for (int period = 0; period < kPeriodOf2017; ++period) {
+      if (!canAllBeFrom(in, period)) continue;
+      Placement p;
+      for (const Row row : {kRowA, kRowB, kRowD}) {
+        const Periods from = periodsOf(in, row);
+        p.readBy[row] = from == 0 ? 0 : (from & periodBit(period)) ? periodBit(period) : from;
+        earlier = earlier || (from & ~periodBit(kPeriodOf2017)) != 0;
+      }
+      const Lines lines = runSteps(in, partsOfPeriod[period] | partsOf2017, p);
+      ASSERT_LE(r.lines.deduction, lines.deduction + kCent) << "period " << period << ": " << described(in);
     }
-    if (least < 0) continue;
-    ASSERT_GE(r.lines.deduction, least - kCent) << described(in);
-    ASSERT_LE(r.lines.deduction, least + kCent) << described(in);
-    ASSERT_TRUE(filedIsAPeriod) << described(in);
-    // The review asks every question of a to f while T2017 holds a reserve.
-    ASSERT_EQ(r.asked, kEarlierPeriods) << described(in);
+    if (earlier) ASSERT_EQ(r.asked, kEarlierPeriods) << described(in);
+  }
+}
+
+// The answers that give every amount a period whose parts read it: each row
+// of T2017 holding an amount a period it can be from whose first question is
+// yes (or unanswered, while the starting reading places the rows), and part
+// g yes for the gains of 2017.
+bool everyAmountHasAPeriod(const Inputs& in) {
+  constexpr int kFirst[] = {0, 1, 2, 4, 6};
+  bool placing = false;
+  for (int p = 0; p < kPeriodOf2017; ++p) placing = placing || in.answers[kFirst[p]] == Answer::Unanswered;
+  for (const Row row : {kRowA, kRowB, kRowD}) {
+    const Periods from = periodsOf(in, row);
+    if (from == 0) continue;
+    bool read = false;
+    for (int p = 0; p < kPeriodCount; ++p) {
+      const Answer a = in.answers[kFirst[p]];
+      read = read || ((from & periodBit(p)) && (a == Answer::Yes || (placing && a == Answer::Unanswered)));
+    }
+    if (!read) return false;
+  }
+  return in.answers[6] == Answer::Yes;
+}
+
+// The law's ceiling (ITA 110.6(2.1)): the periods differ only in their rooms
+// (375,000 to 417,858, the farm parts to 500,000, less chart 2), so whenever
+// lines 14 and 31 fit within the least of them, the deduction is the lesser of
+// lines 14 and 31, under the starting answers and under any answers that
+// give every amount a period that reads it. No amount is taken off and no
+// claim typed: those lower the deduction on purpose.
+TEST(T657Properties, WithinEveryPeriodsRoomTheDeductionIsTheLesserOfBothLimits) {
+  std::mt19937 g(6570000);
+  int starting = 0, answered = 0;
+  for (int n = 0; n < 4 * kReturns; ++n) {
+    Inputs in = generated(g);
+    std::uniform_int_distribution<int> coin(0, 3);
+    if (coin(g) == 0) in.rowD = -amount(g, 600000);  // a share reserve claimed on a disposition of 2017
+    if (coin(g) == 0) in.rowA = 0;
+    in.rowC = in.rowA + in.rowB;
+    in.takenOff = {};
+    in.claims = {};
+    const double taxable =
+        std::max(0.0, (in.rowC + in.rowD + in.shares + in.farm + in.foreclosures) / 2 + in.line173);
+    in.annualLimit = std::min(in.annualLimit, taxable);
+    in.cumulativeLimit = std::min(in.cumulativeLimit, taxable);
+    const double least = std::max(0.0, 375000 - in.chart2);
+    const double limit = std::min(in.annualLimit, in.cumulativeLimit);
+    if (limit > least) continue;
+    const bool start = coin(g) == 0;
+    if (start)
+      for (int i = 0; i < kStepCount; ++i)
+        in.answers[i] = (kEarlierPeriods & stepBit(i)) ? Answer::Unanswered : Answer::Yes;
+    if (!start && !everyAmountHasAPeriod(in)) continue;
+    ++(start ? starting : answered);
+    ASSERT_NEAR(read(in).lines.deduction, limit, kCent) << described(in);
+  }
+  // Enough returns of each kind to mean something.
+  EXPECT_GT(starting, 300);
+  EXPECT_GT(answered, 300);
+}
+
+// A question d or f whose part before it is answered no can't be completed:
+// unanswered or answered no, the return files the same.
+TEST(T657Properties, AQuestionWhosePartCantBeCompletedChangesNothing) {
+  std::mt19937 g(65701);
+  for (int n = 0; n < kReturns; ++n) {
+    Inputs in = generated(g);
+    for (const auto [before, part] : {std::pair{2, 3}, std::pair{4, 5}}) {
+      in.answers[before] = Answer::No;
+      in.answers[part] = Answer::Unanswered;
+      const Reading unanswered = read(in);
+      in.answers[part] = Answer::No;
+      const Reading no = read(in);
+      ASSERT_NEAR(unanswered.lines.deduction, no.lines.deduction, kCent)
+          << "part " << kSteps[part].question << ": " << described(in);
+      ASSERT_EQ(unanswered.lines.v, no.lines.v) << described(in);
+    }
   }
 }
 

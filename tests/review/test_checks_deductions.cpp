@@ -165,11 +165,18 @@ std::vector<CheckCase> cases() {
        "EPST657",
        {{"T2017"}, {"T2017", "line6708", "100000"}, {"T657", "chart2_line_a", "360000"}},
        {reserveYear("part3a_yes", "a, b, c, d, e and f")}},
-      // Only the questions left unanswered are asked.
+      // Only the questions left unanswered are asked, and not d once c is
+      // answered no: part d can't be completed without part c.
       {"a farm reserve, question c answered no",
        "EPST657",
        {{"T2017"}, {"T2017", "line6701", "900000"}, {"T657", "part3c_yes", ""}, {"T657", "part3c_no", "X"}},
-       {reserveYear("part3a_yes", "a, b, d, e and f")}},
+       {reserveYear("part3a_yes", "a, b, e and f")}},
+      // Row A can only hold a reserve of an earlier period: its year is asked
+      // beside a reserve claimed on a disposition of 2017 (row D below 0).
+      {"a reserve of row A beside one claimed on a disposition of 2017",
+       "EPST657",
+       {{"T2017"}, {"T2017", "line6708", "100000"}, {"T2017", "line6685", "100000"}},
+       {reserveYear("part3a_yes", "a, b, c, d, e and f")}},
       // A reserve claimed on a disposition of 2017 alone is no earlier period's.
       {"a reserve claimed on a disposition of 2017", "EPST657", {{"T2017"}, {"T2017", "line6702", "300000"}}, {}},
   };
