@@ -156,9 +156,10 @@ bool EPSLogging(ReviewBook& b) {
   return true;
 }
 
-// While T2017 holds a reserve, the questions of the periods before 2017 that
-// the preparer left unanswered (T657 names them): until answered, the form
-// counts the reserve at the period giving the least deduction.
+// While T2017 holds a row that can be an earlier period's reserve, the
+// questions of the periods before 2017 that the preparer left unanswered
+// (T657 names them): until answered, the form counts each row in one period
+// it can be from, the placement giving the least deduction.
 bool EPST657(ReviewBook& b) {
   const Reader r(b);
   const char* F = "T657";
