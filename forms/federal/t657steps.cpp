@@ -221,7 +221,8 @@ Reading read(const Inputs& in) {
   if (earlierRow) r.asked = unanswered;
 
   bool firstUnanswered = false;
-  for (int p = 0; p < kPeriodOf2017; ++p) firstUnanswered = firstUnanswered || answers[kFirstOf[p]] == Answer::Unanswered;
+  for (int p = 0; p < kPeriodOf2017; ++p)
+    firstUnanswered = firstUnanswered || answers[kFirstOf[p]] == Answer::Unanswered;
   if (!firstUnanswered) {
     r.on = yes | unanswered;
     r.rows = asTheLinesStand(in);
