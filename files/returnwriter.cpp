@@ -109,12 +109,6 @@ class Writer {
 
   void fillReturn(xmlNode* ret, int r) {
     const Taxpayer& t = e_.tp(r);
-    if (carryForward_) {
-      const std::string carried = carryForward_->carried(r).toText();
-      if (!carried.empty()) setAttribute(ret, "carriedCopies", carried);
-      const std::string marks = carryForward_->carried(r).marksText();
-      if (!marks.empty()) setAttribute(ret, "carriedEntries", marks);
-    }
     xmlNode* replies = appendElement(ret, "efileResults");
     for (const ServiceReply& s : kServiceReplies) {
       if ((t.*s.text).empty()) continue;
@@ -305,6 +299,14 @@ class Writer {
     if (c.spouse_add4ReFile) setAttribute(el, "spouse_add4ReFile", "Y");
     if (!c.fields4ReFile.empty()) setAttribute(el, "fields4ReFile", c.fields4ReFile);
     if (!c.spouse_fields4ReFile.empty()) setAttribute(el, "spouse_fields4ReFile", c.spouse_fields4ReFile);
+    // A carried copy keeps last year's copy it came from and the marks of
+    // what was carried into it: they grow with the copies, as the file does.
+    if (carryForward_)
+      if (const std::string* key = carryForward_->carried(r).keyOf(c)) {
+        setAttribute(el, "carriedFrom", *key);
+        const std::string marks = carryForward_->carried(r).marksTextOf(*key);
+        if (!marks.empty()) setAttribute(el, "carriedEntries", marks);
+      }
     return el;
   }
 };
