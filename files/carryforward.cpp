@@ -430,6 +430,17 @@ std::optional<std::string> CarryForward::judged(const std::string& text, FieldDa
   return looksLikeAmount(out, e_.decimalSep(), e_.groupSep()) ? e_.amountForRules(out) : out;
 }
 
+namespace {
+// Whether a field holds the text a carry-forward would write: the same
+// text, or the same amount.
+bool holdsAlready(const FieldData& f, const std::string& text) {
+  if (f.value.str() == text) return true;
+  const bool textType = f.fieldType == FT_TEXT || f.fieldType >= FT_PARTNERSHIP;
+  return !textType && !text.empty() && !f.value.empty() &&
+         text.find_first_not_of("-0123456789.") == std::string::npos && leadingNumber(text) == f.numValue;
+}
+}  // namespace
+
 void CarryForward::store(const std::string& text, std::string_view field, std::string_view form, int copy,
                          const std::string* key) {
   const int cur = e_.currTaxpayer;
@@ -441,8 +452,9 @@ void CarryForward::store(const std::string& text, std::string_view field, std::s
   const auto [at, first] = touched_.try_emplace(f, false);
   if (first && key) {
     const std::optional<std::string> mark = carried(cur).carriedMark(*key, field);
-    if (mark && *mark != CarriedCopies::markOf(*f)) {
-      // Typed since it was carried: the preparer's.
+    // Typed since it was carried: the preparer's. One that holds what last
+    // year's return gives has nothing to keep (its mark was lost).
+    if (mark && *mark != CarriedCopies::markOf(*f) && !holdsAlready(*f, text)) {
       at->second = true;
       typedKept_.push_back(fieldPlaceInWords(*f) + ": " + quotedText(shownBeforeInWords(*f)) +
                            " was kept; last year's return gives " + quotedText(text));
