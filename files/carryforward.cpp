@@ -99,10 +99,11 @@ std::string CarriedCopies::markOf(const FieldData& f) {
   return markOfText(textType || f.value.empty() ? std::string(f.value) : formatF(f.numValue));
 }
 
-const std::string* CarriedCopies::keyOf(const FormData& copy) const {
+std::map<const FormData*, std::string> CarriedCopies::keysByCopy() const {
+  std::map<const FormData*, std::string> keys;
   for (const auto& [key, link] : links_)
-    if (link.copy == &copy && link.live()) return &key;
-  return nullptr;
+    if (const FormData* copy = link.live()) keys.emplace(copy, key);
+  return keys;
 }
 
 std::string CarriedCopies::marksTextOf(const std::string& key) const {

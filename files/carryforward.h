@@ -58,8 +58,8 @@ class CarriedCopies {
   // The return file keeps each carried copy's key and marks on the copy
   // itself, so they grow with what the copies hold: the marks as
   // "field=mark" items joined by "|", of the fields that hold a value.
-  // The key of a copy, when it was carried.
-  const std::string* keyOf(const FormData& copy) const;
+  // The key of each carried copy still there, by copy.
+  std::map<const FormData*, std::string> keysByCopy() const;
   std::string marksTextOf(const std::string& key) const;
   // A copy read back with the key and the marks the file kept on it. Items
   // that do not read as marks are named in `unusable`, as the file gives

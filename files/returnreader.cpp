@@ -232,6 +232,7 @@ class Reader {
     std::optional<std::string> marks;
   };
   std::array<std::vector<CarriedCopy>, 2> carriedCopies_;
+  std::array<std::set<std::string>, 2> carriedKeys_;
   // Fields emptied before their form's copies were read; those computed, in
   // the order emptied.
   std::set<const FieldData*> emptied_;
@@ -435,14 +436,11 @@ class Reader {
   void takeCarriedFrom(FormData& c, const xmlNode* copyEl, int r) {
     const std::optional<std::string> key = attribute(copyEl, "carriedFrom");
     if (!key) return;
-    std::vector<CarriedCopy>& taken = carriedCopies_[static_cast<std::size_t>(r)];
-    const bool again =
-        std::ranges::any_of(taken, [&](const CarriedCopy& other) { return other.key == *key; });
-    if (!CarriedCopies::isKey(*key) || again) {
+    if (!CarriedCopies::isKey(*key) || !carriedKeys_[static_cast<std::size_t>(r)].insert(*key).second) {
       carriedLinksLeftOut.push_back(quotedText(*key) + (r == 1 ? " of the spouse's return" : ""));
       return;
     }
-    taken.push_back({*key, &c, attribute(copyEl, "carriedEntries")});
+    carriedCopies_[static_cast<std::size_t>(r)].push_back({*key, &c, attribute(copyEl, "carriedEntries")});
   }
 
   static bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }

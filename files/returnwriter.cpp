@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -109,6 +110,7 @@ class Writer {
 
   void fillReturn(xmlNode* ret, int r) {
     const Taxpayer& t = e_.tp(r);
+    if (carryForward_) carriedKeys_[static_cast<std::size_t>(r)] = carryForward_->carried(r).keysByCopy();
     xmlNode* replies = appendElement(ret, "efileResults");
     for (const ServiceReply& s : kServiceReplies) {
       if ((t.*s.text).empty()) continue;
@@ -134,6 +136,8 @@ class Writer {
   Engine& e_;
   CarryForward* carryForward_;
   bool asPriorEdition_;
+  // The carried copies of each return, with the keys of last year's copies.
+  std::array<std::map<const FormData*, std::string>, 2> carriedKeys_;
 
   // What a copy holds: its values, and its starting values emptied (an empty
   // entry, or the open would give the new copy its starting value again).
@@ -301,12 +305,12 @@ class Writer {
     if (!c.spouse_fields4ReFile.empty()) setAttribute(el, "spouse_fields4ReFile", c.spouse_fields4ReFile);
     // A carried copy keeps last year's copy it came from and the marks of
     // what was carried into it: they grow with the copies, as the file does.
-    if (carryForward_)
-      if (const std::string* key = carryForward_->carried(r).keyOf(c)) {
-        setAttribute(el, "carriedFrom", *key);
-        const std::string marks = carryForward_->carried(r).marksTextOf(*key);
-        if (!marks.empty()) setAttribute(el, "carriedEntries", marks);
-      }
+    if (const auto key = carriedKeys_[static_cast<std::size_t>(r)].find(&c);
+        key != carriedKeys_[static_cast<std::size_t>(r)].end()) {
+      setAttribute(el, "carriedFrom", key->second);
+      const std::string marks = carryForward_->carried(r).marksTextOf(key->second);
+      if (!marks.empty()) setAttribute(el, "carriedEntries", marks);
+    }
     return el;
   }
 };
