@@ -546,7 +546,7 @@ void TaxDataImport::importTDDFile(const PageNode& page) {
   std::vector<std::string> replaced;
   for (const Before& b : before_)
     if (b.shown.find_first_not_of(" \t\r\n") != std::string::npos && b.field->changedFrom(b.value, b.number) &&
-        b.field->fieldDispValue() != b.shown)
+        shownBeforeInWords(*b.field) != b.shown)
       replaced.push_back(replacedInWords(*b.field, b.shown));
   // Slips the page left out could not have been made: named with those the
   // walk left out, when anything was imported. Only a form that holds as
@@ -1041,7 +1041,7 @@ bool TaxDataImport::blankAmount(const FieldData& target, std::string_view value)
 
 void TaxDataImport::store(const std::string& text, FieldData& target) {
   if (stored_.insert(&target).second)
-    before_.push_back({&target, target.fieldDispValue(), target.value.str(), target.numValue});
+    before_.push_back({&target, shownBeforeInWords(target), target.value.str(), target.numValue});
   const FormData& copy = *target.parent;
   e_.setFieldValue(text, target.fieldName, copy.formName(), copy.copyIndex());
 }

@@ -42,29 +42,17 @@ FormData* CarriedCopies::Link::live() const {
 
 void CarriedCopies::put(const std::string& key, FormData* copy) {
   Link link{copy ? copy->parent : nullptr, copy, copy ? copy->serial : 0};
-  // Another copy for the key: what was carried into the last one is no mark of it.
+  // Another copy for the key: what was carried into the last one is no mark
+  // of it; the new one has none until a carry-forward writes it.
   if (const auto it = links_.find(key); it == links_.end() || it->second.copy != copy || it->second.serial != link.serial)
     marks_.erase(key);
   links_[key] = link;
 }
 
-std::optional<std::string> CarriedCopies::carriedMark(const std::string& key, std::string_view field) const {
-  const auto it = marks_.find(key);
-  if (it == marks_.end()) return std::nullopt;
-  const auto f = it->second.find(field);
-  if (f == it->second.end()) return std::nullopt;
-  return f->second;
-}
-
-void CarriedCopies::markCarried(const std::string& key, std::string_view field, std::string mark) {
-  marks_[key][std::string(field)] = std::move(mark);
-}
-
-std::string CarriedCopies::markOf(const FieldData& f) {
-  // Sixteen hex digits of a 64-bit FNV-1a hash: the file keeps a short mark,
-  // not a second copy of every value.
-  const bool textType = f.fieldType == FT_TEXT || f.fieldType >= FT_PARTNERSHIP;
-  const std::string held = textType || f.value.empty() ? std::string(f.value) : formatF(f.numValue);
+namespace {
+// Sixteen hex digits of a 64-bit FNV-1a hash: the file keeps a short mark,
+// not a second copy of every value.
+std::string markOfText(std::string_view held) {
   std::uint64_t h = 14695981039346656037ull;
   for (const char c : held) {
     h ^= static_cast<unsigned char>(c);
@@ -76,28 +64,101 @@ std::string CarriedCopies::markOf(const FieldData& f) {
   return out;
 }
 
-std::string CarriedCopies::marksText() const {
+// The mark of an empty field: a copy's marks leave such fields out.
+const std::string& emptyMark() {
+  static const std::string mark = markOfText("");
+  return mark;
+}
+
+bool isMark(std::string_view mark) {
+  return mark.size() == 16 && mark.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool isFieldName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+}  // namespace
+
+std::optional<std::string> CarriedCopies::carriedMark(const std::string& key, std::string_view field) const {
+  const auto it = marks_.find(key);
+  if (it == marks_.end()) return std::nullopt;
+  const auto f = it->second.find(field);
+  if (f == it->second.end()) return emptyMark();
+  return f->second;
+}
+
+void CarriedCopies::markCarried(const std::string& key, std::string_view field, std::string mark) {
+  marks_[key][std::string(field)] = std::move(mark);
+}
+
+std::string CarriedCopies::markOf(const FieldData& f) {
+  const bool textType = f.fieldType == FT_TEXT || f.fieldType >= FT_PARTNERSHIP;
+  return markOfText(textType || f.value.empty() ? std::string(f.value) : formatF(f.numValue));
+}
+
+std::map<const FormData*, std::string> CarriedCopies::keysByCopy() const {
+  std::map<const FormData*, std::string> keys;
+  for (const auto& [key, link] : links_)
+    if (const FormData* copy = link.live()) keys.emplace(copy, key);
+  return keys;
+}
+
+std::string CarriedCopies::marksTextOf(const std::string& key) const {
   std::string text;
-  for (const auto& [key, fields] : marks_) {
-    const auto link = links_.find(key);
-    if (link == links_.end() || !link->second.live()) continue;
-    for (const auto& [field, mark] : fields) {
-      if (!text.empty()) text += "|";
-      text += key + "/" + field + "=" + mark;
-    }
+  const auto it = marks_.find(key);
+  if (it == marks_.end()) return text;
+  for (const auto& [field, mark] : it->second) {
+    if (mark == emptyMark()) continue;
+    if (!text.empty()) text += "|";
+    text += field + "=" + mark;
   }
   return text;
 }
 
-void CarriedCopies::marksFromText(std::string_view text) {
-  marks_.clear();
-  forEachBarItem(text, [this](std::string_view item) {
-    const std::size_t slash = item.find('/'), eq = item.rfind('=');
-    if (slash == std::string_view::npos || eq == std::string_view::npos || eq < slash) return;
-    const std::string key(item.substr(0, slash));
-    // A mark of a copy the file no longer links is no mark of anything.
-    if (!links_.contains(key)) return;
-    marks_[key][std::string(item.substr(slash + 1, eq - slash - 1))] = std::string(item.substr(eq + 1));
+bool CarriedCopies::isKey(std::string_view key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (const char c : key)
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '|' || c == '=' ||
+        c == '/' || c == ':')
+      return false;
+  return true;
+}
+
+void CarriedCopies::adopt(const std::string& key, FormData* copy, std::string_view marks,
+                          std::vector<std::string>& unusable) {
+  put(key, copy);
+  auto& kept = marks_[key];
+  kept.clear();
+  forEachBarItem(marks, [&](std::string_view item) {
+    const std::size_t eq = item.find('=');
+    const std::string_view field = eq == std::string_view::npos ? item : item.substr(0, eq);
+    if (eq == std::string_view::npos || !isFieldName(field) || !isMark(item.substr(eq + 1))) {
+      unusable.push_back(quotedText(item));
+      return;
+    }
+    // A mark of no field marks nothing: not kept.
+    if (copy->field(field)) kept[std::string(field)] = std::string(item.substr(eq + 1));
+  });
+}
+
+void CarriedCopies::marksFromText(std::string_view text, std::vector<std::string>& unusable) {
+  forEachBarItem(text, [&](std::string_view item) {
+    const std::size_t slash = item.find('/'), eq = item.find('=');
+    const std::string_view key = slash == std::string_view::npos ? item : item.substr(0, slash);
+    const bool parts = slash != std::string_view::npos && eq != std::string_view::npos && eq > slash;
+    const std::string_view field = parts ? item.substr(slash + 1, eq - slash - 1) : std::string_view();
+    if (!parts || !isKey(key) || !isFieldName(field) || !isMark(item.substr(eq + 1))) {
+      unusable.push_back(quotedText(item));
+      return;
+    }
+    // A mark of a copy the file no longer links, or of no field, is no mark of anything.
+    const auto link = links_.find(std::string(key));
+    const FormData* copy = link == links_.end() ? nullptr : link->second.live();
+    if (!copy || !copy->field(field)) return;
+    marks_[std::string(key)][std::string(field)] = std::string(item.substr(eq + 1));
   });
 }
 
@@ -370,6 +431,17 @@ std::optional<std::string> CarryForward::judged(const std::string& text, FieldDa
   return looksLikeAmount(out, e_.decimalSep(), e_.groupSep()) ? e_.amountForRules(out) : out;
 }
 
+namespace {
+// Whether a field holds the text a carry-forward would write: the same
+// text, or the same amount.
+bool holdsAlready(const FieldData& f, const std::string& text) {
+  if (f.value.str() == text) return true;
+  const bool textType = f.fieldType == FT_TEXT || f.fieldType >= FT_PARTNERSHIP;
+  return !textType && !text.empty() && !f.value.empty() &&
+         text.find_first_not_of("-0123456789.") == std::string::npos && leadingNumber(text) == f.numValue;
+}
+}  // namespace
+
 void CarryForward::store(const std::string& text, std::string_view field, std::string_view form, int copy,
                          const std::string* key) {
   const int cur = e_.currTaxpayer;
@@ -381,16 +453,32 @@ void CarryForward::store(const std::string& text, std::string_view field, std::s
   const auto [at, first] = touched_.try_emplace(f, false);
   if (first && key) {
     const std::optional<std::string> mark = carried(cur).carriedMark(*key, field);
-    if (mark && *mark != CarriedCopies::markOf(*f)) {
-      // Typed since it was carried: the preparer's.
+    // Typed since it was carried: the preparer's. One that holds what last
+    // year's return gives has nothing to keep (its mark was lost).
+    if (mark && *mark != CarriedCopies::markOf(*f) && !holdsAlready(*f, text)) {
       at->second = true;
-      typedKept_.push_back(fieldInWords(*f) + ": " + quotedText(f->fieldDispValue()) +
+      typedKept_.push_back(fieldPlaceInWords(*f) + ": " + quotedText(shownBeforeInWords(*f)) +
                            " was kept; last year's return gives " + quotedText(text));
     }
   }
   if (at->second) return;
-  if (first) written_.push_back({f, f->fieldDispValue(), f->value.str(), f->numValue, key ? *key : std::string()});
+  if (first) written_.push_back({f, shownBeforeInWords(*f), f->value.str(), f->numValue, key ? *key : std::string()});
   e_.setFieldValue(text, field, form, copy, cur);
+}
+
+void CarryForward::leaveAsItIs(std::string_view field, std::string_view form, int copy, const std::string& key) {
+  const int cur = e_.currTaxpayer;
+  FieldData* f = e_.findField(field, form, copy, cur);
+  if (!f) return;
+  const auto [at, first] = touched_.try_emplace(f, false);
+  if (!first) return;
+  const std::optional<std::string> mark = carried(cur).carriedMark(key, field);
+  // Typed since it was carried: its mark stays, so it stays the preparer's.
+  if (mark && *mark != CarriedCopies::markOf(*f)) {
+    at->second = true;
+    return;
+  }
+  written_.push_back({f, shownBeforeInWords(*f), f->value.str(), f->numValue, key});
 }
 
 void CarryForward::noteReplaced() {
@@ -401,7 +489,7 @@ void CarryForward::noteReplaced() {
     // Named when the preparer would see another value: a SIN given with
     // dashes replaces none given without.
     if (w.shown.find_first_not_of(" \t\r\n") == std::string::npos || !f.changedFrom(w.value, w.number) ||
-        f.fieldDispValue() == w.shown)
+        shownBeforeInWords(f) == w.shown)
       continue;
     replaced_.push_back(replacedInWords(f, w.shown));
   }
@@ -685,10 +773,13 @@ void CarryForwardSteps::carryDependants(CarryForward& cf, int n) {
     const int b = target->copyIndex();
     for (const char* f : {"chart2_last_name", "chart2_first_name", "chart2_SIN", "chart2_address1", "chart2_address2",
                           "chart2_relationship", "chart2_infirmity_yes", "chart2_year", "chart2_month", "chart2_day"}) {
-      if (!cf.readable(f, "S5A", i, n)) continue;
       FieldData* now = e.findField(f, "S5A", b, c.cur);
-      const std::string text = offeredWord(now, c.v.value(f, "S5A", i, n, "S5A"));
-      c.set(cf.judged(text, now, now), f, "S5A", b, &key);
+      const std::optional<std::string> judged =
+          cf.readable(f, "S5A", i, n) ? cf.judged(offeredWord(now, c.v.value(f, "S5A", i, n, "S5A")), now, now)
+                                      : std::nullopt;
+      // Left as it was (named): typed since, it is the preparer's.
+      if (!judged) cf.leaveAsItIs(f, "S5A", b, key);
+      c.set(judged, f, "S5A", b, &key);
     }
     carried.insert(bareSIN(e.getDisp("chart2_SIN", "S5A", b, c.cur)));
     carried.insert(sin);

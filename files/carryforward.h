@@ -44,23 +44,37 @@ class CarriedCopies {
     marks_.clear();
   }
   bool empty() const { return links_.empty(); }
-  // As text for the return file: "key=FORM:copy" items joined by "|" (copies from 0).
-  std::string toText() const;
-  // Back from that text, right after the return file was read.
-  void fromText(Engine& e, int ret, std::string_view text);
-
-  // What the carry-forward left in each field it wrote on a carried copy, as
-  // a mark of the value: a field that no longer holds it was typed since,
-  // and the next carry-forward of that copy leaves it as the preparer made it.
-  // None when the field was never carried.
+  // What the carry-forward left in each field of a carried copy it wrote or
+  // left as it was, as a mark of the value: a field that no longer holds it
+  // was typed since, and the next carry-forward of that copy leaves it as the
+  // preparer made it. A field without a mark of a copy that has marks was
+  // left empty. None when no carry-forward marked the copy (a file saved
+  // before the marks were kept).
   std::optional<std::string> carriedMark(const std::string& key, std::string_view field) const;
   void markCarried(const std::string& key, std::string_view field, std::string mark);
   // The mark of what a field holds now: its text, or its amount.
   static std::string markOf(const FieldData& f);
-  // As text for the return file: "key/field=mark" items joined by "|", for
-  // the copies still carried; back from it after fromText.
-  std::string marksText() const;
-  void marksFromText(std::string_view text);
+
+  // The return file keeps each carried copy's key and marks on the copy
+  // itself, so they grow with what the copies hold: the marks as
+  // "field=mark" items joined by "|", of the fields that hold a value.
+  // The key of each carried copy still there, by copy.
+  std::map<const FormData*, std::string> keysByCopy() const;
+  std::string marksTextOf(const std::string& key) const;
+  // A copy read back with the key and the marks the file kept on it. Items
+  // that do not read as marks are named in `unusable`, as the file gives
+  // them; marks of fields the copy does not have are dropped.
+  void adopt(const std::string& key, FormData* copy, std::string_view marks, std::vector<std::string>& unusable);
+  // Whether a file's key reads as one ("T2125#3"): no blank, control or
+  // separator in it.
+  static bool isKey(std::string_view key);
+
+  // Files saved before kept the links and marks of a return in two
+  // attributes: "key=FORM:copy" items (copies from 0), and "key/field=mark"
+  // items; both are read back right after the rest of the file.
+  std::string toText() const;
+  void fromText(Engine& e, int ret, std::string_view text);
+  void marksFromText(std::string_view text, std::vector<std::string>& unusable);
 
  private:
   // A copy is named by its form type, its address and its serial number: the
@@ -142,6 +156,9 @@ class CarryForward {
   // carry-forward replaces or empties it.
   void store(const std::string& text, std::string_view field, std::string_view form, int copy,
              const std::string* key = nullptr);
+  // A field of carried copy `key` the carry-forward leaves as it is (a
+  // value refused, named): marked as it stands, unless typed since.
+  void leaveAsItIs(std::string_view field, std::string_view form, int copy, const std::string& key);
   // After the last write: the alert's lines for the entries replaced, and
   // the marks of what the carried copies now hold.
   void noteReplaced();

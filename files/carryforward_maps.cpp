@@ -288,7 +288,7 @@ void CarryForwardSteps::carryHeld(CarryForward& cf, const std::optional<std::str
                                   std::string_view form, int copy, const std::string& key) {
   if (!held) {
     const FieldData* target = cf.e_.findField(field, form, copy, cf.e_.currTaxpayer);
-    if (target && target->hasStartingValue()) return;
+    if (target && target->hasStartingValue()) return cf.leaveAsItIs(field, form, copy, key);
   }
   cf.store(held.value_or(std::string()), field, form, copy, &key);
 }
@@ -340,21 +340,36 @@ void CarryForwardSteps::setSelfEmployValues(CarryForward& cf, int n) {
           FieldData* judge = e.findField(now, m.target, b, cur);
           return cf.judged(text, judge, judge);
         };
-        // A value holding an element leaves its field as it was, named.
-        if ((code == "0" || code == "1" || code == "2") && !cf.readable(field, m.prior, j, n)) continue;
+        // A value holding an element leaves its field as it was, named; so
+        // does one the editor refuses there. Typed since, it is the preparer's.
+        const std::string_view into = code == "2" && cols.size() >= 3 ? cols[2] : std::string_view(field);
+        const auto leave = [&] { cf.leaveAsItIs(into, m.target, b, key); };
+        if ((code == "0" || code == "1" || code == "2") && !cf.readable(field, m.prior, j, n)) {
+          leave();
+          continue;
+        }
         if (code == "0") {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target);
-          if (held && !(held = judged(field, *held))) continue;
+          if (held && !(held = judged(field, *held))) {
+            leave();
+            continue;
+          }
           carryHeld(cf, held, field, m.target, b, key);
         } else if (code == "1") {
           // Last year's year, judged before it is counted on.
           const std::optional<std::string> prior = judged(field, v.value(field, m.prior, j, n, m.target));
-          if (!prior) continue;
+          if (!prior) {
+            leave();
+            continue;
+          }
           const long long year = leadingInt(*prior);
           if (year != 0) cf.store(std::to_string(year + 1), field, m.target, b, &key);
         } else if (code == "2" && cols.size() >= 3) {
           std::optional<std::string> held = v.heldValue(field, m.prior, j, n, m.target, cols[2]);
-          if (held && !(held = judged(cols[2], *held))) continue;
+          if (held && !(held = judged(cols[2], *held))) {
+            leave();
+            continue;
+          }
           carryHeld(cf, held, cols[2], m.target, b, key);
         } else if (code == "3" && cols.size() >= 3) {
           cf.store(std::string(cols[2]), field, m.target, b, &key);

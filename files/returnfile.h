@@ -69,6 +69,9 @@ struct ReadResult {
   // into ("carriedCopies") that name no copy the file's copies were read
   // into, as the file gives them ("\"T2125#3=T2125:7\"").
   std::vector<std::string> carriedLinksLeftOut;
+  // Marks of what the carry-forward left in the carried copies' fields that
+  // do not read as marks, as the file gives them.
+  std::vector<std::string> carriedMarksLeftOut;
   // Entered amounts the file holds above what their forms allow, lowered to
   // it once the file was in, each as its note words it: the return is then
   // not the file either.
@@ -78,7 +81,7 @@ struct ReadResult {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
            droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
            fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
-           uncoupledChildren.empty() && carriedLinksLeftOut.empty() &&
+           uncoupledChildren.empty() && carriedLinksLeftOut.empty() && carriedMarksLeftOut.empty() &&
            loweredAmounts.empty();
   }
 };

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/alerttext.h"
 #include "engine/amountseparators.h"
 #include "engine/characters.h"
 #include "engine/engine.h"
@@ -180,13 +181,7 @@ class FieldIndex {
     return n;
   }
   // A form's name as the alert shows it: quoted, short, on one line.
-  static std::string shown(std::string_view name) {
-    constexpr std::size_t kShown = 40;
-    std::string out(charCut(name, kShown));
-    for (char& c : out)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return "\"" + out + (charLength(name) > kShown ? "...\"" : "\"");
-  }
+  static std::string shown(std::string_view name) { return quotedText(name); }
 
   static std::string key(int ret, std::string_view form, std::string_view copy, std::string_view field) {
     std::string k = std::to_string(ret);

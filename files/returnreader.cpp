@@ -166,6 +166,8 @@ class Reader {
   // Links of copies carried from last year's return that name no copy the
   // file's copies were read into.
   std::vector<std::string> carriedLinksLeftOut;
+  // Marks of carried entries that do not read as marks.
+  std::vector<std::string> carriedMarksLeftOut;
 
   void read(xmlNode* root) {
     fileDecimalSep_ = attributeOr(root, "decimalSep", e_.decimalSep());
@@ -192,7 +194,18 @@ class Reader {
       if (!options_.carryForward) continue;
       CarriedCopies& carried = options_.carryForward->carried(r);
       carried.fromText(e_, r, links);
-      carried.marksFromText(marksFromFile_[static_cast<std::size_t>(r)]);
+      std::vector<std::string> unusable;
+      if (const std::optional<std::string>& marks = marksFromFile_[static_cast<std::size_t>(r)]) {
+        // An empty list was written by no save.
+        if (marks->empty()) unusable.push_back(quotedText(*marks));
+        carried.marksFromText(*marks, unusable);
+      }
+      for (const CarriedCopy& c : carriedCopies_[static_cast<std::size_t>(r)]) {
+        if (c.marks && c.marks->empty()) unusable.push_back(quotedText(*c.marks));
+        carried.adopt(c.key, c.copy, c.marks.value_or(""), unusable);
+      }
+      for (const std::string& item : unusable)
+        carriedMarksLeftOut.push_back(item + (r == 1 ? " of the spouse's return" : ""));
     }
     if (options_.progress) options_.progress(total_, total_);
   }
@@ -210,7 +223,16 @@ class Reader {
   // Every return's carried-copies text.
   std::array<std::string, 2> carriedFromFile_;
   // And the marks of what was carried into them.
-  std::array<std::string, 2> marksFromFile_;
+  std::array<std::optional<std::string>, 2> marksFromFile_;
+  // Copies the file gives the key of last year's copy they were carried
+  // from, with their marks, by return.
+  struct CarriedCopy {
+    std::string key;
+    FormData* copy = nullptr;
+    std::optional<std::string> marks;
+  };
+  std::array<std::vector<CarriedCopy>, 2> carriedCopies_;
+  std::array<std::set<std::string>, 2> carriedKeys_;
   // Fields emptied before their form's copies were read; those computed, in
   // the order emptied.
   std::set<const FieldData*> emptied_;
@@ -266,7 +288,7 @@ class Reader {
     e_.currTaxpayer = r;
     Taxpayer& t = e_.tp(r);
     carriedFromFile_[static_cast<std::size_t>(r)] = attributeOr(ret, "carriedCopies");
-    marksFromFile_[static_cast<std::size_t>(r)] = attributeOr(ret, "carriedEntries");
+    marksFromFile_[static_cast<std::size_t>(r)] = attribute(ret, "carriedEntries");
     // Places taken so far by form: a form's second entry (a file put
     // together by hand) places its copies among the first's.
     std::map<std::string, CopyPlaces, std::less<>> read;
@@ -404,7 +426,21 @@ class Reader {
       // A second entry's numbers may repeat the first's: the first keeps them.
       if (t.index == 0) taxpayerCopies_[name].try_emplace(fileIndex, c);
       restoreCopy(*c, copyEl, t);
+      takeCarriedFrom(*c, copyEl, t.index);
     }
+  }
+
+  // The key of last year's copy a copy was carried from, and the marks of
+  // what was carried into it. A key that does not read as one, or that an
+  // earlier copy gave, is named: carrying that copy again adds it anew.
+  void takeCarriedFrom(FormData& c, const xmlNode* copyEl, int r) {
+    const std::optional<std::string> key = attribute(copyEl, "carriedFrom");
+    if (!key) return;
+    if (!CarriedCopies::isKey(*key) || !carriedKeys_[static_cast<std::size_t>(r)].insert(*key).second) {
+      carriedLinksLeftOut.push_back(quotedText(*key) + (r == 1 ? " of the spouse's return" : ""));
+      return;
+    }
+    carriedCopies_[static_cast<std::size_t>(r)].push_back({*key, &c, attribute(copyEl, "carriedEntries")});
   }
 
   static bool isChildForm(const FormBase& f) { return f.formType == "C" || f.isChildType(); }
@@ -853,6 +889,11 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
       leftEmptyText(result.uncoupledChildren,
                     "A copy in the file could not be coupled to the copy it stands in and was left out:",
                     "Copies in the file could not be coupled to the copies they stand in and were left out:"),
+      leftEmptyText(result.carriedMarksLeftOut,
+                    "A mark of an entry carried from last year's return could not be read and was left out; a "
+                    "carry-forward leaves the field it was for as it is when it holds a value:",
+                    "Marks of entries carried from last year's return could not be read and were left out; a "
+                    "carry-forward leaves the fields they were for as they are when they hold a value:"),
       leftEmptyText(result.carriedLinksLeftOut,
                     "A link from a copy of last year's return to the copy it was carried into names no copy of the "
                     "file and was left out; carrying that copy forward again adds it anew:",
@@ -967,6 +1008,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.entriesNotMarked = std::move(reader.entriesNotMarked);
   result.uncoupledChildren = std::move(reader.uncoupledChildren);
   result.carriedLinksLeftOut = std::move(reader.carriedLinksLeftOut);
+  result.carriedMarksLeftOut = std::move(reader.carriedMarksLeftOut);
   settle(e, result, reader);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -109,12 +110,7 @@ class Writer {
 
   void fillReturn(xmlNode* ret, int r) {
     const Taxpayer& t = e_.tp(r);
-    if (carryForward_) {
-      const std::string carried = carryForward_->carried(r).toText();
-      if (!carried.empty()) setAttribute(ret, "carriedCopies", carried);
-      const std::string marks = carryForward_->carried(r).marksText();
-      if (!marks.empty()) setAttribute(ret, "carriedEntries", marks);
-    }
+    if (carryForward_) carriedKeys_[static_cast<std::size_t>(r)] = carryForward_->carried(r).keysByCopy();
     xmlNode* replies = appendElement(ret, "efileResults");
     for (const ServiceReply& s : kServiceReplies) {
       if ((t.*s.text).empty()) continue;
@@ -140,6 +136,8 @@ class Writer {
   Engine& e_;
   CarryForward* carryForward_;
   bool asPriorEdition_;
+  // The carried copies of each return, with the keys of last year's copies.
+  std::array<std::map<const FormData*, std::string>, 2> carriedKeys_;
 
   // What a copy holds: its values, and its starting values emptied (an empty
   // entry, or the open would give the new copy its starting value again).
@@ -305,6 +303,14 @@ class Writer {
     if (c.spouse_add4ReFile) setAttribute(el, "spouse_add4ReFile", "Y");
     if (!c.fields4ReFile.empty()) setAttribute(el, "fields4ReFile", c.fields4ReFile);
     if (!c.spouse_fields4ReFile.empty()) setAttribute(el, "spouse_fields4ReFile", c.spouse_fields4ReFile);
+    // A carried copy keeps last year's copy it came from and the marks of
+    // what was carried into it: they grow with the copies, as the file does.
+    if (const auto key = carriedKeys_[static_cast<std::size_t>(r)].find(&c);
+        key != carriedKeys_[static_cast<std::size_t>(r)].end()) {
+      setAttribute(el, "carriedFrom", key->second);
+      const std::string marks = carryForward_->carried(r).marksTextOf(key->second);
+      if (!marks.empty()) setAttribute(el, "carriedEntries", marks);
+    }
     return el;
   }
 };

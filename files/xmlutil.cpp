@@ -365,9 +365,10 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
 }
 
 namespace {
-// Attributes short enough for a form field; the replies and ReFILE notes are
-// bounded by the file's size alone. A longer field text is the reader's to
-// cut and name, as every road from outside does.
+// Attributes short enough for a form field; the replies, ReFILE notes and
+// the carried copies' links and marks are bounded by the file's size alone.
+// A longer field text is the reader's to cut and name, as every road from
+// outside does.
 bool withinTextLimits(const xmlNode* root) {
   std::vector<const xmlNode*> todo{root};
   while (!todo.empty()) {
@@ -375,7 +376,10 @@ bool withinTextLimits(const xmlNode* root) {
     todo.pop_back();
     if (n->type != XML_ELEMENT_NODE) continue;
     for (const xmlAttr* a = n->properties; a; a = a->next) {
-      const bool notes = a->name && std::strstr(C(a->name), "4ReFile");
+      // The carried copies' links and marks are the reader's to check and
+      // name: a damaged one leaves the rest of the file to read.
+      const bool notes =
+          a->name && (std::strstr(C(a->name), "4ReFile") || std::strncmp(C(a->name), "carried", 7) == 0);
       if (!notes && nodeText(reinterpret_cast<const xmlNode*>(a)).size() > kMaxFieldText) return false;
     }
     for (const xmlNode* c = n->children; c; c = c->next) todo.push_back(c);

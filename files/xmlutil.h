@@ -96,7 +96,8 @@ void appendXmlEscaped(std::string& out, std::string_view text, bool attribute);
 // Valid against the document type `dtd` (the template's), the document
 // declares the internal document type "file" with no external identifier,
 // and no attribute text is longer than kMaxFieldText (a field's is cut by
-// the reader).
+// the reader), but for the ReFILE notes and the carried copies' links and
+// marks, which the reader checks item by item.
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
 
 // createXMLDocumentFromFile: parses and validates a return file against the

@@ -29,6 +29,9 @@ TEST(AlertText, QuotesTheCharactersAsTheyStand) {
       {"a C1 control as an escape", "a\xC2\x85z", "\"a\\x85z\""},
       {"a line separator as an escape", "a\xE2\x80\xA8z", "\"a\\u2028z\""},
       {"a byte that starts no character", "caf\xE9", "\"caf\xEF\xBF\xBD\""},
+      // The closing quote shows where the text ends.
+      {"quotes inside escaped", "12,5 \"x\"", "\"12,5 \\\"x\\\"\""},
+      {"a backslash at the end escaped", "C:\\", "\"C:\\\\\""},
       {"forty characters whole", forty, "\"" + forty + "\""},
       {"forty-one cut to forty", forty + "b", "\"" + forty + "...\""},
       // Eighty bytes of "é": cut after the 40th character, never inside one.

@@ -66,7 +66,7 @@ TEST(CarriedCopiesInTheFile, CarryingAgainAfterSaveAndOpenAddsNoCopies) {
 
   const std::string path = dir.file("Tremblay.X17");
   ASSERT_TRUE(book.saveTaxFileLocal(path));
-  EXPECT_NE(readAll(path).find("carriedCopies=\""), std::string::npos);
+  EXPECT_NE(readAll(path).find("carriedFrom=\""), std::string::npos);
 
   // Open forgets the links and takes them back from the file.
   ASSERT_TRUE(book.openTaxFile(path));
@@ -92,11 +92,11 @@ TEST(CarriedCopiesInTheFile, LinksFollowTheCopiesToThePlacesTheOpenGivesThem) {
       {"each stored as 1", {"1", "1", "1"}, "", ""},
       {"stored from 0", {"0", "1", "2"}, "", ""},
       {"leading zeros", {"01", "002", "3"}, "", ""},
-      {"a link that reads as none", {"1", "2", "3"}, "T2125#1=T2125", ""},
+      {"a link that reads as none", {"1", "2", "3"}, "T2125 #1", ""},
   };
   cases[4].alert =
       "A link from a copy of last year's return to the copy it was carried into names no copy of the file and was "
-      "left out; carrying that copy forward again adds it anew:\n\"T2125#1=T2125\"\nThe return is not the whole "
+      "left out; carrying that copy forward again adds it anew:\n\"T2125 #1\"\nThe return is not the whole "
       "file: save it under another name to keep the file as it is.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,10 +122,9 @@ TEST(CarriedCopiesInTheFile, LinksFollowTheCopiesToThePlacesTheOpenGivesThem) {
       ++at;
     }
     if (!c.links.empty()) {
-      const std::size_t from = text.find("carriedCopies=\"") + 15;
-      const std::size_t bar = text.find("T2125#1=", from);
-      ASSERT_NE(bar, std::string::npos);
-      text.replace(bar, text.find('|', bar) - bar, c.links);
+      const std::size_t from = text.find("carriedFrom=\"T2125#1\"");
+      ASSERT_NE(from, std::string::npos);
+      text.replace(from + 13, 7, c.links);
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 
@@ -149,7 +148,7 @@ TEST(CarriedCopiesInTheFile, NewAndOpenOfAnotherFileForgetThem) {
   const std::string plain = dir.file("Plain.X17");
   p.type("ID", "first_name", "Zoe");
   ASSERT_TRUE(book.saveTaxFileLocal(plain));
-  EXPECT_EQ(readAll(plain).find("carriedCopies=\""), std::string::npos);  // written only when there are some
+  EXPECT_EQ(readAll(plain).find("carriedFrom=\""), std::string::npos);  // written only on carried copies
 
   ASSERT_TRUE(book.carryForward.getTaxpayer(kPrior));
   ASSERT_FALSE(book.carryForward.carried(0).empty());

@@ -257,11 +257,11 @@ TEST_F(BalancesTest, ARefusedOldestRowIsNamedAsLastYearsWithNoRowThisYear) {
                                "that year has no row this year";
     std::string alert;
     if (std::string(c.row1) == "500.00") {
-      // Rows 1 and 2 as typed give way to last year's, each named.
+      // Rows 1 and 2 as typed give way to last year's, each named with its kind.
       alert = "An amount in last year's return could not be read:\n" + oldest +
-              "\nEntries of this year's return were replaced or emptied by last year's return:\n"
-              "Year 1 (the oldest): loss (LOSS): \"700.00\" was replaced by \"500.00\"\n"
-              "Year 2: loss (LOSS): \"300.00\" was replaced by \"0.00\""
+              "\nEntries of this year's return were replaced or emptied by last year's return:\n" + c.heading +
+              ": Year 1 (the oldest): loss (LOSS): \"700.00\" was replaced by \"500.00\"\n" + c.heading +
+              ": Year 2: loss (LOSS): \"300.00\" was replaced by \"0.00\""
               "\nPlease enter it yourself where it applies.";
     } else {
       alert = "Amounts in last year's return could not be read:\n" + oldest;
