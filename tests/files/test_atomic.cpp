@@ -135,10 +135,18 @@ TEST(AtomicSave, FailuresKeepTheOldFileAndSayNothingWasSaved) {
   Program p;
   p.type("ID", "first_name", "Zoe");
   ASSERT_FALSE(p->saved);
-  for (const std::string& path : {dir.file("missing/a.X17"), dir.path.string()}) {
+  // Each says which step failed and the system's reason.
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("missing/a.X17"),
+       "Failed to save file. No new file could be made in the folder " + dir.file("missing") +
+           ": No such file or directory."},
+      {dir.path.string(), "Failed to save file. The new file could not take the place of " + dir.path.string() +
+                              ": Is a directory."},
+  };
+  for (const auto& [path, words] : cases) {
     p.platform.alerts.clear();
     EXPECT_FALSE(files::writeXML(*p, path));
-    EXPECT_EQ(p.platform.alerts, std::vector<std::string>{"Failed to save file."});
+    EXPECT_EQ(p.platform.alerts, std::vector<std::string>{words});
     EXPECT_FALSE(p->saved);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path));
