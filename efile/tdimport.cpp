@@ -1119,6 +1119,7 @@ class RoomCount {
   Engine& e_;
   bool inSlips_ = false;
   std::map<std::string, int> made_;
+  std::set<std::string> formsReached_;
 
   // Whether one more copy of the form may be made; counted when it may.
   bool roomForCopy(const std::string& form) {
@@ -1153,6 +1154,8 @@ class RoomCount {
       const std::string field = entryText(formField ? name[1] : name[0]);
       const FieldData* target = e_.findField(field, form, 0);
       bytes += fieldBytes(field, value, target && isAmountType(target->fieldType));
+      // A form outside the slips the amounts switch on, with what it computes.
+      if (formField && formsReached_.insert(form).second) bytes += kCopyMarkup;
       if (!formField)
         for (const std::string& note : slipNotes(form, field, value)) bytes += escapedBytes(note) + 2;
     }

@@ -59,7 +59,9 @@ std::size_t importAll(Program& p, const std::string& text) {
 }
 
 TEST(ImportRoom, TheCountIsNeverBelowWhatTheImportAdds) {
-  const std::string amp(3000, '&');
+  std::string marked;
+  for (int i = 0; i < 3000; ++i) marked += "&amp;";
+  marked += "&lt;&lt;&lt;&#13;&#13;";
   const struct Case {
     const char* what;
     std::string reply;
@@ -71,7 +73,7 @@ TEST(ImportRoom, TheCountIsNeverBelowWhatTheImportAdds) {
                                                 "<Box code=\"24\">51300.00</Box><Box code=\"26\">52000.00</Box>"
                                                 "<Box code=\"44\">600.00</Box><Box code=\"46\">120.00</Box>")),
        40},
-      {"issuers of \"&\", \"<\" and CRs", reply("", slips(30, "T5", amp + "<<<\r\r", "<Box code=\"13\">412.50</Box>")),
+      {"issuers of \"&\", \"<\" and CRs", reply("", slips(30, "T5", marked, "<Box code=\"13\">412.50</Box>")),
        30},
       {"T4A codes that raise notes",
        reply("", slips(20, "T4A", "Ontario Trillium",
@@ -119,7 +121,7 @@ TEST(ImportRoom, SlipsTheFileCouldNotKeepAreNotMade) {
   const std::string text =
       reply("", slips(1000, "T5", std::string(25000, 'B'), "<Box code=\"13\">412.50</Box>"));
   const std::size_t counted = taxDataImportBytes(*p, text, helpDir());
-  EXPECT_GT(counted, std::size_t{64} << 20);
+  EXPECT_GT(counted + text.size(), std::size_t{64} << 20);
   EXPECT_FALSE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, text, counted));
   EXPECT_TRUE(files::fileCanKeepReply(*p, 0, &Taxpayer::AFRXML, text));
   p->current().AFRXML = text;

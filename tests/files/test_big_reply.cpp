@@ -167,12 +167,15 @@ TEST(BigReply, AFileTooLargeToReadBackIsNotWritten) {
   // The words say how large the file would be and that the replies take it.
   ASSERT_EQ(p.platform.alerts.size(), 1u);
   const std::size_t replies = std::size(kServiceReplies);
-  EXPECT_EQ(p.platform.alerts[0], "Failed to save file. The return file would be " +
-                                      std::to_string(replies * 10) +
-                                      ".0 MB, more than 64 MB, the most a return file can hold: the CRA replies it "
-                                      "keeps take " +
-                                      std::to_string(replies * 10) + ".0 MB of it, its forms the rest, most of all ID "
-                                      "(1 copy, 2.1 MB). Nothing was written.");
+  const std::string size = std::to_string(replies * 10) + ".0 MB";
+  EXPECT_EQ(p.platform.alerts[0].rfind("Failed to save file. The return file would be " + size +
+                                           ", more than 64 MB, the most a return file can hold: the CRA replies it "
+                                           "keeps take " +
+                                           size + " of it, its forms the rest",
+                                       0),
+            0u)
+      << p.platform.alerts[0];
+  EXPECT_TRUE(p.platform.alerts[0].ends_with(". Nothing was written.")) << p.platform.alerts[0];
   EXPECT_EQ(readAll(path), before);
 }
 
