@@ -347,15 +347,17 @@ std::string notReadBack(const Engine& e, xmlDoc* doc) {
       todo.pop_back();
       if (n->type != XML_ELEMENT_NODE) continue;
       for (const xmlAttr* a = n->properties; a; a = a->next) {
-        const std::string value = attributeOr(n, reinterpret_cast<const char*>(a->name));
-        if (value.size() <= kMaxFieldText) continue;
+        // ReFILE notes may be longer, as the reader takes them.
+        const std::string_view attr = reinterpret_cast<const char*>(a->name);
+        const std::string value = attributeOr(n, attr.data());
+        if (value.size() <= kMaxFieldText || attr.find("4ReFile") != std::string_view::npos) continue;
         std::string place = returnInWords(e, r);
         for (const xmlNode* up = n; up && up != ret; up = up->parent)
           if (named(up, "form") && attribute(up, "name") && *attribute(up, "name") != "child") {
             place = "form " + *attribute(up, "name") + " of " + place;
             break;
           }
-        return "Its \"" + std::string(reinterpret_cast<const char*>(a->name)) + "\" of " + place + " would hold " +
+        return "Its \"" + std::string(attr) + "\" of " + place + " would hold " +
                groupedCount(value.size()) + " bytes, more than the " + groupedCount(kMaxFieldText) +
                " bytes an attribute of a return file may hold. Nothing was written.";
       }

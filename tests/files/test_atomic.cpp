@@ -153,6 +153,23 @@ TEST(AtomicSave, FailuresKeepTheOldFileAndSayNothingWasSaved) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
+// An attribute past what the reader takes is named with its place; nothing
+// is written.
+TEST(AtomicSave, AnAttributeTooLongToReadBackIsNamed) {
+  ScratchDir dir;
+  Program p;
+  AttachmentAttr attachment;
+  attachment.fileName = std::string(70000, 'x');
+  p->current().attachments.push_back(attachment);
+  const std::string path = dir.file("a.X17");
+  EXPECT_FALSE(files::writeXML(*p, path));
+  EXPECT_EQ(p.platform.alerts,
+            std::vector<std::string>{"Failed to save file. Its \"fileName\" of the return would hold "
+                                     "70,000 bytes, more than the 65,536 bytes an attribute of a return file may "
+                                     "hold. Nothing was written."});
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(AtomicSave, KeepsPermissionsAndSavesThroughALink) {
   ScratchDir dir;
   const std::string real = dir.file("real.X17");
