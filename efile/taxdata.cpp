@@ -140,9 +140,9 @@ Doc parseChecked(Engine& e, const std::string& reply) {
 // Applies the style sheet to the XML file, read into a tree by `read`: no
 // parameters, no file writes or network from the sheet, the result serialised
 // by the sheet's output settings.
-std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath,
-                                     const std::function<Doc(std::string_view)>& read) {
-  std::optional<std::string> bytes = readWhole(xmlPath);
+std::optional<std::string> transformBytes(const std::string& sheetPath, std::optional<std::string> bytes,
+                                          const std::string& xmlPath,
+                                          const std::function<Doc(std::string_view)>& read) {
   if (!bytes) return std::nullopt;
   Doc sheetDoc(xmlReadFile(sheetPath.c_str(), nullptr, kSheetOptions));
   if (!sheetDoc) return std::nullopt;
@@ -180,6 +180,11 @@ std::optional<std::string> transform(const std::string& sheetPath, const std::st
   std::string html = out ? std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(len)) : "";
   xmlFree(out);
   return html;
+}
+
+std::optional<std::string> transform(const std::string& sheetPath, const std::string& xmlPath,
+                                     const std::function<Doc(std::string_view)>& read) {
+  return transformBytes(sheetPath, readWhole(xmlPath), xmlPath, read);
 }
 
 }  // namespace
@@ -238,6 +243,31 @@ int readXMLTDDFile(Engine& e, const TaxDataFolders& folders) {
     return -1;
   }
   return 0;
+}
+
+std::optional<std::string> taxDataPage(Engine& e, std::string_view reply, const std::string& helpDir) {
+  const files::QuietXmlErrors quiet;
+  constexpr std::string_view kInstruction = "<?xml-stylesheet type=\"text/xsl\" href=\"tdd.xsl\"?>";
+  const std::string sin = sinDigest(e.getText("SIN", "ID"));
+  files::ParseFailure why = files::ParseFailure::None;
+  const std::optional<ReplyScan> scan = reply.empty() ? std::nullopt : scanReply(reply, &why);
+  std::optional<std::string> xml;
+  if (!scan || scan->utf8) {
+    if (!scan || !scan->sinFound || scan->sinText != sin) return std::nullopt;
+    xml = replyFileText(reply, *scan, kInstruction);
+  } else {
+    Doc doc = parseReply(reply, &why);
+    xmlNode* sinNode = doc ? child(child(child(replyNode(doc.get()), 1), 3), 1) : nullptr;
+    if (!sinNode || textOf(sinNode) != sin) return std::nullopt;
+    xmlNode* pi = xmlNewDocPI(doc.get(), reinterpret_cast<const xmlChar*>("xml-stylesheet"),
+                              reinterpret_cast<const xmlChar*>("type=\"text/xsl\" href=\"tdd.xsl\""));
+    xmlAddPrevSibling(xmlDocGetRootElement(doc.get()), pi);
+    xml = dumpUtf8(doc.get());
+  }
+  registerEntryTextFunction();
+  const auto taken = [&e](std::string_view type) { return slipTypeTaken(e, type); };
+  return transformBytes(helpDir + "/cratdd/tdd.xsl", std::move(xml), helpDir + "/cratdd/fileTDD.xml",
+                        [&taken](std::string_view bytes) { return Doc(pageSource(bytes, nullptr, taken).release()); });
 }
 
 int readXMLNOAFile(Engine& e, const TaxDataFolders& folders) {

@@ -4,6 +4,7 @@
 // sheet of the help folder. The install folder is only read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ std::string sinDigest(std::string_view sin);
 // "cratdd/fileTDD.xml" and "cratdd/fileTDD.html" below the user's folder.
 // 0 on success, -1 after an alert (nothing written on a refusal).
 int readXMLTDDFile(Engine& e, const TaxDataFolders& folders);
+
+// The page readXMLTDDFile makes of a tax-data reply, made in memory without
+// a word: nothing when the reply does not read or is not the current
+// return's (its SIN). What importing the reply would add is measured on it.
+std::optional<std::string> taxDataPage(Engine& e, std::string_view reply, const std::string& helpDir);
 
 // The same for the notice: name and SIN replaced by the return's own (the SIN
 // masked), "enoa/fileNOA.xml" and "enoa/fileNOA.html" written.

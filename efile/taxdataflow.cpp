@@ -5,6 +5,7 @@
 
 #include "efile/actions.h"  // kNotConnected
 #include "efile/settings.h"
+#include "efile/tdimport.h"  // taxDataImportBytes
 #include "efile/soap.h"
 #include "engine/engine.h"
 #include "engine/numtext.h"  // htmlEscape
@@ -313,8 +314,12 @@ void TaxDataFlow::replyArrived(bool get, const HttpReply& reply) {
       return;
     case TddStep::Delivered:
       finish();
-      if (!files::fileCanKeepReply(e_, e_.currTaxpayer, replyText(service_), reply.body)) {
-        e_.MsgBox(files::replyNotKept(reply.body.size()));
+      // A tax-data reply's slips and amounts land in the file too, once imported.
+      if (const std::size_t imported = service_ == TddService::TaxData
+                                           ? taxDataImportBytes(e_, reply.body, folders_.helpDir)
+                                           : 0;
+          !files::fileCanKeepReply(e_, e_.currTaxpayer, replyText(service_), reply.body, imported)) {
+        e_.MsgBox(files::replyNotKept(reply.body.size(), imported));
         return;
       }
       store(reply.body);

@@ -29,6 +29,7 @@
 #include "engine/leftempty.h"
 #include "engine/validate.h"
 #include "engine/numtext.h"
+#include "files/replyroom.h"
 #include "files/xmlutil.h"
 #include "forms/statements/partnershipslip.h"
 
@@ -483,6 +484,11 @@ std::optional<std::string> openTDDFile(Engine& e, const TaxDataFolders& folders)
 
 bool TaxDataImport::importPressed(const PageNode& page) {
   TDDChecked = false;
+  // Slips the return file could not keep are not made: the file would not save.
+  if (const std::size_t adds = importBytes(e_, page); adds > 0 && !files::fileCanGrow(e_, adds)) {
+    e_.MsgBox(files::importNotMade(adds));
+    return false;
+  }
   importTDDFile(page);
   if (!TDDChecked) {
     e_.MsgBox("Please tick checkbox to designate the CRA Data to be imported.");
@@ -1049,6 +1055,128 @@ void TaxDataImport::store(const std::string& text, FieldData& target) {
 void TaxDataImport::appendAFRMsg(std::string_view note, const std::string& form, int copy) {
   if (!e_.findField("AFRMsg", form, copy)) return;
   e_.setFieldValue(e_.getText("AFRMsg", form, copy) + std::string(note) + "\n\n", "AFRMsg", form, copy);
+}
+
+// ---------------------------------------------------------------- the room an import takes
+
+namespace {
+
+// What a field's text takes in the return file, escaped as the writer
+// escapes it: "&" as "&amp;", "<" and ">" as references, a CR as "&#13;".
+std::size_t escapedBytes(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += c == '&' || c == '\r' ? 5 : c == '<' || c == '>' ? 4 : 1;
+  return n;
+}
+
+// The markup of one field beside its text: <field name="" type="0"></field>
+// and a held amount's "used" attribute.
+constexpr std::size_t kFieldMarkup = 96;
+// A copy's element, and the fields its own rules compute from the slip's
+// boxes (a T4's 8 boxes make about 1 KB).
+constexpr std::size_t kCopyMarkup = 4u << 10;
+
+// The walk of loadHTMLTDD1 without a store: what the ticked groups' entries
+// and the slips they make would add to the file, at most.
+class RoomCount {
+ public:
+  explicit RoomCount(Engine& e) : e_(e) {}
+  std::size_t bytes = 0;
+
+  void walk(const PageNode& parent, const std::string* slip) {
+    for (const PageNode& c : parent.children) {
+      if (c.kind == PageNode::Kind::Text) {
+        if (isHeading(parent.name)) {
+          if (c.text == "Slips") inSlips_ = true;
+          if (c.text == "Summary") inSlips_ = false;
+        }
+        continue;
+      }
+      if (c.kind != PageNode::Kind::Element || !c.attribute("data-left-out").empty()) continue;
+      if ((c.name == "ol" || c.name == "ul") && !c.children.empty())
+        if (const PageNode* box = tickBox(c); box && !box->checked) continue;
+      const std::string title(trimBlanks(c.attribute("title")));
+      if (!title.empty()) countTitle(title, slip);
+      if (title.empty() && inSlips_ && c.name == "li" && !slip) {
+        std::string text = textContent(parent);
+        text = text.substr(0, text.find('\n'));
+        const std::string word = text.substr(0, text.find(' '));
+        if (endsWith(word, "Slip")) {
+          const std::string form = slipFormName(word.substr(0, word.size() - 4));
+          if (!isSlipForm(e_, form) || !roomForCopy(form)) continue;
+          std::string key = slipHtmlKey(c);
+          cutToFieldLimit(key);
+          bytes += kCopyMarkup + fieldBytes("CRATDDHTML", key, false);
+          walk(c, &form);
+          continue;
+        }
+      }
+      walk(c, slip);
+    }
+  }
+
+ private:
+  Engine& e_;
+  bool inSlips_ = false;
+  std::map<std::string, int> made_;
+  std::set<std::string> formsReached_;
+
+  // Whether one more copy of the form may be made; counted when it may.
+  bool roomForCopy(const std::string& form) {
+    const Taxpayer& t = e_.current();
+    const FormBase* f = t.form(form);
+    const int listed = t.formList.find(form);
+    const int held = f && listed >= 0 && t.formList.getFormUsed(listed) ? f->copyCount() : 0;
+    if (held + made_[form] >= kMaxMultiCopies) return false;
+    ++made_[form];
+    return true;
+  }
+
+  static std::size_t fieldBytes(std::string_view name, std::string text, bool amount) {
+    cutToFieldLimit(text);
+    // An amount is shown grouped and with its decimals: "52000" as "52,000.00".
+    const std::size_t shown = amount ? text.size() / 3 + 4 : 0;
+    return kFieldMarkup + name.size() + escapedBytes(text) + shown;
+  }
+
+  // Each entry of a title inside a slip the walk makes, and each of a form
+  // outside the slips; notes a slip's value raises with it.
+  void countTitle(const std::string& title, const std::string* slip) {
+    for (const std::string& text : split(title, '|')) {
+      std::vector<std::string> pieces = split(text, '=');
+      if (pieces.size() < 2) pieces = split(text, '+');
+      if (pieces.size() < 2) continue;
+      const std::string value = entryText(pieces[1]);
+      const std::vector<std::string> name = split(pieces[0], '.');
+      const bool formField = name.size() == 2;
+      if (!formField && !slip) continue;
+      const std::string form = formField ? entryText(name[0]) : *slip;
+      const std::string field = entryText(formField ? name[1] : name[0]);
+      const FieldData* target = e_.findField(field, form, 0);
+      bytes += fieldBytes(field, value, target && isAmountType(target->fieldType));
+      // A form outside the slips the amounts switch on, with what it computes.
+      if (formField && formsReached_.insert(form).second) bytes += kCopyMarkup;
+      if (!formField)
+        for (const std::string& note : slipNotes(form, field, value)) bytes += escapedBytes(note) + 2;
+    }
+  }
+};
+
+}  // namespace
+
+std::size_t importBytes(Engine& e, const PageNode& page) {
+  RoomCount count(e);
+  if (const PageNode* body = firstBody(page)) count.walk(*body, nullptr);
+  return count.bytes;
+}
+
+std::size_t taxDataImportBytes(Engine& e, std::string_view reply, const std::string& helpDir) {
+  const std::optional<std::string> html = taxDataPage(e, reply, helpDir);
+  if (!html) return 0;
+  std::optional<PageNode> page = parseTaxDataPage(*html);
+  if (!page) return 0;
+  tickAllGroups(*page);
+  return importBytes(e, *page);
 }
 
 }  // namespace qbl::efile

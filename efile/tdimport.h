@@ -209,5 +209,14 @@ class TaxDataImport {
   std::set<std::string> claimed_;
 };
 
+// What importing the page's ticked groups would add to the current return's
+// file, at most: each slip copy it would make (its key, boxes, notes and the
+// fields its rules compute) and each amount it would write.
+std::size_t importBytes(Engine& e, const PageNode& page);
+// The same for every group of the page a tax-data reply makes (the page
+// readXMLTDDFile makes, in memory); 0 when the reply is not the current
+// return's.
+std::size_t taxDataImportBytes(Engine& e, std::string_view reply, const std::string& helpDir);
+
 }  // namespace efile
 }  // namespace qbl

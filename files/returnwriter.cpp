@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/characters.h"
 #include "engine/engine.h"
@@ -23,6 +25,7 @@
 #include "files/carryforward.h"
 #include "files/incompletefile.h"
 #include "files/ownermode.h"
+#include "files/replyroom.h"  // sizeInWords
 #include "files/returnfile.h"
 #include "files/xmlutil.h"
 
@@ -317,9 +320,68 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward, bool asPriorEdition) {
+namespace {
+
+// Counts what a node takes in the file without writing it anywhere.
+int countBytes(void* context, const char*, int len) {
+  *static_cast<std::size_t*>(context) += static_cast<std::size_t>(len);
+  return len;
+}
+
+std::size_t nodeBytes(xmlDoc* doc, xmlNode* node) {
+  std::size_t bytes = 0;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(countBytes, nullptr, &bytes, nullptr);
+  if (!out) return 0;
+  xmlNodeDumpOutput(out, doc, node, 0, 0, nullptr);
+  xmlOutputBufferClose(out);
+  return bytes;
+}
+
+std::string returnInWords(const Engine& e, int r) {
+  return e.taxpayerNumber == 2 ? (r == 0 ? "the taxpayer's return" : "the spouse's return") : "the return";
+}
+
+// Why the document would not read back: an attribute past the most the
+// reader takes, named with its place; else the document type.
+std::string notReadBack(const Engine& e, xmlDoc* doc) {
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  int r = 0;
+  for (const xmlNode* ret = root ? root->children : nullptr; ret; ret = ret->next, ++r) {
+    std::vector<const xmlNode*> todo{ret};
+    while (!todo.empty()) {
+      const xmlNode* n = todo.back();
+      todo.pop_back();
+      if (n->type != XML_ELEMENT_NODE) continue;
+      for (const xmlAttr* a = n->properties; a; a = a->next) {
+        // ReFILE notes may be longer, as the reader takes them.
+        const std::string_view attr = reinterpret_cast<const char*>(a->name);
+        const std::string value = attributeOr(n, attr.data());
+        if (value.size() <= kMaxFieldText || attr.find("4ReFile") != std::string_view::npos) continue;
+        std::string place = returnInWords(e, r);
+        for (const xmlNode* up = n; up && up != ret; up = up->parent)
+          if (named(up, "form") && attribute(up, "name") && *attribute(up, "name") != "child") {
+            place = "form " + *attribute(up, "name") + " of " + place;
+            break;
+          }
+        return "Its \"" + std::string(attr) + "\" of " + place + " would hold " +
+               groupedCount(value.size()) + " bytes, more than the " + groupedCount(kMaxFieldText) +
+               " bytes an attribute of a return file may hold. Nothing was written.";
+      }
+      for (const xmlNode* c = n->children; c; c = c->next) todo.push_back(c);
+    }
+  }
+  return "The return does not match the return file's document type (" + templatePath(e) +
+         "). Nothing was written.";
+}
+
+// The return document; nothing, with the reason in `why`, when the template
+// cannot be read or the document would not read back.
+XmlDocPtr returnDocument(Engine& e, CarryForward* carryForward, bool asPriorEdition, std::string* why) {
   XmlDocPtr doc = readXML(e.platform(), templatePath(e));
-  if (!doc) return std::nullopt;
+  if (!doc) {
+    if (why) *why = "The program's return template " + templatePath(e) + " could not be read. Nothing was written.";
+    return nullptr;
+  }
   xmlNode* root = xmlDocGetRootElement(doc.get());
   // The returns take the place of the template's empty one; no text may
   // stand between elements, since a reader takes every child as a part.
@@ -335,14 +397,60 @@ std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward,
   const int returns = e.taxpayerNumber == 2 ? 2 : 1;
   for (int r = 0; r < returns; ++r) w.fillReturn(appendElement(root, "return"), r);
   // The document must read back: check it against its own document type.
-  if (!validReturnDocument(doc.get(), doc->intSubset)) return std::nullopt;
+  if (!validReturnDocument(doc.get(), doc->intSubset)) {
+    if (why) *why = notReadBack(e, doc.get());
+    return nullptr;
+  }
+  return doc;
+}
+
+// Why a file of `bytes` was not written: its size, what the CRA replies
+// take of it and the form that takes the most of the rest.
+std::string tooLargeWords(xmlDoc* doc, std::size_t bytes) {
+  std::size_t replies = 0;
+  std::map<std::string, std::pair<std::size_t, int>> forms;  // name -> bytes, copies
+  xmlNode* root = xmlDocGetRootElement(doc);
+  for (xmlNode* ret = root ? root->children : nullptr; ret; ret = ret->next)
+    for (xmlNode* part = ret->children; part; part = part->next) {
+      if (named(part, "efileResults"))
+        for (xmlNode* reply = part->children; reply; reply = reply->next) replies += nodeBytes(doc, reply);
+      if (!named(part, "form")) continue;
+      auto& [formBytes, copies] = forms[attributeOr(part, "name")];
+      formBytes += nodeBytes(doc, part);
+      for (xmlNode* c = part->children; c; c = c->next) copies += named(c, "formData") ? 1 : 0;
+    }
+  std::string text = "Failed to save file. The return file would be " + sizeInWords(bytes) +
+                     ", more than 64 MB, the most a return file can hold: ";
+  if (replies > 0)
+    text += "the CRA replies it keeps take " + sizeInWords(replies) + " of it, its forms the rest";
+  else
+    text += "it keeps no CRA reply; its forms take it all";
+  const auto most = std::ranges::max_element(forms, {}, [](const auto& f) { return f.second.first; });
+  if (most != forms.end() && most->second.first > 0) {
+    const int copies = most->second.second;
+    text += ", most of all " + most->first + " (" + std::to_string(copies) + (copies == 1 ? " copy, " : " copies, ") +
+            sizeInWords(most->second.first) + ")";
+  }
+  return text + ". Nothing was written.";
+}
+
+}  // namespace
+
+std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward, bool asPriorEdition) {
+  XmlDocPtr doc = returnDocument(e, carryForward, asPriorEdition, nullptr);
+  if (!doc) return std::nullopt;
   return serialize(doc.get());
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook, std::string* why) {
   namespace fs = std::filesystem;
   auto step = [&](SaveStep s) {
     if (hook) hook(s);
+  };
+  // Why it failed, in words, with the system's reason.
+  auto failed = [why](const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno) + ".";
+    return false;
   };
   std::error_code ec;
   fs::path target(path);
@@ -355,11 +463,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
   removeStaleSaveFiles(folder.string());
   std::string temp = (folder / (std::string(kSavePrefix) + std::string(kSaveSuffix, 'X'))).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  auto abandon = [&] {
+  if (fd < 0) return failed("No new file could be made in the folder " + folder.string());
+  auto abandon = [&](const std::string& what) {
+    const int error = errno;
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    return false;
+    errno = error;
+    return failed(what);
   };
   // Held until the file is closed: another program's save leaves it alone.
   ::flock(fd, LOCK_EX | LOCK_NB);
@@ -370,32 +480,35 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, const 
   mode_t mode = kOwnerOnlyFile;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  if (::fchmod(fd, mode) != 0) return abandon();
+  if (::fchmod(fd, mode) != 0) return abandon("The new file's permissions could not be set");
 
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return abandon();
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return abandon("Writing the new file in the folder " + folder.string() + " failed");
     done += static_cast<std::size_t>(n);
   }
   step(SaveStep::TempWritten);
 
-  if (::fsync(fd) != 0) return abandon();
+  if (::fsync(fd) != 0) return abandon("The new file could not be flushed to disk");
   const int closed = ::close(fd);
   fd = -1;
-  if (closed != 0) return abandon();
+  if (closed != 0) return abandon("The new file could not be closed");
   step(SaveStep::TempSynced);
 
-  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon();
+  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("The new file could not take the place of " + path);
   step(SaveStep::Renamed);
 
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
+  if (dir < 0) return failed("The file was written, but its folder could not be opened to flush it to disk");
   // Some file systems cannot flush a folder; the rename stands all the same.
   const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  const int error = errno;
   ::close(dir);
-  if (!synced) return false;
+  errno = error;
+  if (!synced) return failed("The file was written, but its folder could not be flushed to disk");
   step(SaveStep::FolderSynced);
   return true;
 }
@@ -411,14 +524,18 @@ bool writeXML(Engine& e, const std::string& path, const WriteOptions& options) {
     e.platform().alert(AlertButtons::Ok, notSavedOverIncomplete(path), false);
     return false;
   }
-  const std::optional<std::string> text = returnFileText(e, options.carryForward);
+  std::string why;
+  XmlDocPtr doc = returnDocument(e, options.carryForward, false, &why);
+  std::optional<std::string> text;
+  if (doc) text = serialize(doc.get());
   // A file the reader would refuse is not written.
   if (text && text->size() > kMaxFileBytes) {
-    e.platform().alert(AlertButtons::Ok, kReturnTooLarge, false);
+    e.platform().alert(AlertButtons::Ok, tooLargeWords(doc.get(), text->size()), false);
     return false;
   }
-  if (!text || !writeFileAtomically(path, *text, options.stepHook)) {
-    e.platform().alert(AlertButtons::Ok, "Failed to save file.", false);
+  doc.reset();
+  if (!text || !writeFileAtomically(path, *text, options.stepHook, &why)) {
+    e.platform().alert(AlertButtons::Ok, std::string(kSaveFailed) + " " + why, false);
     return false;
   }
   e.saved = true;

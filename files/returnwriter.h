@@ -45,10 +45,10 @@ struct WriteOptions {
 
 // Why a save did not write over the file the open could not read whole.
 std::string notSavedOverIncomplete(const std::string& path);
-// Why a save wrote nothing when the file would pass kMaxFileBytes.
-inline constexpr const char* kReturnTooLarge =
-    "Failed to save file. With its CRA replies the return file would pass 64 MB, the most a return file can "
-    "hold.";
+// How the words of a failed save start; the reason follows: the file's size
+// and what takes it when it would pass kMaxFileBytes, the attribute too long
+// to read back, the system's reason a step of the atomic save failed.
+inline constexpr const char* kSaveFailed = "Failed to save file.";
 
 
 // The return file's text for both returns; nothing after an alert when the
@@ -59,11 +59,13 @@ std::optional<std::string> returnFileText(Engine& e, CarryForward* carryForward 
                                           bool asPriorEdition = false);
 
 // Writes the bytes beside the path, flushes them and the folder, and renames
-// them over the path. False (and the temporary file gone) on any failure.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook = {});
+// them over the path. False (and the temporary file gone) on any failure,
+// with the step that failed and the system's reason in `why`.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, const SaveStepHook& hook = {},
+                         std::string* why = nullptr);
 
 // writeXML: saves both returns at the path and marks the engine saved. On
-// failure shows "Failed to save file." and leaves `saved` as it was.
+// failure shows kSaveFailed and why, and leaves `saved` as it was.
 bool writeXML(Engine& e, const std::string& path, const WriteOptions& options = {});
 
 // ---- a form copy as XML text

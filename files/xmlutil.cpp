@@ -180,8 +180,9 @@ xmlParserInputPtr onResolveEntity(void* ctx, const xmlChar*, const xmlChar*) {
   return nullptr;
 }
 
-// Reads a regular file of at most kMaxFileBytes.
-ParseFailure readFileBytes(const std::string& path, std::string& out) {
+// Reads a regular file of at most kMaxFileBytes; of a larger one, `size`
+// tells how large it is (or how much was read before stopping).
+ParseFailure readFileBytes(const std::string& path, std::string& out, std::size_t* size = nullptr) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ParseFailure::Unreadable;
   struct stat st {};
@@ -191,6 +192,7 @@ ParseFailure readFileBytes(const std::string& path, std::string& out) {
   }
   if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
     ::close(fd);
+    if (size) *size = static_cast<std::size_t>(st.st_size);
     return ParseFailure::TooLarge;
   }
   out.clear();
@@ -206,6 +208,7 @@ ParseFailure readFileBytes(const std::string& path, std::string& out) {
     out.append(buf, static_cast<std::size_t>(n));
     if (out.size() > kMaxFileBytes) {
       ::close(fd);
+      if (size) *size = out.size();
       return ParseFailure::TooLarge;
     }
   }
@@ -355,9 +358,20 @@ ParseFailure checkSafely(std::string_view bytes) {
   return why;
 }
 
-XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why) {
+std::string groupedCount(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+std::string fileTooLarge(const std::string& name, std::size_t bytes) {
+  return "Failed to open " + name + ": the file is " + groupedCount(bytes) + " bytes, larger than 64 MB (" +
+         groupedCount(kMaxFileBytes) + " bytes), the most a return file can hold.";
+}
+
+XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why, std::size_t* size) {
   std::string bytes;
-  if (const ParseFailure f = readFileBytes(path, bytes); f != ParseFailure::None) {
+  if (const ParseFailure f = readFileBytes(path, bytes, size); f != ParseFailure::None) {
     if (why) *why = f;
     return {};
   }
@@ -431,6 +445,11 @@ XmlDocPtr createXMLDocumentFromBytes(Platform& ui, std::string_view bytes, const
                                      const std::string& templateFile) {
   XmlDocPtr tmpl = readXML(ui, templateFile);
   if (!tmpl) return {};
+  // Only too large, whatever it holds: said so, not that it did not parse.
+  if (bytes.size() > kMaxFileBytes) {
+    alertOk(ui, fileTooLarge(name, bytes.size()));
+    return {};
+  }
   return validatedFromBytes(ui, bytes, true, name, tmpl->intSubset);
 }
 
@@ -438,8 +457,13 @@ XmlDocPtr createXMLDocumentFromFile(Platform& ui, const std::string& path, const
   XmlDocPtr tmpl = readXML(ui, templateFile);
   if (!tmpl) return {};
   std::string bytes;
-  const bool readable = readFileBytes(path, bytes) == ParseFailure::None;
-  return validatedFromBytes(ui, bytes, readable, path, tmpl->intSubset);
+  std::size_t size = 0;
+  const ParseFailure read = readFileBytes(path, bytes, &size);
+  if (read == ParseFailure::TooLarge) {
+    alertOk(ui, fileTooLarge(path, size));
+    return {};
+  }
+  return validatedFromBytes(ui, bytes, read == ParseFailure::None, path, tmpl->intSubset);
 }
 
 // ---- text
@@ -683,7 +707,13 @@ bool XPathFile::open(const std::string& path) {
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   if (last == "filelist" || last == ".filelist") return false;
   initLibrary();
-  doc_ = parseFileSafely(path);
+  ParseFailure why = ParseFailure::None;
+  std::size_t size = 0;
+  doc_ = parseFileSafely(path, &why, &size);
+  if (!doc_ && why == ParseFailure::TooLarge) {
+    alertOk(ui_, fileTooLarge(path, size));
+    return false;
+  }
   if (!doc_) {
     alertOk(ui_, "Error: unable to parse file \"" + path + "\".");
     return false;

@@ -60,7 +60,13 @@ enum class ParseFailure {
 // of any length within that, at most 256 elements deep and at most 256
 // attributes (namespace declarations included) in a tag.
 XmlDocPtr parseSafely(std::string_view bytes, ParseFailure* why = nullptr);
-XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr);
+// Of a file too large, `size` tells how large.
+XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why = nullptr, std::size_t* size = nullptr);
+// A count with thousands grouped: "67,108,865".
+std::string groupedCount(std::size_t n);
+// The words of a file refused for its size alone: "Failed to open NAME: the
+// file is N bytes, larger than 64 MB (…)".
+std::string fileTooLarge(const std::string& name, std::size_t bytes);
 // The same parse without building the document: whether it would parse,
 // at the cost of reading the bytes alone.
 ParseFailure checkSafely(std::string_view bytes);

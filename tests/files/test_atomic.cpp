@@ -135,14 +135,39 @@ TEST(AtomicSave, FailuresKeepTheOldFileAndSayNothingWasSaved) {
   Program p;
   p.type("ID", "first_name", "Zoe");
   ASSERT_FALSE(p->saved);
-  for (const std::string& path : {dir.file("missing/a.X17"), dir.path.string()}) {
+  // Each says which step failed and the system's reason.
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("missing/a.X17"),
+       "Failed to save file. No new file could be made in the folder " + dir.file("missing") +
+           ": No such file or directory."},
+      {dir.path.string(), "Failed to save file. The new file could not take the place of " + dir.path.string() +
+                              ": Is a directory."},
+  };
+  for (const auto& [path, words] : cases) {
     p.platform.alerts.clear();
     EXPECT_FALSE(files::writeXML(*p, path));
-    EXPECT_EQ(p.platform.alerts, std::vector<std::string>{"Failed to save file."});
+    EXPECT_EQ(p.platform.alerts, std::vector<std::string>{words});
     EXPECT_FALSE(p->saved);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+// An attribute past what the reader takes is named with its place; nothing
+// is written.
+TEST(AtomicSave, AnAttributeTooLongToReadBackIsNamed) {
+  ScratchDir dir;
+  Program p;
+  AttachmentAttr attachment;
+  attachment.fileName = std::string(70000, 'x');
+  p->current().attachments.push_back(attachment);
+  const std::string path = dir.file("a.X17");
+  EXPECT_FALSE(files::writeXML(*p, path));
+  EXPECT_EQ(p.platform.alerts,
+            std::vector<std::string>{"Failed to save file. Its \"fileName\" of the return would hold "
+                                     "70,000 bytes, more than the 65,536 bytes an attribute of a return file may "
+                                     "hold. Nothing was written."});
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(AtomicSave, KeepsPermissionsAndSavesThroughALink) {

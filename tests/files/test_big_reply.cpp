@@ -155,7 +155,7 @@ TEST(BigReply, SixteenMegabyteRepliesOfLineEndsAreDecidedBySize) {
 }
 
 // However the replies got there, a file the reader would refuse is not
-// written: the file on disk stays as it was.
+// written: the file on disk stays as it was, and the words say why.
 TEST(BigReply, AFileTooLargeToReadBackIsNotWritten) {
   ScratchDir dir;
   Program p;
@@ -164,7 +164,18 @@ TEST(BigReply, AFileTooLargeToReadBackIsNotWritten) {
   const std::string before = readAll(path);
   for (const ServiceReply& s : kServiceReplies) p->current().*s.text = std::string(10 * kMB, 'x');
   EXPECT_FALSE(files::writeXML(*p, path));
-  EXPECT_EQ(p.platform.alerts, std::vector<std::string>{files::kReturnTooLarge});
+  // The words say how large the file would be and that the replies take it.
+  ASSERT_EQ(p.platform.alerts.size(), 1u);
+  const std::size_t replies = std::size(kServiceReplies);
+  const std::string size = std::to_string(replies * 10) + ".0 MB";
+  EXPECT_EQ(p.platform.alerts[0].rfind("Failed to save file. The return file would be " + size +
+                                           ", more than 64 MB, the most a return file can hold: the CRA replies it "
+                                           "keeps take " +
+                                           size + " of it, its forms the rest",
+                                       0),
+            0u)
+      << p.platform.alerts[0];
+  EXPECT_TRUE(p.platform.alerts[0].ends_with(". Nothing was written.")) << p.platform.alerts[0];
   EXPECT_EQ(readAll(path), before);
 }
 

@@ -125,8 +125,11 @@ const Hostile kHostile[] = {
        return withRoot(body);
      },
      "Failed to validate "},
+    // Only too large: said so, with its size.
     {"larger than any return", [](const std::string&, const std::string&) { return std::string(); },
-     "Failed to parse ", 65u << 20},
+     "Failed to open ", 65u << 20},
+    {"one byte larger than any return", [](const std::string&, const std::string&) { return std::string(); },
+     "Failed to open ", (64u << 20) + 1},
     {"not a return file", [](const std::string&, const std::string&) { return std::string("<html><body/></html>"); },
      "Failed to validate "},
     {"unknown element",
@@ -221,7 +224,8 @@ TEST(HostileFiles, MissingTemplate) {
   EXPECT_FALSE(files::writeXML(*p, path));
   EXPECT_EQ(p.platform.alerts,
             (std::vector<std::string>{"Failed to parse " + dir.path.string() + "/config/HelpFiles/return.xml\n",
-                                      "Failed to save file."}));
+                                      "Failed to save file. The program's return template " + dir.path.string() +
+                                          "/config/HelpFiles/return.xml could not be read. Nothing was written."}));
   EXPECT_FALSE(p->saved);
   EXPECT_FALSE(std::filesystem::exists(path));
 }

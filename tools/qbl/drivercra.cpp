@@ -30,6 +30,7 @@
 #include "efile/x12.h"
 #include "engine/engine.h"
 #include "files/replyroom.h"
+#include "files/xmlutil.h"  // kMaxFileBytes
 #include "files/returnfile.h"
 #include "forms/statements/agridata.h"
 #include "forms/statements/statementdata.h"
@@ -227,12 +228,20 @@ bool Driver::storeReply(Args& a, std::string Taxpayer::*text, std::string Taxpay
   const std::string reply((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Stored on the return as the download stores it: a reply that does not
   // read changes nothing.
+  if (reply.size() > files::kMaxFileBytes) {
+    e_.MsgBox(files::replyNotKept(reply.size()));
+    return true;
+  }
   if (!efile::replyReadable(reply)) {
     e_.MsgBox("Failed to parse CRA data\n");
     return true;
   }
-  if (!files::fileCanKeepReply(e_, e_.currTaxpayer, text, reply)) {
-    e_.MsgBox(files::replyNotKept(reply.size()));
+  // A tax-data reply's slips and amounts land in the file too, once imported.
+  const std::size_t imported = text == &Taxpayer::AFRXML
+                                   ? efile::taxDataImportBytes(e_, reply, e_.dataDir() + "/config/HelpFiles")
+                                   : 0;
+  if (!files::fileCanKeepReply(e_, e_.currTaxpayer, text, reply, imported)) {
+    e_.MsgBox(files::replyNotKept(reply.size(), imported));
     return true;
   }
   Taxpayer& t = e_.current();
