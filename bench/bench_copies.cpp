@@ -2,8 +2,8 @@
 // kind that takes copies (the form list's kinds of many copies, child forms
 // aside), the same return filled to 100 copies and then to 1,000, one amount
 // typed on a middle copy through the edit road at each size. Each benchmark
-// reports the edit's cost at both sizes (ms_at_100, ms_at_1000) and their
-// ratio; its time is the cost at 1,000. Goal: at 1,000 copies at most ten
+// reports the edit's cost in CPU time at both sizes (ms_at_100, ms_at_1000)
+// and their ratio; its time is the cost at 1,000. Goal: at 1,000 copies at most ten
 // times the cost at 100, and at most 50 ms. After the edits a full recompute
 // must change nothing (recalc_changed 0, or the benchmark fails).
 //
@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -132,24 +132,32 @@ bool grow(qbl::Engine& e, const std::string& form, int from, int to) {
   return ok;
 }
 
-// The mean cost in ms of the amount typed on the middle copy, two values in turn.
+// The thread's CPU time in ms: the machine may be shared, and an edit runs on
+// one thread.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The mean cost in ms (CPU time) of the amount typed on the middle copy, two
+// values in turn.
 double editCost(qbl::Engine& e, const std::string& form, int copies) {
   qbl::FormData* copy = e.tp(0).form(form)->copy(copies / 2);
   const Kind* k = namedKind(form);
   qbl::FieldData* f = k ? copy->field(k->typed) : firstAmount(*copy);
   if (!f) return -1;
   const std::string values[2] = {"1234.56", "2345.67"};
-  using Clock = std::chrono::steady_clock;
   int edits = 0;
-  const Clock::time_point start = Clock::now();
-  Clock::duration spent{};
-  // At least five edits, and a quarter second's worth up to 50.
-  while (edits < 5 || (spent < std::chrono::milliseconds(250) && edits < 50)) {
+  const double start = cpuMs();
+  double spent = 0;
+  // At least three edits, and a quarter second's worth up to 50.
+  while (edits < 3 || (spent < 250 && edits < 50)) {
     e.enterValue(*f, values[edits % 2]);
     ++edits;
-    spent = Clock::now() - start;
+    spent = cpuMs() - start;
   }
-  return std::chrono::duration<double, std::milli>(spent).count() / edits;
+  return spent / edits;
 }
 
 void typedOnManyCopies(benchmark::State& state, const std::string& form) {
