@@ -94,21 +94,21 @@ const Kind* namedKind(const std::string& form) {
 
 // Fills copies [from, to) of the form, adding those it lacks, through the
 // deferred stores of an open. Copy c's amounts differ by c cents, so no two
-// copies hold the same figures.
-bool grow(qbl::Engine& e, const std::string& form, int from, int to) {
+// copies hold the same figures. Answers what kept it from filling them, or "".
+std::string grow(qbl::Engine& e, const std::string& form, int from, int to) {
   qbl::Taxpayer& t = e.tp(0);
   qbl::BulkChange bulk(e);
   e.beginDeferred();
-  bool ok = true;
+  std::string missing;
   const int item = t.formList.find(form);
-  for (int c = from; c < to && ok; ++c) {
+  for (int c = from; c < to && missing.empty(); ++c) {
     qbl::FormBase* type = t.form(form);
     const bool inUse = item >= 0 && (t.formList.getFormType(item) == "D" || t.formList.getFormUsed(item));
     if (!type || !inUse || type->copyCount() <= c) t.addForm(form);
     type = t.form(form);
     qbl::FormData* copy = type ? type->copy(c) : nullptr;
     if (!copy) {
-      ok = false;
+      missing = "the copy was not added";
       break;
     }
     const std::string cents = "." + std::string(c % 100 < 10 ? "0" : "") + std::to_string(c % 100);
@@ -116,7 +116,7 @@ bool grow(qbl::Engine& e, const std::string& form, int from, int to) {
       for (const Entry& en : k->fill) {
         qbl::FieldData* f = copy->field(en.field);
         if (!f) {
-          ok = false;
+          missing = std::string("no field ") + en.field;
           break;
         }
         const bool amount = f->fieldType == qbl::FT_MONEY && !std::string(en.field).ends_with("_num");
@@ -125,11 +125,11 @@ bool grow(qbl::Engine& e, const std::string& form, int from, int to) {
     } else if (qbl::FieldData* f = firstAmount(*copy)) {
       f->setFieldValue("1000" + cents);
     } else {
-      ok = false;
+      missing = "no amount the preparer types";
     }
   }
   e.flushDeferred();
-  return ok;
+  return missing;
 }
 
 // The thread's CPU time in ms: the machine may be shared, and an edit runs on
@@ -169,13 +169,13 @@ void typedOnManyCopies(benchmark::State& state, const std::string& form) {
     // For a profiler: one size only (QBL_BENCH_COPIES=100), its edits alone.
     if (const char* only = std::getenv("QBL_BENCH_COPIES")) {
       const int n = std::clamp(std::atoi(only), 1, qbl::kMaxMultiCopies);
-      if (!grow(e, form, 0, n)) return state.SkipWithError("a copy or field is missing");
+      if (const std::string m = grow(e, form, 0, n); !m.empty()) return state.SkipWithError(m.c_str());
       state.SetIterationTime(editCost(e, form, n) / 1000);
       continue;
     }
-    if (!grow(e, form, 0, 100)) return state.SkipWithError("a copy or field is missing");
+    if (const std::string m = grow(e, form, 0, 100); !m.empty()) return state.SkipWithError(m.c_str());
     const double at100 = editCost(e, form, 100);
-    if (!grow(e, form, 100, 1000)) return state.SkipWithError("a copy or field is missing");
+    if (const std::string m = grow(e, form, 100, 1000); !m.empty()) return state.SkipWithError(m.c_str());
     const double at1000 = editCost(e, form, 1000);
     if (at100 < 0 || at1000 < 0) return state.SkipWithError("no amount to type");
     state.SetIterationTime(at1000 / 1000);
