@@ -11,6 +11,7 @@
 
 #include "engine/amountseparators.h"
 #include "engine/bigstack.h"
+#include "engine/copysums.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
@@ -568,6 +569,7 @@ void Engine::recal_spouse() {
 int Engine::nestingCap() { return onBigStack() ? kMaxNesting : kNormalStackNesting; }
 
 void Engine::beginChain(bool announceNow) {
+  copysums::forgetAll();
   propagationStopped_ = false;
   unsettledAtStart_ = !pendingSet_.empty();
   announceDue_ = initDone && !inBatch && !waking_;
@@ -686,6 +688,8 @@ void Engine::catchUpPassed() {
 }
 
 void Engine::endChain() {
+  // What a chain kept over the copies is its own.
+  copysums::forgetAll();
   // What catching up stores opens chains of its own.
   const bool announced = std::exchange(announced_, false);
   const std::optional<std::string> said = std::exchange(saidInChain_, std::nullopt);

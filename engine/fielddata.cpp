@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/bigstack.h"
+#include "engine/copysums.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
@@ -127,6 +128,7 @@ void FieldData::store(std::string_view text, const double* textNumber, const Fix
   // Written over the field's own strings, their buffers reused; the text may be one of them.
   storeText(in, e.fmt, value, dispValue, numValue, roundValue);
   fmtGeneration_ = e.fmt.generation();
+  copysums::forgetField(*this);
 }
 
 void FieldData::setFieldValue(std::string_view text) {

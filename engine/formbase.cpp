@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/copysums.h"
 #include "engine/engine.h"
 #include "engine/taxpayer.h"
 
@@ -46,6 +47,7 @@ FormData* FormBase::adopt(std::unique_ptr<FormData> c) {
   ValueGuard<FormData*> declaring(e.currInitForm, raw);
   raw->add_fields();
   formDatas.push_back(raw);
+  copysums::forgetAll();
   calculationInited = true;
   return raw;
 }
@@ -62,6 +64,7 @@ bool FormBase::owns(const FormData* c) const {
 void FormBase::removeCopy(FormData* c) {
   auto it = std::find(formDatas.begin(), formDatas.end(), c);
   if (it != formDatas.end()) formDatas.erase(it);
+  copysums::forgetAll();
 }
 
 std::vector<FormData*> FormBase::releasedCopies() const {
@@ -195,6 +198,7 @@ bool FormBaseChild::holds(const FormData* c) const {
 void FormBaseChild::add_formData(FormData* c) {
   // A kept child copy coupled again must not be held twice.
   if (c && indexOf(c) < 0) formDatas.push_back(c);
+  copysums::forgetAll();
 }
 
 void FormBaseChild::delete_formData(FormData* c) {

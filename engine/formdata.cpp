@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/copysums.h"
 #include "engine/engine.h"
 #include "engine/formbase.h"
 #include "engine/jurisdiction.h"
@@ -210,40 +211,72 @@ const FormBase* readerForm(Engine& e, std::string_view form, std::string_view fi
 }
 }  // namespace
 
+namespace {
+// The links every copy's field of that name shares, when they all do: what
+// a figure over the copies is kept under for the rest of the chain.
+const SrcFields* sharedLinks(const FormBase& t, std::string_view field) {
+  return t.isChildType() ? nullptr : t.calculation.find(field);
+}
+
+// Goes over every copy's field of that name, as `each` reads it; the figure
+// is kept for the rest of the chain when every copy shares the name's links.
+template <class Each>
+double overCopies(const Engine& e, const FormBase& t, std::string_view field, copysums::Kind kind, double start,
+                  Each each) {
+  const SrcFields* links = sharedLinks(t, field);
+  double v = start;
+  if (copysums::find(e, t, links, kind, v)) return v;
+  v = start;
+  bool shared = links != nullptr;
+  for (const FormData* c : t.formDatas)
+    if (const FieldData* f = c->field(field)) {
+      v = each(v, *f);
+      shared = shared && f->calculation == links;
+    }
+  if (shared) copysums::keep(e, t, links, kind, v);
+  return v;
+}
+}  // namespace
+
 double FormData::fieldSumValue(std::string_view field, std::string_view form) const {
-  double sum = 0;
-  if (const FormBase* t = readerForm(eng(), form, field))
-    for (const FormData* c : t->formDatas)
-      if (const FieldData* f = c->field(field)) sum += f->numValue;
-  return sum;
+  const FormBase* t = readerForm(eng(), form, field);
+  if (!t) return 0;
+  return overCopies(eng(), *t, field, copysums::Kind::Sum, 0.0,
+                    [](double sum, const FieldData& f) { return sum + f.numValue; });
 }
 
 double FormData::fieldCountValue(std::string_view field, std::string_view form) const {
-  double count = 0;
-  if (const FormBase* t = readerForm(eng(), form, field))
-    for (const FormData* c : t->formDatas)
-      if (const FieldData* f = c->field(field); f && !f->value.empty()) count += 1;
-  return count;
+  const FormBase* t = readerForm(eng(), form, field);
+  if (!t) return 0;
+  return overCopies(eng(), *t, field, copysums::Kind::Count, 0.0,
+                    [](double count, const FieldData& f) { return f.value.empty() ? count : count + 1; });
 }
 
 double FormData::fieldMaxValue(std::string_view field, std::string_view form) const {
-  double best = 0;
-  if (const FormBase* t = readerForm(eng(), form, field))
-    for (const FormData* c : t->formDatas)
-      if (const FieldData* f = c->field(field)) best = std::max(best, f->numValue);
-  return best;
+  const FormBase* t = readerForm(eng(), form, field);
+  if (!t) return 0;
+  return overCopies(eng(), *t, field, copysums::Kind::Max, 0.0,
+                    [](double best, const FieldData& f) { return std::max(best, f.numValue); });
 }
 
 double fieldSumOfPairs(const FormData& reader, std::string_view a, std::string_view b, std::string_view form,
                        double (*each)(double, double)) {
+  const Engine& e = reader.eng();
   const FormBase* t = readerForm(reader.eng(), form, a);
   if (!t || !readerForm(reader.eng(), form, b)) return 0;
+  const SrcFields* linksA = sharedLinks(*t, a);
+  const SrcFields* linksB = sharedLinks(*t, b);
   double sum = 0;
+  if (copysums::findPair(e, *t, linksA, linksB, each, sum)) return sum;
+  sum = 0;
+  bool shared = linksA && linksB;
   for (const FormData* c : t->formDatas) {
     const FieldData* x = c->field(a);
     const FieldData* y = c->field(b);
     if (x) sum += each(x->numValue, y ? y->numValue : 0);
+    shared = shared && (!x || x->calculation == linksA) && (!y || y->calculation == linksB);
   }
+  if (shared) copysums::keepPair(e, *t, linksA, linksB, each, sum);
   return sum;
 }
 

@@ -134,13 +134,16 @@ class FormT5 : public FormData {
     field("box191")->setFieldValue(whole);
     box19->setFieldValue("0");
   }
+  // Each country's slot is stored once, with what it ends up holding: a
+  // store carries its change to the foreign tax credit, which goes over
+  // every slip.
   void trigger1_cal() {
-    for (const char* box : kForeignBoxes)
-      for (int k = 0; k < kCountries; ++k) field(std::string(box) + "_country" + std::to_string(k))->setFieldValue("0");
     const int k = static_cast<int>(fv("foreign_country"));
-    if (k < 0 || k >= kCountries) return;
-    for (const char* box : kForeignBoxes)
-      field(std::string(box) + "_country" + std::to_string(k))->setFieldValue(formatF(fv(box)));
+    for (const char* box : kForeignBoxes) {
+      const std::string amount = k >= 0 && k < kCountries ? formatF(fv(box)) : std::string();
+      for (int i = 0; i < kCountries; ++i)
+        field(std::string(box) + "_country" + std::to_string(i))->setFieldValue(i == k ? amount : "0");
+    }
   }
   void line174_cal() { result(fv("box18") + fv("box40") + fv("box41")); }
 };

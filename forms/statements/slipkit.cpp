@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/numtext.h"
@@ -12,28 +13,46 @@ namespace {
 // A share box (T3, T5) holds the slip's full amount as its text and only the
 // person's share as its number: the fold works on full amounts.
 double fullAmount(const FieldData& box) { return box.fieldValue().asNumber(); }
+
+// The box a pair adds to: "box" + its code when the code is on the list.
+FieldData* pairBox(FormData& c, const SlipPairs& p, int i) {
+  const FieldData* code = c.field(kPairCodeNames[i]);
+  if (!code || !c.field(kPairAmountNames[i])) return nullptr;
+  std::string name;
+  if (p.textCodes) {
+    name = code->fieldValue().asText();
+  } else if (code->numValue != 0) {
+    name = formatFixed(code->numValue, 0);
+  }
+  if (name.empty()) return nullptr;
+  if (std::none_of(p.codes.begin(), p.codes.end(), [&](const char* k) { return name == k; })) return nullptr;
+  return c.field("box" + name);
+}
 }  // namespace
 
+// Each box is stored as few times as it can: a box no pair names is emptied
+// to 0, a box a pair names takes its first pair's amount at once. Each store
+// carries its change through the return, so a zero stored first and the
+// amount after would carry two.
 void foldPairs(FormData& c, const SlipPairs& p) {
+  const int n = std::min<int>(p.count, static_cast<int>(std::size(kPairCodeNames)));
+  std::vector<FieldData*> named;
+  for (int i = 0; i < n; ++i)
+    if (FieldData* box = pairBox(c, p, i)) named.push_back(box);
   for (const char* code : p.codes) {
     FieldData* box = c.field(std::string("box") + code);
-    if (box && fullAmount(*box) != 0) box->setFieldValue("0");
+    if (box && fullAmount(*box) != 0 && std::find(named.begin(), named.end(), box) == named.end())
+      box->setFieldValue("0");
   }
-  const int n = std::min<int>(p.count, static_cast<int>(std::size(kPairCodeNames)));
+  std::vector<FieldData*> started;
   for (int i = 0; i < n; ++i) {
-    const FieldData* code = c.field(kPairCodeNames[i]);
-    const FieldData* amount = c.field(kPairAmountNames[i]);
-    if (!code || !amount) continue;
-    std::string name;
-    if (p.textCodes) {
-      name = code->fieldValue().asText();
-    } else if (code->numValue != 0) {
-      name = formatFixed(code->numValue, 0);
-    }
-    if (name.empty()) continue;
-    if (std::none_of(p.codes.begin(), p.codes.end(), [&](const char* k) { return name == k; })) continue;
-    FieldData* box = c.field("box" + name);
-    if (box) box->setFieldValue(formatF(fullAmount(*box) + amount->numValue));
+    FieldData* box = pairBox(c, p, i);
+    if (!box) continue;
+    const double amount = c.field(kPairAmountNames[i])->numValue;
+    // The first pair of a box adds to 0, as if the box had been emptied first.
+    const bool first = std::find(started.begin(), started.end(), box) == started.end();
+    if (first) started.push_back(box);
+    box->setFieldValue(formatF((first ? 0.0 : fullAmount(*box)) + amount));
   }
 }
 
