@@ -749,21 +749,21 @@ void Engine::resumePending() {
 // ---- changes carried into the other return
 
 namespace {
-// Every rule of the forms in use run once; answers how many fields changed.
-int recalculateEveryRule(Engine& e) {
-  // Every field's value before, to count what changed: the rounds may reach
-  // fields outside the forms in use.
-  struct Before {
-    FieldData* field;
-    std::string value;
-    double num;
-  };
-  std::vector<Before> before;
+// Every field's value before a full recompute, to count what changed: the
+// rounds may reach fields outside the forms in use.
+struct Before {
+  FieldData* field;
+  std::string value;
+  double num;
+};
+
+// Every rule of the forms in use run once; `before` takes every field's value
+// as it stood.
+void recalculateEveryRule(Engine& e, std::vector<Before>& before) {
   std::vector<FieldData*> rules;
   struct Typed {
     FieldData* field;
-    std::string text;
-    std::string heldEntry;
+    std::string entry;
   };
   std::vector<Typed> typed;
   for (int r = 0; r < 2; ++r)
@@ -775,7 +775,7 @@ int recalculateEveryRule(Engine& e) {
           before.push_back({fd, fd->value, fd->numValue});
           if (!inUse || !fd->isComputed()) continue;
           if (fd->typedOver)
-            typed.push_back({fd, fd->value, fd->heldEntry});
+            typed.push_back({fd, fd->held() ? fd->heldEntry() : std::string(fd->value)});
           else
             rules.push_back(fd);
         }
@@ -786,19 +786,13 @@ int recalculateEveryRule(Engine& e) {
     fd->calculate();
   }
   e.flushDeferred();
-  // An entry over a computed amount stays, as a file's does.
-  for (const auto& [fd, text, heldEntry] : typed) {
+  // An entry over a computed amount stays, as a file's does; a limit holds it
+  // again once the whole change has settled.
+  for (const auto& [fd, entry] : typed) {
     TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
-    if (fd->value != text) fd->setFieldValue(text);
+    if (fd->value != entry || fd->held()) fd->setFieldValue(entry);
     fd->typedOver = true;
-    fd->heldEntry = heldEntry;
   }
-  e.holdLimits();
-  int changed = 0;
-  for (const Before& b : before)
-    if (b.field->changedFrom(b.value, b.num)) ++changed;
-  if (changed > 0) e.saved = false;
-  return changed;
 }
 }  // namespace
 
@@ -808,13 +802,17 @@ int Engine::recalculateAll() {
   // (a recording platform kept every one of them).
   const bool announce = initDone && !inBatch && !waking_;
   if (announce) info("Calculating...");
-  int changed = 0;
+  std::vector<Before> before;
   {
     ValueGuard<bool> quiet(waking_, true);
     // What the entries give, the limits on them held as every road holds them.
     WholeChange whole(*this);
-    changed = recalculateEveryRule(*this);
+    recalculateEveryRule(*this, before);
   }
+  int changed = 0;
+  for (const Before& b : before)
+    if (b.field->changedFrom(b.value, b.num)) ++changed;
+  if (changed > 0) saved = false;
   // A stop keeps its own status.
   if (announce && pendingSet_.empty()) info("");
   return changed;
