@@ -764,6 +764,7 @@ void recalculateEveryRule(Engine& e, std::vector<Before>& before) {
   struct Typed {
     FieldData* field;
     std::string entry;
+    std::string used;  // the amount a limit held it at, if any
   };
   std::vector<Typed> typed;
   for (int r = 0; r < 2; ++r)
@@ -775,7 +776,8 @@ void recalculateEveryRule(Engine& e, std::vector<Before>& before) {
           before.push_back({fd, fd->value, fd->numValue});
           if (!inUse || !fd->isComputed()) continue;
           if (fd->typedOver)
-            typed.push_back({fd, fd->held() ? fd->heldEntry() : std::string(fd->value)});
+            typed.push_back({fd, fd->held() ? fd->heldEntry() : std::string(fd->value),
+                             fd->held() ? std::string(fd->value) : std::string()});
           else
             rules.push_back(fd);
         }
@@ -786,11 +788,13 @@ void recalculateEveryRule(Engine& e, std::vector<Before>& before) {
     fd->calculate();
   }
   e.flushDeferred();
-  // An entry over a computed amount stays, as a file's does; a limit holds it
-  // again once the whole change has settled.
-  for (const auto& [fd, entry] : typed) {
+  // An entry over a computed amount stays, as a file's does, with the amount
+  // a limit held it at: the hold works that out again once the whole change
+  // has settled, and names only what it changes.
+  for (const auto& [fd, entry, used] : typed) {
     TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
     if (fd->value != entry || fd->held()) fd->setFieldValue(entry);
+    if (!used.empty()) holdAt(*fd, used);
     fd->typedOver = true;
   }
 }

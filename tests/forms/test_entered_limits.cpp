@@ -316,6 +316,20 @@ TEST_F(EnteredLimits, EachAmountComesDownToItsLimitOnceTheChangeHasSettled) {
   }
 }
 
+// A carry-back held on a return marked for ReFILE is noted with the amount
+// it used before, as a typed change is.
+TEST_F(EnteredLimits, ACarryBackHeldOnAFiledReturnIsNotedForReFile) {
+  T1_NEEDS("T1231", "T101");
+  run({{"ID", "dec31_province", "BC"}, {"+", "T101"}, {"T101", "box141", "10000"}, {"T1231", "line6882", "2000"}});
+  put("ID", "ReFile", "X");
+  enter("T101", "box141", "1000");
+  const FieldData& amount = *fieldOf("T1231", "line6882");
+  EXPECT_DOUBLE_EQ(amount.numValue, 200);
+  EXPECT_NE(amount.parent->fields4ReFile.find("line6882=2,000.00"), std::string::npos) << amount.parent->fields4ReFile;
+  enter("T101", "box141", "10000");
+  EXPECT_DOUBLE_EQ(amount.numValue, 2000);
+}
+
 // A RRIF slip's box for an amount received on the holder's death moves its
 // 5,000 within line 130, which passes through 0 inside the one edit: the
 // 5,000 recovered on T936 line 6811 stays, as it does with the box ticked first.
