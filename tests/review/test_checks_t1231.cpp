@@ -32,7 +32,9 @@ TEST(T1231Checks, CarryBackHeldUnderALaterLowerLine12) {
        {{"line6882", 1000}, {"line6884", 0}}, {"Review T1231#0 line6884: "}},
       {"the first year too", "BC", {{"line6882", "1200"}}, "3000", {{"line6882", 1000}},
        {"Review T1231#0 line6882: "}},
-      {"not a British Columbia resident", "AB", {{"line6882", "1500"}}, "3000", {{"line6882", 1500}}, {}},
+      // The form in use computes, whatever the residence: its limit holds.
+      {"in use for an Alberta resident", "AB", {{"line6882", "1500"}}, "3000", {{"line6882", 1000}},
+       {"Review T1231#0 line6882: "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
