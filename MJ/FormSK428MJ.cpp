@@ -99,12 +99,17 @@ constexpr Line428 kLines[] = {
 class FormSK428MJ : public Member428MJ<FormSK428MJ, kRow, kFields, kRows, kLines> {
  public:
   using Member428MJ::Member428MJ;
-  // As on SK428: the labour-sponsored lines at most $1,000 each, lines 6361
-  // to 6363 together at most the tax the entered credits reduce (line 50).
+  static constexpr EntryLinesSK kEntryLines = {"line35", "line36", "line50", "50"};
+  // As on SK428: lines 6361 to 6363 together at most the tax the entered
+  // credits reduce (line 50).
+  static void declareOwn(FormBase& t) {
+    limitCarriedSK(t, kEntryLines);
+    Member428MJ::declareOwn(t);
+  }
+  // As on SK428: the labour-sponsored lines at most $1,000 each.
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
-    const std::string refused =
-        refusalSK(*this, f.fieldName, roundTextHalfAway(e.validValue, 2), {"line35", "line36", "line50", "50"});
+    const std::string refused = refusalSK(f.fieldName, roundTextHalfAway(e.validValue, 2), kEntryLines);
     if (refused.empty()) return true;
     e.setMsgBox(refused);
     return false;

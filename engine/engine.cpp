@@ -753,21 +753,22 @@ void Engine::resumePending() {
 // ---- changes carried into the other return
 
 namespace {
-// Every rule of the forms in use run once; answers how many fields changed.
-int recalculateEveryRule(Engine& e) {
-  // Every field's value before, to count what changed: the rounds may reach
-  // fields outside the forms in use.
-  struct Before {
-    FieldData* field;
-    std::string value;
-    double num;
-  };
-  std::vector<Before> before;
+// Every field's value before a full recompute, to count what changed: the
+// rounds may reach fields outside the forms in use.
+struct Before {
+  FieldData* field;
+  std::string value;
+  double num;
+};
+
+// Every rule of the forms in use run once; `before` takes every field's value
+// as it stood.
+void recalculateEveryRule(Engine& e, std::vector<Before>& before) {
   std::vector<FieldData*> rules;
   struct Typed {
     FieldData* field;
-    std::string text;
-    std::string heldEntry;
+    std::string entry;
+    std::string used;  // the amount a limit held it at, if any
   };
   std::vector<Typed> typed;
   for (int r = 0; r < 2; ++r)
@@ -779,7 +780,8 @@ int recalculateEveryRule(Engine& e) {
           before.push_back({fd, fd->value, fd->numValue});
           if (!inUse || !fd->isComputed()) continue;
           if (fd->typedOver)
-            typed.push_back({fd, fd->value, fd->heldEntry});
+            typed.push_back({fd, fd->held() ? fd->heldEntry() : std::string(fd->value),
+                             fd->held() ? std::string(fd->value) : std::string()});
           else
             rules.push_back(fd);
         }
@@ -790,19 +792,15 @@ int recalculateEveryRule(Engine& e) {
     fd->calculate();
   }
   e.flushDeferred();
-  // An entry over a computed amount stays, as a file's does.
-  for (const auto& [fd, text, heldEntry] : typed) {
+  // An entry over a computed amount stays, as a file's does, with the amount
+  // a limit held it at: the hold works that out again once the whole change
+  // has settled, and names only what it changes.
+  for (const auto& [fd, entry, used] : typed) {
     TaxpayerGuard shown(e.currTaxpayer, fd->parent->taxpayer().index);
-    if (fd->value != text) fd->setFieldValue(text);
+    if (fd->value != entry || fd->held()) fd->setFieldValue(entry);
+    if (!used.empty()) holdAt(*fd, used);
     fd->typedOver = true;
-    fd->heldEntry = heldEntry;
   }
-  e.holdLimits();
-  int changed = 0;
-  for (const Before& b : before)
-    if (b.field->changedFrom(b.value, b.num)) ++changed;
-  if (changed > 0) e.saved = false;
-  return changed;
 }
 }  // namespace
 
@@ -812,13 +810,17 @@ int Engine::recalculateAll() {
   // (a recording platform kept every one of them).
   const bool announce = initDone && !inBatch && !waking_;
   if (announce) info("Calculating...");
-  int changed = 0;
+  std::vector<Before> before;
   {
     ValueGuard<bool> quiet(waking_, true);
     // What the entries give, the limits on them held as every road holds them.
     WholeChange whole(*this);
-    changed = recalculateEveryRule(*this);
+    recalculateEveryRule(*this, before);
   }
+  int changed = 0;
+  for (const Before& b : before)
+    if (b.field->changedFrom(b.value, b.num)) ++changed;
+  if (changed > 0) saved = false;
   // A stop keeps its own status.
   if (announce && pendingSet_.empty()) info("");
   return changed;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/engineconfig.h"
+#include "engine/enteredlimit.h"
 #include "engine/numtext.h"
 #include "engine/taxpayer.h"
 #include "engine/valueguard.h"
@@ -263,17 +264,13 @@ class Engine {
   int recalculateAll();
 
   // --- limits on entered amounts (enteredlimit.h)
-  // Gives every amount under a limit what the limit lets the entry hold on
-  // the figures as they stand: the entry, or the limit with the entry kept
-  // aside (FieldData::heldEntry). Notes each amount used that changed for
-  // ReFILE, and each lowered in words on the status line. Every change
-  // reaches it once it has settled (changeSettled, wholechange.h).
-  void holdLimits();
   // What was lowered since last taken, oldest first, in words: "Credit
   // carried back to that year, line 6720 (T2038(IND)): lowered from
   // 5,000.00 to 2,400.00. Total can't be more than line K." A road that ends
   // in an alert names them there.
   std::vector<std::string> takeLowered();
+  // The same with the field each names.
+  std::vector<LoweredAmount> takeLoweredAmounts();
 
   // --- clearing and deleting
   void deleForm(std::string_view form, int copyIndex);
@@ -398,7 +395,13 @@ class Engine {
   // outermost ends.
   int wholeDepth_ = 0;
   bool holding_ = false;
-  std::vector<std::string> lowered_;  // the notes of amounts lowered, not yet taken
+  std::vector<LoweredAmount> lowered_;  // the notes of amounts lowered, not yet taken
+  // Gives every amount under a limit what the limit lets the entry hold on
+  // the figures as they stand: the entry, or the limit with the entry kept
+  // aside (FieldData::heldEntry). Notes each amount used that changed for
+  // ReFILE, and each lowered in words on the status line. Run by
+  // changeSettled alone, once a change has settled.
+  void holdLimits();
   friend class WholeChange;
   friend class BulkChange;
   // Whether the limits of a form act: any but a provincial form that computes

@@ -18,6 +18,8 @@
 
 namespace qbl {
 
+void setHeldEntry(FieldData& f, std::string entry) { f.heldEntry_ = std::move(entry); }
+
 double EnteredLimit::mostOf(const FormData& copy, const FieldData& field) const {
   return std::max(0.0, most(copy, field));
 }
@@ -61,7 +63,7 @@ int shownDecimals(const FieldData& f) {
 
 // The most the field may show: the limit cut down to its decimals, so the
 // amount held is never above it.
-double heldAt(double most, int decimals) {
+double cutToShown(double most, int decimals) {
   const double scale = std::pow(10.0, decimals);
   return std::floor(most * scale + 1e-6) / scale;
 }
@@ -105,8 +107,8 @@ bool limitsHold(const std::vector<LimitedAmount>& amounts) {
       continue;
     }
     // Held: the entry still above the limit, the amount used at it.
-    if (leadingNumber(f.heldEntry) - most <= kWithin) return false;
-    if (std::fabs(f.numValue - heldAt(most, shownDecimals(f))) > kWithin) return false;
+    if (leadingNumber(f.heldEntry()) - most <= kWithin) return false;
+    if (std::fabs(f.numValue - cutToShown(most, shownDecimals(f))) > kWithin) return false;
   }
   return true;
 }
@@ -122,9 +124,17 @@ std::string enteredLimitRefusal(const FieldData& f, std::string_view text) {
   return l->message;
 }
 
+std::string amountShown(const FieldData& f, double amount) { return f.engine().fmt.format(amount, shownDecimals(f)); }
+
 std::string heldEntryShown(const FieldData& f) {
   if (!f.held()) return {};
-  return f.engine().fmt.format(leadingNumber(f.heldEntry), shownDecimals(f));
+  return amountShown(f, leadingNumber(f.heldEntry()));
+}
+
+void holdAt(FieldData& f, std::string_view used) {
+  std::string entry = f.held() ? f.heldEntry() : std::string(f.value);
+  f.setFieldValue(used);
+  setHeldEntry(f, std::move(entry));
 }
 
 std::string heldInWords(const FieldData& f) {
@@ -172,7 +182,7 @@ void Engine::holdLimits() {
   // limit allows more.
   for (const LimitedAmount& a : amounts)
     if (a.field->held()) {
-      const std::string entry = a.field->heldEntry;
+      const std::string entry = a.field->heldEntry();
       TaxpayerGuard shown(currTaxpayer, a.ret);
       a.field->setFieldValue(entry);
     }
@@ -187,19 +197,15 @@ void Engine::holdLimits() {
       if (!limitsAct(*amount->parent->parent)) continue;
       const double most = a.limit->mostOf(*amount->parent, *amount);
       if (amount->numValue - most <= kWithin) continue;
-      std::string entry = amount->held() ? amount->heldEntry : std::string(amount->value);
-      {
-        TaxpayerGuard shown(currTaxpayer, a.ret);
-        amount->setFieldValue(formatF(heldAt(most, shownDecimals(*amount))));
-      }
-      amount->heldEntry = std::move(entry);
+      TaxpayerGuard shown(currTaxpayer, a.ret);
+      holdAt(*amount, formatF(cutToShown(most, shownDecimals(*amount))));
       lowered = true;
     }
     if (!lowered || propagationStopped_) break;
   }
 
   bool changed = false;
-  std::vector<std::string> notes;
+  std::vector<LoweredAmount> notes;
   for (const LimitedAmount& a : amounts) {
     FieldData& f = *a.field;
     if (f.dispValue == a.display && f.numValue == a.num) continue;
@@ -208,8 +214,8 @@ void Engine::holdLimits() {
     if (f.dispValue != a.display) addField4ReFile(f, a.display);
     if (a.num - f.numValue <= kWithin) continue;
     const int decimals = shownDecimals(f);
-    notes.push_back(fieldLineInWords(f) + ": lowered from " + fmt.format(a.num, decimals) + " to " +
-                    fmt.format(f.numValue, decimals) + ". " + a.limit->message);
+    notes.push_back({&f, fieldLineInWords(f) + ": lowered from " + fmt.format(a.num, decimals) + " to " +
+                             fmt.format(f.numValue, decimals) + ". " + a.limit->message});
   }
   if (!changed) {
     // The same amounts used: the figures are back as they were.
@@ -224,14 +230,20 @@ void Engine::holdLimits() {
   saved = false;
   if (notes.empty()) return;
   std::string line;
-  for (const std::string& n : notes) line += (line.empty() ? "" : " ") + n;
+  for (const LoweredAmount& n : notes) line += (line.empty() ? "" : " ") + n.words;
   platform_->status(line);
-  for (std::string& n : notes) lowered_.push_back(std::move(n));
+  for (LoweredAmount& n : notes) lowered_.push_back(std::move(n));
   if (lowered_.size() > kMaxNotesKept)
     lowered_.erase(lowered_.begin(), lowered_.end() - static_cast<std::ptrdiff_t>(kMaxNotesKept));
 }
 
-std::vector<std::string> Engine::takeLowered() { return std::exchange(lowered_, {}); }
+std::vector<LoweredAmount> Engine::takeLoweredAmounts() { return std::exchange(lowered_, {}); }
+
+std::vector<std::string> Engine::takeLowered() {
+  std::vector<std::string> words;
+  for (LoweredAmount& n : takeLoweredAmounts()) words.push_back(std::move(n.words));
+  return words;
+}
 
 bool Engine::changeUnderWay() const {
   // A store, a whole change or a bulk operation under way, a file's stores

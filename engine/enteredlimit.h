@@ -31,6 +31,29 @@ struct EnteredLimit {
   double mostOf(const FormData& copy, const FieldData& amount) const;
 };
 
+// The one writer of a field's held state (FieldData::heldEntry): `entry` kept
+// aside while the field holds the amount used under it, or, empty, nothing
+// held. The hold sets it, every store empties it, and a snapshot put back
+// (start-up's returns, a planner's session) gives back what it kept.
+void setHeldEntry(FieldData& f, std::string entry);
+
+// The field holds `used` (a number's text), its entry kept aside: the hold
+// and an open presenting its file's amount used, which the hold then works
+// out again from the entry.
+void holdAt(FieldData& f, std::string_view used);
+
+// An amount as the field shows it: to its own decimals ("2,000.00").
+std::string amountShown(const FieldData& f, double amount);
+
+// An amount the hold lowered, in words ("Credit carried back to that year,
+// line 6720 (T2038(IND)): lowered from 5,000.00 to 2,400.00. Total can't be
+// more than line K."), with the field it names: an open tells by the field
+// whether its file said so already.
+struct LoweredAmount {
+  const FieldData* field;  // compared only: the copy may be gone once taken
+  std::string words;
+};
+
 // What the editor says of an entry above its limit: the limit's own words,
 // none when the text is within it or the field has no limit.
 std::string enteredLimitRefusal(const FieldData& f, std::string_view text);

@@ -11,6 +11,7 @@
 #include "engine/bigstack.h"
 #include "engine/copysums.h"
 #include "engine/engine.h"
+#include "engine/enteredlimit.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
 #include "engine/linkkeys.h"
@@ -207,7 +208,7 @@ void FieldData::storeAndPropagate(std::string_view given, const double* textNumb
   if (e.counter == 1) e.beginChain(false);
   e.storePath_.push_back(this);
   // A new value is a new entry or a result: no hold stands over it.
-  heldEntry.clear();
+  setHeldEntry(*this, {});
 
   const bool numeric = isNumericType(fieldType);
   const double oldNum = numValue;
@@ -456,7 +457,7 @@ void FieldData::calculate() {
   Engine& e = engine();
   ++e.calcCount;
   typedOver = false;
-  heldEntry.clear();
+  setHeldEntry(*this, {});
   if (isShareApplied()) {
     // No method: store the full amount again so the current share applies.
     // The value text, not the display, so a comma-decimal display loses no cents.

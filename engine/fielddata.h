@@ -51,9 +51,9 @@ class FieldData {
   // While a limit holds the amount used (value, numValue, dispValue) under
   // what was entered: the entry as stored ("12000"; heldEntryShown in
   // enteredlimit.h shows it). Empty otherwise: any store but the hold's
-  // empties it.
-  std::string heldEntry;
-  bool held() const { return !heldEntry.empty(); }
+  // empties it. Its one writer is setHeldEntry (enteredlimit.h).
+  const std::string& heldEntry() const { return heldEntry_; }
+  bool held() const { return !heldEntry_.empty(); }
 
   // Its links.
   SrcFields calculationLocal;        // own sources (and a child copy's destinations)
@@ -109,6 +109,9 @@ class FieldData {
   friend class Engine;
   friend class StartState;
   friend class FormData;
+  friend void setHeldEntry(FieldData& f, std::string entry);
+
+  std::string heldEntry_;
 
   // `fixed`: a result's "%f" text as its millionths, for text left empty.
   void store(std::string_view text, const double* textNumber = nullptr, const FixedUnits* fixed = nullptr);

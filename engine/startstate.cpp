@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/enteredlimit.h"
 #include "engine/fielddata.h"
 #include "engine/formbase.h"
 #include "engine/formdata.h"
@@ -42,7 +43,7 @@ namespace qbl {
 // parent): its values, links and the engine's notes on it.
 #define QBL_FIELD_RUN_STATE(X)                                                                                    \
   X(helpFile) X(inChart) X(spouse_field) X(noAutoClear) X(enterable) X(valueType) X(startFilled) X(pageNum)       \
-  X(value) X(dispValue) X(numValue) X(roundValue) X(typedOver) X(heldEntry) X(calculation)                       \
+  X(value) X(dispValue) X(numValue) X(roundValue) X(typedOver) X(calculation)                       \
   X(calcFn_) X(rowFn_) X(chartRow_) X(calcResolved_) X(fmtGeneration_) X(queued_) X(deferredChanged_) X(deferredDest_) X(staleDest_) X(passedAside_)
 
 #define QBL_COPY_RUN_STATE(X)                                                                                 \
@@ -70,6 +71,7 @@ struct StartState::Kept {
   template <class Owner>
   struct FieldRun {
     QBL_FIELD_RUN_STATE(QBL_KEEP_TYPE)
+    std::string heldEntry;
     LinkMap src, dest;
   };
   template <class Owner>
@@ -222,6 +224,7 @@ StartState::StartState(Engine& e) : e_(e), kept_(std::make_unique<Kept>()) {
           auto& kept = field.run;
           const FieldData& live = *fd;
           QBL_FIELD_RUN_STATE(QBL_KEEP)
+          kept.heldEntry = live.heldEntry();
           kept.src = live.calculationLocal.srcField;
           kept.dest = live.calculationLocal.destField;
           k.fields.push_back(std::move(field));
@@ -307,6 +310,7 @@ bool StartState::bringBack(bool programToo) {
         FieldData& live = *field.field;
         const auto& kept = field.run;
         QBL_FIELD_RUN_STATE(QBL_PUT_BACK_CHANGED)
+        if (live.heldEntry() != kept.heldEntry) setHeldEntry(live, kept.heldEntry);
         putBack(live.calculationLocal.srcField, kept.src);
         putBack(live.calculationLocal.destField, kept.dest);
       }

@@ -76,13 +76,18 @@ struct ReadResult {
   // it once the file was in, each as its note words it: the return is then
   // not the file either.
   std::vector<std::string> loweredAmounts;
+  // Amounts used the file gives that its entries don't (on a field no limit
+  // holds, above the entry, not what the limit leaves, no amount at all),
+  // never used: "Employment income (T4 (1)): the file's amount used 1,000.00
+  // was not taken; 40,000.00 is used."
+  std::vector<std::string> usedNotTaken;
   // Whether the returns hold all the file holds.
   bool whole() const {
     return copiesLeftOut.empty() && unreadAmounts.empty() && unreadValues.empty() && cutTexts.empty() &&
            droppedAttachments.empty() && unknownForms.empty() && strayChildForms.empty() &&
            fieldsGivenTwice.empty() && unknownFields.empty() && entriesNotMarked.empty() &&
            uncoupledChildren.empty() && carriedLinksLeftOut.empty() && carriedMarksLeftOut.empty() &&
-           loweredAmounts.empty();
+           loweredAmounts.empty() && usedNotTaken.empty();
   }
 };
 

@@ -10,6 +10,8 @@
 #include "engine/bigstack.h"
 #include "engine/characters.h"
 #include "engine/engine.h"
+#include "engine/enteredlimit.h"
+#include "engine/fieldwords.h"
 #include "files/baritems.h"
 #include "files/carryforward.h"
 #include "files/copyplaces.h"
@@ -215,7 +217,6 @@ class Reader {
   const ReadOptions& options_;
   std::string fileDecimalSep_, fileGroupSep_;
   std::vector<std::pair<FieldData*, std::string>> typedOver_;
-  std::map<FieldData*, std::string> usedOf_;  // the amounts used saved beside them
   // The taxpayer's copies by the index the file gave them: a spouse's copy
   // names its linked copy by that index, and a file put together by hand may
   // number its copies otherwise than they are read.
@@ -570,28 +571,48 @@ class Reader {
     for (const auto& [target, text] : typedOver_) {
       TaxpayerGuard shown(e_.currTaxpayer, target->parent->taxpayer().index);
       target->setFieldValue(text);
-      if (auto used = usedOf_.find(target); used != usedOf_.end()) holdAsSaved(*target, used->second);
+      presentUsed(*target);
       target->typedOver = true;
       ++done_;
       if (options_.progress) options_.progress(done_, total_);
     }
     typedOver_.clear();
-    usedOf_.clear();
   }
 
-  // A held amount comes back as it was saved: its entry, and the amount
-  // used beside it, which the limits then hold again from the entry. A
-  // file that gave the amount alone gives the entry alone; a saved amount
-  // used that is no amount under the entry is left out.
-  void holdAsSaved(FieldData& f, const std::string& savedUsed) {
-    if (!isAmount(f) || !fitsSeparators(savedUsed)) return;
-    const std::string used = localText(f, savedUsed);
-    if (!isNumeric(used)) return;
-    const double amount = leadingNumber(used);
-    if (amount < 0 || amount >= f.numValue || f.value.empty()) return;
-    const std::string entry = f.value;
-    f.setFieldValue(used);
-    f.heldEntry = entry;
+ public:
+  // An amount used the file gives beside an entry: the text as the file
+  // holds it, and the amount it reads as (none when it reads as no amount
+  // the field could hold).
+  struct FileUsed {
+    FieldData* field;
+    std::string text;
+    std::optional<double> amount;
+  };
+  std::vector<FileUsed> fileUsed;
+
+ private:
+  // Notes the amount used the file gives beside the entry just stored.
+  void noteUsed(FieldData& f, const xmlNode* fieldEl) {
+    std::optional<std::string> saved = attribute(fieldEl, "used");
+    if (!saved) return;
+    std::optional<double> amount;
+    if (isAmount(f) && fitsSeparators(*saved)) {
+      const std::string text = localText(f, *saved);
+      if (isNumeric(text) && outsideAmountRefusal(e_, f, text).empty()) amount = leadingNumber(text);
+    }
+    fileUsed.push_back({&f, *saved, amount});
+  }
+
+  // A field under a limit takes the file's amount used as it stood when the
+  // file was saved, when it is an amount under the entry: the hold then
+  // works the amount used out of the entry again, and what it changes is a
+  // change of the open. Any other is never used.
+  void presentUsed(FieldData& f) {
+    const auto it = std::find_if(fileUsed.begin(), fileUsed.end(), [&f](const FileUsed& u) { return u.field == &f; });
+    if (it == fileUsed.end() || !it->amount || f.value.empty()) return;
+    const FormBase* form = f.parent->parent;
+    if (!form->limitOn(f.fieldName) || *it->amount < 0 || *it->amount >= f.numValue) return;
+    holdAt(f, formatF(*it->amount));
   }
 
   void restoreValue(FormData& c, const xmlNode* fieldEl, const Taxpayer& t, bool child) {
@@ -619,7 +640,7 @@ class Reader {
       if (target->enterable) {
         std::string text = nodeText(fieldEl);
         if (!readable(*target, text)) return;
-        if (std::optional<std::string> used = attribute(fieldEl, "used")) usedOf_[target] = *used;
+        noteUsed(*target, fieldEl);
         typedOver_.emplace_back(target, std::move(text));
         return;
       }
@@ -638,7 +659,8 @@ class Reader {
     std::string text = nodeText(fieldEl);
     if (!readable(*target, text)) return;
     target->setFieldValue(text);
-    if (std::optional<std::string> used = attribute(fieldEl, "used")) holdAsSaved(*target, *used);
+    noteUsed(*target, fieldEl);
+    presentUsed(*target);
     ++done_;
     if (options_.progress) options_.progress(done_, total_);
   }
@@ -906,6 +928,10 @@ std::string leftOutText(const ReadResult& result, const Engine& e) {
       leftEmptyText(result.loweredAmounts, "An amount in the file was above what its form allows and was lowered:",
                     "Amounts in the file were above what their forms allow and were lowered:");
   if (!lowered.empty()) text += (text.empty() ? "" : "\n") + lowered;
+  const std::string notTaken =
+      leftEmptyText(result.usedNotTaken, "An amount used in the file is not what its entry gives and was not taken:",
+                    "Amounts used in the file are not what their entries give and were not taken:");
+  if (!notTaken.empty()) text += (text.empty() ? "" : "\n") + notTaken;
   return text;
 }
 
@@ -916,7 +942,9 @@ std::string notReadText(const ReadResult& result, const Engine& e) {
          "\nThe return is not the whole file: save it under another name to keep the file as it is.";
 }
 
-void settle(Engine& e, ReadResult& result, const Reader& reader) {
+// The returns settled with every line in: the forms the file's province and
+// flags switch, the forms computed aside.
+void settle(Engine& e, const Reader& reader) {
   const std::vector<std::pair<int, std::string>>& switchedByHand = reader.switchedByHand;
   // The computed province accepts jurisdiction codes only. It is the file's
   // before the spouse's fields are computed: they skip other provinces' forms.
@@ -959,12 +987,30 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
     for (FormData* c : f->formDatas) c->startOver();
   }
   for (int r = 0; r < e.taxpayerNumber; ++r) e.settleAside(e.tp(r));
-  // With every line in, the limits on entered amounts hold once, as every
-  // road holds them: an amount the file holds above its limit is lowered,
-  // and named, and the return is not the file.
-  e.holdLimits();
-  result.loweredAmounts = e.takeLowered();
+}
 
+// Once the open has settled, the limits on entered amounts have held as on
+// every road, each amount used worked out from its entry. A file's amount
+// used the entries don't give (on a field no limit holds, above its entry,
+// other than its limit leaves) is named with what is used instead, and so
+// is an entry lowered that the file gave no amount used for: the return is
+// then not the file.
+void judgeUsed(Engine& e, ReadResult& result, const Reader& reader) {
+  std::set<const FieldData*> named;
+  for (const Reader::FileUsed& u : reader.fileUsed) {
+    const FieldData& f = *u.field;
+    named.insert(&f);
+    const std::string now = amountShown(f, f.numValue);
+    if (u.amount && amountShown(f, *u.amount) == now) continue;
+    const std::string given = u.amount ? amountShown(f, *u.amount) : quotedText(u.text);
+    result.usedNotTaken.push_back(fieldInWords(f) + ": the file's amount used " + given + " was not taken; " + now +
+                                  " is used.");
+  }
+  for (LoweredAmount& l : e.takeLoweredAmounts())
+    if (!named.count(l.field)) result.loweredAmounts.push_back(std::move(l.words));
+}
+
+void finishOpen(Engine& e, ReadResult& result) {
   e.currTaxpayer = 0;
   // A return missing copies or values of its file must not count as the file.
   e.saved = result.whole();
@@ -984,7 +1030,6 @@ void settle(Engine& e, ReadResult& result, const Reader& reader) {
 ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const ReadOptions& options) {
   ReadResult result;
   if (!doc) return result;
-  BulkChange batch(e);
   xmlNode* root = xmlDocGetRootElement(doc.get());
   // Which mark is the decimal one cannot be told: every amount would be misread.
   if (attributeOr(root, "decimalSep", e.decimalSep()) == attributeOr(root, "groupSep", e.groupSep())) {
@@ -992,10 +1037,16 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
     return result;
   }
   Reader reader(e, options);
-  // Its many stores: one switch to the big stack for them all.
-  runOnBigStack([&] { reader.read(root); });
-  // The couple's status is the file's, whatever the last client's was.
-  result.maritalStatus = e.maritalStatus = reader.maritalStatus;
+  {
+    // One change: the limits hold once it has settled.
+    BulkChange batch(e);
+    // Its many stores: one switch to the big stack for them all.
+    runOnBigStack([&] { reader.read(root); });
+    // The couple's status is the file's, whatever the last client's was.
+    result.maritalStatus = e.maritalStatus = reader.maritalStatus;
+    settle(e, reader);
+  }
+  judgeUsed(e, result, reader);
   result.copiesLeftOut = reader.copiesLeftOut;
   result.unreadAmounts = std::move(reader.outside.amounts);
   result.unreadValues = std::move(reader.outside.values);
@@ -1009,7 +1060,7 @@ ReadResult readDocument(Engine& e, XmlDocPtr doc, const std::string& name, const
   result.uncoupledChildren = std::move(reader.uncoupledChildren);
   result.carriedLinksLeftOut = std::move(reader.carriedLinksLeftOut);
   result.carriedMarksLeftOut = std::move(reader.carriedMarksLeftOut);
-  settle(e, result, reader);
+  finishOpen(e, result);
   if (!result.whole()) e.MsgBox(notReadText(result, e));
   result.ok = true;
   return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/enteredlimit.h"
 #include "engine/fielddata.h"
 #include "engine/formdata.h"
 
@@ -30,7 +31,7 @@ ReturnsSnapshot::ReturnsSnapshot(Engine& e)
         copies_.push_back({c, c->fields4ReFile, c->spouse_fields4ReFile, c->add4ReFile, c->spouse_add4ReFile});
         for (std::size_t i = 0; i < c->fieldDatas.size(); ++i) {
           FieldData* f = c->fieldDatas.at(i);
-          fields_.push_back({f, f->value, f->dispValue, f->numValue, f->roundValue, f->typedOver, f->heldEntry});
+          fields_.push_back({f, f->value, f->dispValue, f->numValue, f->roundValue, f->typedOver, f->heldEntry()});
         }
       }
   }
@@ -56,7 +57,7 @@ void ReturnsSnapshot::restore(std::span<const std::string_view> mayStayOn) {
     s.field->numValue = s.numValue;
     s.field->roundValue = s.roundValue;
     s.field->typedOver = s.typedOver;
-    s.field->heldEntry = s.heldEntry;
+    setHeldEntry(*s.field, s.heldEntry);
   }
   for (const CopyState& s : copies_) {
     s.copy->fields4ReFile = s.fields4ReFile;

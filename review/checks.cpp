@@ -51,12 +51,12 @@ constexpr std::string_view kEPS[] = {
     "EPST1014_2", "EPST1212", "EPST5004", "EPST1164", "EPST1273", "EPST1274", "EPST2125", "EPST4", "EPST4A", "EPSS11",
     "EPSS13", "EPSQCCPP", "EPSF113", "EPSF115", "EPSF116", "EPSF210", "EPSF102", "EPSF220", "EPSF244",
     "EPSF253", "EPSF266", "EPSF326", "EPSF352", "EPSF367", "EPSF5112", "EPSF457", "EPSF465", "EPST1206",
-    "EPST1272", "EPST2017", "EPST657", "EPSNB428", "EPSNL428", "EPSNL428MJ", "EPSLogging", "EPST1_DD", "EPST1032",
+    "EPST1272", "EPST2017", "EPST657", "EPSNB428", "EPSNL428", "EPSNL428MJ", "EPST1_DD", "EPST1032",
     "EPST1005", "EPST4164", "EPSRC62", "EPSRC267", "EPSRC268", "EPSRC269", "EPSRCForms", "EPSBC", "EPSNT",
-    "EPSYT", "EPSInstalment", "EPST2091_IND_", "EPST1255", "EPST2203", "EPSS5AMJ", "EPST183", "EPSCarryBack",
+    "EPSYT", "EPSInstalment", "EPST2091_IND_", "EPST1255", "EPST2203", "EPSS5AMJ", "EPST183",
     "EPSHeld",
 };
-static_assert(std::size(kEPS) == 120);
+static_assert(std::size(kEPS) == 118);
 
 constexpr std::string_view kEPSNetfile[] = {
     "EPSSIN", "EPSProvince1", "EPST1170", "EPST626", "EPST778", "EPST89", "EPST1129",
@@ -159,22 +159,6 @@ bool Reader::filesInSeveralJurisdictions() const {
 
 bool Reader::incomeAllocatedTo(std::string_view code) const {
   return qbl::incomeAllocatedTo(book_.engine(), book_.engine().currTaxpayer, code);
-}
-
-void carryBackAboveUnused(ReviewBook& b, std::string_view form, std::span<const char* const> carried,
-                          std::string_view unused) {
-  const Reader r(b);
-  double total = 0;
-  std::string lines;
-  for (std::size_t i = 0; i < carried.size(); ++i) {
-    total += r.num(carried[i], form);
-    lines += (i == 0 ? "" : i + 1 == carried.size() ? " and " : ", ") + std::string(carried[i]).substr(4);
-  }
-  if (carried.empty() || total <= r.num(unused, form) + 0.005) return;
-  const std::string line = "line " + std::string(unused.substr(4));
-  b.add_review_list("The amounts carried back on form " + std::string(form) + " (lines " + lines +
-                        ") total more than the unused credit on " + line + ". Reduce them to " + line + " or less.",
-                    false, carried[0], form);
 }
 
 long Reader::today() const {

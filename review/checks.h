@@ -89,10 +89,5 @@ class Reader {
   ReviewBook& book_;
 };
 
-// Carry-back amounts are checked against the unused credit only when typed: a
-// later fall of that credit can leave their total above it, a Review row on
-// the first of them ("line6882"..., "line12").
-void carryBackAboveUnused(ReviewBook& b, std::string_view form, std::span<const char* const> carried,
-                          std::string_view unused);
 
 }  // namespace qbl::review

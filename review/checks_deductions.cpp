@@ -143,19 +143,6 @@ bool EPST1206(ReviewBook& b) {
   return true;
 }
 
-bool EPSLogging(ReviewBook& b) {
-  const Reader r(b);
-  const double bc = r.num("BCLoggingTax", "APPENDIX");
-  if (bc > r.num("BCLoggingIncome", "APPENDIX") && bc != 0)
-    b.add_review_list("BC logging tax can't be greater than BC logging income. (form APPENDIX)", true, "BCLoggingTax",
-                      "APPENDIX");
-  const double qc = r.num("QCLoggingTax", "APPENDIX");
-  if (qc > r.num("QCLoggingIncome", "APPENDIX") && qc != 0)
-    b.add_review_list("QC logging tax can't be greater than QC logging income. (form APPENDIX)", true, "QCLoggingTax",
-                      "APPENDIX");
-  return true;
-}
-
 // While T2017 holds a row that can be an earlier period's reserve, the
 // questions of the periods before 2017 that the preparer left unanswered
 // (T657 names them): until answered, the form counts each row in one period
@@ -200,7 +187,7 @@ constexpr Check kChecks[] = {
     {"EPSF113", &EPSF113},       {"EPSF115", &EPSF115}, {"EPSF116", &EPSF116},   {"EPSF210", &EPSF210},
     {"EPSF102", &EPSF102},       {"EPSF457", &EPSF457}, {"EPSF465", &EPSF465},   {"EPSF326", &EPSF326},
     {"EPSF352", &EPSF352},       {"EPSF367", &EPSF367}, {"EPSF5112", &EPSF5112}, {"EPST1206", &EPST1206},
-    {"EPSLogging", &EPSLogging}, {"EPST657", &EPST657},
+    {"EPST657", &EPST657},
 };
 
 }  // namespace

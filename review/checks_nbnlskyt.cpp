@@ -176,16 +176,9 @@ bool EPST1284(ReviewBook& b) {
   return true;
 }
 
-bool EPSCarryBack(ReviewBook& b) {
-  const Reader r(b);
-  for (const TaxCappedCredit& c : taxCappedCredits())
-    if (c.hasCarryBack() && r.used(c.form)) carryBackAboveUnused(b, c.form, c.carry, "line9");
-  return true;
-}
-
 constexpr Check kChecks[] = {
     {"EPSNB428", &EPSNB428}, {"EPSNL428", &EPSNL428}, {"EPSNL428MJ", &EPSNL428MJ}, {"EPSSK428", &EPSSK428},
-    {"EPSYT479", &EPSYT479}, {"EPSRC360", &EPSRC360}, {"EPST1284", &EPST1284}, {"EPSCarryBack", &EPSCarryBack},
+    {"EPSYT479", &EPSYT479}, {"EPSRC360", &EPSRC360}, {"EPST1284", &EPST1284},
 };
 
 }  // namespace

@@ -77,8 +77,6 @@ bool EPSBC428(ReviewBook& b) {
   lateRule3Years(b, "BC428", "line6045");
   lateRule3Years(b, "BC428", "line6047");
   if (pastDeadline(b, Y + 2, 4, 30) && Reader(b).num("line9", "T1231") != 0) lateRule12Months(b, "T1231", "line6880");
-  static constexpr const char* kT1231CarryBack[] = {"line6882", "line6883", "line6884"};
-  carryBackAboveUnused(b, "T1231", kT1231CarryBack, "line12");
   return true;
 }
 

@@ -278,6 +278,9 @@ class FormAPPENDIXs : public FormTypeOf<FormAPPENDIX> {
           return roundHalfAway(c.eng().getFieldSumValue("total", "MEDICAL", c.taxpayer().index), 2);
         },
         "The amount transferred to your spouse can't be greater than the total medical expenses on form MEDICAL.");
+    // The logging tax is paid on the logging income: it comes down when the income falls.
+    limitEnteredTo("BCLoggingTax", "BCLoggingIncome", "BC logging tax can't exceed BC logging income.");
+    limitEnteredTo("QCLoggingTax", "QCLoggingIncome", "QC logging tax can't exceed QC logging income.");
     links("bankruptDiff", {"bankrupt_year", "bankrupt_month", "bankrupt_day"});
     links("bankruptRate", {"preBankrupt", "bankrupt_year", "bankrupt_month", "bankrupt_day", "bankruptDiff"});
     links("spouseT2201_spouse", {"APPENDIX+spouseT2201"});
@@ -318,20 +321,10 @@ void FormAPPENDIX::init_value() {
 bool FormAPPENDIX::form_validate(FieldData& f) {
   Engine& e = eng();
   const std::string& name = f.fieldName;
-  // The entered amount as the field will hold it.
-  const double entered = roundTextHalfAway(e.validValue, 2);
   auto refuse = [&](std::string_view message) {
     e.setMsgBox(message);
     return false;
   };
-  if (name == "BCLoggingIncome" && entered < field("BCLoggingTax")->numValue)
-    return refuse("BC logging tax can't exceed BC logging income.");
-  if (name == "BCLoggingTax" && entered > field("BCLoggingIncome")->numValue)
-    return refuse("BC logging tax can't exceed BC logging income.");
-  if (name == "QCLoggingIncome" && entered < field("QCLoggingTax")->numValue)
-    return refuse("QC logging tax can't exceed QC logging income.");
-  if (name == "QCLoggingTax" && entered > field("QCLoggingIncome")->numValue)
-    return refuse("QC logging tax can't exceed QC logging income.");
   if (name == "spouseNonResident") {
     const std::string p = province();
     if (p == "BC" && filled("line6089", "BC479"))

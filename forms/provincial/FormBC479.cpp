@@ -133,13 +133,10 @@ class FormBC479 : public FormData {
     Engine& e = eng();
     const int ret = taxpayer().index;
     const std::string& name = f.fieldName;
-    const double entered = roundTextHalfAway(e.validValue, 2);
     auto refuse = [&](std::string_view message) {
       e.setMsgBox(message);
       return false;
     };
-    if (name == "line6051" && stored("line6053") > entered) return refuse("Line 6053 can't be greater than line 6051.");
-    if (name == "line6053" && entered > stored("line6051")) return refuse("Line 6053 can't be greater than line 6051.");
     if (name == "line6033" && e.getNum("DOB_year", "ID", 0, ret) > Engine::currTaxYear - kSalesMinAge)
       return refuse("You must be 14 or older to claim line 6033.");
     if (name == "line6089" && !e.getText("spouseNonResident", "APPENDIX", 0, ret).empty())
@@ -202,6 +199,8 @@ class FormBC479s : public FormTypeOf<FormBC479> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // The part allocated by a partnership is part of line 6051: it comes down when line 6051 falls.
+    limitEnteredTo("line6053", "line6051", "Line 6053 can't be greater than line 6051.");
     Family::declare(*this);
     declareRows<Rule>(*this, kRules);
     links("line6", {"col1_line5", "col2_line5", "spouse_in_prison", "APPENDIX+spouseNonResident", "ID+married",

@@ -169,6 +169,9 @@ constexpr Rule kRows[] = {
     {"line73", RuleOp::Net, {"line71", "line72"}},
 };
 
+// The labour-sponsored lines, and the line that holds lines 6361 to 6363.
+constexpr EntryLinesSK kEntryLines = {"line58", "line59", "line72", "77"};
+
 class FormSK428 : public Form428 {
  public:
   static constexpr const Rates428& kRates = kSK;
@@ -236,13 +239,14 @@ bool FormSK428::form_validate(FieldData& f) {
     return false;
   };
   const std::string& name = f.fieldName;
-  if (const std::string refused = refusalSK(*this, name, entered, {"line58", "line59", "line72", "77"});
+  if (const std::string refused = refusalSK(name, entered, kEntryLines);
       !refused.empty())
     return refuse(refused);
   return true;
 }
 
 void FormSK428::declareOwn(FormBase& t) {
+  limitCarriedSK(t, kEntryLines);
   declareRows(t, std::span<const SumLine>(kSums));
   declareLines428(t, kLines, kSK, roles428(kSK));
   declareRows(t, std::span<const Rule>(kRows));

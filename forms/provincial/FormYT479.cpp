@@ -110,23 +110,12 @@ class FormYT479 : public FormData {
   bool form_validate(FieldData& f) override {
     Engine& e = eng();
     const int ret = taxpayer().index;
-    const std::string& name = f.fieldName;
-    const double entered = roundTextHalfAway(removeAll(e.validValue, "$"), 2);
-    auto refuse = [&](std::string_view message) {
-      e.setMsgBox(message);
-      return false;
-    };
-    if (name == "line6387") {
+    if (f.fieldName == "line6387") {
       const double born = e.getNum("DOB_year", "ID", 0, ret);
-      if (born == 0 || born > Engine::currTaxYear - kSmallBusinessMinAge) return refuse(kMessageTooYoung);
-    }
-    for (const CarryBack& c : kCarryBacks) {
-      if (std::find_if(c.years.begin(), c.years.end(), [&](const char* y) { return name == y; }) == c.years.end())
-        continue;
-      double total = 0;
-      for (const char* y : c.years) total += name == y ? entered : stored(y);
-      // A worksheet not used yet leaves nothing available.
-      if (total > e.getNum(c.available, "YT(WS)", 0, ret)) return refuse(kMessageCarryBack);
+      if (born == 0 || born > Engine::currTaxYear - kSmallBusinessMinAge) {
+        e.setMsgBox(kMessageTooYoung);
+        return false;
+      }
     }
     return true;
   }
@@ -158,6 +147,20 @@ class FormYT479s : public FormTypeOf<FormYT479> {
  public:
   using FormTypeOf::FormTypeOf;
   void add_cal_srcs() override {
+    // Each carry-back's three years together stay within what YT(WS) leaves
+    // available (nothing while the worksheet is not used), the latest year
+    // giving way first.
+    for (const CarryBack& c : kCarryBacks)
+      for (auto year = c.years.rbegin(); year != c.years.rend(); ++year)
+        limitEntered(
+            *year,
+            [&c](const FormData& copy, const FieldData& amount) {
+              double room = copy.eng().getNum(c.available, "YT(WS)", 0, copy.taxpayer().index);
+              for (const char* y : c.years)
+                if (const FieldData* f = copy.field(y); f && f != &amount) room -= f->numValue;
+              return room;
+            },
+            kMessageCarryBack);
     declareRows<Rule>(*this, kRules);
     links("line6392", {"S5A+chart2_amount6392"});
     links("line5", {"ID+self_employ_province", "T2203+part5_line10", "YT428+line57"});

@@ -38,13 +38,10 @@ struct FlowThroughShape {
   const char* carryTotal = nullptr;
   const char* carryCopy = nullptr;
   const char* afterCarry = nullptr;
-  const char* carryMessage = nullptr;  // refusal of a carry-back total above the unused credit
+  const char* carryMessage = nullptr;  // the limit of the carry-back total: the unused credit
 
   constexpr bool carries() const { return carry[0] != nullptr; }
 };
-
-// Amounts compared to the cent: a total of cents equal to the limit is no more than it.
-inline bool aboveInCents(double amount, double limit) { return std::llround(amount * 100) > std::llround(limit * 100); }
 
 template <const FlowThroughShape& S>
 class FlowThroughCopy : public CreditCopy {
@@ -53,13 +50,6 @@ class FlowThroughCopy : public CreditCopy {
   const CalcTable& calcTable() const override;
 
   void init_value() override { keepEnteredZero(S.limit); }
-
-  // A carry-back entry may not bring the three above the unused credit as it
-  // stands now; a later fall of the unused credit is the review's to report.
-  bool form_validate(FieldData& f) override {
-    if constexpr (S.carries()) return carryBackFits(f);
-    return true;
-  }
 
   void slipTotal_cal() { result(termsTotal(*this, S.slips)); }
   void yearCredit_cal() { result(fv(S.slipTotal) * fv(S.rate)); }
@@ -83,18 +73,6 @@ class FlowThroughCopy : public CreditCopy {
     if constexpr (S.carries()) result(std::max(0.0, fv(S.unused) - fv(S.carryCopy)));
   }
 
- private:
-  bool carryBackFits(FieldData& f) {
-    const auto* at = std::find_if(S.carry.begin(), S.carry.end(), [&](const char* c) { return f.fieldName == c; });
-    if (at == S.carry.end()) return true;
-    Engine& e = eng();
-    double total = roundTextHalfAway(e.validValue, 2);
-    for (const char* other : S.carry)
-      if (other != *at) total += stored(other);
-    if (!aboveInCents(total, stored(S.unused))) return true;
-    e.setMsgBox(S.carryMessage);
-    return false;
-  }
 };
 
 template <const FlowThroughShape& S>
@@ -137,6 +115,18 @@ class FlowThroughType : public CreditFormTypeOf<FlowThroughCopyOf<S, Fields>> {
     this->links(S.resultCopy, {S.result});
     this->links(S.unused, {S.availableCopy, S.resultCopy});
     if constexpr (S.carries()) {
+      // The carry-back amounts together stay within the unused credit, the
+      // latest year giving way first.
+      for (auto c = S.carry.rbegin(); c != S.carry.rend(); ++c)
+        this->limitEntered(
+            *c,
+            [](const FormData& copy, const FieldData& amount) {
+              double room = copy.field(S.unused)->numValue;
+              for (const char* other : S.carry)
+                if (const FieldData* f = copy.field(other); f && f != &amount) room -= f->numValue;
+              return room;
+            },
+            S.carryMessage);
       for (const char* c : S.carry) this->links(S.carryTotal, {c});
       this->links(S.carryCopy, {S.carryTotal});
       this->links(S.afterCarry, {S.unused, S.carryCopy});

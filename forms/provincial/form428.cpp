@@ -140,7 +140,7 @@ void Form428::politicalCredit(const Political428& p, std::string_view entered, s
   result(credit);
 }
 
-std::string refusalSK(const FormData& c, std::string_view name, double entered, const EntryLinesSK& lines) {
+std::string refusalSK(std::string_view name, double entered, const EntryLinesSK& lines) {
   const auto& close = std::get<ClosingSK>(rates428("SK")->closing);
   if ((name == lines.venture1 || name == lines.venture2) && entered > close.ventureMax) {
     std::array<char, 96> dollars{};
@@ -148,14 +148,25 @@ std::string refusalSK(const FormData& c, std::string_view name, double entered, 
     chart428::appendDollars(dollars, n, close.ventureMax);
     return "Line " + std::string(name.substr(4)) + " can't be greater than " + std::string(dollars.data(), n) + ".";
   }
-  constexpr std::string_view kCarried[] = {"line6361", "line6362", "line6363"};
-  if (std::find(std::begin(kCarried), std::end(kCarried), name) == std::end(kCarried)) return {};
-  double sum = entered;
-  for (std::string_view other : kCarried)
-    if (other != name) sum += c.field(other)->numValue;
-  if (sum > c.field(lines.limit)->numValue)
-    return "Sum of lines 6361, 6362 and 6363 can't be greater than line " + std::string(lines.limitNumber) + ".";
   return {};
+}
+
+void limitCarriedSK(FormBase& t, const EntryLinesSK& lines) {
+  static constexpr const char* kCarried[] = {"line6361", "line6362", "line6363"};
+  const std::string message =
+      "Sum of lines 6361, 6362 and 6363 can't be greater than line " + std::string(lines.limitNumber) + ".";
+  // The latest year gives way first.
+  for (auto at = std::rbegin(kCarried); at != std::rend(kCarried); ++at)
+    t.limitEntered(
+        *at,
+        [limit = std::string(lines.limit)](const FormData& c, const FieldData& amount) {
+          const FieldData* most = c.field(limit);
+          double room = most ? most->numValue : 0.0;
+          for (const char* other : kCarried)
+            if (const FieldData* f = c.field(other); f && f != &amount) room -= f->numValue;
+          return room;
+        },
+        message);
 }
 
 void loggingCreditBC(const Form428& c) {

@@ -164,7 +164,10 @@ struct Line428 {
 struct EntryLinesSK {
   std::string_view venture1, venture2, limit, limitNumber;
 };
-std::string refusalSK(const FormData& c, std::string_view name, double entered, const EntryLinesSK& lines);
+// The labour-sponsored lines above their maximum: the message, else "".
+std::string refusalSK(std::string_view name, double entered, const EntryLinesSK& lines);
+// Lines 6361 to 6363 together at most the limit line: a limit on each.
+void limitCarriedSK(FormBase& t, const EntryLinesSK& lines);
 
 // British Columbia's logging tax credit: the smaller of a third of the
 // logging tax and half the federal credit.

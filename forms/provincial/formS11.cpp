@@ -182,21 +182,6 @@ void FormS11::init_value() {
   if (eng().clearing) emptyComputed();
 }
 
-bool FormS11::form_validate(FieldData& f) {
-  const S11Names& n = names_;
-  Engine& e = eng();
-  const double entered = leadingNumber(removeAll(e.validValue, "$"));
-  // Months keyed on the schedule: the two counts together at most the row's.
-  const bool part = f.fieldName == n.partMonths, full = f.fieldName == n.fullMonths;
-  if (r_.keyedStudies && r_.mostMonths > 0 && (part || full)) {
-    if (entered + stored(part ? n.fullMonths : n.partMonths) > r_.mostMonths) {
-      e.setMsgBox("Total months can't be greater than " + formatFixed(r_.mostMonths, 0) + ".");
-      return false;
-    }
-  }
-  return true;
-}
-
 // The schedule prints with amounts available, or, where it has no such line,
 // with an amount claimed; the twin only for a jurisdiction "T2203" allocates
 // income to.
@@ -236,6 +221,22 @@ void FormS11::compute(const FamilyLine& l) {
 }
 
 // ---------------------------------------------------------------- the form type
+
+void FormS11TypeBase::limitMonths() {
+  if (!r_.keyedStudies || r_.mostMonths <= 0) return;
+  const S11Names n = s11Names(r_, variant_);
+  if (!n.partMonths || !*n.partMonths || !n.fullMonths || !*n.fullMonths) return;
+  const std::string message = "Total months can't be greater than " + formatFixed(r_.mostMonths, 0) + ".";
+  const double most = r_.mostMonths;
+  for (const auto& [amount, other] : {std::pair{n.partMonths, n.fullMonths}, std::pair{n.fullMonths, n.partMonths}})
+    limitEntered(
+        amount,
+        [other, most](const FormData& c, const FieldData&) {
+          const FieldData* f = c.field(other);
+          return most - (f ? f->numValue : 0.0);
+        },
+        message);
+}
 
 void FormS11TypeBase::limitTransfer() {
   const S11Names n = s11Names(r_, variant_);

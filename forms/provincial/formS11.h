@@ -225,7 +225,6 @@ class FormS11 : public FamilyCopy {
   }
   std::span<const FieldDef> fieldTable() const override;
   void init_value() override;
-  bool form_validate(FieldData& f) override;
   int printNum() override;
   void compute(const FamilyLine& l) override;
 
@@ -264,6 +263,7 @@ class FormS11TypeBase : public FormBase {
   const FamilyLines& lines() const { return *lines_; }
   bool hasInternalFields() const override { return true; }
   void add_cal_srcs() override {
+    limitMonths();
     limitTransfer();
     if (!internalField) add_internal_srcs();
   }
@@ -271,6 +271,9 @@ class FormS11TypeBase : public FormBase {
   // The keyed transfer stays within the most that may be transferred: the
   // amount used is held there while that is below the entry.
   void limitTransfer();
+  // Months keyed on the schedule: the two counts together at most the row's,
+  // the part-time months giving way first (full-time months count first).
+  void limitMonths();
 
  private:
   const RatesS11& r_;

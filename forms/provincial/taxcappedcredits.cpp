@@ -184,14 +184,6 @@ class TaxCappedCopy : public CreditCopy {
       e.setMsgBox(message);
       return false;
     };
-    for (std::size_t i = 0; i < kCarryBackLines; ++i) {
-      if (!r.carry[i] || name != r.carry[i]) continue;
-      double total = entered;
-      for (std::size_t k = 0; k < kCarryBackLines; ++k)
-        if (k != i) total += stored(r.carry[k]);
-      if (total > stored("line9") || (r.carryMax[i] > 0 && entered > r.carryMax[i])) return refuse(r.carryMessage[i]);
-      return true;
-    }
     if (name != r.first) return true;
     if (r.firstMax > 0 && entered > r.firstMax) return refuse(r.firstMessage);
     if (r.adultsOnly) {
@@ -252,6 +244,18 @@ class TaxCappedType : public CreditFormTypeOf<TaxCappedCopy> {
     links("line8", {"line6"});
     links("line9", {"line7", "line8"});
     if (!r.hasCarryBack()) return;
+    // The carry-back lines together stay within the unused credit (line 9),
+    // each within its own maximum; the latest year gives way first.
+    for (std::size_t i = kCarryBackLines; i-- > 0;)
+      limitEntered(
+          r.carry[i],
+          [&r, i](const FormData& c, const FieldData& amount) {
+            double room = c.field("line9")->numValue;
+            for (const char* other : r.carry)
+              if (const FieldData* f = c.field(other); f && f != &amount) room -= f->numValue;
+            return r.carryMax[i] > 0 ? std::min(room, r.carryMax[i]) : room;
+          },
+          r.carryMessage[i]);
     for (const char* c : r.carry) add_field_src("line13_1", c);
     links("line13", {"line13_1"});
     links("line14", {"line9", "line13"});

@@ -177,26 +177,6 @@ class FormT777 : public FormDataSFD {
     return {};
   }
 
-  bool form_validate(FieldData& f) override {
-    Engine& e = eng();
-    const double value = roundTextHalfAway(e.validValue, 2);
-    const auto refuse = [&](const char* message) {
-      e.setMsgBox(message);
-      return false;
-    };
-    const std::string& name = f.fieldName;
-    // Row 1's limit is not rounded; row 2's and Part B's are, to the cent.
-    if (name == "partA_CCA1" && value > num("partA_base_amount1") * kPartA.fixedRates[0])
-      return refuse("Exceed the limit (column 7 * column 8).");
-    if (name == "partA_CCA2" && value > roundHalfAway(num("partA_base_amount2") * kPartA.fixedRates[1], 2))
-      return refuse("Exceed the limit (column 7 * column 8).");
-    for (int r = 1; r <= kPartB.rows; ++r)
-      if (name == ccaCell(kPartB.cca, r) &&
-          value > roundHalfAway(num(ccaCell(kPartB.baseAmount, r)) * kPartB.fixedRates[r - 1], 2))
-        return refuse("Exceed the limit (column 5 * column 6).");
-    return true;
-  }
-
   int printNum() override {
     const FieldData* total = field("line9368");
     return total && total->numValue != 0 ? 0 : -1;
@@ -256,6 +236,23 @@ class FormT777s : public LazyFormTypeOf<FormT777> {
     copiesStandAlone = true;
   }
   void add_cal_srcs() override {
+    // An allowance typed over its row is at most the base amount times the
+    // row's rate. Row 1's limit is not rounded; row 2's and Part B's are, to
+    // the cent.
+    auto limitRow = [this](const CcaClassArea& area, int r, bool rounded, const char* message) {
+      const double rate = area.fixedRates[static_cast<std::size_t>(r - 1)];
+      limitEntered(
+          ccaCell(area.cca, r),
+          [base = ccaCell(area.baseAmount, r), rate, rounded](const FormData& c, const FieldData&) {
+            const FieldData* f = c.field(base);
+            const double most = (f ? f->numValue : 0.0) * rate;
+            return rounded ? roundHalfAway(most, 2) : most;
+          },
+          message);
+    };
+    limitRow(kPartA, 1, false, "Exceed the limit (column 7 * column 8).");
+    limitRow(kPartA, 2, true, "Exceed the limit (column 7 * column 8).");
+    for (int r = 1; r <= kPartB.rows; ++r) limitRow(kPartB, r, true, "Exceed the limit (column 5 * column 6).");
     if (!internalField) add_internal_srcs();
   }
   void add_internal_srcs() override {

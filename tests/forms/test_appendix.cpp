@@ -72,10 +72,11 @@ TEST(AppendixValidation, EntryRules) {
   } const cases[] = {
       {"BC tax above income", "", {{"APPENDIX", "BCLoggingIncome", "400"}}, "BCLoggingTax", "500", kBCLogging},
       {"BC tax equal to income", "", {{"APPENDIX", "BCLoggingIncome", "400"}}, "BCLoggingTax", "400", ""},
-      {"BC income below tax", "", {{"APPENDIX", "BCLoggingTax", "500"}}, "BCLoggingIncome", "300", kBCLogging},
+      // The income is no limit: the tax is held under it instead.
+      {"BC income below tax", "", {{"APPENDIX", "BCLoggingTax", "500"}}, "BCLoggingIncome", "300", ""},
       {"BC income above tax", "", {{"APPENDIX", "BCLoggingTax", "500"}}, "BCLoggingIncome", "800", ""},
       {"QC tax above income", "", {{"APPENDIX", "QCLoggingIncome", "400"}}, "QCLoggingTax", "500", kQCLogging},
-      {"QC income below tax", "", {{"APPENDIX", "QCLoggingTax", "500"}}, "QCLoggingIncome", "300", kQCLogging},
+      {"QC income below tax", "", {{"APPENDIX", "QCLoggingTax", "500"}}, "QCLoggingIncome", "300", ""},
       {"medical transfer equal to the total",
        "",
        {{"MEDICAL", "total", "1000"}, {"MEDICAL", "total", "234.56", 1}},

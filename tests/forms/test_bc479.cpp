@@ -131,8 +131,8 @@ TEST_F(BC479Test, Refusals) {
       {"line 6053 above line 6051", {}, {{"BC479", "line6051", "40"}}, {"BC479", "line6053", "40.01"},
        "Line 6053 can't be greater than line 6051."},
       {"line 6053 equal to line 6051", {}, {{"BC479", "line6051", "40"}}, {"BC479", "line6053", "40"}, ""},
-      {"line 6051 below line 6053", {}, {{"BC479", "line6053", "50"}}, {"BC479", "line6051", "49.99"},
-       "Line 6053 can't be greater than line 6051."},
+      // Line 6051 is no limit itself: an entry of line 6053 is held under it instead.
+      {"line 6051 below line 6053", {}, {{"BC479", "line6053", "50"}}, {"BC479", "line6051", "49.99"}, ""},
       {"born in 2004", {{"ID", "DOB_year", "2004"}}, {}, {"BC479", "line6033", "75"},
        "You must be 14 or older to claim line 6033."},
       {"born in 2003", {{"ID", "DOB_year", "2003"}}, {}, {"BC479", "line6033", "75"}, ""},

@@ -60,7 +60,8 @@ struct Row {
 
 TEST_F(EnteredLimits, EachAmountComesDownToItsLimitOnceTheChangeHasSettled) {
   T1_NEEDS("T2038(IND)", "CPT20", "T936", "T691", "S11", "ON(S11)", "T1032", "S8", "T1A", "LOSS", "DONATION",
-           "MB(S11)MJ", "CARRY", "APPENDIX", "MEDICAL", "T2125", "T2202A", "T4A");
+           "MB(S11)MJ", "CARRY", "APPENDIX", "MEDICAL", "T2125", "T2202A", "T4A", "T1231", "T101", "T1258", "T1285",
+           "T1297", "T1272");
   const Row rows[] = {
       // 15 % of 40,000 is a credit of 6,000; with a T4 of 20,000 the federal
       // tax takes 1,078.05 of it (line K 4,921.95), with 80,000 all of it.
@@ -214,6 +215,59 @@ TEST_F(EnteredLimits, EachAmountComesDownToItsLimitOnceTheChangeHasSettled) {
        {"Canadian donations carried forward (DONATION): lowered from 2,500.00 to 1,000.00. You can't carry "
         "forward more donations than the amount available."},
        {{"DONATION", "chart01_amount2", "3000"}}},
+      // 20 % of box 141 is the credit of the year; with no British Columbia
+      // tax it is all unused (line 12): 2,000, then 200.
+      {"T1231 lines 6882 to 6884 under line 12",
+       {{"ID", "dec31_province", "BC"}, {"+", "T101"}, {"T101", "box141", "10000"}},
+       {"T1231", "line6882", "2000"},
+       {{"T101", "box141", "1000"}},
+       200,
+       {"Credit to carry back to 2014, line 6882 (T1231): lowered from 2,000.00 to 200.00. Total can't be more "
+        "than line 12."},
+       {{"T101", "box141", "10000"}}},
+      // With no tax the credit is all unused (line 9): what the certificates
+      // give, 10,000, then 1,000; the latest year gives way first.
+      {"T1258 lines 6170 to 6172 under line 9",
+       {{"ID", "dec31_province", "NB"}, {"+", "T1258"}, {"T1258", "line6169", "10000"},
+        {"T1258", "line6170", "6000"}},
+       {"T1258", "line6172", "4000"},
+       {{"T1258", "line6169", "7000"}},
+       1000,
+       {"Credit to carry back to 2016, line 6172 (T1258): lowered from 4,000.00 to 1,000.00. Total cannot be "
+        "more than line 9. Line 6172 cannot be more than $75,000.00."},
+       {{"T1258", "line6169", "10000"}}},
+      {"T1285 lines 6225 to 6227 under line 9",
+       {{"ID", "dec31_province", "NS"}, {"+", "T1285"}, {"T1285", "line6220", "3000"}},
+       {"T1285", "line6225", "3000"},
+       {{"T1285", "line6220", "1000"}},
+       1000,
+       {"Credit to carry back to 2014, line 6225 (T1285): lowered from 3,000.00 to 1,000.00. Total cannot be "
+        "more than line 9. Line 6225 cannot be more than $17,500.00."},
+       {{"T1285", "line6220", "3000"}}},
+      {"T1297 lines 6183 to 6185 under line 9",
+       {{"ID", "dec31_province", "NL"}, {"+", "T1297"}, {"T1297", "line6174", "3000"}},
+       {"T1297", "line6184", "2500"},
+       {{"T1297", "line6174", "2000"}},
+       2000,
+       {"Credit to carry back to 2015, line 6184 (T1297): lowered from 2,500.00 to 2,000.00. Total can't be "
+        "more than line 9. Line 6184 can't be more than $50,000.00"},
+       {{"T1297", "line6174", "3000"}}},
+      {"T1272 lines 6178 to 6180 under line 9",
+       {{"ID", "dec31_province", "NL"}, {"ID", "DOB_year", "1980"}, {"+", "T1272"}, {"T1272", "line2", "3000"}},
+       {"T1272", "line6180", "3000"},
+       {{"T1272", "line2", "500"}},
+       500,
+       {"Credit to carry back to 2016, line 6180 (T1272): lowered from 3,000.00 to 500.00. Total can't be more "
+        "than line 9."},
+       {{"T1272", "line2", "3000"}}},
+      {"APPENDIX BC logging tax under the logging income",
+       {{"APPENDIX", "BCLoggingIncome", "1000"}},
+       {"APPENDIX", "BCLoggingTax", "800"},
+       {{"APPENDIX", "BCLoggingIncome", "500"}},
+       500,
+       {"British Columbia logging tax (APPENDIX): lowered from 800.00 to 500.00. BC logging tax can't exceed BC "
+        "logging income."},
+       {{"APPENDIX", "BCLoggingIncome", "1000"}}},
       // The spouse's schedule, once joined, lets nothing be transferred.
       {"MB(S11)MJ line 18 under line 17",
        {{"ID", "married", "X"}, {"ID", "dec31_province", "MB"}, {"+", "T2202A"}, {"T2202A", "tuition1", "8000"},
@@ -245,7 +299,7 @@ TEST_F(EnteredLimits, EachAmountComesDownToItsLimitOnceTheChangeHasSettled) {
     // The entry is kept; typed again it is refused, in the words that end the note.
     const FieldData& amount = *fieldOf(r.amount.form, r.amount.field, r.amount.ret);
     ASSERT_TRUE(amount.held());
-    EXPECT_DOUBLE_EQ(leadingNumber(amount.heldEntry), leadingNumber(r.amount.text));
+    EXPECT_DOUBLE_EQ(leadingNumber(amount.heldEntry()), leadingNumber(r.amount.text));
     const EnteredLimit* limit = amount.parent->parent->limitOn(r.amount.field);
     ASSERT_NE(limit, nullptr);
     for (const std::string& n : r.notes) EXPECT_TRUE(n.ends_with(". " + limit->message)) << n;
@@ -260,6 +314,20 @@ TEST_F(EnteredLimits, EachAmountComesDownToItsLimitOnceTheChangeHasSettled) {
     EXPECT_TRUE(e->takeLowered().empty());
     EXPECT_EQ(e->recalculateAll(), 0) << "settled";
   }
+}
+
+// A carry-back held on a return marked for ReFILE is noted with the amount
+// it used before, as a typed change is.
+TEST_F(EnteredLimits, ACarryBackHeldOnAFiledReturnIsNotedForReFile) {
+  T1_NEEDS("T1231", "T101");
+  run({{"ID", "dec31_province", "BC"}, {"+", "T101"}, {"T101", "box141", "10000"}, {"T1231", "line6882", "2000"}});
+  put("ID", "ReFile", "X");
+  enter("T101", "box141", "1000");
+  const FieldData& amount = *fieldOf("T1231", "line6882");
+  EXPECT_DOUBLE_EQ(amount.numValue, 200);
+  EXPECT_NE(amount.parent->fields4ReFile.find("line6882=2,000.00"), std::string::npos) << amount.parent->fields4ReFile;
+  enter("T101", "box141", "10000");
+  EXPECT_DOUBLE_EQ(amount.numValue, 2000);
 }
 
 // A RRIF slip's box for an amount received on the holder's death moves its

@@ -118,13 +118,14 @@ TEST_F(FlowThroughCreditTest, CarryBackAmountsAreCheckedWhenEntered) {
   EXPECT_EQ(typeIn("T1231", "line5", "100,000"), "");
 }
 
-TEST_F(FlowThroughCreditTest, ALaterLowerLine12LeavesTheCarryBackAbove) {
+TEST_F(FlowThroughCreditTest, ALaterLowerLine12HoldsTheCarryBackUnderIt) {
   T1_NEEDS("T1231", "T5013", "BC428");
   twoSlips();
   run({{"T1231", "line6882", "1,500"}});
   tax("BC428", "line76", "3000");  // more tax: more credit used, less left
-  checkAll({{"T1231", "line9", 3000}, {"T1231", "line12", 1000}, {"T1231", "line16", 1500}, {"T1231", "line17", 0}});
-  // The entry is not checked again; the next entry is, against the new line 12.
+  // Line 6882 is used as line 12, the 1,500 entered kept.
+  checkAll({{"T1231", "line9", 3000}, {"T1231", "line12", 1000}, {"T1231", "line6882", 1000}, {"T1231", "line16", 1000},
+            {"T1231", "line17", 0}});
   EXPECT_EQ(typeIn("T1231", "line6883", "0.01"), kCarryBack);
 }
 

@@ -158,7 +158,7 @@ const Case kCases[] = {
      {store("T1", "line236", "25000"), store("T2203", "column5_BC", "60"), livesIn("BC"), taxable("40000"),
       holds("BC428MJ", "line9", 2052.85), holds("BC428MJ", "line20", 921.80), holds("BC428MJ", "line36", 257.06),
       holds("BC428MJ", "line37", 0.60), holds("BC428MJ", "line38", 154.24), holds("BC428MJ", "line39", 767.56),
-      store("APPENDIX", "BCLoggingTax", "300"), store("S1", "federal_logging_tax_credit", "150"),
+      store("APPENDIX", "BCLoggingIncome", "5000"), store("APPENDIX", "BCLoggingTax", "300"), store("S1", "federal_logging_tax_credit", "150"),
       holds("BC428MJ", "line40", 75), typeIn("BC428MJ", "line6040", "1151"), holds("BC428MJ", "line43", 500),
       holds("BC428MJ", "line44", 192.56), typeIn("BC428MJ", "line6045", "1500"), typeIn("BC428MJ", "line6047", "800"),
       holds("BC428MJ", "line47", 2000), holdsExactly("BC428MJ", "line48", 0), typeIn("BC428MJ", "line51", "100"),

@@ -45,10 +45,13 @@ const std::string k6834OverS4 =
     "Error T1206#0 line6834: Line 6834 on form T1206 can't be greater than line 180 on form S4.";
 const std::string k6835OverS4 =
     "Error T1206#0 line6835: Line 6835 on form T1206 can't be greater than line 120 on form S4.";
+// The logging tax is held under the logging income (a loss leaves none).
 const std::string kBCLogging =
-    "Error APPENDIX#0 BCLoggingTax: BC logging tax can't be greater than BC logging income. (form APPENDIX)";
+    "Review APPENDIX#0 BCLoggingTax: British Columbia logging tax (APPENDIX): 1,000.01 entered, 1,000.00 used. BC "
+    "logging tax can't exceed BC logging income.";
 const std::string kQCLogging =
-    "Error APPENDIX#0 QCLoggingTax: QC logging tax can't be greater than QC logging income. (form APPENDIX)";
+    "Review APPENDIX#0 QCLoggingTax: Quebec logging tax (APPENDIX): 10.00 entered, 0.00 used. QC logging tax can't "
+    "exceed QC logging income.";
 
 std::string reserveYear(const char* field, const char* questions) {
   return std::string("Review T657#0 ") + field +
@@ -145,14 +148,14 @@ std::vector<CheckCase> cases() {
        {k6835OverS4}},
 
       {"BC logging tax over its income",
-       "EPSLogging",
+       "EPSHeld",
        {{"APPENDIX", "BCLoggingIncome", "1000"}, {"APPENDIX", "BCLoggingTax", "1000.01"}},
        {kBCLogging}},
       {"QC logging tax over a logging loss",
-       "EPSLogging",
+       "EPSHeld",
        {{"APPENDIX", "QCLoggingIncome", "-100"}, {"APPENDIX", "QCLoggingTax", "10"}},
        {kQCLogging}},
-      {"no logging tax against a logging loss", "EPSLogging", {{"APPENDIX", "BCLoggingIncome", "-100"}}, {}},
+      {"no logging tax against a logging loss", "EPSHeld", {{"APPENDIX", "BCLoggingIncome", "-100"}}, {}},
 
       // T657 as a new return has it (questions a to f unanswered): while
       // T2017 holds a reserve of an earlier period, the review asks them all.

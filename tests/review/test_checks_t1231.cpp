@@ -1,7 +1,8 @@
-// Form T1231's carry-back amounts are checked against the unused credit
-// (line 12) only when entered: when line 12 falls later (more British
-// Columbia tax uses more of the credit) the review reports them above it. The
-// late claim of the credit after the filing deadline is an error.
+// Form T1231's carry-back amounts are held together under the unused credit
+// (line 12): when line 12 falls later (more British Columbia tax uses more of
+// the credit) the latest year gives way first and the review lists the
+// amount held. The late claim of the credit after the filing deadline is an
+// error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,24 +13,28 @@
 namespace qbl::reviewtest {
 namespace {
 
-const std::string kAbove =
-    "Review T1231#0 line6882: The amounts carried back on form T1231 (lines 6882, 6883 and 6884) total more than the "
-    "unused credit on line 12. Reduce them to line 12 or less.";
-
-TEST(T1231Checks, CarryBackLeftAboveALaterLowerLine12) {
+TEST(T1231Checks, CarryBackHeldUnderALaterLowerLine12) {
   struct Case {
     const char* name;
     const char* province;
     std::vector<std::pair<const char*, const char*>> carried;
     const char* tax;  // British Columbia tax once the amounts are entered
-    std::vector<std::string> findings;
+    std::vector<std::pair<const char*, double>> used;
+    std::vector<std::string> heldRows;  // the start of each row the review lists
   };
   const Case cases[] = {
-      {"within line 12", "BC", {{"line6882", "1000"}, {"line6883", "500"}}, "2500", {}},
-      {"line 12 fell below them", "BC", {{"line6882", "1000"}, {"line6883", "500"}}, "3000", {kAbove}},
-      {"line 12 fell to exactly their total", "BC", {{"line6882", "1000"}}, "3000", {}},
-      {"a cent above after the fall", "BC", {{"line6882", "1000"}, {"line6884", "0.01"}}, "3000", {kAbove}},
-      {"not a British Columbia resident", "AB", {{"line6882", "1500"}}, "3000", {}},
+      {"within line 12", "BC", {{"line6882", "1000"}, {"line6883", "500"}}, "2500",
+       {{"line6882", 1000}, {"line6883", 500}}, {}},
+      {"line 12 fell below them", "BC", {{"line6882", "1000"}, {"line6883", "500"}}, "3000",
+       {{"line6882", 1000}, {"line6883", 0}}, {"Review T1231#0 line6883: "}},
+      {"line 12 fell to exactly their total", "BC", {{"line6882", "1000"}}, "3000", {{"line6882", 1000}}, {}},
+      {"a cent above after the fall", "BC", {{"line6882", "1000"}, {"line6884", "0.01"}}, "3000",
+       {{"line6882", 1000}, {"line6884", 0}}, {"Review T1231#0 line6884: "}},
+      {"the first year too", "BC", {{"line6882", "1200"}}, "3000", {{"line6882", 1000}},
+       {"Review T1231#0 line6882: "}},
+      // The form in use computes, whatever the residence: its limit holds.
+      {"in use for an Alberta resident", "AB", {{"line6882", "1500"}}, "3000", {{"line6882", 1000}},
+       {"Review T1231#0 line6882: "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,7 +44,11 @@ TEST(T1231Checks, CarryBackLeftAboveALaterLowerLine12) {
     r.put("BC428", "line76", "2500");  // line 9 2,500, line 12 1,500
     for (const auto& [field, amount] : c.carried) ASSERT_EQ(r.enter("T1231", field, amount), "") << field;
     r.put("BC428", "line76", c.tax);
-    EXPECT_EQ(r.run("EPSBC428"), c.findings);
+    for (const auto& [field, amount] : c.used) EXPECT_DOUBLE_EQ(r.e.getNum(field, "T1231"), amount) << field;
+    const std::vector<std::string> held = r.run("EPSHeld");
+    ASSERT_EQ(held.size(), c.heldRows.size());
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_TRUE(held[i].starts_with(c.heldRows[i])) << held[i];
+    EXPECT_TRUE(r.run("EPSBC428").empty());
   }
 }
 

@@ -1,6 +1,6 @@
 // The review of the tax-capped investment credits on the real forms: the
-// carry-back lines left above a line 9 that has gone down since they were
-// typed, and T1272's claim by a person under 18.
+// carry-back lines held under a line 9 that has gone down since they were
+// typed, listed while held, and T1272's claim by a person under 18.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,27 +11,33 @@
 namespace qbl::reviewtest {
 namespace {
 
-const std::string kT1258CarryBack =
-    "Review T1258#0 line6170: The amounts carried back on form T1258 (lines 6170, 6171 and 6172) total more than the "
-    "unused credit on line 9. Reduce them to line 9 or less.";
-
-TEST(TaxCappedReview, CarryBackLeftAboveALowerLine9) {
+// A fall of line 9 holds the carry-back lines under it, the latest year
+// giving way first; the review lists the line held until line 9 is back or
+// the entry is lowered.
+TEST(TaxCappedReview, CarryBackHeldUnderALowerLine9) {
   ReviewEngine r;
   r.put("ID", "dec31_province", "NB");
-  EXPECT_TRUE(r.run("EPSCarryBack").empty()) << "form not used";
   r.add("T1258");
   r.put("NB428", "line74", "0");
   EXPECT_EQ(r.enter("T1258", "line6169", "100000"), "");
   EXPECT_EQ(r.enter("T1258", "line6170", "60000"), "");
   EXPECT_EQ(r.enter("T1258", "line6171", "40000"), "");  // exactly line 9
-  EXPECT_TRUE(r.run("EPSCarryBack").empty());
+  EXPECT_TRUE(r.run("EPSHeld").empty());
   // A tax of 30,000 takes that much of the credit: line 9 falls to 70,000.
   r.put("NB428", "line74", "30000");
   EXPECT_DOUBLE_EQ(r.e.getNum("line9", "T1258"), 70000);
+  EXPECT_DOUBLE_EQ(r.e.getNum("line6170", "T1258"), 60000);
+  EXPECT_DOUBLE_EQ(r.e.getNum("line6171", "T1258"), 10000);
   EXPECT_DOUBLE_EQ(r.e.getNum("line14", "T1258"), 0);
-  EXPECT_EQ(r.run("EPSCarryBack"), std::vector<std::string>{kT1258CarryBack});
+  const std::vector<std::string> held = r.run("EPSHeld");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_TRUE(held[0].starts_with("Review T1258#0 line6171: ")) << held[0];
+  EXPECT_NE(held[0].find("40,000.00 entered, 10,000.00 used."), std::string::npos) << held[0];
   EXPECT_EQ(r.enter("T1258", "line6171", "10000"), "");
-  EXPECT_TRUE(r.run("EPSCarryBack").empty());
+  EXPECT_TRUE(r.run("EPSHeld").empty());
+  // The tax gone again: the entry is the amount used.
+  r.put("NB428", "line74", "0");
+  EXPECT_DOUBLE_EQ(r.e.getNum("line6171", "T1258"), 10000);
 }
 
 TEST(TaxCappedReview, EachFormWithCarryBackLines) {
@@ -40,12 +46,11 @@ TEST(TaxCappedReview, EachFormWithCarryBackLines) {
     const char* province;
     const char* first;
     const char* carry;
-    const char* lines;
   };
   const Case cases[] = {
-      {"T1285", "NS", "line6220", "line6225", "6225, 6226 and 6227"},
-      {"T1297", "NL", "line6174", "line6183", "6183, 6184 and 6185"},
-      {"T1272", "NL", "line6177", "line6178", "6178, 6179 and 6180"},
+      {"T1285", "NS", "line6220", "line6225"},
+      {"T1297", "NL", "line6174", "line6183"},
+      {"T1272", "NL", "line6177", "line6178"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -55,13 +60,13 @@ TEST(TaxCappedReview, EachFormWithCarryBackLines) {
     r.add(c.form);
     EXPECT_EQ(r.enter(c.form, c.first, "1000"), "");
     EXPECT_EQ(r.enter(c.form, c.carry, "1000"), "");
-    EXPECT_TRUE(r.run("EPSCarryBack").empty());
+    EXPECT_TRUE(r.run("EPSHeld").empty());
     r.put(c.form, c.carry, "1000.01");  // as a file would hold it
-    EXPECT_EQ(r.run("EPSCarryBack"),
-              std::vector<std::string>{std::string("Review ") + c.form + "#0 " + c.carry +
-                                       ": The amounts carried back on form " + c.form + " (lines " + c.lines +
-                                       ") total more than the unused credit on line 9. Reduce them to line 9 or "
-                                       "less."});
+    EXPECT_DOUBLE_EQ(r.e.getNum(c.carry, c.form), 1000);
+    const std::vector<std::string> held = r.run("EPSHeld");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0].starts_with(std::string("Review ") + c.form + "#0 " + c.carry + ": ")) << held[0];
+    EXPECT_NE(held[0].find("1,000.01 entered, 1,000.00 used."), std::string::npos) << held[0];
   }
 }
 
