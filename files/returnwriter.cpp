@@ -347,28 +347,21 @@ std::string notReadBack(const Engine& e, xmlDoc* doc) {
   const xmlNode* root = xmlDocGetRootElement(doc);
   int r = 0;
   for (const xmlNode* ret = root ? root->children : nullptr; ret; ret = ret->next, ++r) {
-    std::vector<const xmlNode*> todo{ret};
-    while (!todo.empty()) {
-      const xmlNode* n = todo.back();
-      todo.pop_back();
-      if (n->type != XML_ELEMENT_NODE) continue;
-      for (const xmlAttr* a = n->properties; a; a = a->next) {
-        // ReFILE notes may be longer, as the reader takes them.
-        const std::string_view attr = reinterpret_cast<const char*>(a->name);
-        const std::string value = attributeOr(n, attr.data());
-        if (value.size() <= kMaxFieldText || attr.find("4ReFile") != std::string_view::npos) continue;
-        std::string place = returnInWords(e, r);
-        for (const xmlNode* up = n; up && up != ret; up = up->parent)
-          if (named(up, "form") && attribute(up, "name") && *attribute(up, "name") != "child") {
-            place = "form " + *attribute(up, "name") + " of " + place;
-            break;
-          }
-        return "Its \"" + std::string(attr) + "\" of " + place + " would hold " +
-               groupedCount(value.size()) + " bytes, more than the " + groupedCount(kMaxFieldText) +
-               " bytes an attribute of a return file may hold. Nothing was written.";
+    if (ret->type != XML_ELEMENT_NODE) continue;
+    const xmlAttr* a = overlongAttribute(ret);
+    if (!a) continue;
+    const xmlNode* n = a->parent;
+    const std::string_view attr = reinterpret_cast<const char*>(a->name);
+    const std::string value = attributeOr(n, attr.data());
+    std::string place = returnInWords(e, r);
+    for (const xmlNode* up = n; up && up != ret; up = up->parent)
+      if (named(up, "form") && attribute(up, "name") && *attribute(up, "name") != "child") {
+        place = "form " + *attribute(up, "name") + " of " + place;
+        break;
       }
-      for (const xmlNode* c = n->children; c; c = c->next) todo.push_back(c);
-    }
+    return "Its \"" + std::string(attr) + "\" of " + place + " would hold " + groupedCount(value.size()) +
+           " bytes, more than the " + groupedCount(kMaxFieldText) +
+           " bytes an attribute of a return file may hold. Nothing was written.";
   }
   return "The return does not match the return file's document type (" + templatePath(e) +
          "). Nothing was written.";

@@ -378,12 +378,7 @@ XmlDocPtr parseFileSafely(const std::string& path, ParseFailure* why, std::size_
   return parseSafely(bytes, why);
 }
 
-namespace {
-// Attributes short enough for a form field; the replies, ReFILE notes and
-// the carried copies' links and marks are bounded by the file's size alone.
-// A longer field text is the reader's to cut and name, as every road from
-// outside does.
-bool withinTextLimits(const xmlNode* root) {
+const xmlAttr* overlongAttribute(const xmlNode* root) {
   std::vector<const xmlNode*> todo{root};
   while (!todo.empty()) {
     const xmlNode* n = todo.back();
@@ -394,18 +389,17 @@ bool withinTextLimits(const xmlNode* root) {
       // name: a damaged one leaves the rest of the file to read.
       const bool notes =
           a->name && (std::strstr(C(a->name), "4ReFile") || std::strncmp(C(a->name), "carried", 7) == 0);
-      if (!notes && nodeText(reinterpret_cast<const xmlNode*>(a)).size() > kMaxFieldText) return false;
+      if (!notes && nodeText(reinterpret_cast<const xmlNode*>(a)).size() > kMaxFieldText) return a;
     }
     for (const xmlNode* c = n->children; c; c = c->next) todo.push_back(c);
   }
-  return true;
+  return nullptr;
 }
-}  // namespace
 
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd) {
   if (!doc || !dtd) return false;
   const xmlNode* root = xmlDocGetRootElement(doc);
-  if (!root || !named(root, "file") || !withinTextLimits(root)) return false;
+  if (!root || !named(root, "file") || overlongAttribute(root)) return false;
   const xmlDtd* declared = doc->intSubset;
   if (!declared || !declared->name || std::strcmp(C(declared->name), "file") != 0) return false;
   if (declared->ExternalID || declared->SystemID || doc->extSubset) return false;

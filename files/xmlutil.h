@@ -104,6 +104,11 @@ void appendXmlEscaped(std::string& out, std::string_view text, bool attribute);
 // and no attribute text is longer than kMaxFieldText (a field's is cut by
 // the reader), but for the ReFILE notes and the carried copies' links and
 // marks, which the reader checks item by item.
+// The first attribute under `root` longer than a form field's text may be:
+// the replies, ReFILE notes and the carried copies' links and marks are
+// bounded by the file's size alone (a longer field text is the reader's to
+// cut and name). Null when every one fits.
+const xmlAttr* overlongAttribute(const xmlNode* root);
 bool validReturnDocument(xmlDoc* doc, xmlDtd* dtd);
 
 // createXMLDocumentFromFile: parses and validates a return file against the
